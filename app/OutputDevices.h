@@ -1,0 +1,4 @@
+#pragma once
+
+// How many sound output devices the machine offers.
+int countOutputDevices();

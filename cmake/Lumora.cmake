@@ -1,0 +1,22 @@
+# lumora_library(<layer> SOURCES ... [DEPS ...]): the one library target of a src/ folder,
+# named lumora_<layer>. Headers are included as "<layer>/File.h" from src/.
+function(lumora_library layer)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(lumora_${layer} STATIC ${ARG_SOURCES})
+    target_include_directories(lumora_${layer} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(lumora_${layer} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# lumora_tests(<name> LABEL <label> [DEPS ...]): one test executable built from every .cpp
+# below the calling folder, each GoogleTest case registered with CTest under the label.
+function(lumora_tests name)
+    cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE lumora_testsupport ${ARG_DEPS})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+endfunction()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the program and the tests need.
+# Idempotent: asks apt only for what is missing. Works as root or through sudo.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build ccache pkg-config
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-serialport-dev
+    qtkeychain-qt6-dev
+    libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+    libsamplerate0-dev portaudio19-dev libasound2-dev
+    librtmidi-dev libhidapi-dev
+    libcdio-dev libcdio-paranoia-dev
+    libcurl4-openssl-dev libzip-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    pulseaudio pulseaudio-utils python3-pyftpdlib clang ffmpeg socat
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

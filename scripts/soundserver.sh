@@ -1,0 +1,31 @@
+# Sourced by test.sh: starts a PulseAudio daemon with a null sink when none runs,
+# so tests can play through a real device on a machine without a sound card.
+started_pulse=""
+
+start_sound_server() {
+    command -v pulseaudio >/dev/null || return 0
+    if pactl info >/dev/null 2>&1; then
+        return 0
+    fi
+    export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/lumora-runtime-$(id -u)}"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    pulseaudio --daemonize=yes --system=false --exit-idle-time=-1 \
+        --disallow-exit -n \
+        --load="module-null-sink sink_name=lumora_null" \
+        --load="module-native-protocol-unix" >/dev/null 2>&1 || true
+    for _ in $(seq 1 50); do
+        pactl info >/dev/null 2>&1 && { started_pulse=1; break; }
+        sleep 0.1
+    done
+    if [ -n "$started_pulse" ]; then
+        pactl set-default-sink lumora_null >/dev/null 2>&1 || true
+    else
+        echo "note: no sound server could be started; real-device tests will skip"
+    fi
+}
+
+stop_sound_server() {
+    if [ -n "$started_pulse" ]; then
+        pulseaudio --kill >/dev/null 2>&1 || true
+    fi
+}

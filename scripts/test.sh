@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test (no display, no sound card needed).
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/deps.sh"
+"$top/scripts/build.sh" RelWithDebInfo
+
+export QT_QPA_PLATFORM=offscreen
+# A sound server with a null sink gives the real-device tests somewhere to play.
+source "$top/scripts/soundserver.sh"
+start_sound_server
+trap stop_sound_server EXIT
+
+cd "$top/build/RelWithDebInfo"
+ctest --output-on-failure --parallel "$(nproc)" "$@"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace serial {
+class Port;
+}
+
+// The serial send queue of the LR-1 and LR-2 panel modes: producers append a command text with
+// the pause in milliseconds that must follow it; the 10 ms serial timer sends one entry a tick.
+// When 500 entries wait, the next one takes the slot of the oldest unsent entry (intended: the
+// panel shows the newest state). An empty text is ignored: it would read as the queue's end.
+void AddToComQueue(const QString &text, std::int16_t delay);
+void ClearComQueue();
+
+// The consumer: one tick of the serial timer. Sends only while the port is open.
+class ComQueueSender
+{
+public:
+    static constexpr int kOfflineReportAfterMs = 5000;
+    static constexpr int kWaitCap = 10000;
+
+    void tick(serial::Port &port, int intervalMs);
+    int waitCounter() const { return m_ctsWait; }
+
+private:
+    int m_ctsWait = 0;   // milliseconds the LR-1 panel has held its clear-to-send line low
+};

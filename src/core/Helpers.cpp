@@ -1,0 +1,249 @@
+#include "core/Helpers.h"
+
+#include "core/ConfigPaths.h"
+#include "core/ProgramState.h"
+#include "platform/ui/UiService.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <sys/utsname.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+QString twoDigits(std::int64_t v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+void setTopMost(QWidget *window, bool onTop)
+{
+    if (!window)
+        return;
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing a window flag hides the window; bring it back without activating it.
+    if (visible) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+} // namespace
+
+QString AddBackslash(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+QString FileNameFromPath(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString FolderFromPath(const QString &path)
+{
+    const qsizetype at = lastSeparator(path);
+    return at < 0 ? QString() : path.left(at + 1);
+}
+
+QString SoundNameFromPath(const QString &path)
+{
+    static const char *const kExtensions[] = {".wav", ".aif", ".mp1", ".mp2",
+                                              ".mp3", ".ogg", ".wma"};
+    QString name = FileNameFromPath(path);
+    for (const char *ext : kExtensions) {
+        // Case-sensitive on purpose: an upper-case extension stays part of the name.
+        if (name.endsWith(QLatin1String(ext), Qt::CaseSensitive)) {
+            name.chop(4);
+            break;
+        }
+    }
+    return name;
+}
+
+bool FileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isFile();
+}
+
+bool DirExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool FolderExists(const QString &path)
+{
+    return DirExists(path);
+}
+
+QString SecondsToTimeString(std::int64_t seconds)
+{
+    if (seconds < 0)
+        return QStringLiteral("00:00:00");
+    return twoDigits(seconds / 3600) + QLatin1Char(':') + twoDigits(seconds % 3600 / 60)
+           + QLatin1Char(':') + twoDigits(seconds % 60);
+}
+
+QString PositionToTimeString(std::int64_t position, std::int64_t unitsPerSecond)
+{
+    if (unitsPerSecond <= 0 || position < 0)
+        return QStringLiteral("00:00:00");
+    const std::int64_t hours = position / unitsPerSecond / 3600;
+    std::int64_t rest = position - hours * 3600 * unitsPerSecond;
+    const std::int64_t minutes = rest / unitsPerSecond / 60;
+    rest -= minutes * 60 * unitsPerSecond;
+    const std::int64_t secs = rest / unitsPerSecond;
+    return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':')
+           + twoDigits(secs);
+}
+
+void WaitWithEvents(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    // A monotonic clock: a wait across midnight still ends after the time asked for.
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, int(milliseconds - clock.elapsed()));
+}
+
+void WaitBusy(int milliseconds)
+{
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void SetWindowTopMost(QWidget *window)
+{
+    setTopMost(window, true);
+}
+
+void SetWindowNotTopMost(QWidget *window)
+{
+    setTopMost(window, false);
+}
+
+void GetOSVersion()
+{
+    ProgramState &g = globals();
+    g.OSInfo = OSVersionInfo{};
+    utsname name{};
+    if (uname(&name) == 0) {
+        const QStringList parts = QString::fromLocal8Bit(name.release).split(QLatin1Char('.'));
+        g.OSInfo.majorVersion = parts.value(0).toLong();
+        g.OSInfo.minorVersion = parts.value(1).toLong();
+        g.OSInfo.buildNumber = parts.value(2).section(QLatin1Char('-'), 0, 0).toLong();
+        g.OSInfo.servicePack = QString::fromLocal8Bit(name.version).left(128);
+    }
+    g.OSMajorVersion = g.OSInfo.majorVersion;
+}
+
+void ReadSystemDirectory()
+{
+    // Our own files (site list, recent playlists) live in the per-user config folder.
+    globals().SystemDirectory = configFolder();
+}
+
+void ReadWindowsDirectory()
+{
+    globals().WindowsDirectory = QDir::homePath();
+}
+
+bool IsSmallFonts()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    return QFontMetrics(QApplication::font()).height() < 17;
+}
+
+int ThemesActive()
+{
+    return 1;   // Qt styles are always in force
+}
+
+bool LoadCommonControls()
+{
+    return true;
+}
+
+bool GetBit(std::uint8_t value, int bitNumber)
+{
+    if (bitNumber < 1 || bitNumber > 8)
+        return false;
+    return (value >> (bitNumber - 1)) & 1;
+}
+
+bool IsOdd(std::int64_t number)
+{
+    return number % 2 == 1;
+}
+
+QString BrowseForFolder(QWidget *owner)
+{
+    const QString title = isEnglish() ? QStringLiteral("Please select a folder:")
+                                      : QStringLiteral("Bitte wählen Sie einen Ordner aus:");
+    return ui::service().folder(title, QString(), owner).value_or(QString());
+}
+
+int ShellOpenDocument(const QString &path)
+{
+    if (!FileExists(path))
+        return 0;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? 42 : 2;
+}
+
+QString ProgramFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+void LaunchPDFManual()
+{
+    const bool german = globals().Language == QLatin1String("deutsch");
+    const QString file = AddBackslash(ProgramFolder())
+                         + (german ? QStringLiteral("Lumora Handbuch.PDF")
+                                   : QStringLiteral("Lumora Manual.PDF"));
+    if (ShellOpenDocument(file) >= 33)
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    const QStringList lines =
+        isEnglish()
+            ? QStringList{QStringLiteral("It was not possible to launch the PDF manual!"), {},
+                          QStringLiteral("The following reasons are possible:"),
+                          QStringLiteral("1. The PDF manual was not installed during the Lumora setup !?"),
+                          QStringLiteral("2. The Acrobat Reader Program is not installed on this PC !?"),
+                          QStringLiteral("(Both files can be found on the Lumora Installation CD)")}
+            : QStringList{QStringLiteral("Es war nicht möglich das PDF Handbuch aufzurufen!"), {},
+                          QStringLiteral("Folgene Gründe sind möglich:"),
+                          QStringLiteral("1. Das PDF Handbuch wurde während des Lumora Setups nicht installiert !?"),
+                          QStringLiteral("2. Das Acrobat Reader Programm wurde auf diesem PC nicht installiert !?"),
+                          QStringLiteral("(Beide Dateien befinden sich auf der Lumora Installations CD)")};
+    ui::message(lines.join(crlf), isEnglish() ? QStringLiteral("Lumora Help")
+                                              : QStringLiteral("Lumora Hilfe"),
+                ui::Icon::Exclamation);
+}

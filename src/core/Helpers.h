@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+// Paths. A path is used exactly as given: never lower-cased, compared exactly. "/" is the
+// separator; "\" in paths from files written on Windows is taken as one too.
+QString AddBackslash(const QString &path);     // appends "/" unless it ends in a separator
+QString FileNameFromPath(const QString &path);
+QString FolderFromPath(const QString &path);   // with its trailing separator; "" when none
+QString SoundNameFromPath(const QString &path);
+bool FileExists(const QString &path);          // a regular file, not a folder
+bool DirExists(const QString &path);           // a folder or a file
+bool FolderExists(const QString &path);
+
+// Time texts, "hh:mm:ss"; "00:00:00" when they cannot be made.
+QString SecondsToTimeString(std::int64_t seconds);
+QString PositionToTimeString(std::int64_t position, std::int64_t unitsPerSecond);
+
+// Waits. WaitWithEvents lets queued events (timers, serial input, clicks) run inside the
+// caller, which must expect shared state to change meanwhile; WaitBusy blocks everything.
+void WaitWithEvents(int milliseconds);
+void WaitBusy(int milliseconds);
+
+// Windows and the system.
+void SetWindowTopMost(QWidget *window);
+void SetWindowNotTopMost(QWidget *window);
+void GetOSVersion();
+void ReadSystemDirectory();
+void ReadWindowsDirectory();
+bool IsSmallFonts();
+int ThemesActive();
+bool LoadCommonControls();
+
+// Other.
+bool GetBit(std::uint8_t value, int bitNumber);  // bit numbers 1 to 8
+bool IsOdd(std::int64_t number);
+QString BrowseForFolder(QWidget *owner);         // "" when cancelled
+int ShellOpenDocument(const QString &path);      // below 33 means failure
+void LaunchPDFManual();
+QString ProgramFolder();

@@ -1,0 +1,7 @@
+#include "core/Seams.h"
+
+Seams &seams()
+{
+    static Seams instance;
+    return instance;
+}

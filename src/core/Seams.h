@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+// The ways the core, the engine and the presets reach the parts of the program above them
+// (windows, panels, triggers, tools, captions) without depending on them. Each part, when it
+// is built, installs its implementation; until then a do-nothing default answers. Every call
+// runs on the UI thread.
+
+// The main window: its displays, per-channel views, preset list and keyboard map.
+class MainWindowSeam
+{
+public:
+    virtual ~MainWindowSeam() = default;
+    virtual void setBusyCursor(bool /*busy*/) {}
+    virtual void ModifyResizing() {}
+    virtual void ShowInfoBox() {}
+    virtual void Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
+    virtual void Form_KeyUp(int /*keyCode*/, int /*shift*/) {}
+    // Channel strip and selection
+    virtual void selectChannel(int /*oneBased*/) {}            // updChannelSelect
+    virtual void DisplaySoundSettings() {}
+    virtual void LabelChannel(int /*channel*/) {}
+    virtual void modesChanged(int /*channel*/) {}              // play mode boxes
+    virtual void groupsChanged(int /*channel*/) {}             // play and stop group labels
+    virtual void channelInfoChanged(int /*channel*/) {}
+    virtual void setOutputDevices(const QStringList & /*descriptions*/) {} // cmbOutputChannels
+    virtual void volumeChanged(int /*channel*/) {}
+    // Play buttons and time displays
+    virtual void PlayButtonColor(int /*channel*/, QColor /*colour*/) {}
+    virtual void PlayButtonColorON(int /*channel*/) {}
+    virtual void PlayButtonColorOFF(int /*channel*/) {}
+    virtual void PlayButtonColorPAUSE(int /*channel*/) {}
+    virtual void PlayButtonColorEND(int /*channel*/) {}
+    virtual void setPositionSlider(int /*channel*/, int /*percent*/) {}  // -1 = its minimum
+    virtual int positionSlider(int /*channel*/) const { return 0; }
+    virtual void setTimeTexts(int /*channel*/, const QString & /*position*/,
+                              const QString & /*duration*/) {}
+    virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
+    virtual void setCpuLoad(int /*percent*/) {}
+    virtual void setCpuTimerEnabled(bool /*enabled*/) {}
+    // Sound lists and presets
+    virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
+    virtual void presetListChanged() {}                        // both preset lists
+    virtual void setSceneFrameEnabled(bool /*enabled*/) {}
+    virtual void recentPlaylistsChanged() {}
+    // Log list
+    virtual void LogNumberRows() {}
+    virtual void LogSoundEvent(int /*channel*/) {}
+    // The engine's events: 1025 end of sound, 1026 fade-in step, 1027 fade-out step.
+    virtual void engineMessage(int /*message*/, int /*channel*/) {}
+};
+
+// Overview grid, script reader, touch panel and full-screen view.
+class ViewsSeam
+{
+public:
+    virtual ~ViewsSeam() = default;
+    virtual void OverviewFillRow(int /*row*/) {}
+    virtual void OverviewDisableRow(int /*row*/) {}
+    virtual void setOverviewCell(int /*channel*/, int /*logicalColumn*/, const QString & /*text*/) {}
+    virtual void setOverviewProgress(int /*channel*/, int /*percent*/) {}
+    virtual void SetOverviewDefault() {}
+    virtual void ResetOverviewColumns() {}
+    virtual void setOverviewStatus(const QString & /*playlist*/, const QString & /*preset*/) {}
+    // The overview layout block of the playlist file (version 3 writes, 1 and 3 read).
+    virtual void Save_Overview_Layout_Fileformat3(QTextStream & /*out*/) {}
+    virtual bool Load_Overview_Layout_Fileformat3(QTextStream & /*in*/) { return true; }
+    virtual bool Load_Overview_Layout_Fileformat1(QTextStream & /*in*/) { return true; }
+    virtual void SetTouchscreenFields(int /*channel*/) {}
+    virtual void SetPlayButtonName(int /*channel*/) {}
+    virtual void showTouchScreen() {}
+    virtual void textReaderScriptChanged() {}                  // linked script text changed
+    virtual void textReaderSelectPreset(int /*preset*/) {}
+    virtual void BlackScreenDrawSceneList() {}
+};
+
+// MIDI, time code and GPI/O. Their tables live in ProgramState::triggers.
+class TriggersSeam
+{
+public:
+    virtual ~TriggersSeam() = default;
+    virtual void SetDefaultMidiNotes() {}
+    virtual void MidiOutNoteOn(int /*channel*/) {}
+    virtual void MidiOutNoteOff(int /*channel*/) {}
+    virtual void MidiOutProgramChange(int /*preset*/) {}
+    virtual void midiTableChanged() {}                          // MIDI grid shows the table
+    virtual void ClearMTCCues() {}
+    virtual QString FramesToMTCStartString(long /*frames*/, int /*channel*/) { return {}; }
+    virtual void GPIOResetOutputs() {}
+    virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
+    // The GPI/O block of the playlist file.
+    virtual void GPIOWriteConfiguration(QTextStream & /*out*/) {}
+    virtual bool GPIOReadConfiguration(QTextStream & /*in*/) { return true; }
+};
+
+// The LR-1 and LR-2 serial panels.
+class PanelsSeam
+{
+public:
+    virtual ~PanelsSeam() = default;
+    virtual void EA9710ShowInitProgress() {}
+    virtual void EA9710DrawPlayList() {}
+    virtual void EA9710RedrawScreen() {}
+    virtual void EA9710SetOnline(bool /*online*/) {}
+    virtual void EA9710RestartConsole() {}
+    virtual void EA9710InvertSoundNumber(int /*oneBased*/, bool /*invert*/) {}
+    virtual void EA9710ShowMessageBox(const QString & /*line1*/, const QString & /*line2*/,
+                                      int /*delay*/, bool /*newFrame*/) {}
+    virtual void EA408DrawSoundLine(const QString & /*name*/, int /*oneBased*/, bool /*playing*/) {}
+    virtual void EA408RedrawScreen() {}
+    virtual void EA408ShowMessage(const QString & /*text*/, int /*delay*/) {}
+    virtual void channelChanged(int /*channel*/) {}             // sound, offset or options
+    virtual void presetRecalled() {}
+};
+
+// The LD-1 display panel and the X-keys keypads.
+class DisplayPanelSeam
+{
+public:
+    virtual ~DisplayPanelSeam() = default;
+    virtual void DM500OpenPort() {}
+    virtual void DM500InitDisplayMode() {}
+    virtual void DM500ShowStartBanner() {}
+    virtual void DM500DrawMainScreen() {}
+    virtual void DM500ChannelChanged(int /*channel*/) {}
+    virtual void DM500UpdatePlayState(int /*oneBased*/, bool /*paused*/) {}
+    virtual void XKeysFindDevice() {}
+    virtual int XKeysOpenDevice() { return -1; }
+    virtual void XKeysLightsOff() {}
+};
+
+// FTP window and tools window.
+class MediaToolsSeam
+{
+public:
+    virtual ~MediaToolsSeam() = default;
+    virtual void showFirstFtpTab() {}
+    virtual void ftpSitesChanged() {}
+    virtual void playlistLoaded() {}     // backup and restore disabled, file list emptied
+    virtual void releaseCdDrive() {}
+};
+
+// Captions in English or German and the settings page tree.
+class LanguageSeam
+{
+public:
+    virtual ~LanguageSeam() = default;
+    virtual void BuildOptionsTree(const QString & /*language*/) {}
+    virtual void SetLanguageCaptions() {}
+    virtual void SetLanguageTooltips() {}
+};
+
+class Seams
+{
+public:
+    MainWindowSeam &mainWindow() { return *m_mainWindow; }
+    ViewsSeam &views() { return *m_views; }
+    TriggersSeam &triggers() { return *m_triggers; }
+    PanelsSeam &panels() { return *m_panels; }
+    DisplayPanelSeam &displayPanel() { return *m_displayPanel; }
+    MediaToolsSeam &mediaTools() { return *m_mediaTools; }
+    LanguageSeam &language() { return *m_language; }
+
+    // Not owned; nullptr returns to the do-nothing default.
+    void install(MainWindowSeam *s) { m_mainWindow = s ? s : &m_noMainWindow; }
+    void install(ViewsSeam *s) { m_views = s ? s : &m_noViews; }
+    void install(TriggersSeam *s) { m_triggers = s ? s : &m_noTriggers; }
+    void install(PanelsSeam *s) { m_panels = s ? s : &m_noPanels; }
+    void install(DisplayPanelSeam *s) { m_displayPanel = s ? s : &m_noDisplayPanel; }
+    void install(MediaToolsSeam *s) { m_mediaTools = s ? s : &m_noMediaTools; }
+    void install(LanguageSeam *s) { m_language = s ? s : &m_noLanguage; }
+
+private:
+    MainWindowSeam m_noMainWindow;
+    ViewsSeam m_noViews;
+    TriggersSeam m_noTriggers;
+    PanelsSeam m_noPanels;
+    DisplayPanelSeam m_noDisplayPanel;
+    MediaToolsSeam m_noMediaTools;
+    LanguageSeam m_noLanguage;
+    MainWindowSeam *m_mainWindow = &m_noMainWindow;
+    ViewsSeam *m_views = &m_noViews;
+    TriggersSeam *m_triggers = &m_noTriggers;
+    PanelsSeam *m_panels = &m_noPanels;
+    DisplayPanelSeam *m_displayPanel = &m_noDisplayPanel;
+    MediaToolsSeam *m_mediaTools = &m_noMediaTools;
+    LanguageSeam *m_language = &m_noLanguage;
+};
+
+Seams &seams();

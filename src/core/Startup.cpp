@@ -1,0 +1,248 @@
+#include "core/Startup.h"
+
+#include "core/ConfigPaths.h"
+#include "core/Diagnostics.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "platform/ui/UiService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+
+#include <unistd.h>
+
+#include <exception>
+
+QString SingleInstance::defaultFolder()
+{
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::tempPath() + QStringLiteral("/lumora-") + QString::number(getuid());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return folder;
+}
+
+SingleInstance::SingleInstance(const QString &folder)
+    : m_lock(std::make_unique<QLockFile>(folder + QStringLiteral("/Lumora.lock")))
+{
+    // A lock left by a crashed instance is stale (its process is gone) and is taken over.
+    m_lock->setStaleLockTime(0);
+    m_acquired = m_lock->tryLock(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquired() const
+{
+    return m_acquired;
+}
+
+QString playlistFromCommandLine(const QString &commandLine)
+{
+    if (!commandLine.contains(QLatin1String(".lum"), Qt::CaseInsensitive))
+        return {};
+    QString path = commandLine;
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    return path;
+}
+
+namespace {
+
+// Start-up runs on when a step fails; the last failure is reported once at the end.
+class StepRunner
+{
+public:
+    template<typename F>
+    void operator()(F &&step)
+    {
+        try {
+            step();
+        } catch (const std::exception &e) {
+            m_error = RunError{5, QString::fromLocal8Bit(e.what())};
+        }
+    }
+    const RunError &error() const { return m_error; }
+
+private:
+    RunError m_error;
+};
+
+void openStartPlaylist(StartupComponents &c, const QString &path)
+{
+    c.Load_Playlist(path);
+    c.AddToPlaylistList(path, SoundNameFromPath(path));
+    const ProgramState &g = globals();
+    if (g.ComMode == QLatin1String("LR-1") && g.EA9710Screen == 1)
+        seams().panels().EA9710DrawPlayList();
+}
+
+} // namespace
+
+StartResult Main(StartupComponents &c, const QStringList &arguments,
+                 std::unique_ptr<SingleInstance> &instance)
+{
+    ProgramState &g = globals();
+    StepRunner run;
+
+    // Visual styles: Qt draws its own; nothing to initialise.
+    if (!instance)
+        instance = std::make_unique<SingleInstance>();
+    if (!instance->acquired())
+        return StartResult::AlreadyRunning;
+
+    run([&] {
+        const QString resizing = readStoredSetting(QStringLiteral("User"),
+                                                   QStringLiteral("Resizing"), QStringLiteral("1"));
+        if (resizing == QLatin1String("0"))
+            g.Resizing = false;
+        else if (resizing == QLatin1String("1"))
+            g.Resizing = true;
+    });
+
+    const QString language = readStoredSetting(QStringLiteral("User"), QStringLiteral("Language"),
+                                               QStringLiteral("english"));
+    if (c.outputDeviceCount() <= 0) {
+        const bool english = language == QLatin1String("english");
+        ui::message(english ? QStringLiteral("No sound device found on this PC,\r\n"
+                                             "Lumora can not run!")
+                            : QStringLiteral("Kein Soundausgabegerät auf diesem PC\r\n"
+                                             "gefunden, Lumora kann nicht gestartet werden!"),
+                    QStringLiteral("Error"), ui::Icon::Critical);
+        return StartResult::NoSoundDevice;
+    }
+
+    run([] {
+        ReadSystemDirectory();
+        ReadWindowsDirectory();
+    });
+    g.MaxScenes = 100;
+    g.Language = language;
+
+    run([&] { c.showWelcome(); });
+    run([&] {
+        c.loadMainWindow();
+        WaitWithEvents(1000);
+        c.hideWelcome();
+    });
+    run([] { seams().mainWindow().ModifyResizing(); });
+    run([&] { c.LoadRegistrySettings(); });
+    run([&] {
+        if (c.displayPanelEnabled()) {
+            DisplayPanelSeam &panel = seams().displayPanel();
+            panel.DM500OpenPort();
+            panel.DM500InitDisplayMode();
+            panel.DM500ShowStartBanner();
+        }
+    });
+    run([&] {
+        c.Clear_Scene_Memory();
+        c.Clear_Scene_Clipboard();
+        c.Clear_FTP_Data();
+        c.Load_FTP_Data();
+        seams().mainWindow().LogNumberRows();
+    });
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+        g.RepeatPosition[ch] = 0;
+        g.ChannelStartOffset[ch] = 0;
+        g.ChannelSoundLength[ch] = 0;
+        g.triggers.MTCStartCue[ch] = 0;
+        g.triggers.MTCStopCue[ch] = 0;
+        run([&] {
+            seams().mainWindow().LabelChannel(ch);
+            c.prepareChannel(ch);
+        });
+    }
+    run([&] {
+        c.showUserMessage(true);
+        QCoreApplication::processEvents();
+    });
+    run([&] { c.LMA__Start(); });
+    run([&] {
+        c.RestorePreviewDevice();
+        seams().triggers().SetDefaultMidiNotes();
+        seams().triggers().GPIOResetOutputs();
+    });
+
+    g.MenuChannel = 0;
+    g.CurrentChannel = 0;
+    g.SoundClipboardStartOffset = 0;
+    g.StartOffsetClipboard = 0;
+    g.CurrentScene = -1;
+    g.HighlightedChannel = 0;
+    g.TwoKeyTens = -1;
+    g.TwoKeyUnits = -1;
+    g.TwoKeyDeadline = 0;
+    g.SoundDialogFilterIndex = 2;
+    g.triggers.MTCFrameRate = 25;
+    g.triggers.MTCFrames = 0;
+    g.triggers.MTCCopiedStartCue = 0;
+    g.triggers.MTCCopiedStopCue = 0;
+    g.BlackScreenPage = 1;
+
+    run([] { seams().mediaTools().showFirstFtpTab(); });
+    run([&] {
+        c.startTimers();
+        seams().mainWindow().selectChannel(1);
+    });
+    run([&] {
+        GetOSVersion();
+        c.showWelcomeSystemInfo(QStringLiteral("OS:") + QString::number(g.OSMajorVersion));
+    });
+    run([&] {
+        g.OverviewAutoSizeColumns = true;
+        g.OverviewLayoutFolder = ProgramFolder();
+        seams().views().SetOverviewDefault();
+        seams().views().ResetOverviewColumns();
+    });
+
+    QString playlist = playlistFromCommandLine(arguments.join(QLatin1Char(' ')));
+    run([] { seams().panels().EA9710ShowInitProgress(); });
+    run([&] {
+        if (playlist.isEmpty())
+            playlist = c.defaultPlaylist();
+        if (!playlist.isEmpty()) {
+            // A named playlist that is missing opens nothing and adds no empty preset.
+            if (FileExists(playlist))
+                openStartPlaylist(c, playlist);
+        } else if (!g.PlaylistPath.isEmpty()) {
+            if (FileExists(g.PlaylistPath)) {
+                c.Load_PlaylistList();
+                openStartPlaylist(c, g.PlaylistPath);
+            } else {
+                c.Add_Scene();
+            }
+        } else {
+            c.Add_Scene();
+        }
+    });
+    run([&] { seams().language().BuildOptionsTree(g.Language); });
+    run([&] {
+        DisplayPanelSeam &panel = seams().displayPanel();
+        panel.XKeysFindDevice();
+        const bool wanted = readStoredSetting(QStringLiteral("User"), QStringLiteral("XKeysDevice"),
+                                              QStringLiteral("OFF"))
+                            == QLatin1String("ON");
+        if (g.XKeysProductID > 0 && wanted) {
+            const bool opened = panel.XKeysOpenDevice() == 0;
+            c.setXKeysEnabledBox(opened);
+            g.XKeysActive = opened;
+        }
+    });
+    run([&] { c.showUserMessage(false); });
+    run([&] {
+        if (c.displayPanelEnabled() && c.defaultPlaylist().isEmpty() && g.PlaylistPath.isEmpty())
+            seams().displayPanel().DM500DrawMainScreen();
+    });
+    run([&] {
+        if (c.touchScreenOnStart())
+            seams().views().showTouchScreen();
+    });
+
+    ShowErrorMessage(QStringLiteral("Main"), run.error());
+    return StartResult::Running;
+}

@@ -1,0 +1,109 @@
+#include "platform/serial/SerialPort.h"
+
+#include <QSerialPort>
+
+namespace serial {
+
+std::optional<LineSettings> parseSettings(const QString &settings)
+{
+    const QStringList parts = settings.split(',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    LineSettings s;
+    bool ok1 = false, ok2 = false, ok3 = false;
+    s.baud = parts[0].trimmed().toInt(&ok1);
+    const QString parity = parts[1].trimmed().toUpper();
+    s.dataBits = parts[2].trimmed().toInt(&ok2);
+    s.stopBits = parts[3].trimmed().toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3 || parity.size() != 1 || !QString("NEO").contains(parity)
+        || s.baud <= 0 || s.dataBits < 5 || s.dataBits > 8 || s.stopBits < 1 || s.stopBits > 2)
+        return std::nullopt;
+    s.parity = parity.at(0).toLatin1();
+    return s;
+}
+
+namespace {
+
+class QtPort final : public Port
+{
+public:
+    explicit QtPort(QObject *parent) : Port(parent)
+    {
+        connect(&m_port, &QSerialPort::readyRead, this, &Port::received);
+        connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+            // A lost device (USB adapter pulled) is reported once and the port closed, so the
+            // show goes on without it.
+            if (e == QSerialPort::ResourceError && m_port.isOpen()) {
+                const QString why = m_port.errorString();
+                m_port.close();
+                emit failed(why);
+            }
+        });
+    }
+
+    QString open(const QString &device, const QString &settings) override
+    {
+        const auto line = parseSettings(settings);
+        if (!line)
+            return QStringLiteral("Bad port settings \"%1\"").arg(settings);
+        if (m_port.isOpen())
+            m_port.close();
+        m_port.setPortName(device);
+        if (!m_port.open(QIODevice::ReadWrite))
+            return m_port.errorString();
+        m_port.setBaudRate(line->baud);
+        m_port.setDataBits(QSerialPort::DataBits(line->dataBits));
+        m_port.setParity(line->parity == 'E'   ? QSerialPort::EvenParity
+                         : line->parity == 'O' ? QSerialPort::OddParity
+                                               : QSerialPort::NoParity);
+        m_port.setStopBits(line->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+        m_port.setFlowControl(QSerialPort::NoFlowControl);
+        return {};
+    }
+
+    void close() override
+    {
+        if (m_port.isOpen())
+            m_port.close();
+    }
+    bool isOpen() const override { return m_port.isOpen(); }
+    QString device() const override { return m_port.portName(); }
+
+    bool write(const QByteArray &bytes) override
+    {
+        if (!m_port.isOpen())
+            return false;
+        if (m_port.write(bytes) != bytes.size())
+            return false;
+        m_port.flush();
+        return true;
+    }
+
+    QByteArray readAll() override { return m_port.readAll(); }
+
+    bool clearToSend() const override
+    {
+        if (!m_port.isOpen())
+            return false;
+        const QSerialPort::PinoutSignals pins = m_port.pinoutSignals();
+        // A line without modem signals (a pseudo-terminal) cannot report the line: take it as
+        // ready rather than as a panel that never answers.
+        if (m_port.error() == QSerialPort::UnsupportedOperationError) {
+            m_port.clearError();
+            return true;
+        }
+        return pins.testFlag(QSerialPort::ClearToSendSignal);
+    }
+
+private:
+    mutable QSerialPort m_port;
+};
+
+} // namespace
+
+std::unique_ptr<Port> makePort(QObject *parent)
+{
+    return std::make_unique<QtPort>(parent);
+}
+
+} // namespace serial

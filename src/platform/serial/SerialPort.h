@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace serial {
+
+// One serial line as the remote panels and the display panel use it: opened by device
+// path with a settings text such as "19200,N,8,1", raw bytes out, bytes in with a signal.
+class Port : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Port() override = default;
+
+    // Empty text on success, else why the port could not be opened.
+    virtual QString open(const QString &device, const QString &settings) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual QString device() const = 0;
+    // Writes the bytes unchanged; false when the port is closed or the write failed.
+    virtual bool write(const QByteArray &bytes) = 0;
+    virtual QByteArray readAll() = 0;
+    // The clear-to-send line; true on lines that have none (a pseudo-terminal).
+    virtual bool clearToSend() const = 0;
+
+signals:
+    void received();
+    void failed(const QString &why);
+};
+
+struct LineSettings
+{
+    int baud = 9600;
+    char parity = 'N';
+    int dataBits = 8;
+    int stopBits = 1;
+};
+
+// Parses "19200,N,8,1"; nothing when the text is not of that form.
+std::optional<LineSettings> parseSettings(const QString &settings);
+
+// The real port.
+std::unique_ptr<Port> makePort(QObject *parent = nullptr);
+
+} // namespace serial

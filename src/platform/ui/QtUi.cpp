@@ -1,0 +1,154 @@
+#include "platform/ui/QtUi.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+
+UiService *g_installed = nullptr;
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQt(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer fromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    default: return Answer::Ok;
+    }
+}
+
+QFileDialog *makeFileDialog(const FileDialog &dialog, QWidget *owner)
+{
+    auto *box = new QFileDialog(owner, dialog.title, dialog.folder);
+    box->setNameFilters(dialog.filters);
+    if (dialog.filterIndex >= 0 && dialog.filterIndex < dialog.filters.size())
+        box->selectNameFilter(dialog.filters.at(dialog.filterIndex));
+    if (!dialog.fileName.isEmpty())
+        box->selectFile(dialog.fileName);
+    return box;
+}
+
+std::optional<FileChoice> runFileDialog(QFileDialog *box, const FileDialog &dialog)
+{
+    std::optional<FileChoice> choice;
+    if (box->exec() == QDialog::Accepted && !box->selectedFiles().isEmpty())
+        choice = FileChoice{box->selectedFiles(),
+                            int(dialog.filters.indexOf(box->selectedNameFilter()))};
+    delete box;
+    return choice;
+}
+
+} // namespace
+
+UiService &service()
+{
+    static QtUi real;
+    return g_installed ? *g_installed : real;
+}
+
+void setService(UiService *service)
+{
+    g_installed = service;
+}
+
+Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons,
+               QWidget *owner)
+{
+    return service().message(Message{text, title, icon, buttons}, owner);
+}
+
+Answer QtUi::message(const Message &message, QWidget *owner)
+{
+    QMessageBox box(toQt(message.icon), message.title, message.text, toQt(message.buttons), owner);
+    return fromQt(box.exec());
+}
+
+std::optional<QString> QtUi::inputBox(const QString &prompt, const QString &title,
+                                      const QString &defaultText, QWidget *owner)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal,
+                                               defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<FileChoice> QtUi::openFile(const FileDialog &dialog, bool multiple, QWidget *owner)
+{
+    QFileDialog *box = makeFileDialog(dialog, owner);
+    box->setAcceptMode(QFileDialog::AcceptOpen);
+    box->setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    return runFileDialog(box, dialog);
+}
+
+std::optional<FileChoice> QtUi::saveFile(const FileDialog &dialog, QWidget *owner)
+{
+    QFileDialog *box = makeFileDialog(dialog, owner);
+    box->setAcceptMode(QFileDialog::AcceptSave);
+    box->setFileMode(QFileDialog::AnyFile);
+    if (!dialog.confirmOverwrite)
+        box->setOption(QFileDialog::DontConfirmOverwrite);
+    return runFileDialog(box, dialog);
+}
+
+std::optional<QString> QtUi::folder(const QString &title, const QString &start, QWidget *owner)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(owner, title, start);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtUi::font(const QFont &initial, QWidget *owner)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, owner);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QColor> QtUi::colour(const QColor &initial, QWidget *owner)
+{
+    const QColor chosen = QColorDialog::getColor(initial, owner);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace ui

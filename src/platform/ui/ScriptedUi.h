@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/ui/UiService.h"
+
+#include <deque>
+#include <vector>
+
+namespace ui {
+
+// The test double: records every question and answers from queues the test fills.
+// An unanswered message box gets its first button (Ok, Yes, Retry, Abort); an unanswered
+// dialog is cancelled. Installs itself for its lifetime.
+class ScriptedUi final : public UiService
+{
+public:
+    ScriptedUi() { setService(this); }
+    ~ScriptedUi() override { setService(nullptr); }
+
+    std::vector<Message> messages;
+    std::vector<QString> prompts;     // input boxes and dialog titles, in order
+    std::deque<Answer> answers;
+    std::deque<std::optional<QString>> inputs;
+    std::deque<std::optional<FileChoice>> files;
+    std::deque<std::optional<QString>> folders;
+    std::deque<std::optional<QFont>> fonts;
+    std::deque<std::optional<QColor>> colours;
+
+    Answer message(const Message &message, QWidget *) override
+    {
+        messages.push_back(message);
+        if (!answers.empty()) {
+            const Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        switch (message.buttons) {
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::Yes;
+        case Buttons::RetryCancel: return Answer::Retry;
+        case Buttons::AbortRetryIgnore: return Answer::Abort;
+        default: return Answer::Ok;
+        }
+    }
+    std::optional<QString> inputBox(const QString &prompt, const QString &, const QString &,
+                                    QWidget *) override
+    {
+        prompts.push_back(prompt);
+        return take(inputs);
+    }
+    std::optional<FileChoice> openFile(const FileDialog &d, bool, QWidget *) override
+    {
+        prompts.push_back(d.title);
+        return take(files);
+    }
+    std::optional<FileChoice> saveFile(const FileDialog &d, QWidget *) override
+    {
+        prompts.push_back(d.title);
+        return take(files);
+    }
+    std::optional<QString> folder(const QString &title, const QString &, QWidget *) override
+    {
+        prompts.push_back(title);
+        return take(folders);
+    }
+    std::optional<QFont> font(const QFont &, QWidget *) override { return take(fonts); }
+    std::optional<QColor> colour(const QColor &, QWidget *) override { return take(colours); }
+
+private:
+    template<typename T>
+    static std::optional<T> take(std::deque<std::optional<T>> &queue)
+    {
+        std::optional<T> v;
+        if (!queue.empty()) {
+            v.swap(queue.front());
+            queue.pop_front();
+        }
+        return v;
+    }
+};
+
+} // namespace ui

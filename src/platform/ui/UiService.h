@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+// Every question the program asks the operator goes through this one service, so tests can
+// answer each of them and nothing ever blocks a test on a real dialog.
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct Message
+{
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+struct FileDialog
+{
+    QString title;
+    QString folder;        // start folder
+    QString fileName;      // proposed name
+    QStringList filters;   // "Sounds (*.wav *.mp3)" ...
+    int filterIndex = 0;   // index into filters, from 0
+    bool confirmOverwrite = true;
+};
+
+struct FileChoice
+{
+    QStringList paths;     // one for open and save, one or more for multi-open
+    int filterIndex = 0;
+};
+
+class UiService
+{
+public:
+    virtual ~UiService() = default;
+
+    virtual Answer message(const Message &message, QWidget *owner = nullptr) = 0;
+    // The text typed, or nothing when the operator cancels.
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                            const QString &defaultText, QWidget *owner = nullptr) = 0;
+    virtual std::optional<FileChoice> openFile(const FileDialog &dialog, bool multiple,
+                                               QWidget *owner = nullptr) = 0;
+    virtual std::optional<FileChoice> saveFile(const FileDialog &dialog, QWidget *owner = nullptr) = 0;
+    virtual std::optional<QString> folder(const QString &title, const QString &start,
+                                          QWidget *owner = nullptr) = 0;
+    virtual std::optional<QFont> font(const QFont &initial, QWidget *owner = nullptr) = 0;
+    virtual std::optional<QColor> colour(const QColor &initial, QWidget *owner = nullptr) = 0;
+};
+
+// The service in force; a real Qt one unless a test installed another.
+UiService &service();
+// Installs a service (not owned); nullptr returns to the real one.
+void setService(UiService *service);
+
+// Shorthand for the common case of a message box.
+Answer message(const QString &text, const QString &title, Icon icon = Icon::None,
+               Buttons buttons = Buttons::Ok, QWidget *owner = nullptr);
+
+} // namespace ui

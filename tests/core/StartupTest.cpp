@@ -1,0 +1,213 @@
+#include "core/ConfigPaths.h"
+#include "core/ProgramState.h"
+#include "core/Startup.h"
+#include "platform/ui/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records which of the start-up calls ran.
+class FakeComponents final : public StartupComponents
+{
+public:
+    int devices = 1;
+    QString defaultList;
+    QStringList calls;
+
+    int outputDeviceCount() override { return devices; }
+    void loadMainWindow() override { calls << "loadMainWindow"; }
+    void LoadRegistrySettings() override { calls << "LoadRegistrySettings"; }
+    void LMA__Start() override { calls << "LMA__Start"; }
+    QString defaultPlaylist() override { return defaultList; }
+    void Load_Playlist(const QString &path) override { calls << "Load_Playlist " + path; }
+    void AddToPlaylistList(const QString &path, const QString &name) override
+    {
+        calls << "AddToPlaylistList " + path + " " + name;
+    }
+    void Load_PlaylistList() override { calls << "Load_PlaylistList"; }
+    void Add_Scene() override { calls << "Add_Scene"; }
+};
+
+class Startup : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetGlobals(); }
+
+    StartResult start(const QStringList &args = {})
+    {
+        std::unique_ptr<SingleInstance> instance;
+        const StartResult r = Main(components, args, instance);
+        instance.reset();
+        return r;
+    }
+
+    QString touch(const QString &name)
+    {
+        const QString path = tmp.file(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    void store(const QString &key, const QString &value)
+    {
+        QSettings s(settingsFilePath(), QSettings::IniFormat);
+        s.setValue("User/" + key, value);
+    }
+
+    TempConfig tmp;
+    FakeComponents components;
+    ui::ScriptedUi ui;
+};
+
+TEST(CommandLine, PlaylistRules)
+{
+    const struct {
+        const char *line;
+        const char *playlist;
+    } cases[] = {
+        {"\"/home/op/My Shows/Act 1.lum\"", "/home/op/My Shows/Act 1.lum"},
+        {"/home/op/SHOW.LUM", "/home/op/SHOW.LUM"},
+        {"\"/home/op/show.lum", "\"/home/op/show.lum"},   // one quote only: kept
+        {"/home/op/notes.txt", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(playlistFromCommandLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.playlist))
+            << c.line;
+}
+
+TEST_F(Startup, NoOutputDeviceShowsTheMessageInTheStoredLanguageAndEnds)
+{
+    components.devices = 0;
+    EXPECT_EQ(start(), StartResult::NoSoundDevice);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Error");
+    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(ui.messages[0].text, "No sound device found on this PC,\r\nLumora can not run!");
+    EXPECT_TRUE(components.calls.isEmpty());   // nothing else ran
+
+    store("Language", "deutsch");
+    EXPECT_EQ(start(), StartResult::NoSoundDevice);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text,
+              "Kein Soundausgabegerät auf diesem PC\r\ngefunden, Lumora kann nicht gestartet werden!");
+}
+
+TEST_F(Startup, ASecondInstanceEndsAtOnce)
+{
+    SingleInstance first(tmp.path());
+    ASSERT_TRUE(first.acquired());
+    EXPECT_EQ(start(), StartResult::AlreadyRunning);
+    EXPECT_TRUE(components.calls.isEmpty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Startup, ASecondProgramEndsSilentlyWhileTheFirstRuns)
+{
+    SingleInstance first(tmp.path());
+    ASSERT_TRUE(first.acquired());
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", tmp.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(LUMORA_APP, {});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.readAllStandardOutput(), "");
+}
+
+TEST_F(Startup, TheLockIsFreeAgainAfterTheInstanceEnds)
+{
+    { SingleInstance first(tmp.path()); ASSERT_TRUE(first.acquired()); }
+    SingleInstance again(tmp.path());
+    EXPECT_TRUE(again.acquired());
+}
+
+TEST_F(Startup, CommandLinePlaylistIsOpenedAndTheRecentListNotRead)
+{
+    const QString show = touch("Act 1.lum");
+    store("LastPlaylist", touch("last.lum"));
+    globals().PlaylistPath = tmp.file("last.lum");
+    ASSERT_EQ(start({"\"" + show + "\""}), StartResult::Running);
+    EXPECT_TRUE(components.calls.contains("Load_Playlist " + show));
+    EXPECT_TRUE(components.calls.contains("AddToPlaylistList " + show + " Act 1.lum"));
+    EXPECT_FALSE(components.calls.contains("Load_PlaylistList"));
+    EXPECT_FALSE(components.calls.contains("Add_Scene"));
+}
+
+TEST_F(Startup, MissingNamedPlaylistOpensNothingAndAddsNoPreset)
+{
+    components.defaultList = touch("default.lum");
+    globals().PlaylistPath = touch("last.lum");
+    ASSERT_EQ(start({tmp.file("gone.lum")}), StartResult::Running);
+    // The default is not tried once the command line named a file, nor the last playlist.
+    for (const QString &call : components.calls)
+        EXPECT_FALSE(call.startsWith("Load_Playlist")) << qPrintable(call);
+    EXPECT_FALSE(components.calls.contains("Add_Scene"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Startup, DefaultPlaylistWinsOverTheLastOneEvenWhenMissing)
+{
+    components.defaultList = tmp.file("missing default.lum");
+    globals().PlaylistPath = touch("last.lum");
+    ASSERT_EQ(start({"--verbose"}), StartResult::Running);
+    for (const QString &call : components.calls)
+        EXPECT_FALSE(call.startsWith("Load_Playlist")) << qPrintable(call);
+    EXPECT_FALSE(components.calls.contains("Add_Scene"));
+}
+
+TEST_F(Startup, LastPlaylistReadsTheRecentListFirst)
+{
+    const QString last = touch("last.lum");
+    globals().PlaylistPath = last;
+    ASSERT_EQ(start(), StartResult::Running);
+    const qsizetype list = components.calls.indexOf("Load_PlaylistList");
+    const qsizetype load = components.calls.indexOf("Load_Playlist " + last);
+    ASSERT_GE(list, 0);
+    EXPECT_GT(load, list);
+}
+
+TEST_F(Startup, WithNothingToOpenOneEmptyPresetIsAdded)
+{
+    globals().PlaylistPath = tmp.file("vanished.lum");
+    ASSERT_EQ(start(), StartResult::Running);
+    EXPECT_TRUE(components.calls.contains("Add_Scene"));
+    EXPECT_FALSE(components.calls.contains("Load_PlaylistList"));
+
+    components.calls.clear();
+    globals().PlaylistPath.clear();
+    ASSERT_EQ(start(), StartResult::Running);
+    EXPECT_TRUE(components.calls.contains("Add_Scene"));
+}
+
+TEST_F(Startup, StartValuesAndStoredSettings)
+{
+    store("Resizing", "7");
+    store("language", "deutsch");   // key names match without letter case
+    ASSERT_EQ(start(), StartResult::Running);
+    const ProgramState &g = globals();
+    EXPECT_FALSE(g.Resizing);
+    EXPECT_EQ(g.Language, "deutsch");
+    EXPECT_EQ(g.CurrentScene, -1);
+    EXPECT_EQ(g.TwoKeyTens, -1);
+    EXPECT_EQ(g.SoundDialogFilterIndex, 2);
+    EXPECT_EQ(g.triggers.MTCFrameRate, 25);
+    EXPECT_EQ(g.MaxScenes, 100);
+    EXPECT_EQ(g.SystemDirectory, configFolder());
+    EXPECT_TRUE(g.OverviewAutoSizeColumns);
+    EXPECT_LT(components.calls.indexOf("loadMainWindow"),
+              components.calls.indexOf("LoadRegistrySettings"));
+    EXPECT_LT(components.calls.indexOf("LoadRegistrySettings"),
+              components.calls.indexOf("LMA__Start"));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "support/TestEnv.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+TempConfig::TempConfig()
+    : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    , m_oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
+{
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
+}
+
+TempConfig::~TempConfig()
+{
+    if (::testing::Test::HasFailure()) {
+        m_dir.setAutoRemove(false);
+        std::fprintf(stderr, "kept test folder %s\n", qPrintable(m_dir.path()));
+    }
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+}
+
+PtyPair::PtyPair()
+{
+    m_master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0)
+        return;
+    if (grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
+        ::close(m_master);
+        m_master = -1;
+        return;
+    }
+    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
+    // Raw bytes both ways: no echo, no line editing, no CR/LF translation.
+    termios tio{};
+    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
+    if (slave >= 0) {
+        tcgetattr(slave, &tio);
+        cfmakeraw(&tio);
+        tcsetattr(slave, TCSANOW, &tio);
+        ::close(slave);
+    }
+}
+
+PtyPair::~PtyPair()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+}
+
+QByteArray PtyPair::read(int timeoutMs)
+{
+    QByteArray out;
+    pollfd pfd{m_master, POLLIN, 0};
+    int wait = timeoutMs;
+    while (::poll(&pfd, 1, wait) > 0 && (pfd.revents & POLLIN)) {
+        char buf[4096];
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, int(n));
+        wait = 2;   // drain what follows closely, then stop
+    }
+    return out;
+}
+
+void PtyPair::write(const QByteArray &bytes)
+{
+    if (m_master >= 0)
+        (void)!::write(m_master, bytes.constData(), size_t(bytes.size()));
+}
+
+QString fixturePath(const QString &name)
+{
+    QString dir = qEnvironmentVariable("LUMORA_FIXTURES");
+    if (dir.isEmpty())
+        dir = QStringLiteral(LUMORA_SOURCE_DIR "/tests/fixtures");
+    return dir + QLatin1Char('/') + name;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A private config and runtime folder for one test: XDG_CONFIG_HOME and XDG_RUNTIME_DIR point
+// into a temporary folder that is kept when the test fails, so what was written can be read.
+class TempConfig
+{
+public:
+    TempConfig();
+    ~TempConfig();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldConfig;
+    QByteArray m_oldRuntime;
+};
+
+// A pseudo-terminal pair: the program opens slavePath() as its serial port, the test reads and
+// writes the other end.
+class PtyPair
+{
+public:
+    PtyPair();
+    ~PtyPair();
+    bool ok() const { return m_master >= 0; }
+    QString slavePath() const { return m_slavePath; }
+    // Everything the program wrote so far (waits up to timeoutMs for the first byte).
+    QByteArray read(int timeoutMs = 200);
+    void write(const QByteArray &bytes);
+
+private:
+    int m_master = -1;
+    QString m_slavePath;
+};
+
+// A fixture file of tests/fixtures.
+QString fixturePath(const QString &name);
