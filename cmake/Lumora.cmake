@@ -20,3 +20,14 @@ function(lumora_tests name)
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
 endfunction()
+
+# Adds every sub-folder of the calling folder that has a CMakeLists.txt (the platform layers and
+# their tests, each of which joins the build once its first file lands).
+function(lumora_add_subfolders)
+    file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(dir IN LISTS entries)
+        if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endfunction()
