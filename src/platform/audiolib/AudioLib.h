@@ -1,0 +1,295 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace audiolib {
+
+class StreamInsert;
+
+// Version 2.3 in the high 16 bits; the engine refuses to start with anything else.
+inline constexpr std::uint32_t kVersion = 0x02030000;
+
+// ---- errors --------------------------------------------------------------------------------
+
+enum class ErrorCode : int {
+    Ok = 0,
+    Memory = 1,         // out of memory
+    FileOpen = 2,       // the file could not be opened
+    Driver = 3,         // the sound driver failed
+    Handle = 5,         // no such stream, mark or device
+    Format = 6,         // unsupported sample format or rate
+    Position = 7,       // position outside the stream
+    NotInitialised = 8, // the device is not open
+    Already = 14,       // the device is already open
+    NotFile = 15,       // not a local regular file (URL, folder, device, pipe)
+    IllegalType = 19,   // the file's content is not a sound this library decodes
+    IllegalParam = 20,  // a parameter is out of range
+    NoDevice = 23,      // no such device
+    Speaker = 42,       // the device has no such output pair
+    DeviceLost = 43,    // the device went away while open
+    NotAvailable = 37,  // the call makes no sense for this device or backend
+    Decode = 44,        // the decoder failed on the file's content
+    Unknown = -1,
+};
+
+// English text of a code, for diagnostic lines.
+const char *errorText(ErrorCode code);
+
+struct Error
+{
+    Error() = default;
+    Error(ErrorCode c, std::string d = {}) : code(c), detail(std::move(d)) {}
+
+    ErrorCode code = ErrorCode::Ok;
+    std::string detail; // what exactly failed, English; may be empty
+
+    bool ok() const { return code == ErrorCode::Ok; }
+    explicit operator bool() const { return ok(); }
+    // errorText(code), plus ": " + detail when there is one.
+    std::string text() const;
+};
+
+// A value or the error why there is none.
+template<typename T>
+class Result
+{
+public:
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Error error) : m_error(std::move(error)) {}
+    Result(ErrorCode code, std::string detail = {}) : m_error(code, std::move(detail)) {}
+
+    bool ok() const { return m_error.ok(); }
+    explicit operator bool() const { return ok(); }
+    const T &value() const { return m_value; }
+    T valueOr(T fallback) const { return ok() ? m_value : fallback; }
+    const Error &error() const { return m_error; }
+
+private:
+    T m_value{};
+    Error m_error;
+};
+
+using Status = Error;
+
+// ---- handles and flags ---------------------------------------------------------------------
+
+using StreamHandle = std::uint32_t; // 0 = none
+using MarkHandle = std::uint32_t;   // 0 = none
+
+// Stream flags, combined with |. The values are those the engine keeps in presets and playlists.
+namespace Flag {
+inline constexpr std::uint32_t kLoop = 0x4;    // play again from the start at the end
+inline constexpr std::uint32_t kFloat = 0x100; // 32-bit float samples (else 16-bit): byte units
+// Output pair of the device (none = the device entry's own pair).
+inline constexpr std::uint32_t kSpeakerFront = 0x1000000;  // outputs 1/2
+inline constexpr std::uint32_t kSpeakerRear = 0x2000000;   // outputs 3/4
+inline constexpr std::uint32_t kSpeakerCenLfe = 0x3000000; // outputs 5/6
+inline constexpr std::uint32_t kSpeakerRear2 = 0x4000000;  // outputs 7/8
+inline constexpr std::uint32_t kSpeakerPairMask = 0xF000000;
+// Added to a pair: a mono sound plays on one side of it only.
+inline constexpr std::uint32_t kSpeakerLeft = 0x10000000;
+inline constexpr std::uint32_t kSpeakerRight = 0x20000000;
+} // namespace Flag
+
+// Device list flags.
+namespace DeviceFlag {
+inline constexpr std::uint32_t kEnabled = 1;
+inline constexpr std::uint32_t kDefault = 2;
+inline constexpr std::uint32_t kEmulated = 4; // a converting or mixing plug-in, not a device
+inline constexpr std::uint32_t kPair = 8;     // a further output pair of a multichannel device
+} // namespace DeviceFlag
+
+struct DeviceInfo
+{
+    int number = 0;      // the library's device number, 1-based, stable for the run
+    std::string name;    // description; "(emulated)" in it for plug-ins, " 3/4" etc. for pairs
+    std::string driver;  // host API and its device name, e.g. "ALSA: hw:1,0"
+    std::uint32_t flags = 0;
+    int firstOutput = 0; // 0-based output of the hardware device where this entry's pair starts
+    int outputs = 2;     // outputs of the hardware device
+};
+
+struct DeviceCaps
+{
+    int minBufferMs = 0;  // shortest buffer length that plays without dropouts
+    int latencyMs = 0;    // output latency reported by the device
+    int minRate = 0;      // Hz
+    int maxRate = 0;      // Hz
+    int speakers = 0;     // outputs of the device
+    int sampleRate = 0;   // rate the device was opened at
+    int periodFrames = 0; // frames mixed per callback
+    int effectsVersion = 8; // 8 or more: the effect chain is available
+};
+
+enum class PlayState { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
+
+struct ChannelInfo
+{
+    int rate = 0;        // the file's own sample rate, Hz
+    int channels = 0;    // the file's channel count
+    std::uint32_t flags = 0; // the stream's flags
+    int type = 0;        // 0 = file stream
+    int bits = 0;        // resolution the file stores its samples in (0 = compressed/unknown)
+};
+
+struct Attributes
+{
+    float frequency = 0; // playback rate, Hz
+    float volume = 0;    // 0..100
+    float pan = 0;       // -100..100
+};
+
+// isSliding() bits.
+namespace Slide {
+inline constexpr std::uint32_t kFrequency = 1;
+inline constexpr std::uint32_t kVolume = 2;
+inline constexpr std::uint32_t kPan = 4;
+} // namespace Slide
+
+struct Level
+{
+    int left = 0;  // peak since the last read, 0..32768
+    int right = 0;
+};
+
+// ---- events --------------------------------------------------------------------------------
+
+enum class MarkType {
+    End,       // the stream reached its end; every pass of a looping stream
+    SlideDone, // an attribute slide ended (a 0 ms slide too)
+};
+
+enum class EventType {
+    End,
+    SlideDone,
+    DeviceLost, // the device stopped; its streams are stalled. stream/mark 0, device set
+    Underrun,   // the decoder fell behind on this stream (reported once per stream)
+};
+
+struct Event
+{
+    EventType type = EventType::End;
+    StreamHandle stream = 0;
+    MarkHandle mark = 0;
+    int message = 0; // the caller's message number given with the mark
+    int channel = 0; // the caller's value given with the mark (the channel number)
+    int device = 0;
+};
+
+// ---- the library ---------------------------------------------------------------------------
+
+// One instance for the program's life. Every call is made on the thread that created it (the
+// UI thread); events are delivered on that thread too. Device numbers are those of devices().
+class AudioLib
+{
+public:
+    virtual ~AudioLib() = default;
+
+    std::uint32_t version() const { return kVersion; }
+
+    // Error of the last failing call on this thread (Ok after a successful one).
+    virtual Error lastError() const = 0;
+
+    // -- devices
+    virtual std::vector<DeviceInfo> devices() const = 0;
+    // Opens the device's output stream (shared by all pair entries of one hardware device).
+    virtual Status openDevice(int device, int sampleRate, int bufferMs) = 0;
+    virtual bool isDeviceOpen(int device) const = 0;
+    virtual Result<DeviceCaps> deviceCaps(int device) const = 0;
+    virtual Status freeDevice(int device) = 0;
+    // How far ahead of the play position streams created from now on are decoded, in ms.
+    // Returns the length now in force.
+    virtual int setBufferLength(int ms) = 0;
+    virtual int bufferLength() const = 0;
+    // Logarithmic (true) or linear volume and pan curves.
+    virtual void setCurves(bool logVolume, bool logPan) = 0;
+    // Share of the period time spent mixing, 0..100, over the open devices.
+    virtual float cpuLoad() const = 0;
+
+    // -- streams
+    // Opens a local sound file (WAV, AIFF, MP1, MP2, MP3, OGG, WMA) on an open device and
+    // decodes its first block. `flags`: Flag::kLoop, Flag::kFloat, one speaker pair.
+    virtual Result<StreamHandle> createFileStream(int device, const std::string &path,
+                                                  std::uint32_t flags) = 0;
+    virtual Status freeStream(StreamHandle stream) = 0;
+    // Decodes ahead now, up to `ms` of sound (bounded by the buffer), so play starts at once.
+    virtual Status preBuffer(StreamHandle stream, int ms) = 0;
+    virtual Result<ChannelInfo> channelInfo(StreamHandle stream) const = 0;
+    // Replaces the loop flag (the other flags are fixed at creation).
+    virtual Status setFlags(StreamHandle stream, std::uint32_t flags) = 0;
+
+    virtual Status play(StreamHandle stream, bool restart) = 0;
+    virtual Status pause(StreamHandle stream) = 0;
+    virtual Status stop(StreamHandle stream) = 0;
+    virtual PlayState state(StreamHandle stream) const = 0;
+
+    // Bytes count frames × channels × 2 (16-bit) or 4 (float) at the file's own rate.
+    virtual Result<std::int64_t> length(StreamHandle stream) const = 0;
+    virtual Result<std::int64_t> position(StreamHandle stream) const = 0;
+    virtual Status setPosition(StreamHandle stream, std::int64_t bytes) = 0;
+    virtual Result<double> bytesToSeconds(StreamHandle stream, std::int64_t bytes) const = 0;
+    virtual Result<std::int64_t> secondsToBytes(StreamHandle stream, double seconds) const = 0;
+
+    // -- attributes (volume 0..100, pan -100..100, frequency Hz; 0 Hz = the file's own rate)
+    virtual Status setVolume(StreamHandle stream, float volume) = 0;
+    virtual Status setPan(StreamHandle stream, float pan) = 0;
+    virtual Status setFrequency(StreamHandle stream, float hz) = 0;
+    virtual Result<Attributes> attributes(StreamHandle stream) const = 0;
+    // Slides run per sample in the mixer; a new slide of an attribute replaces the running one.
+    virtual Status slideVolume(StreamHandle stream, float volume, int ms) = 0;
+    virtual Status slidePan(StreamHandle stream, float pan, int ms) = 0;
+    virtual Status slideFrequency(StreamHandle stream, float hz, int ms) = 0;
+    // Slide bits of the attributes that are sliding now; 0 when none (or no such stream).
+    virtual std::uint32_t isSliding(StreamHandle stream) const = 0;
+
+    // -- marks and events
+    // A mark posts an Event with `message` and `channel` when it fires. An End mark fires on
+    // every pass unless oneShot; a SlideDone mark fires when the next slide ends. A one-shot
+    // mark is dropped after it fired.
+    virtual Result<MarkHandle> setMark(StreamHandle stream, MarkType type, int message,
+                                       int channel, bool oneShot) = 0;
+    // An event of the mark that is already queued is dropped too.
+    virtual Status removeMark(StreamHandle stream, MarkHandle mark) = 0;
+    // Receives every event, on the UI thread, in the order they happened.
+    virtual void setEventHandler(std::function<void(const Event &)> handler) = 0;
+    // Delivers the queued events now (they are also delivered by the UI event loop);
+    // returns how many were delivered.
+    virtual int deliverEvents() = 0;
+
+    // -- meters
+    virtual Result<Level> level(StreamHandle stream) = 0;
+
+    // -- effects
+    // Sets (or with nullptr removes) the stream's insert; the library owns it and frees the
+    // one it replaces on this thread, never in the callback.
+    virtual Status setInsert(StreamHandle stream, std::unique_ptr<StreamInsert> insert) = 0;
+    virtual StreamInsert *insert(StreamHandle stream) const = 0;
+
+    // -- offline devices only
+    // Mixes `frames` frames of the device into `out` (interleaved, `speakers` floats a frame)
+    // on the calling thread as one device period; streams are decoded on this thread first, so
+    // the result is exact and repeatable. NotAvailable on real devices.
+    virtual Status render(int device, float *out, int frames) = 0;
+};
+
+// An offline device for tests and benchmarks.
+struct OfflineDevice
+{
+    std::string name = "Offline";
+    int outputs = 2;
+    bool emulated = false; // listed with "(emulated)" in its name
+};
+
+// The real backend: PortAudio devices. Never fails; with no device the list is empty.
+std::unique_ptr<AudioLib> createPortAudioLib();
+// The output devices PortAudio offers, as createPortAudioLib() would list them.
+std::vector<DeviceInfo> listPortAudioDevices();
+// The test backend: the given devices, rendered by render().
+std::unique_ptr<AudioLib> createOfflineLib(std::vector<OfflineDevice> devices = {OfflineDevice{}});
+
+} // namespace audiolib
