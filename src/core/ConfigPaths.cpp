@@ -1,7 +1,8 @@
 #include "core/ConfigPaths.h"
 
+#include "core/SettingsFile.h"
+
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 
 QString configFolder()
@@ -21,12 +22,5 @@ QString settingsFilePath()
 
 QString readStoredSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
-    QSettings settings(settingsFilePath(), QSettings::IniFormat);
-    settings.beginGroup(section);
-    const QStringList keys = settings.childKeys();
-    for (const QString &stored : keys) {
-        if (stored.compare(key, Qt::CaseInsensitive) == 0)
-            return settings.value(stored).toString();
-    }
-    return defaultValue;
+    return SettingsFile().read(section, key).value_or(defaultValue);
 }

@@ -89,6 +89,8 @@ public:
     virtual void MidiOutNoteOff(int /*channel*/) {}
     virtual void MidiOutProgramChange(int /*preset*/) {}
     virtual void midiTableChanged() {}                          // MIDI grid shows the table
+    // The settings saver: the MIDI rows of the channels into the selected preset, if any.
+    virtual void copyMidiAssignmentToSelectedPreset() {}
     virtual void ClearMTCCues() {}
     virtual QString FramesToMTCStartString(long /*frames*/, int /*channel*/) { return {}; }
     virtual void GPIOResetOutputs() {}

@@ -1,0 +1,60 @@
+#include "core/RemoteFileBrowser.h"
+
+#include <QDir>
+#include <QStorageInfo>
+
+QStringList RemoteFileBrowser::drives() const
+{
+    QStringList roots;
+    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
+    for (const QStorageInfo &volume : volumes) {
+        if (volume.isValid() && volume.isReady())
+            roots << volume.rootPath();
+    }
+    roots.sort();
+    return roots;
+}
+
+void RemoteFileBrowser::lbxRemoteDrive_Change(const QString &drive)
+{
+    m_drive = drive;
+    lbxRemoteDir_Change(driveRoot(drive));
+}
+
+void RemoteFileBrowser::lbxRemoteDir_Change(const QString &folder)
+{
+    m_folder = folder;
+    const QDir dir(folder);
+    m_subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    m_files = dir.entryList(QDir::Files, QDir::Name);
+    if (m_drive.isEmpty() || !sameDrive(m_drive, folder))
+        m_drive = driveRoot(folder);
+    emit changed();
+}
+
+RemoteFileBrowser &remoteFileBrowser()
+{
+    static RemoteFileBrowser instance;
+    return instance;
+}
+
+QString driveRoot(const QString &path)
+{
+    const QStorageInfo volume(path);
+    return volume.isValid() ? volume.rootPath() : QStringLiteral("/");
+}
+
+namespace {
+QString firstComponent(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? QString() : parts.first();
+}
+} // namespace
+
+bool sameDrive(const QString &a, const QString &b)
+{
+    return firstComponent(a) == firstComponent(b);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The one drive, folder and file choice that the file browsers of the remote panels and the
+// keypads share. A "drive" is a mounted volume; its root is where its folder list starts.
+class RemoteFileBrowser final : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList drives() const;          // mount points of the mounted volumes
+    QString drive() const { return m_drive; }
+    QString folder() const { return m_folder; }
+    QStringList subfolders() const { return m_subfolders; }
+    QStringList files() const { return m_files; }
+
+    // lbxRemoteDrive_Change: the folder list goes to the root of that drive.
+    void lbxRemoteDrive_Change(const QString &drive);
+    // lbxRemoteDir_Change: the file list shows the folder now chosen.
+    void lbxRemoteDir_Change(const QString &folder);
+
+signals:
+    void changed();
+
+private:
+    QString m_drive;
+    QString m_folder;
+    QStringList m_subfolders;
+    QStringList m_files;
+};
+
+RemoteFileBrowser &remoteFileBrowser();
+
+// The root of the mounted volume that holds path ("/" when it cannot be told).
+QString driveRoot(const QString &path);
+// Two paths on the same "drive": the same first path component ("/media/a" and "/media/b").
+bool sameDrive(const QString &a, const QString &b);

@@ -1,0 +1,532 @@
+#include "core/SettingsStore.h"
+
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/RemoteFileBrowser.h"
+#include "core/Seams.h"
+#include "core/SettingsFile.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using K = SettingKey;
+
+bool inRange(const SettingInfo &info, long long n)
+{
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return false;
+    return info.minimum >= info.maximum || (n >= info.minimum && n <= info.maximum);
+}
+
+// Whole-number conversion: a decimal text is rounded, anything else is no number.
+std::optional<long long> wholeNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const long long n = t.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (ok && std::isfinite(d) && std::fabs(d) < 1e15)
+        return std::llround(d);
+    return std::nullopt;
+}
+
+// The leading number of a text ("-12 dB" is -12), 0 when there is none.
+long long leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d*)?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? std::llround(QLocale::c().toDouble(m.captured(1))) : 0;
+}
+
+std::optional<bool> flagText(const QString &text, const QString &on, const QString &off,
+                             OtherText other)
+{
+    if (text == on)
+        return true;
+    if (text == off)
+        return false;
+    switch (other) {
+    case OtherText::MeansOff: return false;
+    case OtherText::MeansOn: return true;
+    case OtherText::Keep: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QVariant> parseStored(const SettingInfo &info, const QString &text)
+{
+    switch (info.form) {
+    case SettingForm::Number:
+    case SettingForm::Index:
+    case SettingForm::Colour: {
+        const auto n = wholeNumber(text);
+        if (!n || !inRange(info, *n))
+            return std::nullopt;
+        return QVariant(static_cast<int>(*n));
+    }
+    case SettingForm::LeadNumber: {
+        const long long n = leadingNumber(text);
+        if (!inRange(info, n))
+            return std::nullopt;
+        return QVariant(static_cast<int>(n));
+    }
+    case SettingForm::Position: {
+        // Compared as text: "1", "2", ... and nothing else.
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok || text != QString::number(n) || !inRange(info, n))
+            return std::nullopt;
+        return QVariant(n);
+    }
+    case SettingForm::Box: {
+        const auto n = wholeNumber(text);
+        if (!n)
+            return std::nullopt;
+        return QVariant(*n == 1);
+    }
+    case SettingForm::OneZero: {
+        const auto f = flagText(text, QStringLiteral("1"), QStringLiteral("0"), info.otherText);
+        return f ? std::optional<QVariant>(QVariant(*f)) : std::nullopt;
+    }
+    case SettingForm::OnOff: {
+        const auto f = flagText(text, QStringLiteral("ON"), QStringLiteral("OFF"), info.otherText);
+        return f ? std::optional<QVariant>(QVariant(*f)) : std::nullopt;
+    }
+    case SettingForm::TrueFalse: {
+        const QString t = text.trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QVariant(true);
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QVariant(false);
+        const auto n = wholeNumber(t);
+        return n ? std::optional<QVariant>(QVariant(*n != 0)) : std::nullopt;
+    }
+    case SettingForm::Size: {
+        // Written with the writer's locale: a comma and a point both separate the decimals.
+        QString t = text.trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double d = QLocale::c().toDouble(t, &ok);
+        if (!ok || !(d > 0) || d > 1000)
+            return std::nullopt;
+        return QVariant(d);
+    }
+    case SettingForm::Choice:
+        if (!info.choices.contains(text))
+            return std::nullopt;
+        return QVariant(text);
+    case SettingForm::Text: break;
+    }
+    return QVariant(text);
+}
+
+QString formatStored(const SettingInfo &info, const QVariant &value)
+{
+    switch (info.form) {
+    case SettingForm::Number:
+    case SettingForm::LeadNumber:
+    case SettingForm::Position:
+    case SettingForm::Index:
+    case SettingForm::Colour: return QString::number(value.toInt());
+    case SettingForm::Box:
+    case SettingForm::OneZero: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case SettingForm::OnOff: return value.toBool() ? QStringLiteral("ON") : QStringLiteral("OFF");
+    case SettingForm::TrueFalse: return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case SettingForm::Size: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString t = locale.toString(value.toDouble(), 'f', 4);
+        const QString point = locale.decimalPoint();
+        if (t.contains(point)) {
+            while (t.endsWith(QLatin1Char('0')))
+                t.chop(1);
+            if (t.endsWith(point))
+                t.chop(point.size());
+        }
+        return t;
+    }
+    case SettingForm::Text:
+    case SettingForm::Choice: break;
+    }
+    return value.toString();
+}
+
+QString noFunctionText()
+{
+    return isEnglish() ? QStringLiteral("OFF (no function assigned)")
+                       : QStringLiteral("AUS (keine Funktion gewählt)");
+}
+
+bool isGpioLineKey(K key, GpioStem stem)
+{
+    const int first = static_cast<int>(gpioLineKey(stem, 1));
+    const int k = static_cast<int>(key);
+    return k >= first && k < first + kGpioLines;
+}
+
+int gpioLineOf(K key)
+{
+    return (static_cast<int>(key) - static_cast<int>(K::GpioLineKeys)) % kGpioLines + 1;
+}
+
+// Defaults that depend on where and in which language the program runs.
+QString defaultStoredText(K key)
+{
+    if (key == K::CDExtractPath)
+        return ProgramFolder();
+    if (isGpioLineKey(key, GpioStem::LineFunctionText))
+        return noFunctionText();
+    return settingInfo(key).defaultText;
+}
+
+QString logBackupDefault()
+{
+    return AddBackslash(ProgramFolder()) + QStringLiteral("Log Backup");
+}
+
+// The keys the Options dialog's close writes, in their order. The MIDI assignment goes into
+// the selected preset between UseMTC and ShowMtcOnMain.
+const std::vector<K> &saverKeysBeforeMidiRows()
+{
+    static const std::vector<K> keys{
+        K::AudioDeviceSelection, K::NoEmulatedDevices, K::FirstPairOnly, K::PreviewDevice,
+        K::PreviewVolume, K::SampleRate, K::BitResolution, K::SavePresetsOnChange,
+        K::IgnoreAutostart, K::DefaultVolume, K::ClickFix, K::DisplayLoadFailed,
+        K::LoadLastPlaylist, K::DefaultWaveEditor, K::SceneRollbackTime, K::ShowPaths,
+        K::CopySoundsWithOffsets, K::MidiInDevice, K::UseMIDIIn, K::MidiOutDevice, K::UseMIDIOut,
+        K::ProgramChangeChannel, K::ReceivePRGChange, K::SendPRGChange, K::UseMTC};
+    return keys;
+}
+
+const std::vector<K> &saverKeysAfterMidiRows()
+{
+    static const std::vector<K> keys = [] {
+        std::vector<K> k{K::ShowMtcOnMain, K::MtcDisplayColor, K::MidiNoteSelectsSound,
+                         K::MidiNoteDisplay, K::MidiNoteOffset, K::ComPort, K::BaudRate,
+                         K::ComMode, K::EnableCom, K::SendACK, K::EchoCMD, K::LR2QuickSelect,
+                         K::DM500ComPort, K::DM500Enabled, K::DM500Brightness,
+                         K::DM500SafetyMode, K::DM500Progressbar, K::DM500Countdown,
+                         K::DM500Size, K::DM500TimeFormat, K::LR1_ScreenLayout,
+                         K::LR1_ScenesOnly, K::LR1_DisplayContrast, K::HotkeyMode,
+                         K::XKeysDevice, K::XKeysChannelSelect, K::XKeysStickPlayLeds,
+                         K::XKeysStickLeds, K::XKeysLayout, K::GPIOConfiguration,
+                         K::Port1Direction, K::Port2Direction, K::Port3LDirection,
+                         K::Port3HDirection};
+        for (int line = 1; line <= kGpioLines; ++line) {
+            for (int s = 0; s < kGpioStems; ++s)
+                k.push_back(gpioLineKey(static_cast<GpioStem>(s), line));
+        }
+        for (K key : {K::PIOActivate, K::TouchScreenPosition, K::TouchScreenPositionTwips,
+                      K::ShowTouchScreenOnStartup, K::TouchScreenFontName,
+                      K::TouchScreenFontSize, K::TouchScreenResolution, K::TouchScreenFontBold,
+                      K::TouchScreenFontItalic, K::TouchScreenFontColor, K::LoggingBackupPath,
+                      K::LogNotEmptyWarning, K::LogSaveBackup, K::LogRestartCreate,
+                      K::LogResumeCreate, K::ButtonColorPlayNew, K::ButtonColorPause,
+                      K::ButtonColorEnd, K::ButtonColorStopNew, K::ButtonColorText,
+                      K::ShowEndSignal, K::EndSignalRange, K::CountDown, K::Language,
+                      K::ToolTips, K::Resizing, K::FlashStatePlay, K::FlashStatePause,
+                      K::FlashStateEnd})
+            k.push_back(key);
+        return k;
+    }();
+    return keys;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore()
+    : m_values(kSettingKeyCount)
+{
+    resetToDefaults();
+}
+
+void SettingsStore::resetToDefaults()
+{
+    for (int i = 0; i < kSettingKeyCount; ++i) {
+        const auto key = static_cast<K>(i);
+        m_values[i] = parseStored(settingInfo(key), defaultStoredText(key)).value_or(QVariant());
+    }
+}
+
+bool SettingsStore::flag(SettingKey key) const
+{
+    return value(key).toBool();
+}
+
+int SettingsStore::number(SettingKey key) const
+{
+    return value(key).toInt();
+}
+
+double SettingsStore::size(SettingKey key) const
+{
+    return value(key).toDouble();
+}
+
+QString SettingsStore::text(SettingKey key) const
+{
+    const SettingInfo &info = settingInfo(key);
+    if (info.form == SettingForm::Text || info.form == SettingForm::Choice)
+        return value(key).toString();
+    return storedText(key);
+}
+
+QColor SettingsStore::colour(SettingKey key) const
+{
+    const int bgr = number(key);
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+QVariant SettingsStore::value(SettingKey key) const
+{
+    const int i = static_cast<int>(key);
+    CHECK_OR(i >= 0 && i < kSettingKeyCount, return {});
+    return m_values[i];
+}
+
+bool SettingsStore::setFlag(SettingKey key, bool on)
+{
+    return setFromStoredText(key, formatStored(settingInfo(key), QVariant(on)));
+}
+
+bool SettingsStore::setNumber(SettingKey key, int number)
+{
+    return setFromStoredText(key, QString::number(number));
+}
+
+bool SettingsStore::setSize(SettingKey key, double size)
+{
+    return setFromStoredText(key, QString::number(size, 'f', 4));
+}
+
+bool SettingsStore::setText(SettingKey key, const QString &text)
+{
+    return setFromStoredText(key, text);
+}
+
+bool SettingsStore::setColour(SettingKey key, const QColor &colour)
+{
+    return setNumber(key, colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+}
+
+QString SettingsStore::storedText(SettingKey key) const
+{
+    return formatStored(settingInfo(key), value(key));
+}
+
+bool SettingsStore::setFromStoredText(SettingKey key, const QString &text)
+{
+    const int i = static_cast<int>(key);
+    CHECK_OR(i >= 0 && i < kSettingKeyCount, return false);
+    const std::optional<QVariant> parsed = parseStored(settingInfo(key), text);
+    if (!parsed)
+        return false;
+    if (m_values[i] != *parsed) {
+        m_values[i] = *parsed;
+        announce(key);
+    }
+    return true;
+}
+
+void SettingsStore::announce(SettingKey key)
+{
+    ProgramState &g = globals();
+    switch (key) {
+    case K::DisplayLoadFailed: g.DisplayLoadFailed = flag(key) ? 1 : 0; break;
+    case K::SceneRollbackTime: g.SceneRollbackTime = number(key); break;
+    case K::CountDown: g.ShowCountdown = flag(key); break;
+    case K::HotkeyMode: g.HotkeyMode = flag(key) ? -1 : 0; break;
+    case K::ShowProgress: g.OverviewShowProgress = flag(key); break;
+    case K::Language: g.Language = text(key); break;
+    case K::ComMode:
+        g.ComMode = text(key);
+        g.ComModeNumber = static_cast<int>(settingInfo(key).choices.indexOf(g.ComMode)) + 1;
+        break;
+    // Acknowledge and echo exclude each other: ticking one clears the other.
+    case K::SendACK:
+        g.SendACK = flag(key);
+        if (g.SendACK)
+            setFlag(K::EchoCMD, false);
+        break;
+    case K::EchoCMD:
+        g.EchoCMD = flag(key);
+        if (g.EchoCMD)
+            setFlag(K::SendACK, false);
+        break;
+    default:
+        if (isGpioLineKey(key, GpioStem::LineFunctionNo))
+            g.triggers.LineFunctionNo[gpioLineOf(key)] = number(key);
+        else if (isGpioLineKey(key, GpioStem::PIOLineLogic))
+            g.triggers.PIOLineLogic[gpioLineOf(key)] = number(key);
+        else if (isGpioLineKey(key, GpioStem::GPODuration))
+            g.triggers.GPODuration[gpioLineOf(key)] = number(key);
+        else if (isGpioLineKey(key, GpioStem::GPOInterval))
+            g.triggers.GPOInterval[gpioLineOf(key)] = number(key);
+        break;
+    }
+    emit changed(key);
+}
+
+void SettingsStore::LoadRegistrySettings()
+{
+    ProgramState &g = globals();
+    const SettingsFile file;
+    const auto storedOrDefault = [&](K key) {
+        const SettingInfo &info = settingInfo(key);
+        return file.read(sectionName(info.section), info.name).value_or(defaultStoredText(key));
+    };
+    // One key: a text the key does not accept leaves the value before the load.
+    const auto load = [&](K key) {
+        const std::optional<QVariant> parsed =
+            parseStored(settingInfo(key), storedOrDefault(key));
+        if (parsed)
+            m_values[static_cast<int>(key)] = *parsed;
+        announce(key);
+    };
+    const auto loadRange = [&](K first, K last) {
+        for (int k = static_cast<int>(first); k <= static_cast<int>(last); ++k)
+            load(static_cast<K>(k));
+    };
+
+    // The language was read at start-up; its owners switch every caption now.
+    if (g.Language.isEmpty()) {
+        load(K::Language);
+    } else {
+        m_values[static_cast<int>(K::Language)] = g.Language;
+        announce(K::Language);
+    }
+
+    g.TextFilePath = ProgramFolder();
+    g.TextFileName.clear();
+    for (int c = 0; c < kOverviewColumns; ++c)
+        g.OverviewCol[c] = c + 1;
+
+    loadRange(K::IgnoreAutostart, K::FirstPairOnly);
+
+    // Folders: a missing sound folder means the root of the program's drive, a missing or
+    // vanished playlist folder the program folder.
+    {
+        QString sound = storedOrDefault(K::DefaultSoundPath);
+        if (sound.isEmpty())
+            sound = driveRoot(ProgramFolder());
+        g.SoundFolder[0] = sound;
+        g.SoundFolder[1] = sound;
+        m_values[static_cast<int>(K::DefaultSoundPath)] = sound;
+        announce(K::DefaultSoundPath);
+
+        const QString playlists = storedOrDefault(K::DefaultPlayListDir);
+        if (!playlists.isEmpty() && DirExists(playlists)) {
+            remoteFileBrowser().lbxRemoteDir_Change(playlists);
+            m_values[static_cast<int>(K::DefaultPlayListDir)] = playlists;
+            g.PlaylistFolder = playlists;
+        } else {
+            remoteFileBrowser().lbxRemoteDir_Change(driveRoot(ProgramFolder()));
+            m_values[static_cast<int>(K::DefaultPlayListDir)] = ProgramFolder();
+            g.PlaylistFolder = ProgramFolder();
+        }
+        announce(K::DefaultPlayListDir);
+    }
+    load(K::DefaultPlayList);
+    load(K::LoadLastPlaylist);
+    if (flag(K::LoadLastPlaylist)) {
+        load(K::LastPlayList);
+        g.PlaylistPath = text(K::LastPlayList);
+    } else {
+        g.PlaylistPath.clear();
+    }
+    load(K::DefaultWaveEditor);
+    load(K::CDExtractPath);
+
+    loadRange(K::MidiInDevice, K::Port3HDirection);
+    for (int line = 1; line <= kGpioLines; ++line) {
+        for (int s = 0; s < kGpioStems; ++s)
+            load(gpioLineKey(static_cast<GpioStem>(s), line));
+    }
+    loadRange(K::PIOActivate, K::LoggingBackupPath);
+    if (text(K::LoggingBackupPath).isEmpty()) {
+        m_values[static_cast<int>(K::LoggingBackupPath)] = logBackupDefault();
+        announce(K::LoggingBackupPath);
+    }
+    load(K::LogFileDirectory);
+    load(K::TouchScreenPosition);
+    // The manual position is only read while it is the chosen one.
+    if (number(K::TouchScreenPosition) == 2)
+        load(K::TouchScreenPositionTwips);
+    loadRange(K::ShowTouchScreenOnStartup, K::TouchScreenResolution);
+    // Read at start-up or by the audio engine, but held here so a close keeps them.
+    loadRange(K::XKeysDevice, K::PreviewVolume);
+}
+
+bool SettingsStore::SaveRegistrySettings()
+{
+    ProgramState &g = globals();
+    // Values whose truth lives in a global while the program runs.
+    if (!g.Language.isEmpty())
+        setText(K::Language, g.Language);
+    for (int line = 1; line <= kGpioLines; ++line) {
+        setNumber(gpioLineKey(GpioStem::LineFunctionNo, line), g.triggers.LineFunctionNo[line]);
+        setNumber(gpioLineKey(GpioStem::PIOLineLogic, line), g.triggers.PIOLineLogic[line]);
+        setNumber(gpioLineKey(GpioStem::GPODuration, line),
+                  static_cast<int>(g.triggers.GPODuration[line]));
+        setNumber(gpioLineKey(GpioStem::GPOInterval, line),
+                  static_cast<int>(g.triggers.GPOInterval[line]));
+    }
+    g.DisplayLoadFailed = flag(K::DisplayLoadFailed) ? 1 : 0;
+    g.SceneRollbackTime = number(K::SceneRollbackTime);
+    g.HotkeyMode = flag(K::HotkeyMode) ? -1 : 0;
+    if (text(K::LoggingBackupPath).isEmpty())
+        setText(K::LoggingBackupPath, logBackupDefault());
+
+    SettingsFile file;
+    const auto write = [&](K key) {
+        const SettingInfo &info = settingInfo(key);
+        file.write(sectionName(info.section), info.name, storedText(key));
+    };
+    for (K key : saverKeysBeforeMidiRows())
+        write(key);
+    seams().triggers().copyMidiAssignmentToSelectedPreset();
+    for (K key : saverKeysAfterMidiRows())
+        write(key);
+    return file.flush();
+}
+
+bool SettingsStore::writeKey(SettingKey key)
+{
+    const SettingInfo &info = settingInfo(key);
+    return writeStored(info.section, info.name, storedText(key));
+}
+
+QString SettingsStore::readStored(SettingSection section, const QString &name,
+                                  const QString &defaultText) const
+{
+    return SettingsFile().read(sectionName(section), name).value_or(defaultText);
+}
+
+bool SettingsStore::writeStored(SettingSection section, const QString &name, const QString &text)
+{
+    SettingsFile file;
+    file.write(sectionName(section), name, text);
+    return file.flush();
+}
+
+void SettingsStore::onChanged(SettingKey key, QObject *context, std::function<void()> action)
+{
+    connect(this, &SettingsStore::changed, context, [key, action = std::move(action)](K k) {
+        if (k == key)
+            action();
+    });
+}
+
+SettingsStore &settingsStore()
+{
+    static SettingsStore instance;
+    return instance;
+}
