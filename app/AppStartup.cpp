@@ -2,11 +2,18 @@
 
 #include "OutputDevices.h"
 
+#include "core/FtpSites.h"
+#include "core/Options.h"
+#include "core/SettingsStore.h"
+
 #include <QLabel>
 #include <QMainWindow>
 
 AppStartup::AppStartup() = default;
-AppStartup::~AppStartup() = default;
+AppStartup::~AppStartup()
+{
+    unloadOptions();
+}
 
 int AppStartup::outputDeviceCount()
 {
@@ -22,4 +29,41 @@ void AppStartup::loadMainWindow()
     m_mainWindow->setCentralWidget(new QLabel(QStringLiteral("Lumora"), m_mainWindow.get()));
     m_mainWindow->resize(1024, 700);
     m_mainWindow->show();
+}
+
+void AppStartup::LoadRegistrySettings()
+{
+    // The dialog's pages bind to the store when it is created, so it exists before the load.
+    optionsDialog();
+    settingsStore().LoadRegistrySettings();
+}
+
+bool AppStartup::displayPanelEnabled()
+{
+    return settingsStore().flag(SettingKey::DM500Enabled);
+}
+
+void AppStartup::Clear_FTP_Data()
+{
+    ::Clear_FTP_Data();
+}
+
+void AppStartup::Load_FTP_Data()
+{
+    ::Load_FTP_Data();
+}
+
+QString AppStartup::defaultPlaylist()
+{
+    return settingsStore().text(SettingKey::DefaultPlayList);
+}
+
+void AppStartup::setXKeysEnabledBox(bool checked)
+{
+    settingsStore().setFlag(SettingKey::XKeysDevice, checked);
+}
+
+bool AppStartup::touchScreenOnStart()
+{
+    return settingsStore().flag(SettingKey::ShowTouchScreenOnStartup);
 }

@@ -15,6 +15,13 @@ public:
 
     int outputDeviceCount() override;
     void loadMainWindow() override;
+    void LoadRegistrySettings() override;
+    bool displayPanelEnabled() override;
+    void Clear_FTP_Data() override;
+    void Load_FTP_Data() override;
+    QString defaultPlaylist() override;
+    void setXKeysEnabledBox(bool checked) override;
+    bool touchScreenOnStart() override;
 
 private:
     std::unique_ptr<QMainWindow> m_mainWindow;

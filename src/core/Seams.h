@@ -19,6 +19,8 @@ public:
     virtual void setBusyCursor(bool /*busy*/) {}
     virtual void ModifyResizing() {}
     virtual void ShowInfoBox() {}
+    // keyCode: the key's code as the keyboard map numbers it (F1 = 112); shift: 1 Shift,
+    // 2 Ctrl, 4 Alt. Other windows pass keys the map must see.
     virtual void Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
     virtual void Form_KeyUp(int /*keyCode*/, int /*shift*/) {}
     // Channel strip and selection
@@ -85,6 +87,8 @@ class TriggersSeam
 public:
     virtual ~TriggersSeam() = default;
     virtual void SetDefaultMidiNotes() {}
+    // Rebuilds the note names (offset: note 60 is "C3") and returns the 128 of them.
+    virtual QStringList FillMidiNoteNames(bool /*offset*/) { return {}; }
     virtual void MidiOutNoteOn(int /*channel*/) {}
     virtual void MidiOutNoteOff(int /*channel*/) {}
     virtual void MidiOutProgramChange(int /*preset*/) {}

@@ -1,0 +1,173 @@
+#include "core/FtpSites.h"
+
+#include "core/ConfigPaths.h"
+#include "core/Diagnostics.h"
+#include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "platform/keyring/Keyring.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QSet>
+#include <QTextStream>
+
+namespace {
+
+// Accounts whose password the keyring holds, as far as this run knows, so that an account
+// that left the list loses its password in the keyring too.
+QSet<QString> g_keyringAccounts;
+// Accounts the file says the keyring holds, whose password could not be read this run: their
+// password line is kept so the password is found again once the keyring is back.
+QSet<QString> g_unreadAccounts;
+
+QString keyringAccount(int entry)
+{
+    const ProgramState &g = globals();
+    return QStringLiteral("ftp:") + g.FTPUser[entry] + QLatin1Char('@') + g.FTPAddress[entry];
+}
+
+void reportNoKeyring(const QString &error)
+{
+    AddDebugMessage(QStringLiteral("FTP site list: no desktop keyring reachable (") + error
+                    + QStringLiteral("); passwords are not stored and are asked for when "
+                                     "connecting"));
+}
+
+} // namespace
+
+QString ftpSitesFilePath()
+{
+    return configFolder() + QStringLiteral("/lumora.ftp");
+}
+
+void Clear_FTP_Data()
+{
+    ProgramState &g = globals();
+    for (int i = 0; i < kFtpSites; ++i) {
+        g.FTPName[i].clear();
+        g.FTPAddress[i].clear();
+        g.FTPUser[i].clear();
+        g.FTPPassword[i].clear();
+        g.FTPDirectory[i].clear();
+    }
+    g_keyringAccounts.clear();
+    g_unreadAccounts.clear();
+}
+
+QVector<int> listedFtpEntries()
+{
+    QVector<int> entries;
+    for (int i = 0; i < kFtpSites; ++i) {
+        if (!globals().FTPName[i].isEmpty())
+            entries << i;
+    }
+    return entries;
+}
+
+void Load_FTP_Data()
+{
+    ProgramState &g = globals();
+    QFile file(ftpSitesFilePath());
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            ShowErrorMessage(QStringLiteral("Load_FTP_Data"), RunError{75, file.errorString()});
+            return;
+        }
+        QTextStream in(&file);
+        QString keyringError;
+        // A file that ends early simply has fewer entries.
+        for (int i = 0; i < kFtpSites && !in.atEnd(); ++i) {
+            const QString name = in.readLine();
+            if (name == QLatin1String("-"))
+                break;
+            g.FTPName[i] = name;
+            g.FTPAddress[i] = in.readLine();
+            g.FTPUser[i] = in.readLine();
+            const QString password = in.readLine();
+            g.FTPDirectory[i] = in.readLine();
+            if (password != ftpKeyringMarker()) {
+                // Empty, or the plain password of an older file: it moves to the keyring at
+                // the next save.
+                g.FTPPassword[i] = password;
+                continue;
+            }
+            g.FTPPassword[i].clear();
+            const QString account = keyringAccount(i);
+            if (!keyringError.isEmpty()) {
+                g_unreadAccounts.insert(account);
+                continue;
+            }
+            const keyring::Result secret = keyring::service().read(account);
+            if (secret.status == keyring::Status::Ok) {
+                g.FTPPassword[i] = secret.secret;
+                g_keyringAccounts.insert(account);
+            } else if (secret.status == keyring::Status::Unavailable) {
+                keyringError = secret.error.isEmpty() ? QStringLiteral("unknown") : secret.error;
+                g_unreadAccounts.insert(account);
+            }
+        }
+        if (!keyringError.isEmpty())
+            reportNoKeyring(keyringError);
+    }
+    if (Options *options = loadedOptions())
+        options->fillFtpList();
+    seams().mediaTools().ftpSitesChanged();
+}
+
+bool Save_FTP_Data()
+{
+    ProgramState &g = globals();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString keyringError;
+    QSet<QString> stored;
+    QSaveFile file(ftpSitesFilePath());
+    bool ok = file.open(QIODevice::WriteOnly);
+    // Before the first byte: the file names servers and accounts.
+    ok = ok && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (ok) {
+        QTextStream out(&file);
+        const QString crlf = QStringLiteral("\r\n");
+        for (int i = 0; i < kFtpSites; ++i) {
+            const QString account = keyringAccount(i);
+            bool inKeyring = false;
+            if (g.FTPPassword[i].isEmpty()) {
+                // The file said the keyring holds it, but it could not be read this run.
+                inKeyring = g_unreadAccounts.contains(account);
+            } else {
+                if (keyringError.isEmpty()) {
+                    const keyring::Result r = keyring::service().write(account, g.FTPPassword[i]);
+                    inKeyring = r.status == keyring::Status::Ok;
+                    if (!inKeyring)
+                        keyringError = r.error.isEmpty() ? QStringLiteral("unknown") : r.error;
+                }
+                // Without a keyring the password is not kept, but one the keyring already
+                // holds stays pointed at.
+                inKeyring = inKeyring || g_keyringAccounts.contains(account)
+                            || g_unreadAccounts.contains(account);
+            }
+            if (inKeyring)
+                stored.insert(account);
+            const QString passwordLine = inKeyring ? ftpKeyringMarker() : QString();
+            out << g.FTPName[i] << crlf << g.FTPAddress[i] << crlf << g.FTPUser[i] << crlf
+                << passwordLine << crlf << g.FTPDirectory[i] << crlf;
+        }
+        out.flush();
+        ok = out.status() == QTextStream::Ok && file.commit();
+    }
+    if (!ok) {
+        ShowErrorMessage(QStringLiteral("Save_FTP_Data"), RunError{75, file.errorString()});
+    } else if (keyringError.isEmpty()) {
+        for (const QString &account : std::as_const(g_keyringAccounts)) {
+            if (!stored.contains(account))
+                keyring::service().remove(account);
+        }
+        g_keyringAccounts = stored;
+    }
+    if (!keyringError.isEmpty())
+        reportNoKeyring(keyringError);
+    seams().mediaTools().ftpSitesChanged();
+    QGuiApplication::restoreOverrideCursor();
+    return ok;
+}

@@ -1,0 +1,643 @@
+#include "core/Options.h"
+
+#include "core/ConfigPaths.h"
+#include "core/Diagnostics.h"
+#include "core/FtpSites.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/RemoteFileBrowser.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+QPointer<Options> g_options;
+
+struct PageNode
+{
+    const char *key;
+    bool root;
+    const char *english;
+    const char *german;
+    QFrame *Options::*frame;   // nullptr: a group node without a page
+};
+
+const std::array<PageNode, 19> &pageNodes()
+{
+    static const std::array<PageNode, 19> nodes{{
+        {"Program", true, "Program", "Programm", nullptr},
+        {"Interface", false, "Interface", "Oberfläche", &Options::frmOptionsInterface},
+        {"Playback", true, "Playback", "Wiedergabe", nullptr},
+        {"Audio", false, "Audio", "Audio", &Options::frmOptionsAudio},
+        {"Output Devices", false, "Output Devices", "Ausgangsgeräte",
+         &Options::frmOptionsOutputDevices},
+        {"Soundlist", false, "Soundlist", "Sound Liste", &Options::frmOptionsSoundlist},
+        {"Playlist", false, "Playlist", "Playlist", &Options::frmOptionsPlaylist},
+        {"Log", false, "Log", "Log", &Options::frmOptionsLog},
+        {"Control", true, "Control", "Steuerung", nullptr},
+        {"RS232Remote", false, "RS-232 Remote", "RS-232 Remote", &Options::frmOptionsRS232Remote},
+        {"USBRemote", false, "USB Remote", "USB Remote", &Options::frmOptionsUSBRemote},
+        {"GPIO", false, "GPI/O", "GPI/O", &Options::frmOptionsGPIO},
+        {"Touchscreen", false, "Touchscreen", "Touchscreen", &Options::frmOptionsTouchscreen},
+        {"MIDI", true, "MIDI", "MIDI", nullptr},
+        {"MIDISetup", false, "Setup", "Einstellungen", &Options::frmOptionsMIDISetup},
+        {"MIDIAssign", false, "Assign", "Zuweisung", &Options::frmOptionsMIDIAssign},
+        {"MIDIMonitor", false, "Monitor", "Monitor", &Options::frmOptionsMIDIMonitor},
+        {"Display", true, "Display", "Display", &Options::frmOptionsDisplayLD1},
+        {"FTP", true, "FTP", "FTP", &Options::frmOptionsFTP},
+    }};
+    return nodes;
+}
+
+struct FrameSlot
+{
+    const char *name;
+    QFrame *Options::*member;
+};
+
+const FrameSlot kFrames[] = {
+    {"frmOptionsInterface", &Options::frmOptionsInterface},
+    {"frmOptionsAudio", &Options::frmOptionsAudio},
+    {"frmOptionsOutputDevices", &Options::frmOptionsOutputDevices},
+    {"frmOptionsSoundlist", &Options::frmOptionsSoundlist},
+    {"frmOptionsPlaylist", &Options::frmOptionsPlaylist},
+    {"frmOptionsLog", &Options::frmOptionsLog},
+    {"frmOptionsTouchscreen", &Options::frmOptionsTouchscreen},
+    {"frmOptionsFTP", &Options::frmOptionsFTP},
+    {"frmOptionsRS232Remote", &Options::frmOptionsRS232Remote},
+    {"frmOptionsUSBRemote", &Options::frmOptionsUSBRemote},
+    {"frmOptionsGPIO", &Options::frmOptionsGPIO},
+    {"frmOptionsMIDISetup", &Options::frmOptionsMIDISetup},
+    {"frmOptionsMIDIAssign", &Options::frmOptionsMIDIAssign},
+    {"frmOptionsMIDIMonitor", &Options::frmOptionsMIDIMonitor},
+    {"frmOptionsDisplayLD1", &Options::frmOptionsDisplayLD1},
+};
+
+QString tr2(const char *english, const char *german)
+{
+    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
+}
+
+template<typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The GPI/O function names; entry n is function number n.
+QString gpioFunctionList(bool inputs)
+{
+    QStringList names;
+    names << tr2("OFF (no function assigned)", "AUS (keine Funktion gewählt)");
+    for (int c = 1; c <= kChannelCount; ++c)
+        names << tr2("PLAY/STOP Channel ", "START/STOP Kanal ") + QString::number(c);
+    if (inputs) {
+        names << tr2("STOP All Channels", "STOP alle Kanäle") << tr2("Next Preset", "Nächstes Preset")
+              << tr2("Previous Preset", "Voriges Preset") << tr2("Recall Preset", "Preset Abrufen")
+              << tr2("Pause Preset", "Preset Pause")
+              << tr2("Rollback Preset", "Preset Zurückspulen")
+              << tr2("Roll FWD Preset", "Preset Vorspulen") << tr2("Continue", "Fortsetzen")
+              << tr2("Repeat", "Wiederholen")
+              << tr2("Select next channel", "Nächsten Kanal auswählen")
+              << tr2("Select previous channel", "Vorigen Kanal auswählen")
+              << tr2("Select next sound", "Nächsten Sound auswählen")
+              << tr2("Select previous sound", "Vorigen Sound auswählen");
+    } else {
+        for (int f = 1; f <= 8; ++f)
+            names << QStringLiteral("X-Keys F") + QString::number(f);
+    }
+    return names.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+void fillOptionsTree(QTreeWidget *tree, const QString &language)
+{
+    tree->setVisible(false);
+    tree->clear();
+    const bool english = language == QLatin1String("english");
+    if (english || language == QLatin1String("deutsch")) {
+        QTreeWidgetItem *root = nullptr;
+        for (const PageNode &node : pageNodes()) {
+            const QString text = QString::fromUtf8(english ? node.english : node.german);
+            auto *item = node.root || !root ? new QTreeWidgetItem(tree, {text})
+                                            : new QTreeWidgetItem(root, {text});
+            item->setData(0, Qt::UserRole, QString::fromUtf8(node.key));
+            if (node.root)
+                root = item;
+        }
+        tree->expandAll();
+    }
+    tree->setVisible(true);
+}
+
+Options::Options(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Options"));
+    setWindowTitle(tr2("Options", "Optionen"));
+
+    treOptions = named(new QTreeWidget(this), "treOptions");
+    treOptions->setHeaderHidden(true);
+    treOptions->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treOptions->setMaximumWidth(200);
+    connect(treOptions, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *node) { treOptions_NodeClick(node); });
+
+    // The pages lie on top of each other; HideAllOptionFrames plus one shown picks the page.
+    auto *pages = new QWidget(this);
+    auto *stack = new QGridLayout(pages);
+    stack->setContentsMargins(0, 0, 0, 0);
+    for (const FrameSlot &slot : kFrames) {
+        auto *frame = named(new QFrame(pages), slot.name);
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setVisible(false);
+        stack->addWidget(frame, 0, 0);
+        this->*slot.member = frame;
+    }
+    frmOptionsInterface->setVisible(true);
+
+    cmdSave = named(new QPushButton(QStringLiteral("&Close"), this), "cmdSave");
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(treOptions);
+    top->addWidget(pages, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cmdSave);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+    resize(760, 520);
+
+    buildFtpPage();
+    buildRemoteBrowser();
+    fillOptionsTree(treOptions, globals().Language);
+    if (QTreeWidgetItem *program = treOptions->topLevelItem(0); program && program->childCount())
+        treOptions->setCurrentItem(program->child(0));
+    // The dialog has the keyboard's function keys first, as the main window's map has them.
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+Options::~Options() = default;
+
+void Options::Form_Load()
+{
+    QStringList notes = seams().triggers().FillMidiNoteNames(true);
+    noteList.clear();
+    for (const QString &name : notes)
+        noteList += name + QLatin1Char('|');
+    QStringList channels;
+    for (int c = 1; c <= 16; ++c)
+        channels << QString::number(c);
+    channelList = channels.join(QLatin1Char('|'));
+    directionList = QStringLiteral("IN|OUT|OFF");
+
+    TriggerTables &t = globals().triggers;
+    t.GPIFunctionList = gpioFunctionList(true);
+    t.GPOFunctionList = gpioFunctionList(false);
+
+    // Duration k is k seconds; the blank is where a sign would stand.
+    durationList = QStringLiteral("Hold");
+    for (int k = 1; k <= 180; ++k)
+        durationList += QStringLiteral("| ") + QString::number(k);
+    intervalList = QStringLiteral("Hold|50|100|250|500|750|1000|1500|2000|3000|4000|5000");
+}
+
+QFrame *Options::pageFrame(const QString &name) const
+{
+    for (const FrameSlot &slot : kFrames) {
+        if (name == QLatin1String(slot.name))
+            return this->*slot.member;
+    }
+    return nullptr;
+}
+
+QFrame *Options::visiblePage() const
+{
+    for (const FrameSlot &slot : kFrames) {
+        if (!(this->*slot.member)->isHidden())
+            return this->*slot.member;
+    }
+    return nullptr;
+}
+
+void Options::HideAllOptionFrames()
+{
+    for (const FrameSlot &slot : kFrames)
+        (this->*slot.member)->setVisible(false);
+}
+
+bool Options::SaveRegistrySettings()
+{
+    return settingsStore().SaveRegistrySettings();
+}
+
+void Options::treOptions_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const QString text = node->text(0);
+    static const QStringList groups{QStringLiteral("Program"), QStringLiteral("Programm"),
+                                    QStringLiteral("Playback"), QStringLiteral("Wiedergabe"),
+                                    QStringLiteral("Control"), QStringLiteral("Steuerung"),
+                                    QStringLiteral("MIDI")};
+    if (groups.contains(text))
+        return;
+    HideAllOptionFrames();
+    for (const PageNode &page : pageNodes()) {
+        if (page.frame && (text == QString::fromUtf8(page.english)
+                           || text == QString::fromUtf8(page.german))) {
+            (this->*page.frame)->setVisible(true);
+            return;
+        }
+    }
+}
+
+bool Options::askAboutPath(QFrame *page, const QString &title, const QString &path,
+                           const QString &problem, bool retryOffered)
+{
+    HideAllOptionFrames();
+    page->setVisible(true);
+    const ui::Answer answer =
+        ui::message(path + QStringLiteral("\r\n") + problem, title, ui::Icon::Critical,
+                    retryOffered ? ui::Buttons::RetryCancel : ui::Buttons::Ok, this);
+    return retryOffered && answer == ui::Answer::Retry;
+}
+
+void Options::focusField(const QString &name)
+{
+    // The field belongs to its page; the dialog only points the operator at it.
+    if (auto *field = findChild<QLineEdit *>(name)) {
+        field->selectAll();
+        field->setFocus();
+    }
+}
+
+bool Options::cmdSave_Click()
+{
+    SettingsStore &store = settingsStore();
+    ProgramState &g = globals();
+    if (!SaveRegistrySettings()) {
+        ShowErrorMessage(QStringLiteral("Save Options/cmdSave"),
+                         RunError{75, tr2("The settings file could not be written: ",
+                                          "Die Einstellungsdatei konnte nicht geschrieben "
+                                          "werden: ")
+                                          + settingsFilePath()});
+        return false;
+    }
+    Save_FTP_Data();
+
+    const QString playlist = store.text(SettingKey::DefaultPlayList);
+    if (!playlist.isEmpty() && !FileExists(playlist)) {
+        if (askAboutPath(frmOptionsPlaylist, tr2("Default Playlist File", "Vorgabe Playlist Datei"),
+                         playlist, tr2("File does not exist!", "Datei ist nicht vorhanden!"),
+                         true)) {
+            focusField(QStringLiteral("txtDefaultPlayList"));
+            return false;
+        }
+        store.setText(SettingKey::DefaultPlayList, QString());
+    }
+    store.writeKey(SettingKey::DefaultPlayList);
+
+    const QString playlistFolder = store.text(SettingKey::DefaultPlayListDir);
+    if (!playlistFolder.isEmpty() && !DirExists(playlistFolder)) {
+        if (askAboutPath(frmOptionsPlaylist,
+                         tr2("Default Playlist Directory", "Vorgabe Playlist Verzeichnis"),
+                         playlistFolder,
+                         tr2("is not a valid pathname!", "ist kein gültiger Pfadname!"), true)) {
+            focusField(QStringLiteral("txtDefaultPlayListDir"));
+            return false;
+        }
+        store.setText(SettingKey::DefaultPlayListDir, QString());
+    }
+    store.writeKey(SettingKey::DefaultPlayListDir);
+    g.PlaylistFolder = AddBackslash(store.text(SettingKey::DefaultPlayListDir));
+
+    const QString soundFolder = store.text(SettingKey::DefaultSoundPath);
+    if (!soundFolder.isEmpty() && !DirExists(soundFolder)) {
+        askAboutPath(frmOptionsSoundlist, tr2("Default Sound Directory", "Vorgabe Sound Verzeichnis"),
+                     soundFolder, tr2("is not a valid pathname!", "ist kein gültiger Pfadname!"),
+                     false);
+        focusField(QStringLiteral("txtDefaultSoundPath"));
+        return false;
+    }
+    store.writeKey(SettingKey::DefaultSoundPath);
+    if (!soundFolder.isEmpty())
+        g.SoundFolder[0] = soundFolder;
+
+    // The first per-drive start folder that is the same, on the same drive, or unused follows
+    // the new default.
+    for (int i = 1; i <= 10; ++i) {
+        if (g.SoundFolder[i] == g.SoundFolder[0])
+            break;
+        if (g.SoundFolder[i].isEmpty() || sameDrive(g.SoundFolder[i], g.SoundFolder[0])) {
+            g.SoundFolder[i] = g.SoundFolder[0];
+            break;
+        }
+    }
+    hide();
+    return true;
+}
+
+void Options::Form_Activate()
+{
+    // The rollback time may have been changed through its global while the dialog was away.
+    settingsStore().setNumber(SettingKey::SceneRollbackTime,
+                              static_cast<int>(globals().SceneRollbackTime));
+}
+
+void Options::closeEvent(QCloseEvent *event)
+{
+    // Closing by the window frame is the close button: the dialog stays loaded.
+    event->ignore();
+    cmdSave_Click();
+}
+
+bool Options::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+bool Options::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F8)
+            return false;
+        // The main window's map takes key codes F1 = 112 ... and Shift 1, Ctrl 2, Alt 4.
+        const int keyCode = 112 + (key->key() - Qt::Key_F1);
+        const Qt::KeyboardModifiers m = key->modifiers();
+        const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
+                          | (m & Qt::AltModifier ? 4 : 0);
+        if (type == QEvent::KeyPress)
+            seams().mainWindow().Form_KeyDown(keyCode, shift);
+        else
+            seams().mainWindow().Form_KeyUp(keyCode, shift);
+        return true;
+    }
+    if (type == QEvent::FocusIn) {
+        for (QLineEdit *field :
+             {txtFTPName, txtFTPAdress, txtFTPUsername, txtFTPPassword, txtFTPDirectory}) {
+            if (field == watched)
+                QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+// ---- FTP page -------------------------------------------------------------------------------
+
+void Options::buildFtpPage()
+{
+    lbxFTPList = named(new QListWidget(frmOptionsFTP), "lbxFTPList");
+    const auto field = [this](const char *name, int maxLength) {
+        auto *edit = named(new QLineEdit(frmOptionsFTP), name);
+        edit->setMaxLength(maxLength);
+        return edit;
+    };
+    txtFTPName = field("txtFTPName", 30);
+    // Host names, not only dotted addresses.
+    txtFTPAdress = field("txtFTPAdress", 255);
+    txtFTPUsername = field("txtFTPUsername", 30);
+    txtFTPPassword = field("txtFTPPassword", 30);
+    txtFTPPassword->setEchoMode(QLineEdit::Password);
+    txtFTPDirectory = field("txtFTPDirectory", 30);
+    btnNew = named(new QPushButton(QStringLiteral("New"), frmOptionsFTP), "btnNew");
+    btnSave = named(new QPushButton(QStringLiteral("Save"), frmOptionsFTP), "btnSave");
+    btnDelete = named(new QPushButton(QStringLiteral("Delete"), frmOptionsFTP), "btnDelete");
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Name"), txtFTPName);
+    fields->addRow(QStringLiteral("Server"), txtFTPAdress);
+    fields->addRow(QStringLiteral("User"), txtFTPUsername);
+    fields->addRow(QStringLiteral("Password"), txtFTPPassword);
+    fields->addRow(QStringLiteral("Directory"), txtFTPDirectory);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnNew);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnDelete);
+    auto *right = new QVBoxLayout;
+    right->addLayout(fields);
+    right->addLayout(buttons);
+    right->addStretch(1);
+    auto *layout = new QHBoxLayout(frmOptionsFTP);
+    layout->addWidget(lbxFTPList, 1);
+    layout->addLayout(right, 2);
+
+    connect(lbxFTPList, &QListWidget::currentRowChanged, this, [this] { lbxFTPList_Click(); });
+    connect(btnNew, &QPushButton::clicked, this, [this] { btnNew_Click(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDelete_Click(); });
+    fillFtpList();
+}
+
+int Options::ftpEntryAt(int position) const
+{
+    const QListWidgetItem *item = lbxFTPList->item(position);
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void Options::fillFtpList()
+{
+    lbxFTPList->clear();
+    for (int entry : listedFtpEntries()) {
+        auto *item = new QListWidgetItem(globals().FTPName[entry], lbxFTPList);
+        item->setData(Qt::UserRole, entry);
+    }
+    if (lbxFTPList->count() > 0)
+        lbxFTPList->setCurrentRow(0);
+}
+
+void Options::selectFtpEntry(int entry)
+{
+    for (int row = 0; row < lbxFTPList->count(); ++row) {
+        if (ftpEntryAt(row) == entry) {
+            lbxFTPList->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void Options::showFtpFields(int entry)
+{
+    const ProgramState &g = globals();
+    const bool valid = entry >= 0 && entry < kFtpSites;
+    txtFTPAdress->setText(valid ? g.FTPAddress[entry] : QString());
+    txtFTPUsername->setText(valid ? g.FTPUser[entry] : QString());
+    txtFTPPassword->setText(valid ? g.FTPPassword[entry] : QString());
+    txtFTPDirectory->setText(valid ? g.FTPDirectory[entry] : QString());
+}
+
+void Options::lbxFTPList_Click()
+{
+    const QListWidgetItem *item = lbxFTPList->currentItem();
+    if (!item)
+        return;
+    txtFTPName->setText(item->text());
+    showFtpFields(item->data(Qt::UserRole).toInt());
+}
+
+void Options::btnNew_Click()
+{
+    if (lbxFTPList->count() >= kFtpSites) {
+        ui::message(tr2("FTP List full.", "FTP Liste voll.") + QLatin1Char(' ')
+                        + QString::number(kFtpSites)
+                        + tr2(" entries used!", " Einträge benutzt!"),
+                    tr2("List Error", "Listenfehler"), ui::Icon::Critical, ui::Buttons::Ok, this);
+        return;
+    }
+    // A free entry: not listed, and preferably holding nothing at all.
+    QVector<bool> taken(kFtpSites, false);
+    for (int row = 0; row < lbxFTPList->count(); ++row)
+        taken[ftpEntryAt(row)] = true;
+    const ProgramState &g = globals();
+    int entry = -1;
+    for (int i = 0; i < kFtpSites && entry < 0; ++i) {
+        if (!taken[i] && g.FTPName[i].isEmpty() && g.FTPAddress[i].isEmpty()
+            && g.FTPUser[i].isEmpty() && g.FTPPassword[i].isEmpty() && g.FTPDirectory[i].isEmpty())
+            entry = i;
+    }
+    for (int i = 0; i < kFtpSites && entry < 0; ++i) {
+        if (!taken[i])
+            entry = i;
+    }
+    auto *item = new QListWidgetItem(QStringLiteral("New Entry"), lbxFTPList);
+    item->setData(Qt::UserRole, entry);
+    lbxFTPList->setCurrentItem(item);
+    txtFTPName->setFocus();
+}
+
+void Options::btnSave_Click()
+{
+    QListWidgetItem *item = lbxFTPList->currentItem();
+    if (!item)
+        return;
+    const int entry = item->data(Qt::UserRole).toInt();
+    CHECK_OR(entry >= 0 && entry < kFtpSites, return);
+    ProgramState &g = globals();
+    g.FTPAddress[entry] = txtFTPAdress->text();
+    g.FTPDirectory[entry] = txtFTPDirectory->text();
+    g.FTPName[entry] = txtFTPName->text();
+    g.FTPPassword[entry] = txtFTPPassword->text();
+    g.FTPUser[entry] = txtFTPUsername->text();
+    item->setText(txtFTPName->text());
+}
+
+void Options::btnDelete_Click()
+{
+    const int row = lbxFTPList->currentRow();
+    if (row < 0)
+        return;
+    const int entry = ftpEntryAt(row);
+    CHECK_OR(entry >= 0 && entry < kFtpSites, return);
+    {
+        const QSignalBlocker quiet(lbxFTPList);
+        delete lbxFTPList->takeItem(row);
+    }
+    // The entries after it move down one, so the file stays without a hole.
+    ProgramState &g = globals();
+    for (int i = entry; i < kFtpSites - 1; ++i) {
+        g.FTPName[i] = g.FTPName[i + 1];
+        g.FTPAddress[i] = g.FTPAddress[i + 1];
+        g.FTPUser[i] = g.FTPUser[i + 1];
+        g.FTPPassword[i] = g.FTPPassword[i + 1];
+        g.FTPDirectory[i] = g.FTPDirectory[i + 1];
+    }
+    for (QString *field : {&g.FTPName[kFtpSites - 1], &g.FTPAddress[kFtpSites - 1],
+                           &g.FTPUser[kFtpSites - 1], &g.FTPPassword[kFtpSites - 1],
+                           &g.FTPDirectory[kFtpSites - 1]})
+        field->clear();
+    for (int r = 0; r < lbxFTPList->count(); ++r) {
+        const int e = ftpEntryAt(r);
+        if (e > entry)
+            lbxFTPList->item(r)->setData(Qt::UserRole, e - 1);
+    }
+    if (lbxFTPList->count() == 0) {
+        txtFTPName->clear();
+        showFtpFields(-1);
+        return;
+    }
+    const QSignalBlocker quiet(lbxFTPList);
+    lbxFTPList->setCurrentRow(qMin(row, lbxFTPList->count() - 1));
+    lbxFTPList_Click();
+}
+
+// ---- Shared file browser of the panels --------------------------------------------------------
+
+void Options::buildRemoteBrowser()
+{
+    SSFrame3 = named(new QFrame(frmOptionsSoundlist), "SSFrame3");
+    SSFrame3->setVisible(false);
+    lbxRemoteDrive = named(new QComboBox(SSFrame3), "lbxRemoteDrive");
+    lbxRemoteDir = named(new QListWidget(SSFrame3), "lbxRemoteDir");
+    lbxRemoteFiles = named(new QListWidget(SSFrame3), "lbxRemoteFiles");
+    RemoteFileBrowser &browser = remoteFileBrowser();
+    connect(&browser, &RemoteFileBrowser::changed, this, [this] { showRemoteBrowser(); });
+    connect(lbxRemoteDrive, &QComboBox::activated, this, [this](int index) {
+        remoteFileBrowser().lbxRemoteDrive_Change(lbxRemoteDrive->itemText(index));
+    });
+    connect(lbxRemoteDir, &QListWidget::itemActivated, this, [](QListWidgetItem *item) {
+        RemoteFileBrowser &b = remoteFileBrowser();
+        b.lbxRemoteDir_Change(AddBackslash(b.folder()) + item->text());
+    });
+    showRemoteBrowser();
+}
+
+void Options::showRemoteBrowser()
+{
+    const RemoteFileBrowser &browser = remoteFileBrowser();
+    const QSignalBlocker quiet(lbxRemoteDrive);
+    lbxRemoteDrive->clear();
+    lbxRemoteDrive->addItems(browser.drives());
+    lbxRemoteDrive->setCurrentText(browser.drive());
+    lbxRemoteDir->clear();
+    lbxRemoteDir->addItems(browser.subfolders());
+    lbxRemoteDir->setToolTip(browser.folder());
+    lbxRemoteFiles->clear();
+    lbxRemoteFiles->addItems(browser.files());
+}
+
+Options *optionsDialog()
+{
+    if (!g_options)
+        g_options = new Options;
+    return g_options;
+}
+
+Options *loadedOptions()
+{
+    return g_options;
+}
+
+void unloadOptions()
+{
+    delete g_options;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The settings dialog: a page tree, one page frame shown at a time, and the close button. The
+// values its pages show and edit live in the settings store (settingsStore()); the pages bind
+// their controls to it. Created on first use, hidden (never destroyed) when closed, so every
+// close saves and it reopens on the page it showed. UI thread only.
+class Options final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Options(QWidget *parent = nullptr);
+    ~Options() override;
+
+    // Hides every page frame; the caller then shows one and marks its node.
+    void HideAllOptionFrames();
+    // The settings of the dialog to the store's file, with the MIDI rows into the preset.
+    bool SaveRegistrySettings();
+    // Switches to the page of the node's text; group nodes keep the page shown.
+    void treOptions_NodeClick(QTreeWidgetItem *node);
+    // The close button and the close box: saves, checks the default playlist, playlist
+    // folder and sound folder, and hides the dialog. False when it stays open.
+    bool cmdSave_Click();
+    void Form_Activate();
+
+    // A page frame by its name ("frmOptionsAudio" ...), nullptr when there is none.
+    QFrame *pageFrame(const QString &name) const;
+    // The page frame shown, nullptr when none is.
+    QFrame *visiblePage() const;
+
+    // FTP page. A list position stands for the entry in its item's data, so an entry without
+    // a name (kept, not listed) shifts nothing.
+    void fillFtpList();                 // from the entries, selecting the first
+    void selectFtpEntry(int entry);     // the FTP window passes its selection on
+    int ftpEntryAt(int position) const; // -1 when there is no such item
+    void lbxFTPList_Click();
+    void btnNew_Click();
+    void btnSave_Click();
+    void btnDelete_Click();
+
+    // The lists built when the dialog is created, for the pages that use them: MIDI notes
+    // (each name followed by "|"), MIDI channels, GPI/O directions, output durations and
+    // output intervals.
+    QString noteList;
+    QString channelList;
+    QString directionList;
+    QString durationList;
+    QString intervalList;
+
+    QTreeWidget *treOptions = nullptr;
+    QPushButton *cmdSave = nullptr;
+
+    QFrame *frmOptionsInterface = nullptr;
+    QFrame *frmOptionsAudio = nullptr;
+    QFrame *frmOptionsOutputDevices = nullptr;
+    QFrame *frmOptionsSoundlist = nullptr;
+    QFrame *frmOptionsPlaylist = nullptr;
+    QFrame *frmOptionsLog = nullptr;
+    QFrame *frmOptionsTouchscreen = nullptr;
+    QFrame *frmOptionsFTP = nullptr;
+    QFrame *frmOptionsRS232Remote = nullptr;
+    QFrame *frmOptionsUSBRemote = nullptr;
+    QFrame *frmOptionsGPIO = nullptr;
+    QFrame *frmOptionsMIDISetup = nullptr;
+    QFrame *frmOptionsMIDIAssign = nullptr;
+    QFrame *frmOptionsMIDIMonitor = nullptr;
+    QFrame *frmOptionsDisplayLD1 = nullptr;
+
+    QListWidget *lbxFTPList = nullptr;
+    QLineEdit *txtFTPName = nullptr;
+    QLineEdit *txtFTPAdress = nullptr;
+    QLineEdit *txtFTPUsername = nullptr;
+    QLineEdit *txtFTPPassword = nullptr;
+    QLineEdit *txtFTPDirectory = nullptr;
+    QPushButton *btnNew = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnDelete = nullptr;
+
+    // The hidden file browser shared by the panels (remoteFileBrowser() holds its state).
+    QFrame *SSFrame3 = nullptr;
+    QComboBox *lbxRemoteDrive = nullptr;
+    QListWidget *lbxRemoteDir = nullptr;
+    QListWidget *lbxRemoteFiles = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void buildFtpPage();
+    void buildRemoteBrowser();
+    void showRemoteBrowser();
+    void showFtpFields(int entry);
+    // One failed path check of the close: the page shown, the question asked.
+    bool askAboutPath(QFrame *page, const QString &title, const QString &path,
+                      const QString &problem, bool retryOffered);
+    void focusField(const QString &name);
+};
+
+// The dialog, created on first use.
+Options *optionsDialog();
+// The dialog when it exists, else nullptr.
+Options *loadedOptions();
+// Destroys the dialog (program end, tests).
+void unloadOptions();
+
+// The page tree's nodes in the language ("english" or "deutsch"; any other gives none), all
+// expanded; node keys in Qt::UserRole.
+void fillOptionsTree(QTreeWidget *tree, const QString &language);
