@@ -2,12 +2,18 @@
 
 #include "OutputDevices.h"
 
+#include "audio/LMAEngine.h"
 #include "core/FtpSites.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 
+#include "platform/audiolib/AudioLib.h"
+
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
+
+#include <cstdlib>
 
 AppStartup::AppStartup() = default;
 AppStartup::~AppStartup()
@@ -66,4 +72,15 @@ void AppStartup::setXKeysEnabledBox(bool checked)
 bool AppStartup::touchScreenOnStart()
 {
     return settingsStore().flag(SettingKey::ShowTouchScreenOnStartup);
+}
+
+void AppStartup::LMA__Start()
+{
+    setAudioLib(audiolib::createPortAudioLib());
+    // The engine's "end the program": nothing is unloaded and nothing is saved.
+    setEngineExitHook([] { std::_Exit(EXIT_FAILURE); });
+    ::LMA__Start();
+    // Stands in for the main window's close handling until it is built; a second shut-down
+    // finds every device closed already.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { LMA__Shutdown(); });
 }

@@ -22,6 +22,7 @@ public:
     QString defaultPlaylist() override;
     void setXKeysEnabledBox(bool checked) override;
     bool touchScreenOnStart() override;
+    void LMA__Start() override;
 
 private:
     std::unique_ptr<QMainWindow> m_mainWindow;

@@ -1,0 +1,239 @@
+#include "audio/EngineInternal.h"
+#include "audio/EngineMath.h"
+#include "audio/EngineSettings.h"
+
+#include "core/Diagnostics.h"
+#include "core/Seams.h"
+#include "platform/audiolib/AudioLib.h"
+#include "platform/ui/UiService.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const QString kRule = QString(74, QLatin1Char('-'));
+
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// One listing pass over the library's devices into the engine's tables and the device combo.
+void fillDeviceTables(LMAEngine &e, audiolib::AudioLib *lib)
+{
+    std::map<int, QString> descriptions;
+    if (lib) {
+        for (const audiolib::DeviceInfo &d : lib->devices())
+            descriptions[d.number] = fromStd(d.name);
+    }
+    const auto describe = [&](int number) -> std::optional<QString> {
+        const auto it = descriptions.find(number);
+        if (it == descriptions.end())
+            return std::nullopt;
+        return it->second;
+    };
+    const std::vector<ListedDevice> listed =
+        listSoundDevices(describe, dontListEmulatedDevices(), firstPairOnly());
+
+    e.DeviceNames.assign(1, QString());
+    e.DeviceNumbers.assign(1, 0);
+    QStringList combo;
+    for (const ListedDevice &d : listed) {
+        e.DeviceNames.push_back(d.description);
+        e.DeviceNumbers.push_back(d.number);
+        combo << d.description;
+    }
+    e.DeviceCount = int(listed.size());
+    seams().mainWindow().setOutputDevices(combo);
+}
+
+void criticalBox(const QString &text, const QString &title)
+{
+    ui::message(text, title, ui::Icon::Critical);
+}
+
+} // namespace
+
+bool LMA__Start()
+{
+    LMAEngine &e = lmaEngine();
+    followEngineSettings();
+
+    LMA__InitAllDevices(e.SampleRate);
+    if (programEndRequested())
+        return true;
+    LMA__InitChannelRecords();
+    LMA__SetVolumeCurves(true);
+    e.DSPChannel = 0;
+    LMA__InitFXParameters();
+    if (audioLib())
+        audioLib()->setEventHandler([](const audiolib::Event &event) { LMA__HandleEvent(event); });
+    seams().mainWindow().setCpuTimerEnabled(true);
+    return true;
+}
+
+bool LMA__InitAllDevices(int SampleRate)
+{
+    audiolib::AudioLib *lib = audioLib();
+    if (!lib || (lib->version() >> 16) != 0x0203) {
+        criticalBox(QStringLiteral("Couldn't load BASS version 2.3!\r\nNo audio playback possible!"),
+                    QStringLiteral("Audio Device Error"));
+        endProgram();
+        return false;
+    }
+    LMA__GetAllSoundDeviceNames();
+    if (programEndRequested())
+        return false;
+
+    LMAEngine &e = lmaEngine();
+    for (int i = 1; i <= e.DeviceCount; ++i) {
+        const QString position = QString::number(i);
+        AddDebugMessage(QStringLiteral("LMA: Initializing Audio Device ") + position
+                        + QStringLiteral(" - ") + e.DeviceNames[i] + QStringLiteral("..."));
+        const int device = e.DeviceNumbers[i];
+        if (!lib->openDevice(device, SampleRate, e.BufferSize).ok()) {
+            AddDebugMessage(QStringLiteral("LMA: Can't initialize Audio Device ") + position
+                            + QStringLiteral("..."));
+            return false;
+        }
+        e.LastOpenedDevice = device;
+        AddDebugMessage(QStringLiteral("LMA: Initializing successful!"));
+        const audiolib::DeviceCaps caps = LMA__GetDeviceInfo(device);
+        const QString prefix = QStringLiteral("LMA: Sound device ") + position;
+        AddDebugMessage(prefix + QStringLiteral(" minimum buffer size: ")
+                        + QString::number(caps.minBufferMs) + QStringLiteral("ms"));
+        AddDebugMessage(prefix + QStringLiteral(" latency/delay: ") + QString::number(caps.latencyMs)
+                        + QStringLiteral("ms"));
+        AddDebugMessage(prefix + QStringLiteral(" minimum samplerate: ")
+                        + QString::number(caps.minRate) + QStringLiteral("Hz"));
+        AddDebugMessage(prefix + QStringLiteral(" maximum samplerate: ")
+                        + QString::number(caps.maxRate) + QStringLiteral("Hz"));
+        AddDebugMessage(prefix + QStringLiteral(" max. no. of channels: ")
+                        + QString::number(caps.speakers));
+        LMA__SetBufferSize(e.BufferSize);
+        AddDebugMessage(kRule);
+    }
+    LMA__CheckDirectSoundVersion();
+    AddDebugMessage(kRule);
+    return true;
+}
+
+void LMA__GetAllSoundDeviceNames()
+{
+    LMAEngine &e = lmaEngine();
+    fillDeviceTables(e, audioLib());
+    if (e.DeviceCount > 0)
+        return;
+
+    // Nothing usable: admit the emulated devices and list once more.
+    criticalBox(isEnglish() ? QStringLiteral("There are no DirectSound/WDM compatible\r\n"
+                                             "sound devices installed on this PC!\r\n"
+                                             "Lumora will now try to detect 'emulated' devices!")
+                            : QStringLiteral("Es wurden keine DirectSound/WDM kompatiblen\r\n"
+                                             "Soundkarten auf diesem PC gefunden!\r\n"
+                                             "Lumora wird nun versuchen 'emulierte' Soundkarten "
+                                             "zu finden!"),
+                QStringLiteral("Error"));
+    setDontListEmulatedDevices(false);
+    fillDeviceTables(e, audioLib());
+    if (e.DeviceCount > 0)
+        return;
+
+    criticalBox(isEnglish() ? QStringLiteral("No sound device found on this PC,\r\n"
+                                             "Lumora can not run!")
+                            : QStringLiteral("Kein Soundausgabegerät auf diesem PC\r\n"
+                                             "gefunden, Lumora kann nicht gestartet werden!"),
+                QStringLiteral("Error"));
+    endProgram();
+}
+
+int LMA__SetBufferSize(int Milliseconds)
+{
+    AddDebugMessage(QStringLiteral("LMA: Setting buffer size to ") + QString::number(Milliseconds)
+                    + QStringLiteral("ms..."));
+    const int accepted = audioLib() ? audioLib()->setBufferLength(Milliseconds) : 0;
+    AddDebugMessage(QStringLiteral("LMA: Device accepts buffer size ") + QString::number(accepted)
+                    + QStringLiteral("ms!"));
+    return accepted;
+}
+
+bool LMA__CheckDirectSoundVersion()
+{
+    AddDebugMessage(QStringLiteral("LMA: Checking DirectSound version..."));
+    const int version = LMA__GetDeviceInfo(lmaEngine().LastOpenedDevice).effectsVersion;
+    const bool ok = version >= 8;
+    if (!ok) {
+        criticalBox(QStringLiteral("The DirectX version on this system is: ") + QString::number(version)
+                        + QStringLiteral("\r\nIt should be 8 or higher!\r\n"
+                                         "You can not use DSP FX (EQ etc.)!"),
+                    QStringLiteral("DX Version Error"));
+    }
+    AddDebugMessage(QStringLiteral("LMA: DirectSound version is: ") + QString::number(version)
+                    + QStringLiteral(" (should be: 8 or higher)"));
+    return ok;
+}
+
+void LMA__SetVolumeCurves(bool On)
+{
+    if (audioLib())
+        audioLib()->setCurves(On, On);
+}
+
+void LMA__FreeAllDevices()
+{
+    audiolib::AudioLib *lib = audioLib();
+    if (!lib)
+        return;
+    const LMAEngine &e = lmaEngine();
+    for (int i = 1; i <= e.DeviceCount; ++i) {
+        // Pair entries share one hardware device: it closes with the first of them.
+        if (lib->isDeviceOpen(e.DeviceNumbers[i]))
+            lib->freeDevice(e.DeviceNumbers[i]);
+    }
+}
+
+bool LMA__Shutdown()
+{
+    seams().mainWindow().setCpuTimerEnabled(false);
+    // No events after this point: the streams go with their devices.
+    if (audioLib())
+        audioLib()->setEventHandler({});
+    LMA__FreeAllDevices();
+    return true;
+}
+
+void LMA__HandleEvent(const audiolib::Event &event)
+{
+    using audiolib::EventType;
+    if (event.type == EventType::DeviceLost) {
+        AddDebugMessage(QStringLiteral("LMA: Audio device %1 was lost!").arg(event.device));
+        return;
+    }
+    if (event.type == EventType::Underrun) {
+        const auto &streams = lmaEngine().ChannelStream;
+        const auto it = std::find(streams.begin(), streams.end(), event.stream);
+        if (event.stream != 0 && it != streams.end()) {
+            AddAudioDebugMessage(QStringLiteral("LMA: Decoding fell behind in audio channel %1")
+                                     .arg(it - streams.begin()));
+        }
+        return;
+    }
+    const int c = event.channel;
+    if (!isAudioChannel(c))
+        return;
+    const LMAEngine &e = lmaEngine();
+    // Queued before the channel's stream was freed or replaced: it speaks of a sound that is
+    // no longer there.
+    if (event.stream == 0 || event.stream != e.ChannelStream[c])
+        return;
+    if (event.type == EventType::SlideDone) {
+        // A fade step whose mark was taken back (fade stopped, or the other direction began).
+        const MarkHandle pending = event.message == kMessageFadeInStep    ? e.FadeInSync[c]
+                                   : event.message == kMessageFadeOutStep ? e.FadeOutSync[c]
+                                                                          : 0;
+        if (event.mark == 0 || event.mark != pending)
+            return;
+    }
+    seams().mainWindow().engineMessage(event.message, c);
+}

@@ -1,0 +1,47 @@
+#include "audio/EngineSettings.h"
+
+#include "audio/LMAEngine.h"
+#include "core/SettingsStore.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace {
+
+using K = SettingKey;
+
+void follow(QObject *context, K key, int LMAEngine::*mirror)
+{
+    lmaEngine().*mirror = settingsStore().number(key);
+    settingsStore().onChanged(key, context,
+                              [key, mirror] { lmaEngine().*mirror = settingsStore().number(key); });
+}
+
+} // namespace
+
+void followEngineSettings()
+{
+    // A fresh context drops the connections of an earlier start.
+    static std::unique_ptr<QObject> context;
+    context = std::make_unique<QObject>();
+    follow(context.get(), K::SampleRate, &LMAEngine::SampleRate);
+    follow(context.get(), K::BitResolution, &LMAEngine::BitResolution);
+    follow(context.get(), K::BufferSize, &LMAEngine::BufferSize);
+    follow(context.get(), K::PreBufferSize, &LMAEngine::PreBufferSize);
+}
+
+bool dontListEmulatedDevices()
+{
+    return settingsStore().flag(K::NoEmulatedDevices);
+}
+
+void setDontListEmulatedDevices(bool on)
+{
+    settingsStore().setFlag(K::NoEmulatedDevices, on);
+}
+
+bool firstPairOnly()
+{
+    return settingsStore().flag(K::FirstPairOnly);
+}
