@@ -40,6 +40,7 @@ public:
     virtual void PlayButtonColorEND(int /*channel*/) {}
     virtual void setPositionSlider(int /*channel*/, int /*percent*/) {}  // -1 = its minimum
     virtual int positionSlider(int /*channel*/) const { return 0; }
+    // pnlPos and pnlDuration; a null duration leaves that display as it is.
     virtual void setTimeTexts(int /*channel*/, const QString & /*position*/,
                               const QString & /*duration*/) {}
     virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
@@ -47,12 +48,16 @@ public:
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
+    virtual void setSoundListMultiSelect(int /*channel*/, bool /*multi*/) {}
+    // The selection handler: runs after ListIndex was changed and loads the selected sound.
+    virtual void lstSoundList_Click(int /*channel*/) {}
     virtual void presetListChanged() {}                        // both preset lists
     virtual void setSceneFrameEnabled(bool /*enabled*/) {}
     virtual void recentPlaylistsChanged() {}
     // Log list
     virtual void LogNumberRows() {}
     virtual void LogSoundEvent(int /*channel*/) {}
+    virtual void resetLogChannelRow(int /*channel*/) {}         // next event starts a new row
     // The engine's events: 1025 end of sound, 1026 fade-in step, 1027 fade-out step.
     virtual void engineMessage(int /*message*/, int /*channel*/) {}
 };
@@ -74,6 +79,8 @@ public:
     virtual bool Load_Overview_Layout_Fileformat3(QTextStream & /*in*/) { return true; }
     virtual bool Load_Overview_Layout_Fileformat1(QTextStream & /*in*/) { return true; }
     virtual void SetTouchscreenFields(int /*channel*/) {}
+    // The channel's touch tile: its time label and its position bar (per cent).
+    virtual void setTouchTile(int /*channel*/, const QString & /*text*/, int /*percent*/) {}
     virtual void SetPlayButtonName(int /*channel*/) {}
     virtual void showTouchScreen() {}
     virtual void textReaderScriptChanged() {}                  // linked script text changed
@@ -115,9 +122,17 @@ public:
     virtual void EA9710SetOnline(bool /*online*/) {}
     virtual void EA9710RestartConsole() {}
     virtual void EA9710InvertSoundNumber(int /*oneBased*/, bool /*invert*/) {}
+    virtual void EA9710InvertHotkeyNumber(int /*oneBased*/, bool /*invert*/) {}
+    // Mode 1 the empty bar, 2 the play position, 3 the given position.
+    virtual void EA9710DrawProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
+    virtual void EA9710DrawHotkeyProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
+    virtual void EA9710DrawSoundTime(const QString & /*text*/, int /*oneBased*/) {}
+    virtual void EA9710DrawSoundSettingSoundList(int /*channel*/) {}
+    virtual int EA9710SelectedChannel() const { return 0; }    // 1-based, 0 = none
     virtual void EA9710ShowMessageBox(const QString & /*line1*/, const QString & /*line2*/,
                                       int /*delay*/, bool /*newFrame*/) {}
     virtual void EA408DrawSoundLine(const QString & /*name*/, int /*oneBased*/, bool /*playing*/) {}
+    virtual void EA408DrawSoundTime(const QString & /*text*/, int /*oneBased*/) {}
     virtual void EA408RedrawScreen() {}
     virtual void EA408ShowMessage(const QString & /*text*/, int /*delay*/) {}
     virtual void channelChanged(int /*channel*/) {}             // sound, offset or options
