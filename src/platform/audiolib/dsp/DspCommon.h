@@ -1,0 +1,149 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+// Building blocks shared by the effects. Everything here may run in the device callback.
+namespace audiolib::dsp {
+
+// Delay memory is sized once, on the UI thread, for the fastest device rate we open, so a device
+// change never makes the callback allocate.
+inline constexpr double kMaxSampleRate = 192000.0;
+inline constexpr int kMaxChannels = 2;
+// Parameter changes glide over about this time, so a knob never clicks.
+inline constexpr double kSmoothingMs = 5.0;
+// Coefficients that are costly to compute follow their smoothed parameters once per block of
+// this many frames.
+inline constexpr int kControlFrames = 32;
+inline constexpr double kPi = 3.14159265358979323846;
+
+inline float dbToGain(float db)
+{
+    return std::pow(10.0f, db / 20.0f);
+}
+
+inline std::size_t nextPowerOfTwo(std::size_t n)
+{
+    std::size_t p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// One-pole glide from the current value to a target; it lands on the target exactly, so a
+// setting such as a 0 % mix is exact once the glide is over.
+class Smoothed
+{
+public:
+    void reset(float value)
+    {
+        m_current = value;
+        m_target = value;
+    }
+    void setTarget(float value) { m_target = value; }
+    // `steps` per second: the sample rate for per-sample glides, or rate / kControlFrames.
+    void setTime(double stepsPerSecond, double ms = kSmoothingMs)
+    {
+        m_coeff = static_cast<float>(1.0 - std::exp(-1000.0 / (ms * stepsPerSecond)));
+    }
+    bool moving() const { return m_current != m_target; }
+    float current() const { return m_current; }
+    float target() const { return m_target; }
+    float next()
+    {
+        if (m_current != m_target) {
+            const float diff = m_target - m_current;
+            m_current += diff * m_coeff;
+            if (std::fabs(m_target - m_current) <= 1e-5f * std::max(1.0f, std::fabs(m_target)))
+                m_current = m_target;
+        }
+        return m_current;
+    }
+
+private:
+    float m_current = 0;
+    float m_target = 0;
+    float m_coeff = 1;
+};
+
+// Very quiet feedback tails would otherwise decay through subnormal numbers, which cost the FPU
+// a hundred times more; while a guard lives, such values count as zero.
+class DenormalGuard
+{
+public:
+    DenormalGuard()
+    {
+#if defined(__SSE__) || defined(__x86_64__)
+        m_saved = _mm_getcsr();
+        _mm_setcsr(m_saved | 0x8040); // flush to zero, denormals are zero
+#elif defined(__aarch64__)
+        __asm__ __volatile__("mrs %0, fpcr" : "=r"(m_saved));
+        const unsigned long flushed = m_saved | (1UL << 24);
+        __asm__ __volatile__("msr fpcr, %0" : : "r"(flushed));
+#endif
+    }
+    ~DenormalGuard()
+    {
+#if defined(__SSE__) || defined(__x86_64__)
+        _mm_setcsr(m_saved);
+#elif defined(__aarch64__)
+        __asm__ __volatile__("msr fpcr, %0" : : "r"(m_saved));
+#endif
+    }
+    DenormalGuard(const DenormalGuard &) = delete;
+    DenormalGuard &operator=(const DenormalGuard &) = delete;
+
+private:
+#if defined(__aarch64__)
+    unsigned long m_saved = 0;
+#else
+    unsigned m_saved = 0;
+#endif
+};
+
+// A circular delay memory of one channel, a power of two long so wrapping is a mask.
+class DelayLine
+{
+public:
+    // UI thread: room for at least `maxDelay` frames of delay.
+    explicit DelayLine(std::size_t maxDelay = 1)
+        : m_buffer(nextPowerOfTwo(maxDelay + 2), 0.0f)
+        , m_mask(m_buffer.size() - 1)
+    {}
+    void clear() { std::fill(m_buffer.begin(), m_buffer.end(), 0.0f); }
+    std::size_t capacity() const { return m_buffer.size() - 2; }
+    void write(float x)
+    {
+        m_buffer[m_pos] = x;
+        m_pos = (m_pos + 1) & m_mask;
+    }
+    // The value written `delay` frames before the next write (1 = the last one written).
+    float read(std::size_t delay) const { return m_buffer[(m_pos - delay) & m_mask]; }
+    // Linearly between neighbouring frames; `delay` at least 1.
+    float readFractional(float delay) const
+    {
+        const auto whole = static_cast<std::size_t>(delay);
+        const float frac = delay - static_cast<float>(whole);
+        const float a = read(whole);
+        const float b = read(whole + 1);
+        return a + (b - a) * frac;
+    }
+
+private:
+    std::vector<float> m_buffer;
+    std::size_t m_mask;
+    std::size_t m_pos = 0;
+};
+
+inline std::size_t framesFor(double ms, double sampleRate)
+{
+    return static_cast<std::size_t>(std::ceil(ms * sampleRate / 1000.0));
+}
+
+} // namespace audiolib::dsp

@@ -1,0 +1,102 @@
+#include "platform/audiolib/dsp/Echo.h"
+
+namespace audiolib::dsp {
+
+namespace {
+constexpr double kMaxDelayMs = 2000.0;
+constexpr double kTapFadeMs = 10.0;
+} // namespace
+
+Echo::Echo(const EchoParams &params)
+    : EffectWith(FxType::Echo, params)
+    , m_live(params)
+    , m_lines{DelayLine(framesFor(kMaxDelayMs, kMaxSampleRate)),
+              DelayLine(framesFor(kMaxDelayMs, kMaxSampleRate))}
+{
+    setTargets(true);
+}
+
+void Echo::setTargets(bool jump) noexcept
+{
+    const float mix = m_live.wetDryMix / 100.0f;
+    const float feedback = std::min(m_live.feedback / 100.0f, kMaxLoopGain);
+    const float cross = m_live.panDelay != 0 ? 1.0f : 0.0f;
+    m_mix.setTarget(mix);
+    m_feedback.setTarget(feedback);
+    m_cross.setTarget(cross);
+    if (jump) {
+        m_mix.reset(mix);
+        m_feedback.reset(feedback);
+        m_cross.reset(cross);
+    }
+    if (m_rate <= 0)
+        return;
+    const float delays[kMaxChannels] = {m_live.leftDelay, m_live.rightDelay};
+    for (int ch = 0; ch < kMaxChannels; ++ch) {
+        const auto frames = std::max<std::size_t>(
+            1, static_cast<std::size_t>(std::lround(delays[ch] * m_rate / 1000.0)));
+        Tap &tap = m_taps[ch];
+        tap.wanted = std::min(frames, m_lines[ch].capacity());
+        if (jump) {
+            tap.from = tap.to = tap.wanted;
+            tap.fadeLeft = 0;
+        }
+    }
+}
+
+float Echo::readTap(int ch) const noexcept
+{
+    const Tap &tap = m_taps[ch];
+    const float now = m_lines[ch].read(tap.to);
+    if (tap.fadeLeft == 0)
+        return now;
+    const float before = m_lines[ch].read(tap.from);
+    const float t = static_cast<float>(tap.fadeLeft) / static_cast<float>(m_fadeFrames);
+    return now + (before - now) * t;
+}
+
+void Echo::advanceTap(Tap &tap) noexcept
+{
+    if (tap.fadeLeft > 0) {
+        --tap.fadeLeft;
+    } else if (tap.to != tap.wanted) {
+        tap.from = tap.to;
+        tap.to = tap.wanted;
+        tap.fadeLeft = m_fadeFrames;
+    }
+}
+
+void Echo::process(float *samples, int frames, int channels, double sampleRate) noexcept
+{
+    const bool fresh = takeParams(m_live);
+    if (sampleRate != m_rate) {
+        // Delays count frames, so they are set anew; what the memory holds plays on.
+        m_rate = sampleRate;
+        m_fadeFrames = std::max(1, static_cast<int>(kTapFadeMs * sampleRate / 1000.0));
+        m_mix.setTime(sampleRate);
+        m_feedback.setTime(sampleRate);
+        m_cross.setTime(sampleRate);
+        setTargets(true);
+    } else if (fresh) {
+        setTargets(false);
+    }
+
+    for (int i = 0; i < frames; ++i) {
+        const float mix = m_mix.next();
+        const float feedback = m_feedback.next();
+        const float cross = channels == 2 ? m_cross.next() : 0.0f;
+        float *frame = samples + i * channels;
+        float wet[kMaxChannels];
+        for (int ch = 0; ch < channels; ++ch)
+            wet[ch] = readTap(ch);
+        for (int ch = 0; ch < channels; ++ch) {
+            const float dry = frame[ch];
+            const float back = wet[ch] + (wet[channels - 1 - ch] - wet[ch]) * cross;
+            m_lines[ch].write(dry + feedback * back);
+            frame[ch] = dry + (wet[ch] - dry) * mix;
+            advanceTap(m_taps[ch]);
+        }
+    }
+}
+
+} // namespace audiolib::dsp

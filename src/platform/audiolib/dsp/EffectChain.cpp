@@ -1,0 +1,102 @@
+#include "platform/audiolib/dsp/EffectChain.h"
+
+#include "platform/audiolib/dsp/DspCommon.h"
+
+#include <algorithm>
+
+namespace audiolib::dsp {
+
+namespace {
+FxHandle nextHandle()
+{
+    static FxHandle last = 0; // UI thread only
+    if (++last == 0)
+        ++last;
+    return last;
+}
+} // namespace
+
+EffectChain::EffectChain() = default;
+EffectChain::~EffectChain() = default;
+
+FxHandle EffectChain::attach(std::unique_ptr<Effect> effect)
+{
+    if (!effect || static_cast<int>(m_attached.size()) >= kMaxEffects)
+        return 0;
+    const FxHandle handle = nextHandle();
+    m_attached.push_back({handle, std::move(effect)});
+    publish();
+    return handle;
+}
+
+bool EffectChain::remove(FxHandle handle)
+{
+    const auto it = std::find_if(m_attached.begin(), m_attached.end(),
+                                 [handle](const Attached &a) { return a.handle == handle; });
+    if (handle == 0 || it == m_attached.end())
+        return false;
+    std::unique_ptr<Effect> effect = std::move(it->effect);
+    m_attached.erase(it);
+    m_removed.push_back({std::move(effect), m_nextGeneration});
+    publish();
+    return true;
+}
+
+Effect *EffectChain::find(FxHandle handle) const
+{
+    for (const Attached &a : m_attached) {
+        if (a.handle == handle && handle != 0)
+            return a.effect.get();
+    }
+    return nullptr;
+}
+
+std::vector<FxHandle> EffectChain::handles() const
+{
+    std::vector<FxHandle> result;
+    for (const Attached &a : m_attached)
+        result.push_back(a.handle);
+    return result;
+}
+
+void EffectChain::publish()
+{
+    collect();
+    auto snapshot = std::make_unique<Snapshot>();
+    snapshot->generation = m_nextGeneration++;
+    for (const Attached &a : m_attached)
+        snapshot->effects[snapshot->count++] = a.effect.get();
+    Snapshot *raw = snapshot.get();
+    m_snapshots.push_back(std::move(snapshot));
+
+    // A list the callback never took is ours again at once: nothing else can reach it now.
+    if (Snapshot *unseen = m_pending.exchange(raw, std::memory_order_acq_rel)) {
+        std::erase_if(m_snapshots, [unseen](const auto &s) { return s.get() == unseen; });
+    }
+}
+
+void EffectChain::collect()
+{
+    const std::uint64_t playing = m_playing.load(std::memory_order_acquire);
+    std::erase_if(m_snapshots, [playing](const auto &s) { return s->generation < playing; });
+    std::erase_if(m_removed, [playing](const Removed &r) { return r.freeFrom <= playing; });
+}
+
+void EffectChain::process(float *samples, int frames, int channels, double sampleRate) noexcept
+{
+    if (Snapshot *next = m_pending.exchange(nullptr, std::memory_order_acq_rel)) {
+        m_current = next;
+        m_playing.store(next->generation, std::memory_order_release);
+    }
+    if (!m_current || m_current->count == 0 || !samples || frames <= 0)
+        return;
+    // Anything else would overrun the effects' state or memory; the stream then plays dry.
+    if (channels < 1 || channels > kMaxChannels || !(sampleRate > 0)
+        || sampleRate > kMaxSampleRate)
+        return;
+    DenormalGuard guard;
+    for (int i = 0; i < m_current->count; ++i)
+        m_current->effects[i]->process(samples, frames, channels, sampleRate);
+}
+
+} // namespace audiolib::dsp

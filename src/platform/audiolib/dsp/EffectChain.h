@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/audiolib/StreamInsert.h"
+#include "platform/audiolib/dsp/Effect.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace audiolib::dsp {
+
+// A stream's effects, run in the order they were attached. The UI thread attaches, removes and
+// configures them while the callback plays: it builds a fresh list of the attached effects and
+// hands it over through one atomic pointer; the callback adopts it at the start of its next
+// block and reports which list it now plays, and only then does the UI thread free the lists and
+// removed effects the callback has left behind. The callback never waits, locks or allocates.
+class EffectChain final : public StreamInsert
+{
+public:
+    static constexpr int kMaxEffects = 16;
+
+    EffectChain();
+    // UI thread, once the callback no longer calls process().
+    ~EffectChain() override;
+
+    // UI thread: appends the effect and returns its handle (never 0), or 0 when the chain is
+    // full. Handles are unique for the program's run.
+    FxHandle attach(std::unique_ptr<Effect> effect);
+    // UI thread: false when no such effect is attached.
+    bool remove(FxHandle handle);
+    // UI thread: the attached effect, or nullptr.
+    Effect *find(FxHandle handle) const;
+    // UI thread: the attached effects' handles in processing order.
+    std::vector<FxHandle> handles() const;
+
+    // Callback thread.
+    void process(float *samples, int frames, int channels, double sampleRate) noexcept override;
+
+private:
+    struct Snapshot
+    {
+        std::array<Effect *, kMaxEffects> effects{};
+        int count = 0;
+        std::uint64_t generation = 0;
+    };
+    struct Attached
+    {
+        FxHandle handle = 0;
+        std::unique_ptr<Effect> effect;
+    };
+    struct Removed
+    {
+        std::unique_ptr<Effect> effect;
+        std::uint64_t freeFrom = 0; // the first list without it
+    };
+
+    void publish();
+    void collect();
+
+    // UI thread's.
+    std::vector<Attached> m_attached;
+    std::vector<Removed> m_removed;
+    std::vector<std::unique_ptr<Snapshot>> m_snapshots; // every list the callback may still see
+    std::uint64_t m_nextGeneration = 1;
+
+    std::atomic<Snapshot *> m_pending{nullptr};
+    std::atomic<std::uint64_t> m_playing{0}; // generation of the list the callback plays
+
+    // Callback thread's.
+    Snapshot *m_current = nullptr;
+};
+
+} // namespace audiolib::dsp

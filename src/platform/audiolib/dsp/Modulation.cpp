@@ -1,0 +1,122 @@
+#include "platform/audiolib/dsp/Modulation.h"
+
+namespace audiolib::dsp {
+
+namespace {
+constexpr double kChorusMaxDelayMs = 20.0;
+constexpr double kFlangerMaxDelayMs = 4.0;
+constexpr double kChorusSweepMs = 10.0;
+constexpr double kFlangerSweepMs = 4.0;
+} // namespace
+
+Modulation::Modulation(FxType type)
+    : Modulation(type, type == FxType::Flanger ? kFlangerDefaults : ModulationParams{})
+{}
+
+Modulation::Modulation(FxType type, const ModulationParams &params)
+    : EffectWith(type, params)
+    , m_live(params)
+    , m_sweepMs(sweepMs(type))
+    , m_lines{DelayLine(framesFor(maxDelayMs(type) + sweepMs(type), kMaxSampleRate) + 2),
+              DelayLine(framesFor(maxDelayMs(type) + sweepMs(type), kMaxSampleRate) + 2)}
+{}
+
+double Modulation::maxDelayMs(FxType type)
+{
+    return type == FxType::Flanger ? kFlangerMaxDelayMs : kChorusMaxDelayMs;
+}
+
+double Modulation::sweepMs(FxType type)
+{
+    return type == FxType::Flanger ? kFlangerSweepMs : kChorusSweepMs;
+}
+
+void Modulation::setTargets(bool jump) noexcept
+{
+    const float framesPerMs = static_cast<float>(m_rate / 1000.0);
+    const float values[] = {
+        m_live.wetDryMix / 100.0f,
+        std::clamp(m_live.feedback / 100.0f, -kMaxLoopGain, kMaxLoopGain),
+        m_live.delay * framesPerMs,
+        static_cast<float>(m_sweepMs) * framesPerMs * m_live.depth / 100.0f,
+        m_live.waveform == ModulationParams::kSine ? 1.0f : 0.0f,
+        static_cast<float>(m_live.phase - ModulationParams::kPhaseZero) / 4.0f,
+        m_live.frequency,
+    };
+    Smoothed *smoothed[] = {&m_mix,   &m_feedback, &m_delay,    &m_sweep,
+                            &m_shape, &m_phaseGap, &m_frequency};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        smoothed[i]->setTarget(values[i]);
+        if (jump)
+            smoothed[i]->reset(values[i]);
+    }
+}
+
+float Modulation::lfo(int ch) const noexcept
+{
+    double phase = m_phase + (ch == 1 ? m_phaseGap.current() : 0.0);
+    phase -= std::floor(phase);
+    // Both shapes start at their middle and rise, so morphing between them never jumps.
+    const auto sine = static_cast<float>(std::sin(2.0 * kPi * phase));
+    const double shifted = phase + 0.25 - std::floor(phase + 0.25);
+    const auto triangle = static_cast<float>(1.0 - 4.0 * std::fabs(shifted - 0.5));
+    return triangle + (sine - triangle) * m_shape.current();
+}
+
+void Modulation::process(float *samples, int frames, int channels, double sampleRate) noexcept
+{
+    const bool fresh = takeParams(m_live);
+    if (sampleRate != m_rate) {
+        const bool first = m_rate <= 0;
+        m_rate = sampleRate;
+        m_mix.setTime(sampleRate);
+        m_feedback.setTime(sampleRate);
+        const double steps = sampleRate / kControlFrames;
+        for (Smoothed *s : {&m_delay, &m_sweep, &m_shape, &m_phaseGap, &m_frequency})
+            s->setTime(steps);
+        setTargets(true);
+        if (first) {
+            for (int ch = 0; ch < kMaxChannels; ++ch)
+                m_lastDelay[ch] = std::max(1.0f, m_delay.current() + m_sweep.current() *
+                                                                          0.5f * (1.0f + lfo(ch)));
+        }
+    } else if (fresh) {
+        setTargets(false);
+    }
+
+    const float maxDelay = static_cast<float>(m_lines[0].capacity() - 1);
+    for (int start = 0; start < frames; start += kControlFrames) {
+        const int count = std::min(kControlFrames, frames - start);
+        for (Smoothed *s : {&m_delay, &m_sweep, &m_shape, &m_phaseGap, &m_frequency})
+            s->next();
+        m_phase += m_frequency.current() * count / m_rate;
+        m_phase -= std::floor(m_phase);
+
+        // The delay moves in a straight line across the block to where the oscillator is at
+        // its end; reading between frames keeps the sweep smooth.
+        float delay[kMaxChannels];
+        float step[kMaxChannels];
+        for (int ch = 0; ch < channels; ++ch) {
+            const float end = std::clamp(m_delay.current() + m_sweep.current() * 0.5f *
+                                                                  (1.0f + lfo(ch)),
+                                         1.0f, maxDelay);
+            delay[ch] = m_lastDelay[ch];
+            step[ch] = (end - delay[ch]) / static_cast<float>(count);
+            m_lastDelay[ch] = end;
+        }
+        float *frame = samples + start * channels;
+        for (int i = 0; i < count; ++i, frame += channels) {
+            const float mix = m_mix.next();
+            const float feedback = m_feedback.next();
+            for (int ch = 0; ch < channels; ++ch) {
+                delay[ch] += step[ch];
+                const float wet = m_lines[ch].readFractional(delay[ch]);
+                const float dry = frame[ch];
+                m_lines[ch].write(dry + feedback * wet);
+                frame[ch] = dry + (wet - dry) * mix;
+            }
+        }
+    }
+}
+
+} // namespace audiolib::dsp

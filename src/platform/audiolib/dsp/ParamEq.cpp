@@ -1,0 +1,86 @@
+#include "platform/audiolib/dsp/ParamEq.h"
+
+namespace audiolib::dsp {
+
+ParamEq::ParamEq(const ParamEqParams &params)
+    : EffectWith(FxType::ParamEq, params)
+    , m_live(params)
+{
+    setTargets(true);
+}
+
+void ParamEq::setTargets(bool jump) noexcept
+{
+    const float octave = std::log2(m_live.center);
+    m_octave.setTarget(octave);
+    m_bandwidth.setTarget(m_live.bandwidth);
+    m_gain.setTarget(m_live.gain);
+    if (jump) {
+        m_octave.reset(octave);
+        m_bandwidth.reset(m_live.bandwidth);
+        m_gain.reset(m_live.gain);
+    }
+}
+
+// The peaking section of the well-known audio equaliser cookbook, bandwidth in octaves between
+// the half-gain points.
+void ParamEq::updateCoefficients() noexcept
+{
+    // A centre above the device's band would fold back; keep it below Nyquist.
+    const double centre = std::min(std::exp2(double(m_octave.current())), 0.45 * m_rate);
+    const double w0 = 2.0 * kPi * centre / m_rate;
+    const double sinW0 = std::sin(w0);
+    const double octaves = m_bandwidth.current() / 12.0;
+    const double alpha = sinW0 * std::sinh(std::log(2.0) / 2.0 * octaves * w0 / sinW0);
+    const double a = std::pow(10.0, m_gain.current() / 40.0);
+    const double a0 = 1.0 + alpha / a;
+    m_b0 = (1.0 + alpha * a) / a0;
+    m_b1 = -2.0 * std::cos(w0) / a0;
+    m_b2 = (1.0 - alpha * a) / a0;
+    m_a1 = m_b1;
+    m_a2 = (1.0 - alpha / a) / a0;
+}
+
+void ParamEq::process(float *samples, int frames, int channels, double sampleRate) noexcept
+{
+    bool dirty = false;
+    if (takeParams(m_live)) {
+        setTargets(false);
+        dirty = true;
+    }
+    if (sampleRate != m_rate) {
+        m_rate = sampleRate;
+        const double steps = sampleRate / kControlFrames;
+        m_octave.setTime(steps);
+        m_bandwidth.setTime(steps);
+        m_gain.setTime(steps);
+        dirty = true;
+    }
+
+    for (int start = 0; start < frames; start += kControlFrames) {
+        if (dirty || m_octave.moving() || m_bandwidth.moving() || m_gain.moving()) {
+            m_octave.next();
+            m_bandwidth.next();
+            m_gain.next();
+            updateCoefficients();
+            dirty = false;
+        }
+        const int end = std::min(frames, start + kControlFrames);
+        for (int ch = 0; ch < channels; ++ch) {
+            double s1 = m_s1[ch];
+            double s2 = m_s2[ch];
+            float *p = samples + start * channels + ch;
+            for (int i = start; i < end; ++i, p += channels) {
+                const double x = *p;
+                const double y = m_b0 * x + s1;
+                s1 = m_b1 * x - m_a1 * y + s2;
+                s2 = m_b2 * x - m_a2 * y;
+                *p = static_cast<float>(y);
+            }
+            m_s1[ch] = s1;
+            m_s2[ch] = s2;
+        }
+    }
+}
+
+} // namespace audiolib::dsp

@@ -1,0 +1,144 @@
+#include "platform/audiolib/dsp/Reverb.h"
+
+namespace audiolib::dsp {
+
+namespace {
+// Mutually prime-ish lengths, so the lines' echoes do not pile up on common multiples.
+constexpr std::array<double, Reverb::kLines> kLineMs = {29.7, 37.1, 41.1, 43.7,
+                                                        53.3, 59.9, 67.7, 73.1};
+constexpr std::array<double, 2> kDiffuserMs = {4.77, 3.59};
+constexpr float kDiffusion = 0.6f;
+// At the lowest ratios the low-pass alone would take everything but the lowest hum out of the
+// tail; its corner stays at or above this.
+constexpr double kMinDampingHz = 1500.0;
+constexpr float kInputScale = 0.35f;
+constexpr float kOutputScale = 0.5f;
+
+// In-place fast Walsh-Hadamard transform of eight values, scaled to stay orthogonal.
+void hadamard8(std::array<float, Reverb::kLines> &v) noexcept
+{
+    for (int half = 1; half < Reverb::kLines; half *= 2) {
+        for (int i = 0; i < Reverb::kLines; i += 2 * half) {
+            for (int j = i; j < i + half; ++j) {
+                const float a = v[j];
+                const float b = v[j + half];
+                v[j] = a + b;
+                v[j + half] = a - b;
+            }
+        }
+    }
+    const float scale = 0.35355339f; // 1 / sqrt(8)
+    for (float &x : v)
+        x *= scale;
+}
+
+} // namespace
+
+Reverb::Reverb(const ReverbParams &params)
+    : EffectWith(FxType::Reverb, params)
+    , m_live(params)
+{
+    for (int i = 0; i < kLines; ++i)
+        m_lines[i] = DelayLine(framesFor(kLineMs[i], kMaxSampleRate));
+    for (int i = 0; i < 2; ++i)
+        m_diffusers[i] = DelayLine(framesFor(kDiffuserMs[i], kMaxSampleRate));
+    setTargets(true);
+}
+
+void Reverb::setTargets(bool jump) noexcept
+{
+    const float values[] = {dbToGain(m_live.inGain), dbToGain(m_live.reverbMix),
+                            m_live.reverbTime, m_live.highFreqRtRatio};
+    Smoothed *smoothed[] = {&m_inGain, &m_mix, &m_time, &m_hfRatio};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        smoothed[i]->setTarget(values[i]);
+        if (jump)
+            smoothed[i]->reset(values[i]);
+    }
+}
+
+void Reverb::updateLoss() noexcept
+{
+    const double timeSeconds = m_time.current() / 1000.0;
+    const double hfTimeSeconds = timeSeconds * m_hfRatio.current();
+    const double maxPole = std::exp(-2.0 * kPi * kMinDampingHz / m_rate);
+    for (int i = 0; i < kLines; ++i) {
+        const double seconds = static_cast<double>(m_lengths[i]) / m_rate;
+        // -60 dB over the reverb time, spread over the passes through this line.
+        const double low = std::pow(10.0, -3.0 * seconds / timeSeconds);
+        const double high = std::pow(10.0, -3.0 * seconds / hfTimeSeconds);
+        // One-pole low-pass with gain 1 at DC and high/low at Nyquist.
+        const double ratio = low > 0 ? high / low : 0.0;
+        const double pole = std::min((1.0 - ratio) / (1.0 + ratio), maxPole);
+        m_loss[i] = static_cast<float>(low);
+        m_damping[i] = static_cast<float>(pole);
+    }
+}
+
+void Reverb::process(float *samples, int frames, int channels, double sampleRate) noexcept
+{
+    const bool fresh = takeParams(m_live);
+    bool dirty = false;
+    if (sampleRate != m_rate) {
+        m_rate = sampleRate;
+        m_inGain.setTime(sampleRate);
+        m_mix.setTime(sampleRate);
+        m_time.setTime(sampleRate / kControlFrames);
+        m_hfRatio.setTime(sampleRate / kControlFrames);
+        for (int i = 0; i < kLines; ++i)
+            m_lengths[i] = std::min(framesFor(kLineMs[i], sampleRate), m_lines[i].capacity());
+        for (int i = 0; i < 2; ++i)
+            m_diffuserLengths[i] =
+                std::min(framesFor(kDiffuserMs[i], sampleRate), m_diffusers[i].capacity());
+        setTargets(true);
+        dirty = true;
+    } else if (fresh) {
+        setTargets(false);
+    }
+
+    std::array<float, kLines> taps;
+    for (int start = 0; start < frames; start += kControlFrames) {
+        if (dirty || m_time.moving() || m_hfRatio.moving()) {
+            m_time.next();
+            m_hfRatio.next();
+            updateLoss();
+            dirty = false;
+        }
+        const int end = std::min(frames, start + kControlFrames);
+        float *frame = samples + start * channels;
+        for (int n = start; n < end; ++n, frame += channels) {
+            const float inGain = m_inGain.next();
+            const float mix = m_mix.next();
+            float in = frame[0];
+            if (channels == 2)
+                in = 0.5f * (in + frame[1]);
+            in *= inGain * kInputScale;
+            for (int d = 0; d < 2; ++d) {
+                const float delayed = m_diffusers[d].read(m_diffuserLengths[d]);
+                const float v = in + kDiffusion * delayed;
+                m_diffusers[d].write(v);
+                in = delayed - kDiffusion * v;
+            }
+
+            for (int i = 0; i < kLines; ++i) {
+                const float x = m_lines[i].read(m_lengths[i]) * m_loss[i];
+                m_lowpass[i] = x + (m_lowpass[i] - x) * m_damping[i];
+                taps[i] = m_lowpass[i];
+            }
+            const float left = (taps[0] - taps[2] + taps[4] - taps[6]) * kOutputScale;
+            const float right = (taps[1] - taps[3] + taps[5] - taps[7]) * kOutputScale;
+            hadamard8(taps);
+            for (int i = 0; i < kLines; ++i)
+                m_lines[i].write(taps[i] + ((i & 1) ? -in : in));
+
+            if (channels == 2) {
+                frame[0] = frame[0] * inGain + left * mix;
+                frame[1] = frame[1] * inGain + right * mix;
+            } else {
+                frame[0] = frame[0] * inGain + 0.5f * (left + right) * mix;
+            }
+        }
+    }
+}
+
+} // namespace audiolib::dsp
