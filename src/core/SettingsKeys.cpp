@@ -99,7 +99,7 @@ std::vector<SettingInfo> buildTable()
     // The default is the program folder, filled in when the store starts.
     t.user(K::CDExtractPath, "CDExtractPath", F::Text, "", own);
 
-    const auto midi = [&](K key, const char *name, F form, const char *def) {
+    const auto midi = [&](K key, const char *name, F form, const char *def) -> SettingInfo & {
         return t.add(key, S::Midi, name, form, def, saver);
     };
     midi(K::MidiInDevice, "MidiInDevice", F::Text, "");
@@ -153,7 +153,7 @@ std::vector<SettingInfo> buildTable()
     t.choices(K::XKeysLayout, {QStringLiteral("Standard"), QStringLiteral("Vertical Groups")});
 
     const QStringList directions{QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("OFF")};
-    const auto gpio = [&](K key, const char *name, F form, const char *def) {
+    const auto gpio = [&](K key, const char *name, F form, const char *def) -> SettingInfo & {
         return t.add(key, S::Gpio, name, form, def, saver);
     };
     gpio(K::GPIOConfiguration, "GPIO Configuration", F::OneZero, "0");
