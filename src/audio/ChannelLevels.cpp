@@ -126,22 +126,27 @@ void LMA__Channel_SetSyncFadeOut(int c)
                 "Error while setting FadeOut Sync Mark");
 }
 
+namespace {
+
+// The volume of the fade's current step; the counter moves on whatever it held.
+int nextStepVolume(int c, int &step, int curve, int (*table)(int, int, int))
+{
+    return table(record(c).Volume, curve, step++);
+}
+
+} // namespace
+
 int LMA__FadeInStepVolume(int c)
 {
     CHECK_OR(isAudioChannel(c), return 0);
-    int &step = lmaEngine().FadeInStep[c];
-    const int volume = fadeInStepVolume(record(c).Volume, record(c).FadeInCurve, step);
-    ++step;
-    return volume;
+    return nextStepVolume(c, lmaEngine().FadeInStep[c], record(c).FadeInCurve, fadeInStepVolume);
 }
 
 int LMA__FadeOutStepVolume(int c)
 {
     CHECK_OR(isAudioChannel(c), return 0);
-    int &step = lmaEngine().FadeOutStep[c];
-    const int volume = fadeOutStepVolume(record(c).Volume, record(c).FadeOutCurve, step);
-    ++step;
-    return volume;
+    return nextStepVolume(c, lmaEngine().FadeOutStep[c], record(c).FadeOutCurve,
+                          fadeOutStepVolume);
 }
 
 void LMA__Channel_ApplySettings(int c)

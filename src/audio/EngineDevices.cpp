@@ -92,7 +92,9 @@ bool LMA__InitAllDevices(int SampleRate)
         AddDebugMessage(QStringLiteral("LMA: Initializing Audio Device ") + position
                         + QStringLiteral(" - ") + e.DeviceNames[i] + QStringLiteral("..."));
         const int device = e.DeviceNumbers[i];
-        if (!lib->openDevice(device, SampleRate, e.BufferSize).ok()) {
+        // The device itself runs at the lowest latency it allows, so a start sounds at its next
+        // period; the buffer length is how far ahead the streams are decoded.
+        if (!lib->openDevice(device, SampleRate, 0).ok()) {
             AddDebugMessage(QStringLiteral("LMA: Can't initialize Audio Device ") + position
                             + QStringLiteral("..."));
             return false;
@@ -187,7 +189,7 @@ void LMA__FreeAllDevices()
         return;
     const LMAEngine &e = lmaEngine();
     for (int i = 1; i <= e.DeviceCount; ++i) {
-        // Pair entries share one hardware device: it closes with the first of them.
+        // Every listed entry was opened on its own (pairs of one card too), up to a failure.
         if (lib->isDeviceOpen(e.DeviceNumbers[i]))
             lib->freeDevice(e.DeviceNumbers[i]);
     }
@@ -207,7 +209,13 @@ void LMA__HandleEvent(const audiolib::Event &event)
 {
     using audiolib::EventType;
     if (event.type == EventType::DeviceLost) {
-        AddDebugMessage(QStringLiteral("LMA: Audio device %1 was lost!").arg(event.device));
+        // Its channels stall; the show runs on with the others.
+        const LMAEngine &e = lmaEngine();
+        const auto it = std::find(e.DeviceNumbers.begin() + 1, e.DeviceNumbers.end(), event.device);
+        const QString name = it == e.DeviceNumbers.end()
+                                 ? QString::number(event.device)
+                                 : e.DeviceNames[std::size_t(it - e.DeviceNumbers.begin())];
+        AddDebugMessage(QStringLiteral("LMA: Audio device lost: ") + name, true);
         return;
     }
     if (event.type == EventType::Underrun) {

@@ -174,6 +174,20 @@ TEST_F(EngineTest, ErrorReportLinesFollowTheAudioBox)
     EXPECT_TRUE(lines().isEmpty());
 }
 
+TEST_F(EngineTest, LostDeviceIsNamedInTheSystemWindow)
+{
+    lib->addDevice(1, "Stage");
+    lib->addDevice(2, "Foyer");
+    LMA__Start();
+    clearLines();
+    systemWindow()->hide();
+    lib->simulateDeviceLoss(2);
+    lib->deliverEvents();
+    EXPECT_EQ(lines(), QStringList{"LMA: Audio device lost: Foyer"});
+    EXPECT_TRUE(systemWindow()->isVisible());
+    EXPECT_TRUE(mainWindow.messages.empty());
+}
+
 TEST_F(EngineTest, ShutdownClosesDevicesAndStopsEvents)
 {
     startWithOneDevice();

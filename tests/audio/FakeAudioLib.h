@@ -297,6 +297,11 @@ public:
     {
         return fail(audiolib::ErrorCode::NotAvailable);
     }
+    audiolib::Status simulateDeviceLoss(int device)
+    {
+        m_queue.push_back({audiolib::EventType::DeviceLost, 0, 0, 0, 0, device});
+        return ok();
+    }
 
 private:
     static int frameBytes(const Stream &s)
