@@ -1,0 +1,154 @@
+#include "audio/Playback.h"
+
+#include "audio/LMAEngine.h"
+#include "audio/PlaybackInternal.h"
+#include "audio/StartOffsets.h"
+
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+
+using namespace playback;
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00:00");
+
+bool isChannel(int c)
+{
+    return c >= 0 && c < kChannelCount;
+}
+
+// The channel stands at its start offset: sliders, time texts, overview row and touch tile
+// show the offset and the time from it.
+void showStoppedAtOffset(int c, std::int32_t offset)
+{
+    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
+    const int percent = OffsetPercent(length, offset);
+    seams().mainWindow().setPositionSlider(c, percent);
+    if (offsetsWindow().OffsetChannel == c)
+        setOffsetsWindowSlider(percent);
+
+    const int rate = lmaEngine().ChannelAudio[c].OrigFrequency;
+    const QString position = PositionToTimeString(offset, rate);
+    const QString duration = globals().ShowCountdown ? PositionToTimeString(length - offset, rate)
+                                                     : LMA__Channel_GetLengthStringHMS(c);
+    seams().mainWindow().setTimeTexts(c, position, duration);
+    ViewsSeam &views = seams().views();
+    views.setOverviewCell(c, OverviewColPosition, position);
+    views.setOverviewCell(c, OverviewColDuration, duration);
+    views.setTouchTile(c, position + QStringLiteral(" / ") + duration, percent);
+    views.setOverviewProgress(c, percent);
+}
+
+// Every display shows the beginning of the sound.
+void showStoppedAtStart(int c, bool offsetsWindowToo)
+{
+    const QString length = LMA__Channel_GetLengthStringHMS(c);
+    seams().mainWindow().setTimeTexts(c, kZeroTime, length);
+    seams().mainWindow().setPositionSlider(c, -1);
+    if (offsetsWindowToo && offsetsWindow().OffsetChannel == c)
+        setOffsetsWindowSlider(-1);
+    ViewsSeam &views = seams().views();
+    views.setOverviewProgress(c, 0);
+    views.setOverviewCell(c, OverviewColPosition, kZeroTime);
+    views.setOverviewCell(c, OverviewColDuration, length);
+    views.setTouchTile(c, kZeroTime + QStringLiteral(" / ") + length, 0);
+}
+
+void outputsOff(int c)
+{
+    seams().triggers().SetGPOByFunction(c + 1, GPOOff);
+    seams().triggers().MidiOutNoteOff(c);
+}
+
+// Moves the sound list's selection on, wrapping to the first sound after the last; the main
+// window's selection handler loads the sound.
+void selectNextSound(int c)
+{
+    SoundList &list = channelModel().lstSoundlist[c];
+    if (list.ListCount() == 0)
+        return;
+    list.ListIndex = list.ListIndex < list.ListCount() - 1 ? list.ListIndex + 1 : 0;
+    seams().mainWindow().lstSoundList_Click(c);
+}
+
+} // namespace
+
+void SoundStopped(int Channel)
+{
+    const int c = Channel;
+    if (c == kPreviewChannel)
+        return;
+    CHECK_OR(isChannel(c), return);
+    ProgramState &g = globals();
+    seams().mainWindow().PlayButtonColorOFF(c);
+    g.triggers.MTCStarted[c] = false;
+    outputsOff(c);
+
+    const std::int32_t offset = g.ChannelStartOffset[c];
+    if (offset > 0) {
+        LMA__Channel_Stop(c);
+        LMA__Channel_SetPositionInSamples(c, offset);
+        showStoppedAtOffset(c, offset);
+        seams().displayPanel().DM500ChannelChanged(c);
+    } else {
+        showStoppedAtStart(c, true);
+        seams().displayPanel().DM500ChannelChanged(c);
+        if (settingsStore().flag(SettingKey::ClickFix)) {
+            // A fresh stream starts without the tail of the old one; it must sound exactly as
+            // the channel is set, so the path goes as it is and the settings are applied again.
+            const QString fileName = lmaEngine().ChannelAudio[c].FileName;
+            LMA__Channel_Load_Sound(c, fileName);
+            LMA__Channel_ApplySettings(c);
+        }
+    }
+
+    if (!g.SoundChangeStop && channelModel().modes[c].jump) {
+        selectNextSound(c);
+        if (!g.UserStopRequested && channelModel().modes[c].autostart)
+            PlayButtonDown(c);
+        if (c < 8 && g.ComMode == QLatin1String("LR-1") && g.EA9710Screen == 2
+            && c == seams().panels().EA9710SelectedChannel() - 1)
+            seams().panels().EA9710DrawSoundSettingSoundList(c);
+    }
+
+    // The panels show the sound that is selected now, after any jump.
+    markOnPanels(c, false);
+    PanelsSeam &panels = seams().panels();
+    if (g.ComMode == QLatin1String("LR-1")) {
+        if (g.HotkeyMode != 0) {
+            panels.EA9710DrawHotkeyProgressBar(c + 1, 1, 0);
+        } else {
+            panels.EA9710DrawSoundTime(LMA__Channel_GetLengthStringHMS(c), c + 1);
+            panels.EA9710DrawProgressBar(c + 1, 1, 0);
+        }
+    } else if (g.ComMode == QLatin1String("LR-2") && c < 8) {
+        panels.EA408DrawSoundTime(LMA__Channel_GetLengthStringHMS(c), c + 1);
+    }
+}
+
+void SoundStopImmediate(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c), return);
+    if (!LMA__Channel_IsPlaying(c))
+        return;
+    LMA__Channel_Stop(c);
+    outputsOff(c);
+    LMA__Channel_StopFade(c);
+    seams().mainWindow().PlayButtonColorOFF(c);
+    markOnPanels(c, false);
+
+    const std::int32_t offset = globals().ChannelStartOffset[c];
+    if (offset > 0) {
+        LMA__Channel_Stop(c);
+        LMA__Channel_SetPositionInSamples(c, offset);
+        showStoppedAtOffset(c, offset);
+    } else {
+        showStoppedAtStart(c, false);
+    }
+    seams().displayPanel().DM500ChannelChanged(c);
+}

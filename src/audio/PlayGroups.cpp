@@ -1,0 +1,96 @@
+#include "audio/Playback.h"
+
+#include "audio/LMAEngine.h"
+#include "audio/PlaybackInternal.h"
+
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/SettingsStore.h"
+
+#include <array>
+
+using namespace playback;
+
+namespace {
+
+// Runs `act` for every other channel of the channel's group, in ascending order. Group 0 is
+// no group and has no members.
+template<typename Act>
+void forEachMember(int c, const std::array<int, kChannelCount> &groups, Act &&act)
+{
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
+    const int group = groups[c];
+    if (group <= 0)
+        return;
+    for (int i = 0; i < kChannelCount; ++i) {
+        if (i != c && groups[i] == group)
+            act(i);
+    }
+}
+
+} // namespace
+
+void PlayGroupStart(int Channel)
+{
+    forEachMember(Channel, globals().ChannelPlayGroup, [](int i) { PlayButtonDown(i); });
+}
+
+void PlayGroupRelease(int Channel, bool StopInstead)
+{
+    forEachMember(Channel, globals().ChannelPlayGroup, [StopInstead](int i) {
+        if (StopInstead)
+            SoundStop(i);
+        else
+            PlayButtonUp(i);
+    });
+}
+
+void StopGroupFadeOut(int Channel)
+{
+    forEachMember(Channel, globals().ChannelStopGroup, [](int i) {
+        if (!LMA__Channel_IsPlaying(i))
+            return;
+        if (!lmaEngine().ChannelAudio[i].FadeOutActive)
+            stopOrPause(i);
+        else if (!LMA__Channel_IsSliding(i))
+            startFadeOut(i);
+        // else: a fade already runs on it and keeps its course.
+    });
+}
+
+void PreviewPlayFile(const QString &FileName)
+{
+    if (FileName.isEmpty())
+        return;
+    LMAEngine &e = lmaEngine();
+    ChannelAudioRecord &preview = e.ChannelAudio[kPreviewChannel];
+    if (FileName == preview.FileName) {
+        const bool paused = LMA__Channel_IsPaused(kPreviewChannel);
+        LMA__Channel_Play(kPreviewChannel, !paused, false);
+        return;
+    }
+    // Names that differ only in letter case are different files here: the path is used as it is.
+    if (!FileExists(FileName))
+        return;
+    e.PreviewLoadResult = LMA__Channel_Load_Sound(kPreviewChannel, FileName);
+    if (!e.PreviewLoadResult) {
+        globals().ChannelLoaded[kPreviewChannel] = false;
+        return;
+    }
+    globals().ChannelLoaded[kPreviewChannel] = true;
+    preview.Volume = settingsStore().number(SettingKey::PreviewVolume);
+    // The new stream starts bare; the preview's pan, speed and effects go on it with the volume.
+    LMA__Channel_ApplySettings(kPreviewChannel);
+    LMA__Channel_Play(kPreviewChannel, true, false);
+}
+
+void PreviewPause()
+{
+    if (LMA__Channel_IsPlaying(kPreviewChannel))
+        LMA__Channel_Pause(kPreviewChannel);
+}
+
+void PreviewStop()
+{
+    LMA__Channel_Stop(kPreviewChannel);
+}

@@ -1,0 +1,311 @@
+#include "audio/Playback.h"
+
+#include "audio/EngineMath.h"
+#include "audio/LMAEngine.h"
+#include "audio/PlaybackInternal.h"
+
+#include "core/ChannelModel.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/audiolib/AudioLib.h"
+
+using namespace playback;
+
+namespace {
+
+bool isChannel(int c)
+{
+    return c >= 0 && c < kChannelCount;
+}
+
+ChannelAudioRecord &record(int c)
+{
+    return lmaEngine().ChannelAudio[c];
+}
+
+const PlayModes &modes(int c)
+{
+    return channelModel().modes[c];
+}
+
+bool option(SettingKey key)
+{
+    return settingsStore().flag(key);
+}
+
+// The first slide of a stepped fade-in, from silence.
+void startFadeIn(int c)
+{
+    LMAEngine &e = lmaEngine();
+    LMA__Channel_SetSyncFadeIn(c);
+    e.FadeInStep[c] = 1;
+    const int volume = LMA__FadeInStepVolume(c);
+    if (audioLib() && e.ChannelStream[c] != 0)
+        audioLib()->setVolume(e.ChannelStream[c], 0);
+    LMA__Channel_SlideVolume(c, volume, fadeStepTime(record(c).FadeInTime));
+}
+
+// The channel's current play starts a row of its own in the log.
+void logNewRow(int c)
+{
+    seams().mainWindow().resetLogChannelRow(c);
+    if (option(SettingKey::Logging))
+        seams().mainWindow().LogSoundEvent(c);
+}
+
+void startNotifications(int c)
+{
+    seams().triggers().SetGPOByFunction(c + 1, GPOOn);
+    seams().triggers().MidiOutNoteOn(c);
+    markOnPanels(c, true);
+    if (option(SettingKey::DM500Enabled))
+        seams().displayPanel().DM500UpdatePlayState(c + 1, false);
+}
+
+// A press on a channel that does not play: from silence or at its volume, then on from where
+// it stands.
+void pressStopped(int c)
+{
+    if (record(c).FadeInActive) {
+        // A fade still running keeps its course rather than jumping back to silence.
+        if (!LMA__Channel_IsSliding(c))
+            startFadeIn(c);
+    } else {
+        LMA__Channel_SetVolume(c);
+    }
+    if (LMA__Channel_IsPaused(c)) {
+        SoundResume(c);
+        if (option(SettingKey::LogResumeCreate))
+            logNewRow(c);
+    } else {
+        if (seams().mainWindow().positionSlider(c) > 0 || globals().ChannelStartOffset[c] > 0)
+            SoundResume(c);
+        else
+            SoundPlay(c);
+        if (!globals().InternalPlayTrigger || option(SettingKey::LogRestartCreate))
+            logNewRow(c);
+    }
+    startNotifications(c);
+}
+
+void pressPlaying(int c)
+{
+    const bool restart = modes(c).restart;
+    const bool fadeIn = record(c).FadeInActive;
+    const bool fadeOut = record(c).FadeOutActive;
+
+    if (!fadeIn && !fadeOut && restart) {
+        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        if (option(SettingKey::LogRestartCreate))
+            logNewRow(c);
+    } else if (fadeIn && !fadeOut && restart) {
+        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        SoundStop(c);
+        // With jump and autostart the stop has already started the next sound; pressing
+        // again would begin this case anew and walk through the whole list.
+        if (!LMA__Channel_IsPlaying(c)) {
+            FlagGuard internal(globals().InternalPlayTrigger);
+            PlayButtonDown(c);
+        }
+    } else if (fadeOut && !LMA__Channel_IsSliding(c)) {
+        startFadeOut(c);
+    } else if (fadeOut) {
+        stopOrPause(c);
+        LMA__Channel_StopFade(c);
+    } else {
+        stopOrPause(c);
+    }
+}
+
+// A fade step's slide ended: the next step, or the end of the fade.
+void fadeStepDone(int c, bool fadeIn)
+{
+    LMAEngine &e = lmaEngine();
+    const int step = fadeIn ? e.FadeInStep[c] : e.FadeOutStep[c];
+    if (step >= 2 && step <= 4) {
+        const int volume = fadeIn ? LMA__FadeInStepVolume(c) : LMA__FadeOutStepVolume(c);
+        if (fadeIn)
+            LMA__Channel_SetSyncFadeIn(c);
+        else
+            LMA__Channel_SetSyncFadeOut(c);
+        const int time = fadeIn ? record(c).FadeInTime : record(c).FadeOutTime;
+        LMA__Channel_SlideVolume(c, volume, fadeStepTime(time));
+        return;
+    }
+    if (step != 5)
+        return;
+    if (fadeIn) {
+        e.FadeInSync[c] = 0;
+        return;
+    }
+    if (e.FadeOutSync[c] == 0)
+        return;
+    stopOrPause(c);
+    e.FadeOutSync[c] = 0;
+    if (modes(c).restart) {
+        LMA__Channel_SetPosition(c, 0);
+        FlagGuard internal(globals().InternalPlayTrigger);
+        PlayButtonDown(c);
+    }
+}
+
+} // namespace
+
+namespace playback {
+
+void markOnPanels(int c, bool playing)
+{
+    const ProgramState &g = globals();
+    PanelsSeam &panels = seams().panels();
+    if (g.ComMode == QLatin1String("LR-1")) {
+        if (g.HotkeyMode != 0)
+            panels.EA9710InvertHotkeyNumber(c + 1, playing);
+        else
+            panels.EA9710InvertSoundNumber(c + 1, playing);
+    } else if (g.ComMode == QLatin1String("LR-2") && c < 8) {
+        const QString name = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
+        panels.EA408DrawSoundLine(name, c + 1, playing);
+    }
+}
+
+void stopOrPause(int c)
+{
+    if (modes(c).pause)
+        SoundPause(c);
+    else
+        SoundStop(c);
+}
+
+void startFadeOut(int c)
+{
+    LMAEngine &e = lmaEngine();
+    LMA__Channel_SetSyncFadeOut(c);
+    e.FadeOutStep[c] = 1;
+    const int volume = LMA__FadeOutStepVolume(c);
+    LMA__Channel_SlideVolume(c, volume, fadeStepTime(record(c).FadeOutTime));
+}
+
+} // namespace playback
+
+void PlayButtonDown(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c), return);
+    globals().UserStopRequested = false;
+    seams().mainWindow().setSoundListMultiSelect(c, false);
+    if (!globals().ChannelLoaded[c])
+        return;
+    if (LMA__Channel_IsPlaying(c))
+        pressPlaying(c);
+    else
+        pressStopped(c);
+}
+
+void PlayButtonUp(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c), return);
+    if (!modes(c).hold || !LMA__Channel_IsPlaying(c))
+        return;
+    if (record(c).FadeOutActive) {
+        // One slide to silence; step 5 makes the engine's message end it like a stepped fade.
+        LMA__Channel_SetSyncFadeOut(c);
+        lmaEngine().FadeOutStep[c] = 5;
+        LMA__Channel_SlideVolume(c, 0, record(c).FadeOutTime);
+    } else {
+        stopOrPause(c);
+    }
+}
+
+void SoundPlay(int Channel)
+{
+    const int c = Channel;
+    if (c == kPreviewChannel) {
+        LMA__Channel_Play(c, true, false);
+        return;
+    }
+    CHECK_OR(isChannel(c), return);
+    LMA__Channel_Play(c, true, modes(c).loop);
+    seams().mainWindow().PlayButtonColorON(c);
+}
+
+void SoundResume(int Channel)
+{
+    const int c = Channel;
+    if (c == kPreviewChannel) {
+        LMA__Channel_Play(c, false, false);
+        return;
+    }
+    CHECK_OR(isChannel(c), return);
+    // A channel with a start offset loops through the end-of-sound message, back to the
+    // offset; the library's own loop would return to the beginning of the file.
+    LMA__Channel_Play(c, false, modes(c).loop && globals().ChannelStartOffset[c] == 0);
+    const bool nearEnd = option(SettingKey::ShowEndSignal)
+                         && LMA__Channel_GetPositionInSec(c)
+                                > LMA__Channel_GetLengthInSec(c)
+                                      - settingsStore().number(SettingKey::EndSignalRange);
+    if (nearEnd)
+        seams().mainWindow().PlayButtonColorEND(c);
+    else
+        seams().mainWindow().PlayButtonColorON(c);
+}
+
+void SoundPause(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c) || c == kPreviewChannel, return);
+    LMA__Channel_Pause(c);
+    if (c == kPreviewChannel)
+        return;
+    seams().triggers().SetGPOByFunction(c + 1, GPOOff);
+    seams().triggers().MidiOutNoteOff(c);
+    seams().mainWindow().PlayButtonColorPAUSE(c);
+    markOnPanels(c, false);
+    if (option(SettingKey::DM500Enabled))
+        seams().displayPanel().DM500UpdatePlayState(c + 1, true);
+}
+
+void SoundStop(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c) || c == kPreviewChannel, return);
+    if (!LMA__Channel_IsPlaying(c))
+        return;
+    LMA__Channel_Stop(c);
+    SoundStopped(c);
+}
+
+void SoundStopAndRewind(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c) || c == kPreviewChannel, return);
+    LMA__Channel_Stop(c);
+    LMA__Channel_SetPosition(c, 0);
+    SoundStopped(c);
+}
+
+void ChannelEngineMessage(int Message, int Channel)
+{
+    const int c = Channel;
+    if (!isChannel(c))
+        return;
+    switch (Message) {
+    case kMessageSoundEnd:
+        if (!modes(c).loop) {
+            LMA__Channel_StopFade(c);
+            SoundStopped(c);
+        } else if (globals().ChannelStartOffset[c] > 0) {
+            LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        }
+        break;
+    case kMessageFadeInStep:
+        fadeStepDone(c, true);
+        break;
+    case kMessageFadeOutStep:
+        fadeStepDone(c, false);
+        break;
+    default:
+        break;
+    }
+}

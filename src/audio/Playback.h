@@ -1,0 +1,44 @@
+#pragma once
+
+class QString;
+
+// The channel transport: what a press, a release, a pause or a stop of a channel does, by the
+// channel's play modes and fade settings, and how every view and output learns of it. Channels
+// are 0 to 31; the preview channel 32 where an operation says so. Everything is read live at
+// the call; the transport keeps no state of its own. UI thread only.
+
+// A press of the channel's play trigger. Play buttons and keys follow it with
+// PlayGroupStart and StopGroupFadeOut; the program's own presses call it alone.
+void PlayButtonDown(int Channel);
+// The trigger was released; acts only in play-while-held mode. Follow with
+// PlayGroupRelease(Channel, false).
+void PlayButtonUp(int Channel);
+void SoundPlay(int Channel);     // from the beginning
+void SoundResume(int Channel);   // from where the stream stands
+void SoundPause(int Channel);
+// Stops a playing channel and runs the after-stop handling; an operator's stop sets
+// UserStopRequested first. A paused or stopped channel is left alone.
+void SoundStop(int Channel);
+// Stops in any state, back to the beginning, then the after-stop handling.
+void SoundStopAndRewind(int Channel);
+
+// The after-stop handling: displays and outputs back to stopped, the channel back to its start
+// offset, then jump to the next sound and autostart by the channel's modes.
+void SoundStopped(int Channel);
+// Stops a playing channel and resets its displays, without jump, autostart or reload.
+void SoundStopImmediate(int Channel);
+
+// What the main window does with the engine's messages (end of sound, fade-in and fade-out
+// step done): continues stepped fades, loops back to the start offset, ends a fade-out in a
+// stop or pause and restarts it in restart mode, runs the after-stop handling at a natural end.
+void ChannelEngineMessage(int Message, int Channel);
+
+// Play and stop groups: the other members of the channel's group, never the channel itself.
+void PlayGroupStart(int Channel);
+void PlayGroupRelease(int Channel, bool StopInstead);
+void StopGroupFadeOut(int Channel);
+
+// The preview channel: auditions a file outside the 32 channels. Silent on every failure.
+void PreviewPlayFile(const QString &FileName);
+void PreviewPause();
+void PreviewStop();

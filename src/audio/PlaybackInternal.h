@@ -1,0 +1,18 @@
+#pragma once
+
+// Shared by the transport's own files only.
+
+namespace playback {
+
+// The states SetGPOByFunction takes.
+constexpr int GPOOn = 1;
+constexpr int GPOOff = 0;
+
+// The channel's mark on the active serial remote panel: playing or not.
+void markOnPanels(int c, bool playing);
+// What ends a channel that is not to fade: a pause in pause mode, else a stop.
+void stopOrPause(int c);
+// The first of the four slides of a stepped fade-out; the engine's step messages run the rest.
+void startFadeOut(int c);
+
+} // namespace playback

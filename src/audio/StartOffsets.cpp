@@ -1,0 +1,280 @@
+#include "audio/StartOffsets.h"
+
+#include "audio/EngineMath.h"
+#include "audio/LMAEngine.h"
+
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+
+#include <cmath>
+
+namespace {
+
+OffsetsView g_noView;
+OffsetsView *g_view = &g_noView;
+
+bool isChannel(int c)
+{
+    return c >= 0 && c < kChannelCount;
+}
+
+// The length of the channel's stream in bytes, nothing when it has no sound: every operation
+// on a channel starts here and leaves the views alone without one.
+bool hasSound(int c)
+{
+    CHECK_OR(isChannel(c), return false);
+    return LMA__Channel_GetLength(c) != -1;
+}
+
+int rateOf(int c)
+{
+    return lmaEngine().ChannelAudio[c].OrigFrequency;
+}
+
+QString frameTime(std::int64_t frames, int c)
+{
+    return PositionToTimeString(frames, rateOf(c));
+}
+
+// The duration text the views show: the whole length, or the time left from the start offset
+// while the countdown is on.
+QString durationText(int c, std::int64_t length)
+{
+    const std::int64_t offset = globals().ShowCountdown ? globals().ChannelStartOffset[c] : 0;
+    return frameTime(length - offset, c);
+}
+
+QString number(double value)
+{
+    return QString::number(static_cast<std::int64_t>(value));
+}
+
+} // namespace
+
+OffsetsWindowState &offsetsWindow()
+{
+    static OffsetsWindowState state;
+    return state;
+}
+
+void installOffsetsView(OffsetsView *view)
+{
+    g_view = view ? view : &g_noView;
+}
+
+void resetOffsetsWindow()
+{
+    offsetsWindow() = OffsetsWindowState{};
+}
+
+void setOffsetsWindowSlider(int percent)
+{
+    offsetsWindow().sldPosition = percent;
+    g_view->sliderChanged();
+}
+
+int OffsetPercent(std::int64_t length, std::int64_t offset)
+{
+    if (offset < 1 || length <= 0)
+        return 0;
+    // The quotient is kept in single precision, as the percentages stored with shows were.
+    const float quotient = float(double(length) / double(offset));
+    return int(roundHalfEven(100.0 / double(quotient)));
+}
+
+QString SamplesToPlaybackTime(std::int64_t frames, int rate)
+{
+    if (rate <= 0 || frames < 0)
+        return {};
+    const double r = rate;
+    double f = double(frames);
+    const double h = std::floor(f / r / 3600);
+    f -= 3600 * r * h;
+    const double m = std::floor(f / r / 60);
+    f -= 60 * r * m;
+    const double s = std::floor(f / r);
+    f -= r * s;
+    const double ms = std::floor(f / r * 1000);
+    const QString sep = QStringLiteral(" : ");
+    return QStringLiteral("%1").arg(std::int64_t(h), 2, 10, QLatin1Char('0')) + sep
+           + QStringLiteral("%1").arg(std::int64_t(m), 2, 10, QLatin1Char('0')) + sep
+           + QStringLiteral("%1").arg(std::int64_t(s), 2, 10, QLatin1Char('0')) + sep
+           + QStringLiteral("%1").arg(std::int64_t(ms), 3, 10, QLatin1Char('0'));
+}
+
+void ValidateStartOffset(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    std::int32_t &offset = offsetsWindow().WorkingOffset;
+    if (offset < 0)
+        offset = 0;
+    const std::int64_t limit = LMA__Channel_GetLengthInSamples(c) - 5LL * rateOf(c);
+    if (offset > limit)
+        offset = LMA__Channel_GetLengthInSec(c) > 5 ? std::int32_t(limit) : 0;
+}
+
+void Capture_StartOffset(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    offsetsWindow().WorkingOffset = std::int32_t(LMA__Channel_GetPositionInSamples(c));
+    ValidateStartOffset(c);
+    globals().ChannelStartOffset[c] = offsetsWindow().WorkingOffset;
+    UpdateStartOffsetFields(c);
+    SetSliderToOffset(c);
+    SetStartOffsetIndicator(c);
+    SetDigitsToOffset(c);
+    SetOverviewColumns(c);
+    SetTouchscreenFields(c);
+    seams().displayPanel().DM500ChannelChanged(c);
+}
+
+void ConvertSamplesToPlaybackTime(std::int64_t Frames, int Channel)
+{
+    if (!hasSound(Channel))
+        return;
+    const QString text = SamplesToPlaybackTime(Frames, rateOf(Channel));
+    if (text.isEmpty())
+        return;
+    offsetsWindow().txtTime = text;
+    g_view->fieldsChanged();
+}
+
+void DisableControls()
+{
+    OffsetsWindowState &w = offsetsWindow();
+    const QString zero = QStringLiteral("0");
+    w.txtStartHrs = w.txtStartMin = w.txtStartSec = w.txtStartMsec = w.txtStartSamples = zero;
+    w.txtTime = QStringLiteral("00 : 00 : 00 : 000");
+    g_view->fieldsChanged();
+}
+
+void EnableControls()
+{
+}
+
+void Reset_StartOffset(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    offsetsWindow().WorkingOffset = 0;
+    SetStartOffset(c, offsetsWindow().WorkingOffset);
+    UpdateStartOffsetFields(c);
+    SetStartOffsetIndicator(c);
+    SetOverviewColumns(c);
+    if (!settingsStore().flag(SettingKey::JumpToOffsets))
+        return;
+    SetSliderToOffset(c);
+    SetDigitsToOffset(c);
+    setOffsetsWindowSlider(-1);
+    SetTouchscreenFields(c);
+    seams().displayPanel().DM500ChannelChanged(c);
+}
+
+void SetDigitsToOffset(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    const QString position = frameTime(globals().ChannelStartOffset[c], c);
+    const QString duration = globals().ShowCountdown
+                                 ? durationText(c, LMA__Channel_GetLengthInSamples(c))
+                                 : QString();
+    seams().mainWindow().setTimeTexts(c, position, duration);
+}
+
+void SetOverviewColumns(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
+    const std::int32_t offset = globals().ChannelStartOffset[c];
+    ViewsSeam &views = seams().views();
+    views.setOverviewCell(c, OverviewColPosition,
+                          frameTime(LMA__Channel_GetPositionInSamples(c), c));
+    views.setOverviewCell(c, OverviewColDuration, durationText(c, length));
+    views.setOverviewCell(c, OverviewColStartOffset, frameTime(offset, c));
+    views.setOverviewProgress(c, OffsetPercent(length, offset));
+}
+
+void SetSliderToOffset(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    const std::int32_t offset = globals().ChannelStartOffset[c];
+    const int percent = offset > 0 ? OffsetPercent(LMA__Channel_GetLengthInSamples(c), offset)
+                                   : -1;
+    seams().mainWindow().setPositionSlider(c, percent);
+    setOffsetsWindowSlider(percent);
+}
+
+void SetStartOffset(int Channel, std::int32_t Offset)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    globals().ChannelStartOffset[c] = Offset;
+    if (settingsStore().flag(SettingKey::JumpToOffsets))
+        LMA__Channel_SetPositionInSamples(c, Offset);
+}
+
+void SetStartOffsetIndicator(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    seams().mainWindow().setStartOffsetMarker(c, globals().ChannelStartOffset[c] >= 1);
+}
+
+void SetTouchscreenFields(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
+    const QString text = frameTime(LMA__Channel_GetPositionInSamples(c), c) + QStringLiteral(" / ")
+                         + durationText(c, length);
+    seams().views().setTouchTile(c, text, OffsetPercent(length, globals().ChannelStartOffset[c]));
+}
+
+void UpdateStartOffsetFields(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    const int rate = rateOf(c);
+    if (rate <= 0)
+        return;
+    OffsetsWindowState &w = offsetsWindow();
+    const double f = w.WorkingOffset;
+    const double r = rate;
+    const double h = std::floor(f / r / 3600);
+    const double m = std::floor(f / r / 60) - 60 * h;
+    const double s = std::floor(f / r) - 3600 * h - 60 * m;
+    const double ms = std::floor(f / r * 1000) - 3600000 * h - 60000 * m - 1000 * s;
+    w.txtStartHrs = number(h);
+    w.txtStartMin = number(m);
+    w.txtStartSec = number(s);
+    w.txtStartMsec = number(ms);
+    w.txtStartSamples = QString::number(w.WorkingOffset);
+    g_view->fieldsChanged();
+}
+
+void UpdatePlaybackTime(int Channel)
+{
+    const int c = Channel;
+    if (!hasSound(c))
+        return;
+    const std::int64_t position = LMA__Channel_GetPositionInSamples(c);
+    if (position == -1)
+        return;
+    ConvertSamplesToPlaybackTime(position, c);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Start offsets: the cue-in point of each channel's sound, in sample frames at the file's own
+// rate, so varispeed never moves it. These operations hold an offset inside its sound and bring
+// every view that shows it up to date. They belong to the start-offset window, but work whether
+// that window was ever shown or not: its working state lives here and the window, once built,
+// shows it. UI thread only.
+
+// The start-offset window's own state and fields.
+struct OffsetsWindowState
+{
+    int OffsetChannel = 0;               // the channel 0 to 31 the window shows
+    std::int32_t WorkingOffset = 0;      // the offset its fields show and its buttons apply
+    bool CueArmed = false;               // the auto cue waits for its level
+    QString OffsetSoundName;
+    QString txtTime = QStringLiteral("00 : 00 : 00 : 000");
+    QString txtStartHrs = QStringLiteral("0");
+    QString txtStartMin = QStringLiteral("0");
+    QString txtStartSec = QStringLiteral("0");
+    QString txtStartMsec = QStringLiteral("0");
+    QString txtStartSamples = QStringLiteral("0");
+    int sldPosition = -1;                // per cent; -1 = its minimum
+};
+
+// What the start-offset window implements to follow its state; do-nothing until installed.
+class OffsetsView
+{
+public:
+    virtual ~OffsetsView() = default;
+    virtual void fieldsChanged() {}      // txtTime or the five offset fields
+    virtual void sliderChanged() {}      // sldPosition
+};
+
+OffsetsWindowState &offsetsWindow();
+// Not owned; nullptr returns to the do-nothing view.
+void installOffsetsView(OffsetsView *view);
+// Back to a fresh start (tests).
+void resetOffsetsWindow();
+// The window's position slider, per cent of the sound; -1 = its minimum.
+void setOffsetsWindowSlider(int percent);
+
+// Whole per cent of a sound of `length` frames that `offset` frames make; 0 for an offset
+// below 1 and for a sound without length.
+int OffsetPercent(std::int64_t length, std::int64_t offset);
+
+// "hh : mm : ss : mmm" of a frame count at `rate` frames a second; "" without a rate.
+QString SamplesToPlaybackTime(std::int64_t frames, int rate);
+
+// The start-offset window's public operations. Each one with a channel does nothing when the
+// channel has no sound.
+void Capture_StartOffset(int Channel);
+void ConvertSamplesToPlaybackTime(std::int64_t Frames, int Channel);
+void DisableControls();
+void EnableControls();
+void Reset_StartOffset(int Channel);
+void SetDigitsToOffset(int Channel);
+void SetOverviewColumns(int Channel);
+void SetSliderToOffset(int Channel);
+void SetStartOffset(int Channel, std::int32_t Offset);
+void SetStartOffsetIndicator(int Channel);
+void SetTouchscreenFields(int Channel);
+void UpdateStartOffsetFields(int Channel);
+void UpdatePlaybackTime(int Channel);
+void ValidateStartOffset(int Channel);
