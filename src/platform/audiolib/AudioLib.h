@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audiolib/dsp/EffectParams.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -269,6 +271,16 @@ public:
     // one it replaces on this thread, never in the callback.
     virtual Status setInsert(StreamHandle stream, std::unique_ptr<StreamInsert> insert) = 0;
     virtual StreamInsert *insert(StreamHandle stream) const = 0;
+    // The stream's effect chain, over its insert (dsp/): effects run in the order they were
+    // attached and are attached, set and removed while the stream plays. An effect starts with
+    // its kind's default parameters. IllegalType for an unknown kind, Handle for no such stream
+    // or effect, IllegalParam for a value out of range or the record of another kind.
+    Result<FxHandle> setFx(StreamHandle stream, FxType type);
+    Status removeFx(StreamHandle stream, FxHandle fx);
+    Status setFxParameters(FxHandle fx, const ParamEqParams &params);
+    Status setFxParameters(FxHandle fx, const ReverbParams &params);
+    Status setFxParameters(FxHandle fx, const EchoParams &params);
+    Status setFxParameters(FxHandle fx, const ModulationParams &params); // chorus, flanger
 
     // -- offline devices only
     // Mixes `frames` frames of the device into `out` (interleaved, `speakers` floats a frame)

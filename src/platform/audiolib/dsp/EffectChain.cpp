@@ -3,6 +3,7 @@
 #include "platform/audiolib/dsp/DspCommon.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace audiolib::dsp {
 
@@ -14,16 +15,35 @@ FxHandle nextHandle()
         ++last;
     return last;
 }
+
+// Every attached effect by handle, so its parameters can be set with the handle alone.
+std::unordered_map<FxHandle, Effect *> &registry()
+{
+    static std::unordered_map<FxHandle, Effect *> effects; // UI thread only
+    return effects;
+}
 } // namespace
 
 EffectChain::EffectChain() = default;
-EffectChain::~EffectChain() = default;
+
+EffectChain::~EffectChain()
+{
+    for (const Attached &a : m_attached)
+        registry().erase(a.handle);
+}
+
+Effect *EffectChain::findAnywhere(FxHandle handle)
+{
+    const auto it = registry().find(handle);
+    return it == registry().end() ? nullptr : it->second;
+}
 
 FxHandle EffectChain::attach(std::unique_ptr<Effect> effect)
 {
     if (!effect || static_cast<int>(m_attached.size()) >= kMaxEffects)
         return 0;
     const FxHandle handle = nextHandle();
+    registry()[handle] = effect.get();
     m_attached.push_back({handle, std::move(effect)});
     publish();
     return handle;
@@ -37,6 +57,7 @@ bool EffectChain::remove(FxHandle handle)
         return false;
     std::unique_ptr<Effect> effect = std::move(it->effect);
     m_attached.erase(it);
+    registry().erase(handle);
     m_removed.push_back({std::move(effect), m_nextGeneration});
     publish();
     return true;

@@ -34,6 +34,8 @@ public:
     Effect *find(FxHandle handle) const;
     // UI thread: the attached effects' handles in processing order.
     std::vector<FxHandle> handles() const;
+    // UI thread: the effect of that handle in any chain, or nullptr.
+    static Effect *findAnywhere(FxHandle handle);
 
     // Callback thread.
     void process(float *samples, int frames, int channels, double sampleRate) noexcept override;

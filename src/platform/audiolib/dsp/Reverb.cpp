@@ -38,8 +38,11 @@ Reverb::Reverb(const ReverbParams &params)
     : EffectWith(FxType::Reverb, params)
     , m_live(params)
 {
-    for (int i = 0; i < kLines; ++i)
-        m_lines[i] = DelayLine(framesFor(kLineMs[i], kMaxSampleRate));
+    const std::size_t tankFrames =
+        nextPowerOfTwo(framesFor(*std::max_element(kLineMs.begin(), kLineMs.end()),
+                                 kMaxSampleRate) + 1);
+    m_tank.assign(tankFrames * kLines, 0.0f);
+    m_tankMask = tankFrames - 1;
     for (int i = 0; i < 2; ++i)
         m_diffusers[i] = DelayLine(framesFor(kDiffuserMs[i], kMaxSampleRate));
     setTargets(true);
@@ -86,7 +89,7 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
         m_time.setTime(sampleRate / kControlFrames);
         m_hfRatio.setTime(sampleRate / kControlFrames);
         for (int i = 0; i < kLines; ++i)
-            m_lengths[i] = std::min(framesFor(kLineMs[i], sampleRate), m_lines[i].capacity());
+            m_lengths[i] = std::min(framesFor(kLineMs[i], sampleRate), m_tankMask);
         for (int i = 0; i < 2; ++i)
             m_diffuserLengths[i] =
                 std::min(framesFor(kDiffuserMs[i], sampleRate), m_diffusers[i].capacity());
@@ -96,7 +99,10 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
         setTargets(false);
     }
 
-    std::array<float, kLines> taps;
+    float *const tank = m_tank.data();
+    const std::size_t mask = m_tankMask;
+    std::size_t pos = m_tankPos;
+    std::array<float, kLines> lowpass = m_lowpass;
     for (int start = 0; start < frames; start += kControlFrames) {
         if (dirty || m_time.moving() || m_hfRatio.moving()) {
             m_time.next();
@@ -104,6 +110,9 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             updateLoss();
             dirty = false;
         }
+        const std::array<float, kLines> loss = m_loss;
+        const std::array<float, kLines> damping = m_damping;
+        std::array<std::size_t, kLines> lengths = m_lengths;
         const int end = std::min(frames, start + kControlFrames);
         float *frame = samples + start * channels;
         for (int n = start; n < end; ++n, frame += channels) {
@@ -120,16 +129,19 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
                 in = delayed - kDiffusion * v;
             }
 
+            std::array<float, kLines> taps;
             for (int i = 0; i < kLines; ++i) {
-                const float x = m_lines[i].read(m_lengths[i]) * m_loss[i];
-                m_lowpass[i] = x + (m_lowpass[i] - x) * m_damping[i];
-                taps[i] = m_lowpass[i];
+                const float x = tank[((pos - lengths[i]) & mask) * kLines + i] * loss[i];
+                lowpass[i] = x + (lowpass[i] - x) * damping[i];
+                taps[i] = lowpass[i];
             }
             const float left = (taps[0] - taps[2] + taps[4] - taps[6]) * kOutputScale;
             const float right = (taps[1] - taps[3] + taps[5] - taps[7]) * kOutputScale;
             hadamard8(taps);
+            float *write = tank + pos * kLines;
             for (int i = 0; i < kLines; ++i)
-                m_lines[i].write(taps[i] + ((i & 1) ? -in : in));
+                write[i] = taps[i] + ((i & 1) ? -in : in);
+            pos = (pos + 1) & mask;
 
             if (channels == 2) {
                 frame[0] = frame[0] * inGain + left * mix;
@@ -139,6 +151,8 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             }
         }
     }
+    m_tankPos = pos;
+    m_lowpass = lowpass;
 }
 
 } // namespace audiolib::dsp

@@ -33,7 +33,10 @@ private:
     std::array<float, kLines> m_loss{};    // gain per pass at low frequencies
     std::array<float, kLines> m_damping{}; // low-pass pole per pass
     std::array<float, kLines> m_lowpass{}; // low-pass state
-    std::array<DelayLine, kLines> m_lines;
+    // The eight lines share one memory, frame by frame, so a frame's eight writes are one store.
+    std::vector<float> m_tank;
+    std::size_t m_tankMask = 0; // in frames
+    std::size_t m_tankPos = 0;
     std::array<std::size_t, 2> m_diffuserLengths{};
     std::array<DelayLine, 2> m_diffusers;
 };
