@@ -384,7 +384,10 @@ bool Options::event(QEvent *event)
 
 bool Options::eventFilter(QObject *watched, QEvent *event)
 {
+    // Sees every event of the program: the cheap test first.
     const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn)
+        return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;

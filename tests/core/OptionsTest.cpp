@@ -1,4 +1,5 @@
 #include "core/ConfigPaths.h"
+#include "core/FtpSites.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -123,6 +124,48 @@ TEST_F(OptionsTest, CloseChecksThePlaylistAndFolderPaths)
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, missing() + "\r\nis not a valid pathname!");
     EXPECT_EQ(ui.messages.back().buttons, ui::Buttons::Ok);
+}
+
+TEST_F(OptionsTest, SettingsChangedInTheDialogSurviveARestart)
+{
+    SettingsStore &store = settingsStore();
+    store.LoadRegistrySettings();
+    const QString playlist = showsFolder() + "/opening.lum";
+    QFile(playlist).open(QIODevice::WriteOnly);
+    ProgramState &g = globals();
+    store.setText(K::DefaultPlayList, playlist);
+    store.setText(K::DefaultPlayListDir, showsFolder());
+    store.setText(K::DefaultSoundPath, showsFolder());
+    store.setFlag(K::ToolTips, false);
+    store.setNumber(K::SampleRate, 96000);
+    store.setText(K::ComMode, QStringLiteral("LR-1"));
+    store.setFlag(K::LogSaveBackup, true);
+    store.setSize(K::TouchScreenFontSize, 12.5);
+    store.setColour(K::ButtonColorPause, QColor(10, 20, 30));
+    g.triggers.LineFunctionNo[3] = 40;   // the GPI/O page edits the line arrays
+    g.FTPName[0] = QStringLiteral("Stage");
+    g.FTPAddress[0] = QStringLiteral("stage.example");
+    g.FTPPassword[0] = QStringLiteral("pw");
+    ASSERT_TRUE(optionsDialog()->cmdSave_Click());
+
+    resetGlobals();
+    globals().Language = QStringLiteral("english");
+    Clear_FTP_Data();
+    SettingsStore restarted;
+    restarted.LoadRegistrySettings();
+    Load_FTP_Data();
+    for (int i = 0; i < kSettingKeyCount; ++i) {
+        const auto key = static_cast<K>(i);
+        const SettingInfo &info = settingInfo(key);
+        if (info.writtenBySaver || key == K::DefaultPlayList || key == K::DefaultPlayListDir
+            || key == K::DefaultSoundPath) {
+            EXPECT_TRUE(restarted.value(key) == store.value(key)) << info.name.toStdString();
+        }
+    }
+    EXPECT_EQ(globals().triggers.LineFunctionNo[3], 40);
+    EXPECT_EQ(globals().ComModeNumber, 2);
+    EXPECT_EQ(globals().FTPAddress[0], "stage.example");
+    EXPECT_EQ(globals().FTPPassword[0], "pw");
 }
 
 TEST_F(OptionsTest, NewSoundFolderReplacesTheStartFolderOfItsDrive)
