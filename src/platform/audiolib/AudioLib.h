@@ -68,6 +68,7 @@ public:
     bool ok() const { return m_error.ok(); }
     explicit operator bool() const { return ok(); }
     const T &value() const { return m_value; }
+    T &value() { return m_value; }
     T valueOr(T fallback) const { return ok() ? m_value : fallback; }
     const Error &error() const { return m_error; }
 
@@ -200,6 +201,8 @@ public:
     // -- devices
     virtual std::vector<DeviceInfo> devices() const = 0;
     // Opens the device's output stream (shared by all pair entries of one hardware device).
+    // `bufferMs`: output latency to ask the device for; 0 = as low as it allows (the mixer
+    // runs in periods of about 256 frames either way). Each open of an entry needs a free.
     virtual Status openDevice(int device, int sampleRate, int bufferMs) = 0;
     virtual bool isDeviceOpen(int device) const = 0;
     virtual Result<DeviceCaps> deviceCaps(int device) const = 0;
@@ -287,6 +290,13 @@ public:
     // on the calling thread as one device period; streams are decoded on this thread first, so
     // the result is exact and repeatable. NotAvailable on real devices.
     virtual Status render(int device, float *out, int frames) = 0;
+    // Behaves as if the device had been unplugged: its streams stall and a DeviceLost event is
+    // queued. NotAvailable on real devices, which are watched for this by themselves.
+    virtual Status simulateDeviceLoss(int device)
+    {
+        (void)device;
+        return {ErrorCode::NotAvailable};
+    }
 };
 
 // An offline device for tests and benchmarks.

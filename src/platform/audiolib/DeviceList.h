@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/audiolib/AudioLib.h"
+
+#include <string>
+#include <vector>
+
+namespace audiolib {
+
+// An output device as the backend finds it, before it is listed.
+struct RawDevice
+{
+    std::string name;
+    std::string driver;
+    int outputs = 2;
+    bool isDefault = false;
+    bool emulated = false;
+};
+
+// The library's device list: the default device first, then the others in the backend's order;
+// a device with more than two outputs once more for each further pair ("NAME 3/4" up to
+// "NAME 7/8"), right after it; emulated ones marked "(emulated)". `hardware` receives, for each
+// entry, the index of its raw device.
+std::vector<DeviceInfo> listDevices(const std::vector<RawDevice> &raw, std::vector<int> &hardware);
+
+// ALSA's converting and mixing plug-ins, which PortAudio lists beside the real devices.
+bool isAlsaPlugin(const std::string &name);
+// The sound server's own entries (default, pulse, pipewire, jack): two outputs, never emulated.
+bool isSoundServer(const std::string &name);
+
+} // namespace audiolib

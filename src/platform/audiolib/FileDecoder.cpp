@@ -1,0 +1,298 @@
+#include "platform/audiolib/FileDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace audiolib {
+namespace {
+
+constexpr int kIoBufferSize = 32768;
+// Demuxers of the formats we offer; nothing else is probed (no playlists, no concat files that
+// could name other files or URLs).
+constexpr const char *kFormats = "wav,aiff,mp3,ogg,asf";
+
+std::string avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+int readPacket(void *opaque, std::uint8_t *buffer, int size)
+{
+    const int fd = *static_cast<int *>(opaque);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, static_cast<size_t>(size));
+        if (n > 0)
+            return static_cast<int>(n);
+        if (n == 0)
+            return AVERROR_EOF;
+        if (errno != EINTR)
+            return AVERROR(errno);
+    }
+}
+
+std::int64_t seekFile(void *opaque, std::int64_t offset, int whence)
+{
+    const int fd = *static_cast<int *>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        struct stat info {};
+        return fstat(fd, &info) == 0 ? info.st_size : AVERROR(errno);
+    }
+    const off_t result = lseek(fd, offset, whence & ~AVSEEK_FORCE);
+    return result < 0 ? AVERROR(errno) : result;
+}
+
+bool looksLikeUrl(const std::string &path)
+{
+    static const std::regex url("^[A-Za-z][A-Za-z0-9+.-]*:");
+    return std::regex_search(path, url) && path.find(":/") != std::string::npos
+           && path.front() != '/';
+}
+
+} // namespace
+
+Result<std::unique_ptr<FileDecoder>> FileDecoder::open(const std::string &path)
+{
+    // FFmpeg's own console lines would clutter the program's output; failures come back as
+    // error texts instead.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)quiet;
+    std::unique_ptr<FileDecoder> decoder(new FileDecoder);
+    if (Status status = decoder->openInput(path); !status)
+        return status;
+    return decoder;
+}
+
+FileDecoder::~FileDecoder()
+{
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    swr_free(&m_swr);
+    avcodec_free_context(&m_codec);
+    avformat_close_input(&m_format);
+    if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Status FileDecoder::openInput(const std::string &path)
+{
+    if (path.empty())
+        return {ErrorCode::FileOpen, "no file name"};
+    if (looksLikeUrl(path))
+        return {ErrorCode::NotFile, "only local files are played, not URLs: " + path};
+    // Non-blocking, so that a FIFO does not hang the open; it is refused right after.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0)
+        return {ErrorCode::FileOpen, path + ": " + std::strerror(errno)};
+    struct stat info {};
+    if (fstat(m_fd, &info) != 0)
+        return {ErrorCode::FileOpen, path + ": " + std::strerror(errno)};
+    if (S_ISDIR(info.st_mode))
+        return {ErrorCode::NotFile, path + " is a folder"};
+    if (!S_ISREG(info.st_mode))
+        return {ErrorCode::NotFile, path + " is not a regular file (device or pipe)"};
+    fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+
+    auto *buffer = static_cast<std::uint8_t *>(av_malloc(kIoBufferSize));
+    m_io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &m_fd, readPacket, nullptr,
+                                       seekFile)
+                  : nullptr;
+    m_format = avformat_alloc_context();
+    if (!m_io || !m_format) {
+        av_free(m_io ? nullptr : buffer);
+        return {ErrorCode::Memory};
+    }
+    m_format->pb = m_io;
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int rc = avformat_open_input(&m_format, "", nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) // the context is freed by the failed open
+        return {ErrorCode::IllegalType, path + ": " + avError(rc)};
+    if ((rc = avformat_find_stream_info(m_format, nullptr)) < 0)
+        return {ErrorCode::IllegalType, path + ": " + avError(rc)};
+    m_streamIndex = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (m_streamIndex < 0)
+        return {ErrorCode::IllegalType, path + ": no sound in the file"};
+    AVStream *stream = m_format->streams[m_streamIndex];
+    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        return {ErrorCode::IllegalType, path + ": no decoder for this sound format"};
+    m_codec = avcodec_alloc_context3(codec);
+    m_packet = av_packet_alloc();
+    m_frame = av_frame_alloc();
+    if (!m_codec || !m_packet || !m_frame)
+        return {ErrorCode::Memory};
+    avcodec_parameters_to_context(m_codec, stream->codecpar);
+    if ((rc = avcodec_open2(m_codec, codec, nullptr)) < 0)
+        return {ErrorCode::Decode, path + ": " + avError(rc)};
+
+    m_rate = m_codec->sample_rate;
+    m_fileChannels = m_codec->ch_layout.nb_channels;
+    if (m_rate <= 0 || m_fileChannels <= 0)
+        return {ErrorCode::Format, path + ": no sample rate or channels"};
+    m_channels = m_fileChannels == 1 ? 1 : 2;
+    m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
+                                                       : stream->codecpar->bits_per_coded_sample;
+    const AVRational perFrame{1, m_rate};
+    m_startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        m_length = av_rescale_q(stream->duration, stream->time_base, perFrame);
+    else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
+        m_length = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, perFrame);
+    return {};
+}
+
+bool FileDecoder::decodeMore()
+{
+    if (m_failed)
+        return false;
+    for (;;) {
+        int rc = avcodec_receive_frame(m_codec, m_frame);
+        if (rc == 0) {
+            if (!m_swr) {
+                AVChannelLayout in{};
+                if (m_frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+                    av_channel_layout_default(&in, m_frame->ch_layout.nb_channels);
+                else
+                    av_channel_layout_copy(&in, &m_frame->ch_layout);
+                AVChannelLayout out{};
+                av_channel_layout_default(&out, m_channels);
+                rc = swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_FLT, m_rate, &in,
+                                         static_cast<AVSampleFormat>(m_frame->format),
+                                         m_frame->sample_rate, 0, nullptr);
+                av_channel_layout_uninit(&in);
+                if (rc < 0 || swr_init(m_swr) < 0) {
+                    m_failed = true;
+                    return false;
+                }
+            }
+            // Where this frame lies in the file, when the container says so: seeking lands on
+            // a packet boundary before the target, and the frames before it are dropped.
+            const std::int64_t pts = m_frame->best_effort_timestamp;
+            const AVRational timeBase = m_format->streams[m_streamIndex]->time_base;
+            if (pts != AV_NOPTS_VALUE && m_skip < 0) {
+                const std::int64_t at = av_rescale_q(pts - m_startPts, timeBase, {1, m_rate});
+                m_skip = std::max<std::int64_t>(0, -m_skip - 1 - at);
+            } else if (m_skip < 0) {
+                m_skip = 0; // no timestamps: trust the seek
+            }
+            const int frames = m_frame->nb_samples;
+            const std::size_t base = m_pending.size();
+            m_pending.resize(base + static_cast<std::size_t>(frames * m_channels));
+            auto *out = reinterpret_cast<std::uint8_t *>(m_pending.data() + base);
+            const int got = swr_convert(m_swr, &out, frames,
+                                        const_cast<const std::uint8_t **>(m_frame->extended_data),
+                                        frames);
+            av_frame_unref(m_frame);
+            m_pending.resize(base + static_cast<std::size_t>(std::max(got, 0) * m_channels));
+            const std::int64_t drop = std::min<std::int64_t>(m_skip, std::max(got, 0));
+            if (drop > 0) {
+                m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(base),
+                                m_pending.begin()
+                                    + static_cast<std::ptrdiff_t>(base + drop * m_channels));
+                m_skip -= drop;
+            }
+            return true;
+        }
+        if (rc == AVERROR_EOF)
+            return false;
+        if (rc != AVERROR(EAGAIN)) {
+            m_failed = true;
+            return false;
+        }
+        if (m_drained)
+            return false;
+        rc = av_read_frame(m_format, m_packet);
+        if (rc < 0) {
+            m_drained = true;
+            avcodec_send_packet(m_codec, nullptr);
+            continue;
+        }
+        if (m_packet->stream_index == m_streamIndex) {
+            rc = avcodec_send_packet(m_codec, m_packet);
+            // A damaged packet is skipped; the decoder resynchronises on the next one.
+            (void)rc;
+        }
+        av_packet_unref(m_packet);
+    }
+}
+
+int FileDecoder::read(float *out, int maxFrames)
+{
+    int done = 0;
+    while (done < maxFrames) {
+        const std::size_t available = m_pending.size() / static_cast<std::size_t>(m_channels)
+                                      - m_pendingOffset;
+        if (available == 0) {
+            m_pending.clear();
+            m_pendingOffset = 0;
+            if (!decodeMore()) {
+                if (m_pending.empty()) {
+                    m_atEnd = true;
+                    m_length = m_position;
+                    break;
+                }
+            }
+            continue;
+        }
+        const int n = static_cast<int>(std::min<std::size_t>(available,
+                                                             static_cast<std::size_t>(maxFrames - done)));
+        std::memcpy(out + done * m_channels, m_pending.data() + m_pendingOffset * m_channels,
+                    sizeof(float) * static_cast<std::size_t>(n * m_channels));
+        m_pendingOffset += static_cast<std::size_t>(n);
+        done += n;
+        m_position += n;
+    }
+    if (m_failed && done == 0)
+        return -1;
+    return done;
+}
+
+Status FileDecoder::seek(std::int64_t frame)
+{
+    frame = std::max<std::int64_t>(0, frame);
+    AVStream *stream = m_format->streams[m_streamIndex];
+    const std::int64_t target = m_startPts + av_rescale_q(frame, {1, m_rate}, stream->time_base);
+    int rc = av_seek_frame(m_format, m_streamIndex, target, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0) {
+        // Some containers cannot seek by time; from the start always works.
+        rc = av_seek_frame(m_format, m_streamIndex, m_startPts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+        if (rc < 0)
+            return {ErrorCode::Position, avError(rc)};
+    }
+    avcodec_flush_buffers(m_codec);
+    m_pending.clear();
+    m_pendingOffset = 0;
+    m_drained = false;
+    m_atEnd = false;
+    m_failed = false;
+    // Negative: the frame to land on, resolved against the first decoded timestamp.
+    m_skip = -frame - 1;
+    m_position = frame;
+    return {};
+}
+
+} // namespace audiolib

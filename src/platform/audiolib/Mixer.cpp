@@ -1,0 +1,470 @@
+#include "platform/audiolib/Mixer.h"
+
+#include "platform/audiolib/Gain.h"
+#include "platform/audiolib/StreamInsert.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+namespace audiolib {
+namespace {
+
+// Gains are worked out at most this many frames apart and interpolated per frame between.
+constexpr int kGainBlock = 32;
+// A set (not a slide) of volume or pan on a sounding stream runs over this many frames, so
+// that the jump does not click.
+constexpr int kDezipFrames = 64;
+// While the rate slides, the converter gets a new ratio this often.
+constexpr int kRateBlock = 64;
+
+double now() noexcept
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::uint32_t slidingBits(const Stream::Mix &mix) noexcept
+{
+    std::uint32_t bits = 0;
+    if (mix.volume.running() && mix.volume.slide)
+        bits |= Slide::kVolume;
+    if (mix.pan.running() && mix.pan.slide)
+        bits |= Slide::kPan;
+    if (mix.frequency.running() && mix.frequency.slide)
+        bits |= Slide::kFrequency;
+    return bits;
+}
+
+} // namespace
+
+Mixer::Mixer(int outputs, int sampleRate, int wakeFd)
+    : m_outputs(outputs), m_rate(sampleRate), m_wakeFd(wakeFd)
+{}
+
+double Mixer::step(const Stream &stream) const noexcept
+{
+    const double hz = stream.mix.frequency.value > 0 ? stream.mix.frequency.value
+                                                     : static_cast<double>(stream.fileRate);
+    return hz / static_cast<double>(m_rate);
+}
+
+void Mixer::process(float *out, int frames) noexcept
+{
+    const double started = now();
+    runCommands();
+    std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * m_outputs);
+    for (int i = 0; i < m_count; ++i) {
+        Stream &stream = *m_streams[i];
+        follow(stream);
+        for (int done = 0; done < frames;) {
+            const int n = std::min(frames - done, kMaxPeriod);
+            if (stream.mix.state == Stream::Mix::State::Playing)
+                mixStream(stream, out + static_cast<std::ptrdiff_t>(done) * m_outputs, n);
+            done += n;
+        }
+        publish(stream);
+    }
+    if (m_woke && m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
+    }
+    m_woke = false;
+    m_periods.fetch_add(1, std::memory_order_relaxed);
+
+    m_busy += now() - started;
+    m_span += static_cast<double>(frames) / m_rate;
+    if (m_span >= 0.25) {
+        m_load.store(static_cast<float>(100.0 * m_busy / m_span), std::memory_order_relaxed);
+        m_busy = m_span = 0;
+    }
+}
+
+void Mixer::runCommands() noexcept
+{
+    while (auto command = m_commands.pop()) {
+        run(*command);
+        if (command->stream && command->kind != Command::Kind::Remove)
+            command->stream->doneSeq.store(command->seq, std::memory_order_release);
+    }
+}
+
+void Mixer::run(const Command &command) noexcept
+{
+    using Kind = Command::Kind;
+    using State = Stream::Mix::State;
+    Stream &stream = *command.stream;
+    Stream::Mix &mix = stream.mix;
+    const bool sounding = mix.state == State::Playing;
+    switch (command.kind) {
+    case Kind::Add:
+        if (m_count < kMaxStreamsPerDevice) {
+            m_streams[m_count++] = &stream;
+            follow(stream);
+        }
+        break;
+    case Kind::Remove:
+        for (int i = 0; i < m_count; ++i) {
+            if (m_streams[i] == &stream) {
+                m_streams[i] = m_streams[--m_count];
+                break;
+            }
+        }
+        m_garbage.push(Garbage{&stream, nullptr});
+        return;
+    case Kind::Play:
+        mix.state = State::Playing;
+        mix.playSeq = command.seq;
+        mix.underrunReported = false;
+        break;
+    case Kind::Pause:
+        if (sounding)
+            mix.state = State::Paused;
+        break;
+    case Kind::Stop: mix.state = State::Stopped; break;
+    case Kind::SetVolume: mix.volume.start(command.value, sounding ? kDezipFrames : 0, false); break;
+    case Kind::SetPan: mix.pan.start(command.value, sounding ? kDezipFrames : 0, false); break;
+    case Kind::SetFrequency: mix.frequency.set(command.value); break;
+    case Kind::SlideVolume:
+    case Kind::SlidePan:
+    case Kind::SlideFrequency: {
+        Ramp &ramp = command.kind == Kind::SlideVolume ? mix.volume
+                     : command.kind == Kind::SlidePan  ? mix.pan
+                                                       : mix.frequency;
+        ramp.start(command.value, command.frames, true);
+        if (command.frames <= 0)
+            fire(stream, MarkType::SlideDone); // a slide of no time is done at once
+        break;
+    }
+    case Kind::AddMark:
+        if (mix.markCount < kMaxMarks)
+            mix.marks[mix.markCount++] = command.mark;
+        break;
+    case Kind::RemoveMark:
+        for (int i = 0; i < mix.markCount; ++i) {
+            if (mix.marks[i].handle == command.mark.handle) {
+                mix.marks[i] = mix.marks[--mix.markCount];
+                break;
+            }
+        }
+        break;
+    case Kind::SetInsert:
+        if (mix.insert)
+            m_garbage.push(Garbage{nullptr, mix.insert});
+        mix.insert = command.insert;
+        break;
+    }
+}
+
+// Takes up a stretch the decoder side published after a seek.
+void Mixer::follow(Stream &stream) noexcept
+{
+    const std::uint32_t published = stream.published.load(std::memory_order_acquire);
+    Stream::Mix &mix = stream.mix;
+    if (published == mix.publishedSeen)
+        return;
+    mix.publishedSeen = published;
+    mix.ring = &stream.rings[published & 1];
+    mix.readCount = 0;
+    mix.cursor = 0;
+    mix.baseCount = 0;
+    mix.baseFrame = mix.ring->startFrame;
+    mix.converting = false;
+    mix.inOffset = mix.inCount = 0;
+    mix.inputEnded = false;
+    mix.endCount = 0;
+    stream.stalled.store(false, std::memory_order_relaxed);
+    stream.consumerRing.store(static_cast<int>(published & 1), std::memory_order_release);
+}
+
+void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    const int channels = stream.channels;
+    float *buffer = stream.scratch.data();
+
+    if (!mix.converting && (mix.frequency.running() || step(stream) != 1.0)) {
+        // From here on until the next seek the converter is in the path; it starts where the
+        // direct copy stopped, so the switch is seamless.
+        src_reset(stream.converter);
+        mix.converting = true;
+        mix.inOffset = mix.inCount = 0;
+    }
+    const int got = mix.converting ? pullConverted(stream, buffer, frames)
+                                   : pullDirect(stream, buffer, frames);
+    if (got < frames)
+        std::memset(buffer + static_cast<std::ptrdiff_t>(got) * channels, 0,
+                    sizeof(float) * static_cast<std::size_t>((frames - got) * channels));
+    if (mix.insert)
+        mix.insert->process(buffer, frames, channels, static_cast<double>(m_rate));
+
+    const bool logVolume = gain::logVolume();
+    const bool logPan = gain::logPan();
+    float *left = out + stream.firstOutput;
+    float *right = left + 1;
+    float peakLeft = 0, peakRight = 0;
+    double gain0 = gain::volume(mix.volume.value, logVolume);
+    double left0 = gain::panLeft(mix.pan.value, logPan) * gain0;
+    double right0 = gain::panRight(mix.pan.value, logPan) * gain0;
+    for (int done = 0; done < frames;) {
+        int block = std::min(frames - done, kGainBlock);
+        if (mix.volume.running())
+            block = static_cast<int>(std::min<std::int64_t>(block, mix.volume.remaining));
+        if (mix.pan.running())
+            block = static_cast<int>(std::min<std::int64_t>(block, mix.pan.remaining));
+        const bool moving = mix.volume.running() || mix.pan.running();
+        const bool volumeDone = mix.volume.advance(block) && mix.volume.slide;
+        const bool panDone = mix.pan.advance(block) && mix.pan.slide;
+        double gain1 = gain0, left1 = left0, right1 = right0;
+        if (moving) {
+            gain1 = gain::volume(mix.volume.value, logVolume);
+            left1 = gain::panLeft(mix.pan.value, logPan) * gain1;
+            right1 = gain::panRight(mix.pan.value, logPan) * gain1;
+        }
+        const float *in = buffer + static_cast<std::ptrdiff_t>(done) * channels;
+        const double dl = (left1 - left0) / block, dr = (right1 - right0) / block;
+        for (int i = 0; i < block; ++i) {
+            const auto gl = static_cast<float>(left0 + dl * (i + 1));
+            const auto gr = static_cast<float>(right0 + dr * (i + 1));
+            float l, r;
+            if (channels == 1) {
+                // A mono sound on one speaker of its pair plays there at its own volume.
+                const float s = in[i];
+                l = stream.side > 0 ? 0.0f : s * (stream.side < 0 ? static_cast<float>(gain1) : gl);
+                r = stream.side < 0 ? 0.0f : s * (stream.side > 0 ? static_cast<float>(gain1) : gr);
+            } else {
+                l = in[2 * i] * gl;
+                r = in[2 * i + 1] * gr;
+            }
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(done + i) * m_outputs;
+            left[at] += l;
+            right[at] += r;
+            peakLeft = std::max(peakLeft, std::fabs(l));
+            peakRight = std::max(peakRight, std::fabs(r));
+        }
+        gain0 = gain1;
+        left0 = left1;
+        right0 = right1;
+        done += block;
+        if (volumeDone)
+            fire(stream, MarkType::SlideDone);
+        if (panDone)
+            fire(stream, MarkType::SlideDone);
+    }
+    // Meters read the peak since their last read: keep the larger.
+    auto keepPeak = [](std::atomic<std::uint32_t> &peak, float value) {
+        const auto level = static_cast<std::uint32_t>(std::min(value, 1.0f) * 32768.0f + 0.5f);
+        std::uint32_t old = peak.load(std::memory_order_relaxed);
+        while (level > old && !peak.compare_exchange_weak(old, level, std::memory_order_relaxed)) {
+        }
+    };
+    keepPeak(stream.peakLeft, peakLeft);
+    keepPeak(stream.peakRight, peakRight);
+}
+
+int Mixer::pullDirect(Stream &stream, float *dst, int frames) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    const int channels = stream.channels;
+    int got = 0;
+    while (got < frames && mix.ring) {
+        SampleRing &ring = *mix.ring;
+        const std::uint64_t written = ring.written.load(std::memory_order_acquire);
+        const std::uint64_t *end = ring.ends.peek();
+        if (end && *end == mix.readCount) {
+            if (!passEnd(stream, *end))
+                return got;
+            continue;
+        }
+        std::uint64_t limit = std::min<std::uint64_t>(frames - got, written - mix.readCount);
+        if (end)
+            limit = std::min(limit, *end - mix.readCount);
+        if (limit == 0)
+            break; // the decoder is behind
+        while (limit > 0) {
+            const std::uint64_t index = mix.readCount & (ring.capacity - 1);
+            const std::uint64_t run = std::min(limit, ring.capacity - index);
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(got) * channels, ring.at(mix.readCount),
+                        sizeof(float) * run * channels);
+            mix.readCount += run;
+            got += static_cast<int>(run);
+            limit -= run;
+        }
+        ring.read.store(mix.readCount, std::memory_order_release);
+        mix.cursor = static_cast<double>(mix.readCount);
+    }
+    if (got < frames && mix.state == Stream::Mix::State::Playing) {
+        stream.stalled.store(true, std::memory_order_relaxed);
+        if (!mix.underrunReported) {
+            mix.underrunReported = true;
+            post(Event{EventType::Underrun, stream.handle, 0, 0, 0, stream.device});
+        }
+    } else {
+        stream.stalled.store(false, std::memory_order_relaxed);
+    }
+    return got;
+}
+
+int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    const int channels = stream.channels;
+    int got = 0;
+    bool starved = false;
+    while (got < frames && mix.ring) {
+        SampleRing &ring = *mix.ring;
+        if (mix.inOffset == mix.inCount && !mix.inputEnded) {
+            mix.inOffset = mix.inCount = 0;
+            const std::uint64_t *end = ring.ends.peek();
+            if (end && *end == mix.readCount) {
+                ring.ends.pop();
+                if (mix.endCount < static_cast<int>(mix.ends.size()))
+                    mix.ends[mix.endCount++] = *end;
+                // Looping streams run on through the converter, so the loop point is seamless.
+                if (!stream.loop.load(std::memory_order_relaxed))
+                    mix.inputEnded = true;
+                continue;
+            }
+            const std::uint64_t written = ring.written.load(std::memory_order_acquire);
+            std::uint64_t take = std::min<std::uint64_t>(written - mix.readCount, kInChunk);
+            if (end)
+                take = std::min(take, *end - mix.readCount);
+            for (std::uint64_t copied = 0; copied < take;) {
+                const std::uint64_t index = mix.readCount & (ring.capacity - 1);
+                const std::uint64_t run = std::min(take - copied, ring.capacity - index);
+                std::memcpy(mix.in.data() + copied * channels, ring.at(mix.readCount),
+                            sizeof(float) * run * channels);
+                mix.readCount += run;
+                copied += run;
+            }
+            ring.read.store(mix.readCount, std::memory_order_release);
+            mix.inCount = static_cast<int>(take);
+        }
+        const double ratioStep = step(stream);
+        int want = frames - got;
+        if (mix.frequency.running())
+            want = static_cast<int>(std::min<std::int64_t>(std::min(want, kRateBlock),
+                                                           mix.frequency.remaining));
+        SRC_DATA data{};
+        data.data_in = mix.in.data() + static_cast<std::ptrdiff_t>(mix.inOffset) * channels;
+        data.input_frames = mix.inCount - mix.inOffset;
+        data.data_out = dst + static_cast<std::ptrdiff_t>(got) * channels;
+        data.output_frames = want;
+        data.end_of_input = mix.inputEnded ? 1 : 0;
+        data.src_ratio = 1.0 / ratioStep;
+        if (src_process(stream.converter, &data) != 0)
+            break;
+        mix.inOffset += static_cast<int>(data.input_frames_used);
+        got += static_cast<int>(data.output_frames_gen);
+        mix.cursor += static_cast<double>(data.output_frames_gen) * ratioStep;
+        if (mix.frequency.running() && mix.frequency.advance(data.output_frames_gen)
+            && mix.frequency.slide)
+            fire(stream, MarkType::SlideDone);
+        // End marks fire when the end sounds, not when the converter took it in.
+        while (mix.endCount > 0 && mix.cursor >= static_cast<double>(mix.ends[0])) {
+            const std::uint64_t end = mix.ends[0];
+            std::copy(mix.ends.begin() + 1, mix.ends.begin() + mix.endCount, mix.ends.begin());
+            --mix.endCount;
+            if (!passEnd(stream, end))
+                return got;
+        }
+        if (data.output_frames_gen == 0 && data.input_frames_used == 0) {
+            if (mix.inputEnded) {
+                while (mix.endCount > 0) { // the converter's tail is out: the sound has ended
+                    const std::uint64_t end = mix.ends[0];
+                    std::copy(mix.ends.begin() + 1, mix.ends.begin() + mix.endCount,
+                              mix.ends.begin());
+                    --mix.endCount;
+                    if (!passEnd(stream, end))
+                        return got;
+                }
+                stopAtEnd(stream);
+                return got;
+            }
+            if (mix.inOffset == mix.inCount
+                && ring.written.load(std::memory_order_acquire) == mix.readCount) {
+                starved = true;
+                break;
+            }
+        }
+    }
+    stream.stalled.store(starved, std::memory_order_relaxed);
+    if (starved && !mix.underrunReported) {
+        mix.underrunReported = true;
+        post(Event{EventType::Underrun, stream.handle, 0, 0, 0, stream.device});
+    }
+    return got;
+}
+
+// The play position reached the end of the file at ring count `count`. False when the stream
+// stopped there.
+bool Mixer::passEnd(Stream &stream, std::uint64_t count) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    if (!mix.converting)
+        mix.ring->ends.pop();
+    fire(stream, MarkType::End);
+    if (mix.state != Stream::Mix::State::Playing)
+        return false;
+    if (stream.loop.load(std::memory_order_relaxed) || (mix.converting && !mix.inputEnded)) {
+        mix.baseCount = count;
+        mix.baseFrame = 0;
+        return true;
+    }
+    mix.baseCount = count;
+    mix.baseFrame = stream.lengthFrames.load(std::memory_order_relaxed);
+    stopAtEnd(stream);
+    return false;
+}
+
+void Mixer::stopAtEnd(Stream &stream) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    mix.state = Stream::Mix::State::Stopped;
+    mix.cursor = static_cast<double>(mix.baseCount);
+    stream.endedPlaySeq.store(mix.playSeq, std::memory_order_release);
+}
+
+void Mixer::fire(Stream &stream, MarkType type) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    const EventType event = type == MarkType::End ? EventType::End : EventType::SlideDone;
+    for (int i = 0; i < mix.markCount;) {
+        const MarkSlot &mark = mix.marks[i];
+        if (mark.type != type) {
+            ++i;
+            continue;
+        }
+        post(Event{event, stream.handle, mark.handle, mark.message, mark.channel, stream.device});
+        if (mark.oneShot)
+            mix.marks[i] = mix.marks[--mix.markCount];
+        else
+            ++i;
+    }
+}
+
+void Mixer::post(const Event &event) noexcept
+{
+    m_events.push(event);
+    m_woke = true;
+}
+
+void Mixer::publish(Stream &stream) noexcept
+{
+    const Stream::Mix &mix = stream.mix;
+    const auto position = mix.baseFrame
+                          + static_cast<std::int64_t>(mix.cursor - static_cast<double>(mix.baseCount));
+    stream.positionFrames.store(position, std::memory_order_relaxed);
+    stream.positionEpoch.store(mix.publishedSeen >> 1, std::memory_order_release);
+    stream.sliding.store(slidingBits(mix), std::memory_order_relaxed);
+    stream.volumeNow.store(static_cast<float>(mix.volume.value), std::memory_order_relaxed);
+    stream.panNow.store(static_cast<float>(mix.pan.value), std::memory_order_relaxed);
+    stream.frequencyNow.store(static_cast<float>(mix.frequency.value), std::memory_order_relaxed);
+}
+
+} // namespace audiolib

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/SpscQueue.h"
+#include "platform/audiolib/Stream.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace audiolib {
+
+// A change for the callback, queued by the UI thread.
+struct Command
+{
+    enum class Kind {
+        Add, Remove, Play, Pause, Stop, SetVolume, SetPan, SetFrequency,
+        SlideVolume, SlidePan, SlideFrequency, AddMark, RemoveMark, SetInsert
+    };
+    Kind kind = Kind::Play;
+    Stream *stream = nullptr;
+    std::uint32_t seq = 0;
+    float value = 0;
+    std::int64_t frames = 0;
+    MarkSlot mark;
+    StreamInsert *insert = nullptr;
+};
+
+// What the callback hands back to the UI thread to be freed there.
+struct Garbage
+{
+    Stream *stream = nullptr;
+    StreamInsert *insert = nullptr;
+};
+
+inline constexpr int kMaxStreamsPerDevice = 256;
+inline constexpr int kMaxPeriod = 4096;
+
+// The mixing of one hardware device: everything its callback runs. process() takes no locks,
+// allocates nothing and does no I/O other than waking the UI thread through an eventfd.
+class Mixer
+{
+public:
+    Mixer(int outputs, int sampleRate, int wakeFd);
+
+    int outputs() const { return m_outputs; }
+    int sampleRate() const { return m_rate; }
+
+    // UI thread.
+    bool post(const Command &command) { return m_commands.push(command); }
+    std::optional<Event> nextEvent() { return m_events.pop(); }
+    std::optional<Garbage> nextGarbage() { return m_garbage.pop(); }
+    float cpuLoad() const { return m_load.load(std::memory_order_relaxed); }
+    std::uint64_t periods() const { return m_periods.load(std::memory_order_relaxed); }
+
+    // Callback thread: mixes `frames` frames (any number) into `out`, interleaved, outputs()
+    // floats a frame; `out` is overwritten.
+    void process(float *out, int frames) noexcept;
+
+private:
+    void runCommands() noexcept;
+    void run(const Command &command) noexcept;
+    void follow(Stream &stream) noexcept;
+    void mixStream(Stream &stream, float *out, int frames) noexcept;
+    int pullDirect(Stream &stream, float *dst, int frames) noexcept;
+    int pullConverted(Stream &stream, float *dst, int frames) noexcept;
+    bool passEnd(Stream &stream, std::uint64_t count) noexcept;
+    void stopAtEnd(Stream &stream) noexcept;
+    void fire(Stream &stream, MarkType type) noexcept;
+    void post(const Event &event) noexcept;
+    void publish(Stream &stream) noexcept;
+    double step(const Stream &stream) const noexcept;
+
+    int m_outputs;
+    int m_rate;
+    int m_wakeFd;
+    SpscQueue<Command, 4096> m_commands;
+    SpscQueue<Event, 1024> m_events;
+    SpscQueue<Garbage, 1024> m_garbage;
+    std::array<Stream *, kMaxStreamsPerDevice> m_streams{};
+    int m_count = 0;
+    bool m_woke = false;
+    std::atomic<float> m_load{0};
+    std::atomic<std::uint64_t> m_periods{0};
+    double m_busy = 0, m_span = 0;
+};
+
+} // namespace audiolib

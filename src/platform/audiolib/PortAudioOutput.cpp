@@ -1,0 +1,184 @@
+#include "platform/audiolib/PortAudioOutput.h"
+
+#include "platform/audiolib/Mixer.h"
+
+#include <alsa/asoundlib.h>
+#include <portaudio.h>
+
+#include <array>
+#include <cmath>
+#include <dlfcn.h>
+
+namespace audiolib::portaudio {
+namespace {
+
+constexpr unsigned long kPeriodFrames = 256;
+int g_users = 0;
+
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+void quietJack(const char *) {}
+
+// JACK is linked only through PortAudio; its error hook is looked up where it is loaded.
+void quietJackIfLoaded()
+{
+    using SetErrorFunction = void (*)(void (*)(const char *));
+    for (const char *name : {"jack_set_error_function", "jack_set_info_function"}) {
+        if (auto set = reinterpret_cast<SetErrorFunction>(dlsym(RTLD_DEFAULT, name)))
+            set(quietJack);
+    }
+}
+
+int callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
+             PaStreamCallbackFlags, void *user)
+{
+    static_cast<Output::Link *>(user)->mixer->process(static_cast<float *>(output),
+                                                        static_cast<int>(frames));
+    return paContinue;
+}
+
+void finished(void *user)
+{
+    static_cast<Output::Link *>(user)->finished.store(true);
+}
+
+std::string paText(PaError error)
+{
+    return Pa_GetErrorText(error);
+}
+
+} // namespace
+
+bool acquire()
+{
+    if (g_users++ > 0)
+        return true;
+    snd_lib_error_set_handler(quietAlsa);
+    quietJackIfLoaded();
+    if (Pa_Initialize() != paNoError) {
+        g_users = 0;
+        return false;
+    }
+    quietJackIfLoaded();
+    return true;
+}
+
+void release()
+{
+    if (g_users > 0 && --g_users == 0)
+        Pa_Terminate();
+}
+
+std::vector<RawDevice> devices(std::vector<int> &index)
+{
+    std::vector<RawDevice> list;
+    index.clear();
+    const PaDeviceIndex defaultDevice = Pa_GetDefaultOutputDevice();
+    const int count = Pa_GetDeviceCount();
+    for (int i = 0; i < count; ++i) {
+        const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
+        if (!info || info->maxOutputChannels <= 0)
+            continue;
+        const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
+        const bool alsa = api && api->type == paALSA;
+        RawDevice device;
+        device.name = info->name;
+        device.driver = std::string(api ? api->name : "?") + ": " + info->name;
+        device.isDefault = i == defaultDevice;
+        device.emulated = alsa && isAlsaPlugin(device.name);
+        // ALSA's plug-in and server entries claim dozens of channels; only hardware devices
+        // (named "... (hw:N,M)") and JACK really have further output pairs.
+        const bool hardware = !alsa || device.name.find("(hw:") != std::string::npos;
+        device.outputs = hardware && !isSoundServer(device.name) ? info->maxOutputChannels : 2;
+        if (info->maxOutputChannels < device.outputs)
+            device.outputs = info->maxOutputChannels;
+        list.push_back(device);
+        index.push_back(i);
+    }
+    return list;
+}
+
+Output::~Output()
+{
+    close();
+}
+
+Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mixer)
+{
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+    if (!info)
+        return {ErrorCode::NoDevice};
+    PaStreamParameters parameters{};
+    parameters.device = device;
+    parameters.channelCount = outputs;
+    parameters.sampleFormat = paFloat32;
+    parameters.suggestedLatency = latencyMs > 0 ? latencyMs / 1000.0 : info->defaultLowOutputLatency;
+    PaError rc = Pa_IsFormatSupported(nullptr, &parameters, rate);
+    if (rc != paFormatIsSupported)
+        return {ErrorCode::Format, std::to_string(rate) + " Hz: " + paText(rc)};
+    close();
+    m_link.mixer = mixer;
+    m_link.finished = false;
+    m_closing = false;
+    PaStream *stream = nullptr;
+    rc = Pa_OpenStream(&stream, nullptr, &parameters, rate, kPeriodFrames, paNoFlag, callback,
+                       &m_link);
+    if (rc != paNoError)
+        return {ErrorCode::Driver, paText(rc)};
+    Pa_SetStreamFinishedCallback(stream, finished);
+    m_stream = stream;
+    if ((rc = Pa_StartStream(stream)) != paNoError) {
+        close();
+        return {ErrorCode::Driver, paText(rc)};
+    }
+    return {};
+}
+
+void Output::close()
+{
+    if (!m_stream)
+        return;
+    m_closing = true;
+    Pa_AbortStream(m_stream);
+    Pa_CloseStream(m_stream);
+    m_stream = nullptr;
+}
+
+bool Output::failed() const
+{
+    if (!m_stream || m_closing)
+        return false;
+    return m_link.finished.load() || Pa_IsStreamActive(m_stream) != 1;
+}
+
+int Output::latencyMs() const
+{
+    const PaStreamInfo *info = m_stream ? Pa_GetStreamInfo(m_stream) : nullptr;
+    return info ? static_cast<int>(std::lround(info->outputLatency * 1000.0)) : 0;
+}
+
+DeviceCaps probe(int device, int outputs)
+{
+    DeviceCaps caps;
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+    if (!info)
+        return caps;
+    caps.minBufferMs = static_cast<int>(std::lround(info->defaultLowOutputLatency * 1000.0));
+    caps.latencyMs = caps.minBufferMs;
+    caps.speakers = outputs;
+    PaStreamParameters parameters{};
+    parameters.device = device;
+    parameters.channelCount = outputs;
+    parameters.sampleFormat = paFloat32;
+    parameters.suggestedLatency = info->defaultLowOutputLatency;
+    for (const int rate : {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400,
+                           192000}) {
+        if (Pa_IsFormatSupported(nullptr, &parameters, rate) == paFormatIsSupported) {
+            if (caps.minRate == 0)
+                caps.minRate = rate;
+            caps.maxRate = rate;
+        }
+    }
+    return caps;
+}
+
+} // namespace audiolib::portaudio

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/DeviceList.h"
+
+#include <atomic>
+#include <vector>
+
+namespace audiolib {
+
+class Mixer;
+
+// PortAudio's side of the real backend: initialisation with ALSA's and JACK's complaints kept
+// off the console, the device list, and one output stream per hardware device whose callback
+// runs a Mixer.
+namespace portaudio {
+
+// Reference-counted Pa_Initialize/Pa_Terminate.
+bool acquire();
+void release();
+
+// Output devices; `index` receives PortAudio's device index of each.
+std::vector<RawDevice> devices(std::vector<int> &index);
+
+class Output
+{
+public:
+    ~Output();
+    // Opens and starts the stream: `outputs` float channels at `rate`, about 256 frames a
+    // period; `latencyMs` 0 = the device's low latency.
+    Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer);
+    void close();
+    bool isOpen() const { return m_stream != nullptr; }
+    // The stream stopped by itself (the device went away) since it was opened.
+    bool failed() const;
+    int latencyMs() const;
+
+    // What the callbacks get: the mixer to run and the flag to raise when the stream stops.
+    struct Link
+    {
+        Mixer *mixer = nullptr;
+        std::atomic<bool> finished{false};
+    };
+
+private:
+
+    void *m_stream = nullptr;
+    Link m_link;
+    bool m_closing = false;
+};
+
+// Rates from the common list that the device takes, and its low latency in ms.
+DeviceCaps probe(int device, int outputs);
+
+} // namespace portaudio
+} // namespace audiolib

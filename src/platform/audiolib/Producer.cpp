@@ -1,0 +1,136 @@
+#include "platform/audiolib/Producer.h"
+
+#include "platform/audiolib/FileDecoder.h"
+#include "platform/audiolib/Stream.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace audiolib {
+namespace {
+constexpr std::int64_t kDecodeChunk = 8192;  // frames per pass and stream on the thread
+constexpr auto kIdleWait = std::chrono::milliseconds(5);
+} // namespace
+
+std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_t budget)
+{
+    SampleRing &ring = stream.rings[static_cast<std::size_t>(index)];
+    FileDecoder &decoder = *stream.decoder;
+    std::int64_t total = 0;
+    std::int64_t passFrames = -1; // frames of the current loop pass; 0 = an empty file
+    while (total < budget) {
+        const std::uint64_t written = ring.written.load(std::memory_order_relaxed);
+        const auto buffered = static_cast<std::int64_t>(
+            written - ring.read.load(std::memory_order_acquire));
+        const std::int64_t space = static_cast<std::int64_t>(ring.capacity) - buffered;
+        if (buffered >= ahead || space <= 0)
+            break;
+        if (stream.waitingAtEnd) {
+            if (!stream.loop.load(std::memory_order_relaxed) || passFrames == 0)
+                break;
+            // The loop flag came after the end was decoded: go on with the next pass.
+            if (!decoder.seek(0))
+                break;
+            stream.waitingAtEnd = false;
+            passFrames = 0;
+        }
+        const auto contiguous = static_cast<std::int64_t>(
+            ring.capacity - (written & (ring.capacity - 1)));
+        const auto want = static_cast<int>(
+            std::min({ahead - buffered, space, budget - total, contiguous}));
+        const int got = decoder.read(ring.at(written), want);
+        if (got > 0) {
+            ring.written.store(written + static_cast<std::uint64_t>(got),
+                               std::memory_order_release);
+            total += got;
+            if (passFrames >= 0)
+                passFrames += got;
+        }
+        if (got == want)
+            continue;
+        // The end of the file (or a decoding error, which ends the sound there).
+        if (!ring.ends.push(written + static_cast<std::uint64_t>(std::max(got, 0))))
+            break;
+        stream.lengthFrames.store(decoder.position(), std::memory_order_relaxed);
+        stream.waitingAtEnd = true;
+    }
+    return total;
+}
+
+std::int64_t topUp(Stream &stream, std::int64_t budget)
+{
+    const std::uint32_t published = stream.published.load(std::memory_order_relaxed);
+    const int index = static_cast<int>(published & 1);
+    const SampleRing &ring = stream.rings[static_cast<std::size_t>(index)];
+    const auto buffered = static_cast<std::int64_t>(
+        ring.written.load(std::memory_order_relaxed) - ring.read.load(std::memory_order_acquire));
+    if (buffered * 2 >= stream.aheadFrames && !(stream.waitingAtEnd && stream.loop.load()))
+        return 0;
+    return fillRing(stream, index, stream.aheadFrames, budget);
+}
+
+DecodeWorker::~DecodeWorker()
+{
+    stop();
+}
+
+void DecodeWorker::start()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+}
+
+void DecodeWorker::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void DecodeWorker::add(Stream *stream)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_streams.push_back(stream);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+void DecodeWorker::remove(Stream *stream)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase(m_streams, stream);
+}
+
+void DecodeWorker::wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+void DecodeWorker::run()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        bool busy = false;
+        for (Stream *stream : m_streams) {
+            // A stream the UI thread is seeking is left for the next pass.
+            std::unique_lock producer(stream->producerMutex, std::try_to_lock);
+            if (producer.owns_lock() && topUp(*stream, kDecodeChunk) == kDecodeChunk)
+                busy = true;
+        }
+        if (!busy && !m_woken)
+            m_wake.wait_for(lock, kIdleWait);
+        m_woken = false;
+    }
+}
+
+} // namespace audiolib

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/SpscQueue.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+typedef struct SRC_STATE_tag SRC_STATE;
+
+namespace audiolib {
+
+class FileDecoder;
+
+// Decoded samples of one stretch of a file, written by the decoder side and read by the
+// device callback. Counts are frames since the stretch began and only grow.
+struct SampleRing
+{
+    std::vector<float> samples;
+    std::uint64_t capacity = 0; // frames, a power of two
+    int channels = 1;
+    std::atomic<std::uint64_t> written{0}; // producer
+    std::atomic<std::uint64_t> read{0};    // consumer
+    std::int64_t startFrame = 0;           // file frame at count 0; set before publishing
+    // Counts at which the file ended (looping streams carry on with frame 0 after each).
+    SpscQueue<std::uint64_t, 256> ends;
+
+    float *at(std::uint64_t count) { return samples.data() + (count & (capacity - 1)) * channels; }
+    // Producer, only while the consumer does not read this ring.
+    void reset(std::int64_t start)
+    {
+        written.store(0);
+        read.store(0);
+        startFrame = start;
+        ends.clear();
+    }
+};
+
+// A linear run of an attribute towards a target, one step a frame.
+struct Ramp
+{
+    double value = 0;
+    double target = 0;
+    double step = 0;
+    std::int64_t remaining = 0;
+    bool slide = false; // a slide asked for by the caller (not a de-zipping ramp)
+
+    bool running() const { return remaining > 0; }
+    void set(double v)
+    {
+        value = target = v;
+        remaining = 0;
+        slide = false;
+    }
+    void start(double to, std::int64_t frames, bool isSlide)
+    {
+        target = to;
+        remaining = frames;
+        step = frames > 0 ? (to - value) / static_cast<double>(frames) : 0;
+        slide = isSlide;
+        if (frames <= 0)
+            value = to;
+    }
+    // Advances `frames` frames; true when it reached its target on the way.
+    bool advance(std::int64_t frames)
+    {
+        if (remaining <= 0)
+            return false;
+        if (frames >= remaining) {
+            value = target;
+            remaining = 0;
+            return true;
+        }
+        value += step * static_cast<double>(frames);
+        remaining -= frames;
+        return false;
+    }
+};
+
+struct MarkSlot
+{
+    MarkHandle handle = 0;
+    MarkType type = MarkType::End;
+    int message = 0;
+    int channel = 0;
+    bool oneShot = false;
+};
+
+inline constexpr int kMaxMarks = 16;
+inline constexpr int kInChunk = 1024; // frames fed to the rate converter at a time
+
+// Everything about one stream. Created and freed by the UI thread; the parts below are each
+// owned by one side as marked.
+struct Stream
+{
+    ~Stream();
+
+    // Fixed at creation.
+    StreamHandle handle = 0;
+    int device = 0;       // list number it was created on
+    int hardware = -1;    // index of the hardware device it plays on
+    int firstOutput = 0;  // output of the hardware device where its pair starts
+    int side = 0;         // -1 left only, 1 right only, 0 both (mono sounds)
+    int fileRate = 0;
+    int fileChannels = 0;
+    int channels = 0;     // decoded: 1 or 2
+    int bytesPerSample = 2;
+    int bits = 0;
+    std::uint32_t createFlags = 0;
+    std::int64_t aheadFrames = 0; // how far the decoder side keeps ahead
+
+    // Decoder side, under producerMutex (the decoder thread, or the UI thread seeking).
+    std::mutex producerMutex;
+    std::unique_ptr<FileDecoder> decoder;
+    bool waitingAtEnd = false; // ended without looping; goes on if the loop flag comes
+    std::array<SampleRing, 2> rings;
+
+    // Shared.
+    std::atomic<std::uint32_t> published{0};  // (epoch << 1) | ring, written by the producer
+    std::atomic<int> consumerRing{-1};        // ring the callback reads
+    std::atomic<bool> loop{false};
+    std::atomic<std::int64_t> lengthFrames{0};
+    std::atomic<std::int64_t> positionFrames{0}; // published by the callback
+    std::atomic<std::uint32_t> positionEpoch{0}; // epoch that position belongs to
+    std::atomic<std::uint32_t> doneSeq{0};       // last command the callback ran
+    std::atomic<std::uint32_t> endedPlaySeq{0};  // play command whose run ended at the end
+    std::atomic<std::uint32_t> sliding{0};
+    std::atomic<float> volumeNow{100}, panNow{0}, frequencyNow{0};
+    std::atomic<std::uint32_t> peakLeft{0}, peakRight{0};
+    std::atomic<bool> stalled{false};
+    std::atomic<bool> lost{false}; // its device went away
+
+    // Callback side.
+    struct Mix
+    {
+        enum class State { Stopped, Playing, Paused } state = State::Stopped;
+        std::uint32_t playSeq = 0;
+        std::uint32_t publishedSeen = 0;
+        SampleRing *ring = nullptr;
+        std::uint64_t readCount = 0;  // ring frames taken (by the copy or the converter)
+        double cursor = 0;            // ring frame now sounding
+        std::uint64_t baseCount = 0;  // ring count of file frame baseFrame
+        std::int64_t baseFrame = 0;
+        bool converting = false;      // the rate converter is in the path (until a seek)
+        std::vector<float> in;        // converter input not yet taken
+        int inOffset = 0, inCount = 0;
+        bool inputEnded = false;
+        std::array<std::uint64_t, 64> ends{}; // passed to the converter, not yet sounded
+        int endCount = 0;
+        Ramp volume, pan, frequency;
+        std::array<MarkSlot, kMaxMarks> marks{};
+        int markCount = 0;
+        StreamInsert *insert = nullptr;
+        bool underrunReported = false;
+    } mix;
+    SRC_STATE *converter = nullptr;
+    std::vector<float> scratch; // one period of the stream's own samples
+
+    // UI side.
+    std::uint32_t issuedSeq = 0;
+    std::uint32_t playSeq = 0;
+    std::uint32_t pendingSlides = 0;
+    PlayState uiState = PlayState::Stopped;
+    std::int64_t seekTarget = 0;
+    std::uint32_t seekEpoch = 0;
+    Attributes attributes;
+    std::vector<MarkHandle> liveMarks; // marks whose events are still wanted
+    std::vector<bool> oneShotMarks;    // alongside liveMarks
+    StreamInsert *uiInsert = nullptr;
+};
+
+} // namespace audiolib

@@ -1,0 +1,116 @@
+#include "OfflineRig.h"
+
+#include "platform/audiolib/DeviceList.h"
+
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace audiolib;
+
+TEST(AudioLibDevices, FurtherPairsAreListedAfterTheirDeviceAndPlugInsAreMarkedEmulated)
+{
+    OfflineRig rig({{"Card", 8, false}, {"dmix", 2, true}, {"Stereo", 2, false}});
+    EXPECT_EQ(rig.lib().version() >> 16, 0x0203u);
+    std::vector<std::string> names;
+    for (const DeviceInfo &device : rig.lib().devices())
+        names.push_back(device.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Card", "Card 3/4", "Card 5/6", "Card 7/8",
+                                               "dmix (emulated)", "Stereo"}));
+    EXPECT_EQ(rig.lib().deviceCaps(1).value().speakers, 8);
+    EXPECT_EQ(rig.lib().deviceCaps(3).value().speakers, 4);
+    EXPECT_TRUE(rig.lib().isDeviceOpen(2)); // the pair shares its device's stream
+
+    EXPECT_TRUE(isAlsaPlugin("lavrate"));
+    EXPECT_TRUE(isAlsaPlugin("vdownmix"));
+    EXPECT_FALSE(isAlsaPlugin("pulse"));
+    EXPECT_FALSE(isAlsaPlugin("HDA Intel PCH: ALC3246 Analog (hw:0,0)"));
+}
+
+TEST(AudioLibDevices, PairsAndSpeakerFlagsPickTheOutputs)
+{
+    OfflineRig rig({{"Card", 8, false}});
+    const std::string path = writeWav(rig.dir, "one.wav", OfflineRig::kRate, 1, 4800,
+                                      [](int, int) { return 0.25f; });
+    struct Case
+    {
+        int device;
+        std::uint32_t flags;
+        int left, right; // outputs that sound
+    } const cases[] = {
+        {1, 0, 0, 1},
+        {2, 0, 2, 3},
+        {4, 0, 6, 7},
+        {1, Flag::kSpeakerCenLfe, 4, 5},
+        {2, Flag::kSpeakerRear, 4, 5},
+        {1, Flag::kSpeakerRear | Flag::kSpeakerLeft, 2, -1},
+        {1, Flag::kSpeakerRear2 | Flag::kSpeakerRight, -1, 7},
+    };
+    for (const Case &c : cases) {
+        const StreamHandle stream = rig.load(path, c.flags, c.device);
+        rig.lib().play(stream, false);
+        const auto out = rig.render(256);
+        for (int output = 0; output < 8; ++output) {
+            const bool sounds = output == c.left || output == c.right;
+            EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(output)], sounds ? 0.25f : 0.0f)
+                << "device " << c.device << " flags " << std::hex << c.flags << " output "
+                << output;
+        }
+        rig.lib().freeStream(stream);
+    }
+    EXPECT_EQ(rig.lib().createFileStream(4, path, Flag::kSpeakerRear).error().code,
+              ErrorCode::Speaker);
+}
+
+TEST(AudioLibDevices, LostDeviceStallsItsStreamsAndTheOthersPlayOn)
+{
+    OfflineRig rig({{"USB", 2, false}, {"Main", 2, false}});
+    const std::string path = writeWav(rig.dir, "one.wav", OfflineRig::kRate, 2, 48000,
+                                      [](int, int) { return 0.25f; });
+    const StreamHandle usb = rig.load(path, 0, 1);
+    const StreamHandle main = rig.load(path, 0, 2);
+    rig.lib().play(usb, false);
+    rig.lib().play(main, false);
+    rig.render(256, 1);
+    rig.render(256, 2);
+
+    ASSERT_TRUE(rig.lib().simulateDeviceLoss(1));
+    rig.lib().deliverEvents();
+    ASSERT_EQ(rig.events.size(), 1u);
+    EXPECT_EQ(rig.events[0].type, EventType::DeviceLost);
+    EXPECT_EQ(rig.events[0].device, 1);
+    EXPECT_EQ(rig.lib().state(usb), PlayState::Stalled);
+    EXPECT_EQ(rig.lib().play(usb, false).code, ErrorCode::DeviceLost);
+    EXPECT_EQ(rig.lib().render(1, nullptr, 0).code, ErrorCode::DeviceLost);
+    EXPECT_TRUE(rig.lib().freeStream(usb));
+
+    EXPECT_EQ(rig.lib().state(main), PlayState::Playing);
+    EXPECT_FLOAT_EQ(rig.render(256, 2)[0], 0.25f);
+}
+
+TEST(AudioLibDevices, ThirtyThreeStreamsMixWithoutUnderrun)
+{
+    OfflineRig rig;
+    const std::string path = fixturePath("audio/tone.mp3").toStdString();
+    const StreamHandle alone = rig.load(path, Flag::kLoop);
+    rig.lib().play(alone, false);
+    const auto single = rig.render(OfflineRig::kRate / 2);
+    const double singleLevel = rms(std::vector<float>(single.begin() + 2 * 4800, single.end()), 2);
+    rig.lib().freeStream(alone);
+
+    std::vector<StreamHandle> streams;
+    for (int i = 0; i < 33; ++i) {
+        streams.push_back(rig.load(path, Flag::kLoop));
+        rig.lib().setVolume(streams.back(), 70);
+    }
+    for (const StreamHandle stream : streams)
+        rig.lib().play(stream, false);
+    const auto out = rig.render(2 * OfflineRig::kRate);
+    for (const Event &event : rig.events)
+        EXPECT_NE(event.type, EventType::Underrun);
+    for (const StreamHandle stream : streams)
+        EXPECT_EQ(rig.lib().state(stream), PlayState::Playing);
+    // 33 copies of the same tone at -30 dB each add up in phase, loop points included.
+    const std::vector<float> steady(out.begin() + 2 * 4800, out.end());
+    EXPECT_NEAR(rms(steady, 2) / singleLevel, 33 * std::pow(10.0, -30 / 20.0), 0.02);
+}

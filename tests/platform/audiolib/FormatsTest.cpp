@@ -1,0 +1,75 @@
+#include "OfflineRig.h"
+
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace audiolib;
+
+TEST(AudioLibFormats, EachFormatDecodesToItsTone)
+{
+    struct Case
+    {
+        const char *file;
+        int rate, channels;
+        double hz;
+    } const cases[] = {
+        {"tone.wav", 44100, 1, 1000}, {"tone.aiff", 44100, 1, 1000},
+        {"tone.mp1", 48000, 1, 1500}, {"tone.mp2", 44100, 2, 1000},
+        {"tone.mp3", 44100, 2, 1000}, {"tone.ogg", 44100, 2, 1000},
+        {"tone.wma", 44100, 2, 1000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        OfflineRig rig;
+        const StreamHandle stream =
+            rig.load(fixturePath(QStringLiteral("audio/") + c.file).toStdString());
+        ASSERT_NE(stream, 0u);
+        const ChannelInfo info = rig.lib().channelInfo(stream).value();
+        EXPECT_EQ(info.rate, c.rate);
+        EXPECT_EQ(info.channels, c.channels);
+        const double seconds =
+            rig.lib().bytesToSeconds(stream, rig.lib().length(stream).value()).value();
+        EXPECT_NEAR(seconds, 0.5, 0.06);
+        rig.lib().play(stream, false);
+        const auto out = rig.render(OfflineRig::kRate / 4);
+        // Past the codecs' start-up, the tone at its level (the 48 kHz device converts).
+        const std::vector<float> steady(out.begin() + 2 * 2400, out.end());
+        EXPECT_NEAR(toneFrequency(steady, 2, OfflineRig::kRate), c.hz, c.hz * 0.02);
+        EXPECT_GT(rms(steady, 2), 0.05); // the tone was made at 1/8 of full scale
+    }
+}
+
+TEST(AudioLibFormats, OnlyLocalRegularSoundFilesAreOpened)
+{
+    OfflineRig rig;
+    const std::string folder = rig.dir.path().toStdString();
+    const std::string fifo = folder + "/pipe.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string text = folder + "/notes.wav";
+    std::ofstream(text) << "not a sound\n";
+    struct Case
+    {
+        std::string path;
+        ErrorCode code;
+    } const cases[] = {
+        {"http://example.com/sound.mp3", ErrorCode::NotFile},
+        {"file:///etc/passwd", ErrorCode::NotFile},
+        {folder, ErrorCode::NotFile},
+        {"/dev/zero", ErrorCode::NotFile},
+        {fifo, ErrorCode::NotFile},
+        {folder + "/missing.wav", ErrorCode::FileOpen},
+        {text, ErrorCode::IllegalType},
+        {"", ErrorCode::FileOpen},
+    };
+    for (const Case &c : cases) {
+        const auto stream = rig.lib().createFileStream(1, c.path, 0);
+        EXPECT_EQ(stream.error().code, c.code) << c.path << ": " << stream.error().text();
+        EXPECT_NE(stream.error().text().find(c.path.empty() ? "no file" : c.path.c_str()),
+                  std::string::npos)
+            << stream.error().text();
+    }
+}

@@ -1,0 +1,135 @@
+#include "OfflineRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace audiolib;
+
+namespace {
+
+constexpr int kRate = OfflineRig::kRate;
+
+// A mono ramp: sample i is (i + 1) / 100000, so every frame tells where it came from.
+std::string rampFile(OfflineRig &rig, int frames)
+{
+    return writeWav(rig.dir, "ramp.wav", kRate, 1, frames,
+                    [](int f, int) { return static_cast<float>(f + 1) / 100000.0f; });
+}
+
+int sourceFrameOf(float sample)
+{
+    return static_cast<int>(std::lround(sample * 100000.0f)) - 1;
+}
+
+} // namespace
+
+TEST(AudioLibPlayback, SineSoundsFromTheFirstFrameAfterThePlayCommand)
+{
+    OfflineRig rig;
+    const std::string path = writeWav(rig.dir, "sine.wav", kRate, 1, kRate,
+                                      [](int f, int) { return sine(f, 1000, kRate); });
+    const StreamHandle stream = rig.load(path);
+    rig.render(512); // the device runs before the cue
+    ASSERT_TRUE(rig.lib().play(stream, false));
+    const auto out = rig.render(OfflineRig::kPeriod);
+    for (int i = 0; i < OfflineRig::kPeriod; ++i) {
+        ASSERT_FLOAT_EQ(out[2 * i], sine(i, 1000, kRate)) << "frame " << i;
+        ASSERT_FLOAT_EQ(out[2 * i + 1], sine(i, 1000, kRate)) << "frame " << i;
+    }
+    EXPECT_EQ(rig.lib().state(stream), PlayState::Playing);
+}
+
+TEST(AudioLibPlayback, PositionIsExactAfterSeekAndAfterPauseAndResume)
+{
+    OfflineRig rig;
+    const StreamHandle stream = rig.load(rampFile(rig, 20000), Flag::kFloat);
+    AudioLib &lib = rig.lib();
+    const std::int64_t frameBytes = 4; // mono float
+    EXPECT_EQ(lib.length(stream).value(), 20000 * frameBytes);
+
+    lib.play(stream, false);
+    rig.render(1024);
+    EXPECT_EQ(lib.position(stream).value(), 1024 * frameBytes);
+    lib.pause(stream);
+    EXPECT_EQ(lib.state(stream), PlayState::Paused);
+    auto out = rig.render(512);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(lib.position(stream).value(), 1024 * frameBytes);
+    lib.play(stream, false);
+    out = rig.render(256);
+    EXPECT_EQ(sourceFrameOf(out[0]), 1024);
+    EXPECT_EQ(lib.position(stream).value(), 1280 * frameBytes);
+
+    // A seek is where it was asked for at once, and sounds from there in the next period.
+    ASSERT_TRUE(lib.setPosition(stream, 15001 * frameBytes));
+    EXPECT_EQ(lib.position(stream).value(), 15001 * frameBytes);
+    out = rig.render(256);
+    EXPECT_EQ(sourceFrameOf(out[0]), 15001);
+    EXPECT_EQ(sourceFrameOf(out[2 * 255]), 15256);
+    EXPECT_EQ(lib.position(stream).value(), 15257 * frameBytes);
+
+    // Restart goes back to the beginning; a position past the end is refused.
+    lib.play(stream, true);
+    out = rig.render(256);
+    EXPECT_EQ(sourceFrameOf(out[0]), 0);
+    EXPECT_EQ(lib.setPosition(stream, 20001 * frameBytes).code, ErrorCode::Position);
+    EXPECT_DOUBLE_EQ(lib.bytesToSeconds(stream, kRate * frameBytes).value(), 1.0);
+    EXPECT_EQ(lib.secondsToBytes(stream, 0.25).value(), kRate / 4 * frameBytes);
+}
+
+TEST(AudioLibPlayback, LoopPostsAnEndEventPerPassAndCarriesOnFromTheStart)
+{
+    OfflineRig rig;
+    const StreamHandle stream = rig.load(rampFile(rig, 1000), Flag::kLoop);
+    ASSERT_TRUE(rig.lib().setMark(stream, MarkType::End, 1025, 7, false));
+    rig.lib().play(stream, false);
+    const auto out = rig.channel(rig.render(2560), 2, 0);
+    EXPECT_EQ(sourceFrameOf(out[999]), 999);
+    EXPECT_EQ(sourceFrameOf(out[1000]), 0); // no gap at the loop point
+    EXPECT_EQ(sourceFrameOf(out[2000]), 0);
+    ASSERT_EQ(rig.events.size(), 2u);
+    for (const Event &event : rig.events) {
+        EXPECT_EQ(event.type, EventType::End);
+        EXPECT_EQ(event.message, 1025);
+        EXPECT_EQ(event.channel, 7);
+        EXPECT_EQ(event.stream, stream);
+    }
+    EXPECT_EQ(rig.lib().position(stream).value(), (2560 - 2000) * 2);
+    EXPECT_EQ(rig.lib().state(stream), PlayState::Playing);
+}
+
+TEST(AudioLibPlayback, WithoutLoopTheSoundEndsOnceAndPlayStartsItAgain)
+{
+    OfflineRig rig;
+    const StreamHandle stream = rig.load(rampFile(rig, 1000));
+    rig.lib().setMark(stream, MarkType::End, 1025, 3, false);
+    rig.lib().play(stream, false);
+    const auto out = rig.channel(rig.render(2048), 2, 0);
+    EXPECT_EQ(sourceFrameOf(out[999]), 999);
+    EXPECT_EQ(out[1000], 0.0f);
+    EXPECT_EQ(rig.events.size(), 1u);
+    EXPECT_EQ(rig.lib().state(stream), PlayState::Stopped);
+    EXPECT_EQ(rig.lib().position(stream).value(), rig.lib().length(stream).value());
+
+    rig.lib().play(stream, false);
+    EXPECT_EQ(sourceFrameOf(rig.render(256)[0]), 0);
+}
+
+TEST(AudioLibPlayback, FrequencyChangeShiftsTheTone)
+{
+    OfflineRig rig;
+    const std::string path = writeWav(rig.dir, "sine.wav", kRate, 1, 2 * kRate,
+                                      [](int f, int) { return sine(f, 1000, kRate); });
+    const StreamHandle stream = rig.load(path);
+    rig.lib().play(stream, false);
+    EXPECT_NEAR(toneFrequency(rig.render(kRate / 4), 2, kRate), 1000, 10);
+    ASSERT_TRUE(rig.lib().setFrequency(stream, 1.5f * kRate));
+    rig.render(1024); // past the converter's start
+    const auto faster = rig.render(kRate / 4);
+    EXPECT_NEAR(toneFrequency(faster, 2, kRate), 1500, 15);
+    EXPECT_NEAR(rms(faster, 2), 0.5 / std::sqrt(2.0), 0.02); // same level, no dropouts
+    EXPECT_FLOAT_EQ(rig.lib().attributes(stream).value().frequency, 1.5f * kRate);
+    // Position runs in the file's frames, faster now.
+    const std::int64_t before = rig.lib().position(stream).value();
+    rig.render(4800);
+    EXPECT_NEAR(static_cast<double>(rig.lib().position(stream).value() - before) / 2, 7200, 2);
+}
