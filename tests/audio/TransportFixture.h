@@ -1,0 +1,141 @@
+#pragma once
+
+#include "EngineFixture.h"
+
+#include "audio/Playback.h"
+#include "audio/StartOffsets.h"
+#include "core/ChannelModel.h"
+#include "core/SettingsStore.h"
+
+#include <QMap>
+
+#include <string>
+
+// A list as one readable text, for comparisons whose failures should say what differed.
+inline std::string text(const QStringList &list)
+{
+    return list.join(QStringLiteral(", ")).toStdString();
+}
+
+// Stands in for every view and output the transport tells of a change. Play-state
+// notifications go into one ordered list of short tokens; the displays keep their last value.
+// Its main window side does what the main window will: hands the engine's messages to the
+// transport and loads the sound its sound-list selection handler is given.
+class TransportRecorder final : public MainWindowSeam,
+                                public ViewsSeam,
+                                public TriggersSeam,
+                                public PanelsSeam,
+                                public DisplayPanelSeam
+{
+public:
+    QStringList events;
+    QMap<int, int> slider;                 // by channel; -1 = its minimum
+    QMap<int, QString> pos, dur, tile;
+    QMap<int, int> tilePercent, progress, soundChanges;
+    QMap<int, bool> marker;
+    QMap<QPair<int, int>, QString> cells;  // channel, logical column
+
+    // Main window
+    void PlayButtonColorON(int) override { events << "ON"; }
+    void PlayButtonColorOFF(int) override { events << "OFF"; }
+    void PlayButtonColorPAUSE(int) override { events << "PAUSE"; }
+    void PlayButtonColorEND(int) override { events << "END"; }
+    void setPositionSlider(int c, int percent) override { slider[c] = percent; }
+    int positionSlider(int c) const override { return std::max(0, slider.value(c, 0)); }
+    void setTimeTexts(int c, const QString &p, const QString &d) override
+    {
+        pos[c] = p;
+        if (!d.isNull())
+            dur[c] = d;
+    }
+    void setStartOffsetMarker(int c, bool shown) override { marker[c] = shown; }
+    void resetLogChannelRow(int) override { events << "LOG"; }
+    void LogSoundEvent(int) override { events << "LOGEVENT"; }
+    void engineMessage(int message, int channel) override { ChannelEngineMessage(message, channel); }
+    void lstSoundList_Click(int c) override
+    {
+        ++soundChanges[c];
+        const QString path = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 0);
+        globals().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, path);
+        globals().ChannelStartOffset[c] = 0;
+    }
+    // Views
+    void setOverviewCell(int c, int column, const QString &text) override { cells[{c, column}] = text; }
+    void setOverviewProgress(int c, int percent) override { progress[c] = percent; }
+    void setTouchTile(int c, const QString &text, int percent) override
+    {
+        tile[c] = text;
+        tilePercent[c] = percent;
+    }
+    // Triggers
+    void SetGPOByFunction(int, int state) override { events << (state ? "GPO+" : "GPO-"); }
+    void MidiOutNoteOn(int) override { events << "NOTE+"; }
+    void MidiOutNoteOff(int) override { events << "NOTE-"; }
+    // Panels
+    void EA9710InvertSoundNumber(int n, bool on) override { events << QString("LR1 %1 %2").arg(n).arg(on); }
+    void EA9710InvertHotkeyNumber(int n, bool on) override { events << QString("LR1hot %1 %2").arg(n).arg(on); }
+    void EA408DrawSoundLine(const QString &name, int n, bool on) override
+    {
+        events << QString("LR2 %1 %2 %3").arg(name).arg(n).arg(on);
+    }
+    void DM500UpdatePlayState(int n, bool paused) override { events << QString("LD1 %1 %2").arg(n).arg(paused); }
+    void DM500ChannelChanged(int) override { events << "LD1row"; }
+};
+
+// The transport over the in-memory library: one device, sounds known to the library by path,
+// every view recorded.
+class TransportTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        startWithOneDevice();
+        settingsStore().resetToDefaults();
+        resetChannelModel();
+        resetOffsetsWindow();
+        install(&views);
+    }
+    void TearDown() override
+    {
+        install(nullptr);
+        resetChannelModel();
+        EngineTest::TearDown();
+    }
+    static void install(TransportRecorder *r)
+    {
+        seams().install(static_cast<MainWindowSeam *>(r));
+        seams().install(static_cast<ViewsSeam *>(r));
+        seams().install(static_cast<TriggersSeam *>(r));
+        seams().install(static_cast<PanelsSeam *>(r));
+        seams().install(static_cast<DisplayPanelSeam *>(r));
+    }
+
+    // Loads a sound of `frames` stereo frames at 44100 Hz on channel c, as the main window does.
+    void load(int c, const QString &path, std::int64_t frames = 30 * 44100)
+    {
+        addFile(path.toStdString(), 2, frames);
+        ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
+        globals().ChannelLoaded[c] = true;
+    }
+    // A sound list of `count` sounds with row `selected` loaded.
+    void loadList(int c, int count, int selected = 0)
+    {
+        SoundList &list = channelModel().lstSoundlist[c];
+        for (int i = 0; i < count; ++i) {
+            const QString path = QString("/s/%1-%2.wav").arg(c).arg(i);
+            addFile(path.toStdString(), 2, 30 * 44100);
+            list.rows.push_back({path, QString("Sound %1").arg(i), false});
+        }
+        list.ListIndex = selected;
+        load(c, list.rows[selected].path);
+    }
+    // Every event the library has queued reaches the transport.
+    void deliver() { lib->deliverEvents(); }
+    std::int64_t frames(int c) { return fakeStream(c).position / 4; }
+    audiolib::PlayState state(int c) { return fakeStream(c).state; }
+    PlayModes &modes(int c) { return channelModel().modes[c]; }
+    ChannelAudioRecord &rec(int c) { return lmaEngine().ChannelAudio[c]; }
+
+    TransportRecorder views;
+};
