@@ -193,6 +193,9 @@ Options::Options(QWidget *parent)
     buildFtpPage();
     buildRemoteBrowser();
     fillOptionsTree(treOptions, globals().Language);
+    // Node texts follow the language; the page shown stays.
+    settingsStore().onChanged(SettingKey::Language, this,
+                              [this] { fillOptionsTree(treOptions, globals().Language); });
     if (QTreeWidgetItem *program = treOptions->topLevelItem(0); program && program->childCount())
         treOptions->setCurrentItem(program->child(0));
     // The dialog has the keyboard's function keys first, as the main window's map has them.

@@ -2,6 +2,7 @@
 #include "core/FtpSites.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
+#include "core/RemoteFileBrowser.h"
 #include "core/Seams.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -232,6 +234,16 @@ TEST_F(OptionsTest, PageTreeSwitchesPagesByNodeText)
         }
         EXPECT_EQ(options->treOptions->topLevelItemCount(), 6);
     }
+    // A language switch renames the nodes and keeps the page.
+    Options *options = optionsDialog();
+    QFrame *shown = options->visiblePage();
+    for (const char *language : {"english", "deutsch"}) {
+        settingsStore().setText(K::Language, QString::fromLatin1(language));
+        EXPECT_EQ(options->treOptions->topLevelItem(0)->text(0),
+                  globals().Language == "english" ? "Program" : "Programm");
+    }
+    EXPECT_EQ(options->visiblePage(), shown);
+
     QTreeWidget stray;
     auto *unknown = new QTreeWidgetItem(&stray, {QStringLiteral("Elsewhere")});
     optionsDialog()->treOptions_NodeClick(unknown);
@@ -239,6 +251,26 @@ TEST_F(OptionsTest, PageTreeSwitchesPagesByNodeText)
 
     fillOptionsTree(&stray, QStringLiteral("English"));
     EXPECT_EQ(stray.topLevelItemCount(), 0);
+}
+
+TEST_F(OptionsTest, HiddenFileBrowserFollowsDriveAndFolder)
+{
+    const QString folder = showsFolder();
+    QDir(folder).mkpath(QStringLiteral("Act 1"));
+    QFile(folder + "/cue.wav").open(QIODevice::WriteOnly);
+    Options *options = optionsDialog();
+    RemoteFileBrowser &browser = remoteFileBrowser();
+
+    browser.lbxRemoteDir_Change(folder);
+    EXPECT_EQ(browser.subfolders(), QStringList{"Act 1"});
+    EXPECT_EQ(browser.files(), QStringList{"cue.wav"});
+    ASSERT_EQ(options->lbxRemoteFiles->count(), 1);
+    EXPECT_EQ(options->lbxRemoteFiles->item(0)->text(), "cue.wav");
+    EXPECT_TRUE(options->SSFrame3->isHidden());
+
+    browser.lbxRemoteDrive_Change(driveRoot(folder));
+    EXPECT_EQ(browser.folder(), driveRoot(folder));
+    EXPECT_EQ(options->lbxRemoteDir->count(), browser.subfolders().size());
 }
 
 TEST_F(OptionsTest, FunctionKeysGoToTheMainWindow)
