@@ -41,12 +41,13 @@ inline std::size_t nextPowerOfTwo(std::size_t n)
 class Smoothed
 {
 public:
-    void reset(float value)
+    // A new target; `jump` lands on it at once (a new effect, a new device rate).
+    void aim(float value, bool jump)
     {
-        m_current = value;
         m_target = value;
+        if (jump)
+            m_current = value;
     }
-    void setTarget(float value) { m_target = value; }
     // `steps` per second: the sample rate for per-sample glides, or rate / kControlFrames.
     void setTime(double stepsPerSecond, double ms = kSmoothingMs)
     {

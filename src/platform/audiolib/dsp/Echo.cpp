@@ -18,17 +18,9 @@ Echo::Echo(const EchoParams &params)
 
 void Echo::setTargets(bool jump) noexcept
 {
-    const float mix = m_live.wetDryMix / 100.0f;
-    const float feedback = std::min(m_live.feedback / 100.0f, kMaxLoopGain);
-    const float cross = m_live.panDelay != 0 ? 1.0f : 0.0f;
-    m_mix.setTarget(mix);
-    m_feedback.setTarget(feedback);
-    m_cross.setTarget(cross);
-    if (jump) {
-        m_mix.reset(mix);
-        m_feedback.reset(feedback);
-        m_cross.reset(cross);
-    }
+    m_mix.aim(m_live.wetDryMix / 100.0f, jump);
+    m_feedback.aim(std::min(m_live.feedback / 100.0f, kMaxLoopGain), jump);
+    m_cross.aim(m_live.panDelay != 0 ? 1.0f : 0.0f, jump);
     if (m_rate <= 0)
         return;
     const float delays[kMaxChannels] = {m_live.leftDelay, m_live.rightDelay};

@@ -34,22 +34,13 @@ double Modulation::sweepMs(FxType type)
 void Modulation::setTargets(bool jump) noexcept
 {
     const float framesPerMs = static_cast<float>(m_rate / 1000.0);
-    const float values[] = {
-        m_live.wetDryMix / 100.0f,
-        std::clamp(m_live.feedback / 100.0f, -kMaxLoopGain, kMaxLoopGain),
-        m_live.delay * framesPerMs,
-        static_cast<float>(m_sweepMs) * framesPerMs * m_live.depth / 100.0f,
-        m_live.waveform == ModulationParams::kSine ? 1.0f : 0.0f,
-        static_cast<float>(m_live.phase - ModulationParams::kPhaseZero) / 4.0f,
-        m_live.frequency,
-    };
-    Smoothed *smoothed[] = {&m_mix,   &m_feedback, &m_delay,    &m_sweep,
-                            &m_shape, &m_phaseGap, &m_frequency};
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        smoothed[i]->setTarget(values[i]);
-        if (jump)
-            smoothed[i]->reset(values[i]);
-    }
+    m_mix.aim(m_live.wetDryMix / 100.0f, jump);
+    m_feedback.aim(std::clamp(m_live.feedback / 100.0f, -kMaxLoopGain, kMaxLoopGain), jump);
+    m_delay.aim(m_live.delay * framesPerMs, jump);
+    m_sweep.aim(static_cast<float>(m_sweepMs) * framesPerMs * m_live.depth / 100.0f, jump);
+    m_shape.aim(m_live.waveform == ModulationParams::kSine ? 1.0f : 0.0f, jump);
+    m_phaseGap.aim(static_cast<float>(m_live.phase - ModulationParams::kPhaseZero) / 4.0f, jump);
+    m_frequency.aim(m_live.frequency, jump);
 }
 
 float Modulation::lfo(int ch) const noexcept

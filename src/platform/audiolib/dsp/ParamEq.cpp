@@ -11,15 +11,9 @@ ParamEq::ParamEq(const ParamEqParams &params)
 
 void ParamEq::setTargets(bool jump) noexcept
 {
-    const float octave = std::log2(m_live.center);
-    m_octave.setTarget(octave);
-    m_bandwidth.setTarget(m_live.bandwidth);
-    m_gain.setTarget(m_live.gain);
-    if (jump) {
-        m_octave.reset(octave);
-        m_bandwidth.reset(m_live.bandwidth);
-        m_gain.reset(m_live.gain);
-    }
+    m_octave.aim(std::log2(m_live.center), jump);
+    m_bandwidth.aim(m_live.bandwidth, jump);
+    m_gain.aim(m_live.gain, jump);
 }
 
 // The peaking section of the well-known audio equaliser cookbook, bandwidth in octaves between
@@ -66,20 +60,36 @@ void ParamEq::process(float *samples, int frames, int channels, double sampleRat
             dirty = false;
         }
         const int end = std::min(frames, start + kControlFrames);
-        for (int ch = 0; ch < channels; ++ch) {
-            double s1 = m_s1[ch];
-            double s2 = m_s2[ch];
-            float *p = samples + start * channels + ch;
-            for (int i = start; i < end; ++i, p += channels) {
-                const double x = *p;
-                const double y = m_b0 * x + s1;
-                s1 = m_b1 * x - m_a1 * y + s2;
-                s2 = m_b2 * x - m_a2 * y;
-                *p = static_cast<float>(y);
-            }
-            m_s1[ch] = s1;
-            m_s2[ch] = s2;
+        if (channels == 2)
+            filter<2>(samples, start, end);
+        else
+            filter<1>(samples, start, end);
+    }
+}
+
+// The channels go through the section side by side: each one's recursion waits on its own
+// previous result, so interleaving them keeps the FPU busy.
+template<int Channels>
+void ParamEq::filter(float *samples, int begin, int end) noexcept
+{
+    double s1[Channels];
+    double s2[Channels];
+    for (int ch = 0; ch < Channels; ++ch) {
+        s1[ch] = m_s1[ch];
+        s2[ch] = m_s2[ch];
+    }
+    for (float *p = samples + begin * Channels; p < samples + end * Channels; p += Channels) {
+        for (int ch = 0; ch < Channels; ++ch) {
+            const double x = p[ch];
+            const double y = m_b0 * x + s1[ch];
+            s1[ch] = m_b1 * x - m_a1 * y + s2[ch];
+            s2[ch] = m_b2 * x - m_a2 * y;
+            p[ch] = static_cast<float>(y);
         }
+    }
+    for (int ch = 0; ch < Channels; ++ch) {
+        m_s1[ch] = s1[ch];
+        m_s2[ch] = s2[ch];
     }
 }
 

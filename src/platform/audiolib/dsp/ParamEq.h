@@ -16,6 +16,8 @@ public:
 private:
     void setTargets(bool jump) noexcept;
     void updateCoefficients() noexcept;
+    template<int Channels>
+    void filter(float *samples, int begin, int end) noexcept;
 
     ParamEqParams m_live;
     double m_rate = 0;

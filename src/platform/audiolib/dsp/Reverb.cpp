@@ -14,22 +14,17 @@ constexpr double kMinDampingHz = 1500.0;
 constexpr float kInputScale = 0.35f;
 constexpr float kOutputScale = 0.5f;
 
-// In-place fast Walsh-Hadamard transform of eight values, scaled to stay orthogonal.
+// In-place fast Walsh-Hadamard transform of eight values, scaled to stay orthogonal; written
+// out, as the compiler does not unroll the butterfly loops into straight vector code.
 void hadamard8(std::array<float, Reverb::kLines> &v) noexcept
 {
-    for (int half = 1; half < Reverb::kLines; half *= 2) {
-        for (int i = 0; i < Reverb::kLines; i += 2 * half) {
-            for (int j = i; j < i + half; ++j) {
-                const float a = v[j];
-                const float b = v[j + half];
-                v[j] = a + b;
-                v[j + half] = a - b;
-            }
-        }
-    }
+    const float a0 = v[0] + v[1], a1 = v[0] - v[1], a2 = v[2] + v[3], a3 = v[2] - v[3];
+    const float a4 = v[4] + v[5], a5 = v[4] - v[5], a6 = v[6] + v[7], a7 = v[6] - v[7];
+    const float b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
+    const float b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
     const float scale = 0.35355339f; // 1 / sqrt(8)
-    for (float &x : v)
-        x *= scale;
+    v = {(b0 + b4) * scale, (b1 + b5) * scale, (b2 + b6) * scale, (b3 + b7) * scale,
+         (b0 - b4) * scale, (b1 - b5) * scale, (b2 - b6) * scale, (b3 - b7) * scale};
 }
 
 } // namespace
@@ -50,14 +45,10 @@ Reverb::Reverb(const ReverbParams &params)
 
 void Reverb::setTargets(bool jump) noexcept
 {
-    const float values[] = {dbToGain(m_live.inGain), dbToGain(m_live.reverbMix),
-                            m_live.reverbTime, m_live.highFreqRtRatio};
-    Smoothed *smoothed[] = {&m_inGain, &m_mix, &m_time, &m_hfRatio};
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        smoothed[i]->setTarget(values[i]);
-        if (jump)
-            smoothed[i]->reset(values[i]);
-    }
+    m_inGain.aim(dbToGain(m_live.inGain), jump);
+    m_mix.aim(dbToGain(m_live.reverbMix), jump);
+    m_time.aim(m_live.reverbTime, jump);
+    m_hfRatio.aim(m_live.highFreqRtRatio, jump);
 }
 
 void Reverb::updateLoss() noexcept

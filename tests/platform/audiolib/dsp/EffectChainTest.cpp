@@ -168,13 +168,13 @@ TEST(EffectChain, SurvivesChangesWhileAnotherThreadPlays)
     std::atomic<bool> done{false};
     std::atomic<bool> finite{true};
     std::thread player([&] {
-        Signal s = noise(128, 2, 48000, 0.5f);
+        const Signal in = noise(128, 2, 48000, 0.5f);
         while (!done.load()) {
+            Signal s = in;
             chain.process(s.samples.data(), 128, 2, 48000);
-            for (float &x : s.samples) {
+            for (float x : s.samples) {
                 if (!std::isfinite(x))
                     finite = false;
-                x *= 0.5f;
             }
         }
     });
