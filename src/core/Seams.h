@@ -48,6 +48,9 @@ public:
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
+    virtual void setMTCStartCaption(int /*channel*/, const QString & /*text*/) {}  // lblMTCstart
+    // The effects window shows its own channel again (RecallEffectsSettings, FillFXChainLabels).
+    virtual void effectsSettingsChanged() {}
     virtual void setSoundListMultiSelect(int /*channel*/, bool /*multi*/) {}
     // The selection handler: runs after ListIndex was changed and loads the selected sound.
     virtual void lstSoundList_Click(int /*channel*/) {}
@@ -74,8 +77,13 @@ public:
     virtual void SetOverviewDefault() {}
     virtual void ResetOverviewColumns() {}
     virtual void setOverviewStatus(const QString & /*playlist*/, const QString & /*preset*/) {}
-    // The overview layout block of the playlist file (version 3 writes, 1 and 3 read).
-    virtual void Save_Overview_Layout_Fileformat3(QTextStream & /*out*/) {}
+    virtual void setOverviewPresetStatus(const QString & /*text*/) {}   // status bar panel 2
+    // A recall empties the grid once and paints the refilled rows once at its end.
+    virtual void OverviewClearCells() {}
+    virtual void setOverviewRedraw(bool /*on*/) {}
+    // The overview layout block of the playlist file (version 3 writes, 1 and 3 read). Lines
+    // without their ends; until the overview exists, the layout the window is built with.
+    virtual void Save_Overview_Layout_Fileformat3(QStringList &lines);
     virtual bool Load_Overview_Layout_Fileformat3(QTextStream & /*in*/) { return true; }
     virtual bool Load_Overview_Layout_Fileformat1(QTextStream & /*in*/) { return true; }
     virtual void SetTouchscreenFields(int /*channel*/) {}
@@ -85,6 +93,9 @@ public:
     virtual void showTouchScreen() {}
     virtual void textReaderScriptChanged() {}                  // linked script text changed
     virtual void textReaderSelectPreset(int /*preset*/) {}
+    // Caret at position with one character selected; below 0 only the selection emptied.
+    virtual void textReaderSetCaret(long /*position*/) {}
+    virtual void textReaderFocusIfVisible() {}
     virtual void BlackScreenDrawSceneList() {}
 };
 
@@ -106,8 +117,9 @@ public:
     virtual QString FramesToMTCStartString(long /*frames*/, int /*channel*/) { return {}; }
     virtual void GPIOResetOutputs() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
-    // The GPI/O block of the playlist file.
-    virtual void GPIOWriteConfiguration(QTextStream & /*out*/) {}
+    // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
+    // exists, the configuration the settings hold.
+    virtual void GPIOWriteConfiguration(QStringList &lines);
     virtual bool GPIOReadConfiguration(QTextStream & /*in*/) { return true; }
 };
 
@@ -136,6 +148,13 @@ public:
     virtual void EA408RedrawScreen() {}
     virtual void EA408ShowMessage(const QString & /*text*/, int /*delay*/) {}
     virtual void channelChanged(int /*channel*/) {}             // sound, offset or options
+    virtual void EA9710SetBusy(bool /*busy*/) {}                // keys ignored while busy
+    virtual void EA9710ClearSelection() {}
+    virtual void EA9710RedrawHotkeyScreen() {}
+    virtual void EA9710GetSoundOptions() {}
+    virtual void EA9710DrawSceneList() {}
+    virtual void EA9710SetTextTopLine(long /*line*/) {}
+    virtual void EA408DrawPresetListFrame(int /*row*/) {}
     virtual void presetRecalled() {}
 };
 
@@ -149,10 +168,26 @@ public:
     virtual void DM500ShowStartBanner() {}
     virtual void DM500DrawMainScreen() {}
     virtual void DM500ChannelChanged(int /*channel*/) {}
+    // Recall: main screen from the first channel in the configured layout; an unloaded
+    // channel's flags and time; selection cursor on the current channel at the end.
+    virtual void DM500RecallStarting() {}
+    virtual void DM500ShowChannelUnloaded(int /*channel*/) {}
+    virtual void DM500RecallFinished() {}
     virtual void DM500UpdatePlayState(int /*oneBased*/, bool /*paused*/) {}
     virtual void XKeysFindDevice() {}
     virtual int XKeysOpenDevice() { return -1; }
     virtual void XKeysLightsOff() {}
+};
+
+// The please-wait window and its progress bar (value from 0 to progressMaximum()).
+class PleaseWaitSeam
+{
+public:
+    virtual ~PleaseWaitSeam() = default;
+    virtual void show(bool /*progressVisible*/) {}   // not modal; shows UserMessageText
+    virtual int progressMaximum() const { return 100; }
+    virtual void setProgress(int /*value*/) {}
+    virtual void hide() {}
 };
 
 // FTP window and tools window.
@@ -186,6 +221,7 @@ public:
     DisplayPanelSeam &displayPanel() { return *m_displayPanel; }
     MediaToolsSeam &mediaTools() { return *m_mediaTools; }
     LanguageSeam &language() { return *m_language; }
+    PleaseWaitSeam &pleaseWait() { return *m_pleaseWait; }
 
     // Not owned; nullptr returns to the do-nothing default.
     void install(MainWindowSeam *s) { m_mainWindow = s ? s : &m_noMainWindow; }
@@ -195,6 +231,7 @@ public:
     void install(DisplayPanelSeam *s) { m_displayPanel = s ? s : &m_noDisplayPanel; }
     void install(MediaToolsSeam *s) { m_mediaTools = s ? s : &m_noMediaTools; }
     void install(LanguageSeam *s) { m_language = s ? s : &m_noLanguage; }
+    void install(PleaseWaitSeam *s) { m_pleaseWait = s ? s : &m_noPleaseWait; }
 
 private:
     MainWindowSeam m_noMainWindow;
@@ -204,6 +241,7 @@ private:
     DisplayPanelSeam m_noDisplayPanel;
     MediaToolsSeam m_noMediaTools;
     LanguageSeam m_noLanguage;
+    PleaseWaitSeam m_noPleaseWait;
     MainWindowSeam *m_mainWindow = &m_noMainWindow;
     ViewsSeam *m_views = &m_noViews;
     TriggersSeam *m_triggers = &m_noTriggers;
@@ -211,6 +249,7 @@ private:
     DisplayPanelSeam *m_displayPanel = &m_noDisplayPanel;
     MediaToolsSeam *m_mediaTools = &m_noMediaTools;
     LanguageSeam *m_language = &m_noLanguage;
+    PleaseWaitSeam *m_pleaseWait = &m_noPleaseWait;
 };
 
 Seams &seams();
