@@ -10,68 +10,50 @@ ChannelAudioRecord &record(int c)
     return lmaEngine().ChannelAudio[c];
 }
 
-// The parameter records as the library takes them, members in its order.
-struct EQParams
-{
-    float center, bandwidth, gain;
-};
-struct ReverbParams
-{
-    float inGain, reverbMix, reverbTime, highFreqRTRatio;
-};
-struct DelayParams
-{
-    float wetDryMix, feedback, leftDelay, rightDelay;
-    int panDelay;
-};
-struct ModulationParams
-{
-    float wetDryMix, depth, feedback, frequency;
-    int waveform;
-    float delay;
-    int phase;
-};
+using audiolib::EchoParams;
+using audiolib::ModulationParams;
+using audiolib::ParamEqParams;
+using audiolib::ReverbParams;
 
 // ---- the library's effect calls, one place each --------------------------------------------
 
+// The effect calls answer with their own status rather than the library's last error; a
+// failure is kept for the error report that follows.
+bool succeeded(const audiolib::Status &status)
+{
+    if (!status.ok())
+        noteLibraryError(int(status.code));
+    return status.ok();
+}
+
 // Attaches an effect of the kind behind the stream's other effects; 0 when it cannot.
-int attachEffect(StreamHandle /*stream*/, int /*fxType*/)
+int attachEffect(StreamHandle stream, int fxType)
 {
-    return 0;
+    if (!audioLib())
+        return 0;
+    const auto handle = audioLib()->setFx(stream, audiolib::FxType(fxType));
+    return succeeded(handle.error()) ? int(handle.value()) : 0;
 }
 
-bool detachEffect(StreamHandle /*stream*/, int /*handle*/)
+bool detachEffect(StreamHandle stream, int handle)
 {
-    return false;
+    return audioLib() && succeeded(audioLib()->removeFx(stream, audiolib::FxHandle(handle)));
 }
 
-bool setEffectParameters(int /*handle*/, const EQParams & /*params*/)
+template<typename Params>
+bool setEffectParameters(int handle, const Params &params)
 {
-    return false;
-}
-
-bool setEffectParameters(int /*handle*/, const ReverbParams & /*params*/)
-{
-    return false;
-}
-
-bool setEffectParameters(int /*handle*/, const DelayParams & /*params*/)
-{
-    return false;
-}
-
-bool setEffectParameters(int /*handle*/, const ModulationParams & /*params*/)
-{
-    return false;
+    return audioLib()
+           && succeeded(audioLib()->setFxParameters(audiolib::FxHandle(handle), params));
 }
 
 // ---------------------------------------------------------------------------------------------
 
-constexpr int kFxChorus = 0;
-constexpr int kFxEcho = 3;
-constexpr int kFxFlanger = 4;
-constexpr int kFxParamEq = 7;
-constexpr int kFxReverb = 8;
+constexpr int kFxChorus = int(audiolib::FxType::Chorus);
+constexpr int kFxEcho = int(audiolib::FxType::Echo);
+constexpr int kFxFlanger = int(audiolib::FxType::Flanger);
+constexpr int kFxParamEq = int(audiolib::FxType::ParamEq);
+constexpr int kFxReverb = int(audiolib::FxType::Reverb);
 
 // Attaches one effect unless the channel already has it; the effect counts as switched on even
 // when the library gave no handle, so the next apply tries again.
@@ -196,7 +178,7 @@ void LMA__Channel_RemoveFlanger(int c)
 bool LMA__Channel_SetEQBand(int c, int &Handle, float &Gain, float &Bandwidth, float &Center)
 {
     CHECK_OR(isAudioChannel(c), return false);
-    return sendParameters(c, record(c).EQActive, Handle, EQParams{Center, Bandwidth, Gain},
+    return sendParameters(c, record(c).EQActive, Handle, ParamEqParams{Center, Bandwidth, Gain},
                           "Error while changing EQ parameters");
 }
 
@@ -214,7 +196,7 @@ bool LMA__Channel_SetDelayParams(int c)
 {
     CHECK_OR(isAudioChannel(c), return false);
     const ChannelAudioRecord &r = record(c);
-    const DelayParams params{r.DelayWetDryMix, r.DelayFeedback, r.DelayLeftDelay,
+    const EchoParams params{r.DelayWetDryMix, r.DelayFeedback, r.DelayLeftDelay,
                              r.DelayRightDelay, r.DelayPanDelay};
     return sendParameters(c, r.DelayActive, r.DelayHandle, params,
                           "Error while changing Delay parameters");

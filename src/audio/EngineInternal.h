@@ -13,6 +13,9 @@ bool isAudioChannel(int c);
 void engineMarker(const char *procedure);
 // Marker line (when given) and error report of a failed library call.
 void engineFailure(const char *procedure, int c, const QString &errText);
+// The error code of a library call that answered with its own status instead of the library's
+// last error; the next error report prints it.
+void noteLibraryError(int code);
 // Ends the program as far as the installed exit hook does; the start stops either way.
 void endProgram();
 bool programEndRequested();

@@ -3,6 +3,8 @@
 #include "core/Diagnostics.h"
 #include "platform/audiolib/AudioLib.h"
 
+#include <optional>
+
 namespace {
 
 LMAEngine &state()
@@ -24,6 +26,7 @@ std::function<void()> &exitHook()
 }
 
 bool g_endRequested = false;
+std::optional<int> g_notedError;
 
 } // namespace
 
@@ -39,6 +42,7 @@ void resetLMAEngine()
     library().reset();
     state() = LMAEngine{};
     g_endRequested = false;
+    g_notedError.reset();
 }
 
 audiolib::AudioLib *audioLib()
@@ -150,10 +154,18 @@ void LMA__InitFXParameters()
     }
 }
 
+void noteLibraryError(int code)
+{
+    g_notedError = code;
+}
+
 void LMA__ReportError(int Channel, const QString &ErrText)
 {
     // The library's code belongs to its last call: read it before anything else runs.
-    const int code = audioLib() ? static_cast<int>(audioLib()->lastError().code) : 0;
+    int code = audioLib() ? static_cast<int>(audioLib()->lastError().code) : 0;
+    if (g_notedError)
+        code = *g_notedError;
+    g_notedError.reset();
     AddAudioDebugMessage(QStringLiteral("LMA: Error in audio channel ") + QString::number(Channel));
     AddAudioDebugMessage(QStringLiteral("LMA: Error Message: ") + ErrText);
     AddAudioDebugMessage(QStringLiteral("LMA: Error No.: ") + QString::number(code));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/StreamInsert.h"
 
 #include <deque>
 #include <map>
@@ -31,6 +32,7 @@ public:
         audiolib::Attributes attributes;
         std::uint32_t sliding = 0;
         std::vector<int> slideTargets;   // volumes slid to, in order
+        std::shared_ptr<audiolib::StreamInsert> insert;
     };
     struct Mark
     {
@@ -288,16 +290,20 @@ public:
         return audiolib::Level{16384, 32768};
     }
     audiolib::Status setInsert(audiolib::StreamHandle stream,
-                               std::unique_ptr<audiolib::StreamInsert>) override
+                               std::unique_ptr<audiolib::StreamInsert> insert) override
     {
-        return check(stream);
+        return change(stream, [&](Stream &s) { s.insert = std::move(insert); });
     }
-    audiolib::StreamInsert *insert(audiolib::StreamHandle) const override { return nullptr; }
+    audiolib::StreamInsert *insert(audiolib::StreamHandle stream) const override
+    {
+        const auto s = streams.find(stream);
+        return s == streams.end() ? nullptr : s->second.insert.get();
+    }
     audiolib::Status render(int, float *, int) override
     {
         return fail(audiolib::ErrorCode::NotAvailable);
     }
-    audiolib::Status simulateDeviceLoss(int device)
+    audiolib::Status simulateDeviceLoss(int device) override
     {
         m_queue.push_back({audiolib::EventType::DeviceLost, 0, 0, 0, 0, device});
         return ok();
