@@ -87,8 +87,14 @@ bool LMA__InitAllDevices(int SampleRate)
         return false;
 
     LMAEngine &e = lmaEngine();
+    PleaseWaitSeam &pleaseWait = seams().pleaseWait();
     for (int i = 1; i <= e.DeviceCount; ++i) {
         const QString position = QString::number(i);
+        globals().UserMessageText = (isEnglish() ? QStringLiteral("Initializing: ")
+                                                 : QStringLiteral("Initialisiere: "))
+                                    + e.DeviceNames[i] + QStringLiteral("...");
+        pleaseWait.show(true);
+        pleaseWait.setProgress(int(double(pleaseWait.progressMaximum()) / e.DeviceCount * i));
         AddDebugMessage(QStringLiteral("LMA: Initializing Audio Device ") + position
                         + QStringLiteral(" - ") + e.DeviceNames[i] + QStringLiteral("..."));
         const int device = e.DeviceNumbers[i];

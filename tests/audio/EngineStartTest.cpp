@@ -20,8 +20,21 @@ QStringList deviceLines(int position, const QString &name, int number)
             QString(74, '-')};
 }
 
+// Records what the please-wait window shows each time it is asked to.
+class PleaseWaitRecorder final : public PleaseWaitSeam
+{
+public:
+    QStringList shown;
+    std::vector<int> progress;
+    void show(bool) override { shown << globals().UserMessageText; }
+    int progressMaximum() const override { return 1000; }
+    void setProgress(int value) override { progress.push_back(value); }
+};
+
 TEST_F(EngineTest, StartListsDevicesByListPositionAndOpensEach)
 {
+    PleaseWaitRecorder pleaseWait;
+    seams().install(&pleaseWait);
     settingsStore().setFlag(SettingKey::FirstPairOnly, true);
     settingsStore().setNumber(SettingKey::BufferSize, 300);
     lib->addDevice(1, "Studio Card");
@@ -48,6 +61,9 @@ TEST_F(EngineTest, StartListsDevicesByListPositionAndOpensEach)
              << "LMA: Initializing FX Parameters ...";
     EXPECT_EQ(lines(), expected);
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(pleaseWait.shown, (QStringList{"Initializing: Studio Card...", "Initializing: USB Out..."}));
+    EXPECT_EQ(pleaseWait.progress, (std::vector<int>{500, 1000}));
+    seams().install(static_cast<PleaseWaitSeam *>(nullptr));
 }
 
 TEST_F(EngineTest, DeviceThatFailsToOpenEndsTheOpeningButNotTheStart)
