@@ -11,13 +11,15 @@ start_sound_server() {
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     pulseaudio --daemonize=yes --system=false --exit-idle-time=-1 \
         --disallow-exit -n \
-        --load="module-null-sink sink_name=lumora_null" \
+        --load="module-null-sink sink_name=lumora_null rate=48000" \
         --load="module-native-protocol-unix" >/dev/null 2>&1 || true
     for _ in $(seq 1 50); do
         pactl info >/dev/null 2>&1 && { started_pulse=1; break; }
         sleep 0.1
     done
     if [ -n "$started_pulse" ]; then
+        # Tests point XDG_RUNTIME_DIR at private folders; the server's address stays put.
+        export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
         pactl set-default-sink lumora_null >/dev/null 2>&1 || true
     else
         echo "note: no sound server could be started; real-device tests will skip"

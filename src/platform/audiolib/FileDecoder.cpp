@@ -64,7 +64,7 @@ bool looksLikeUrl(const std::string &path)
 
 } // namespace
 
-Result<std::unique_ptr<FileDecoder>> FileDecoder::open(const std::string &path)
+Result<std::unique_ptr<FileDecoder>> FileDecoder::open(const std::string &path, int outRate)
 {
     // FFmpeg's own console lines would clutter the program's output; failures come back as
     // error texts instead.
@@ -74,7 +74,7 @@ Result<std::unique_ptr<FileDecoder>> FileDecoder::open(const std::string &path)
     }();
     (void)quiet;
     std::unique_ptr<FileDecoder> decoder(new FileDecoder);
-    if (Status status = decoder->openInput(path); !status)
+    if (Status status = decoder->openInput(path, outRate); !status)
         return status;
     return decoder;
 }
@@ -84,6 +84,7 @@ FileDecoder::~FileDecoder()
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     swr_free(&m_swr);
+    swr_free(&m_resampler);
     avcodec_free_context(&m_codec);
     avformat_close_input(&m_format);
     if (m_io) {
@@ -94,7 +95,7 @@ FileDecoder::~FileDecoder()
         ::close(m_fd);
 }
 
-Status FileDecoder::openInput(const std::string &path)
+Status FileDecoder::openInput(const std::string &path, int outRate)
 {
     if (path.empty())
         return {ErrorCode::FileOpen, "no file name"};
@@ -154,6 +155,16 @@ Status FileDecoder::openInput(const std::string &path)
     if (m_rate <= 0 || m_fileChannels <= 0)
         return {ErrorCode::Format, path + ": no sample rate or channels"};
     m_channels = m_fileChannels == 1 ? 1 : 2;
+    m_outRate = outRate > 0 ? outRate : m_rate;
+    if (m_outRate != m_rate) {
+        AVChannelLayout layout{};
+        av_channel_layout_default(&layout, m_channels);
+        if (swr_alloc_set_opts2(&m_resampler, &layout, AV_SAMPLE_FMT_FLT, m_outRate, &layout,
+                                AV_SAMPLE_FMT_FLT, m_rate, 0, nullptr) < 0
+            || swr_init(m_resampler) < 0)
+            return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate)
+                                           + " Hz to " + std::to_string(m_outRate) + " Hz"};
+    }
     m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
                                                        : stream->codecpar->bits_per_coded_sample;
     const AVRational perFrame{1, m_rate};
@@ -215,10 +226,19 @@ bool FileDecoder::decodeMore()
                                     + static_cast<std::ptrdiff_t>(base + drop * m_channels));
                 m_skip -= drop;
             }
+            m_inputFrames += static_cast<std::int64_t>((m_pending.size() - base) / m_channels);
+            resample(base, false);
             return true;
         }
-        if (rc == AVERROR_EOF)
-            return false;
+        if (rc == AVERROR_EOF) {
+            if (!m_resampler || m_flushed)
+                return false;
+            // The resampler's last frames, once the file is done.
+            m_flushed = true;
+            const std::size_t base = m_pending.size();
+            resample(base, true);
+            return m_pending.size() > base;
+        }
         if (rc != AVERROR(EAGAIN)) {
             m_failed = true;
             return false;
@@ -240,6 +260,22 @@ bool FileDecoder::decodeMore()
     }
 }
 
+void FileDecoder::resample(std::size_t base, bool flush)
+{
+    if (!m_resampler)
+        return;
+    const int in = static_cast<int>((m_pending.size() - base) / m_channels);
+    const int room = swr_get_out_samples(m_resampler, in) + 16;
+    m_resampled.resize(static_cast<std::size_t>(room * m_channels));
+    auto *out = reinterpret_cast<std::uint8_t *>(m_resampled.data());
+    const auto *source = reinterpret_cast<const std::uint8_t *>(m_pending.data() + base);
+    const int got = swr_convert(m_resampler, &out, room, flush ? nullptr : &source, flush ? 0 : in);
+    m_pending.resize(base);
+    if (got > 0)
+        m_pending.insert(m_pending.end(), m_resampled.begin(),
+                         m_resampled.begin() + static_cast<std::ptrdiff_t>(got * m_channels));
+}
+
 int FileDecoder::read(float *out, int maxFrames)
 {
     int done = 0;
@@ -252,7 +288,7 @@ int FileDecoder::read(float *out, int maxFrames)
             if (!decodeMore()) {
                 if (m_pending.empty()) {
                     m_atEnd = true;
-                    m_length = m_position;
+                    m_length = m_inputFrames;
                     break;
                 }
             }
@@ -291,7 +327,14 @@ Status FileDecoder::seek(std::int64_t frame)
     m_failed = false;
     // Negative: the frame to land on, resolved against the first decoded timestamp.
     m_skip = -frame - 1;
-    m_position = frame;
+    m_position = 0;
+    m_inputFrames = frame;
+    m_flushed = false;
+    if (m_resampler) { // what it holds belongs to the old position
+        swr_close(m_resampler);
+        if (swr_init(m_resampler) < 0)
+            return {ErrorCode::Format, "cannot restart the rate conversion"};
+    }
     return {};
 }
 

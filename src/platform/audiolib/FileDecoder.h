@@ -17,34 +17,40 @@ struct SwrContext;
 namespace audiolib {
 
 // One sound file decoded to interleaved float, mono or stereo (more channels are mixed down to
-// stereo). Reads only local regular files, through our own reader, so FFmpeg never opens a URL,
+// stereo), converted to the device's rate (FFmpeg's resampler, here on the decoder side where
+// it costs the device callback nothing; the varispeed converter in the callback then only runs
+// while the playback rate differs from the file's). Reads only local regular files, through our own reader, so FFmpeg never opens a URL,
 // device or pipe; only the sound formats the library offers are probed. Not thread-safe: one
 // thread at a time (the decoder thread, or the UI thread while it holds the stream's lock).
 class FileDecoder
 {
 public:
-    static Result<std::unique_ptr<FileDecoder>> open(const std::string &path);
+    // `outRate`: rate of the frames read() returns; 0 = the file's own.
+    static Result<std::unique_ptr<FileDecoder>> open(const std::string &path, int outRate = 0);
     ~FileDecoder();
 
-    int rate() const { return m_rate; }
+    int rate() const { return m_rate; } // the file's
+    int outRate() const { return m_outRate; }
     int fileChannels() const { return m_fileChannels; }
     int channels() const { return m_channels; } // of the decoded samples: 1 or 2
     int bits() const { return m_bits; }
     // Frames in the file: the container's figure until the end was decoded, then exact.
     std::int64_t lengthFrames() const { return m_length; }
-    // File frame of the next frame read() returns.
+    // Frames (at outRate) read since the last seek.
     std::int64_t position() const { return m_position; }
     bool atEnd() const { return m_atEnd; }
 
-    // Decodes up to `maxFrames` frames into `out`; fewer only at the end of the file.
+    // Decodes up to `maxFrames` frames (at outRate) into `out`; fewer only at the end.
     // -1 when the decoder failed (the stream then ends there).
     int read(float *out, int maxFrames);
-    // Continues at exactly `frame` (decoding from the nearest earlier seek point).
+    // Continues at exactly file frame `frame` (decoding from the nearest earlier seek point).
     Status seek(std::int64_t frame);
 
 private:
     FileDecoder() = default;
-    Status openInput(const std::string &path);
+    Status openInput(const std::string &path, int outRate);
+    // Converts the file-rate frames of m_pending from `base` on to outRate, in place.
+    void resample(std::size_t base, bool flush);
     // Decodes the next frame into m_pending; false at the end or on error.
     bool decodeMore();
 
@@ -52,18 +58,22 @@ private:
     AVIOContext *m_io = nullptr;
     AVFormatContext *m_format = nullptr;
     AVCodecContext *m_codec = nullptr;
-    SwrContext *m_swr = nullptr;
+    SwrContext *m_swr = nullptr;       // sample format and channels
+    SwrContext *m_resampler = nullptr; // file rate to outRate, when they differ
+    std::vector<float> m_resampled;
     AVPacket *m_packet = nullptr;
     AVFrame *m_frame = nullptr;
     int m_streamIndex = -1;
     int m_rate = 0;
+    int m_outRate = 0;
+    std::int64_t m_inputFrames = 0; // file frame after the last one decoded
+    bool m_flushed = false;
     int m_fileChannels = 0;
     int m_channels = 0;
     int m_bits = 0;
     std::int64_t m_length = 0;
     std::int64_t m_startPts = 0; // stream time of file frame 0, in the stream's time base
     std::int64_t m_position = 0;
-    std::int64_t m_decodedTo = 0; // file frame just after the last decoded frame
     std::int64_t m_skip = 0;      // frames still to drop after a seek
     bool m_atEnd = false;
     bool m_drained = false;

@@ -46,8 +46,8 @@ constexpr auto kSeekWait = std::chrono::milliseconds(500);
 // A device whose callback has not run for this many watch ticks (of 200 ms) is gone.
 constexpr int kStallTicks = 10;
 
-// Converter quality: the sinc converters are the high-quality ones; the fastest of them keeps
-// 33 converting streams well inside one core.
+// Varispeed converter: the fastest of libsamplerate's band-limited sinc converters. It runs only
+// while a stream plays at other than its file's rate.
 constexpr int kConverter = SRC_SINC_FASTEST;
 
 struct Hardware
@@ -409,7 +409,7 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     if (pair > 4 || firstOutput + 2 > hardware->raw.outputs)
         return done(Result<StreamHandle>(ErrorCode::Speaker, info->name));
 
-    auto decoder = FileDecoder::open(path);
+    auto decoder = FileDecoder::open(path, hardware->rate);
     if (!decoder)
         return done(Result<StreamHandle>(decoder.error()));
 
@@ -421,6 +421,7 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     s.hardware = m_entryHardware[static_cast<std::size_t>(device - 1)];
     s.firstOutput = firstOutput;
     s.fileRate = s.decoder->rate();
+    s.ringRate = s.decoder->outRate();
     s.fileChannels = s.decoder->fileChannels();
     s.channels = s.decoder->channels();
     if (s.channels == 1)
@@ -429,7 +430,7 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     s.bits = s.decoder->bits();
     s.createFlags = flags & ~Flag::kLoop;
     s.loop = (flags & Flag::kLoop) != 0;
-    s.aheadFrames = std::max<std::int64_t>(static_cast<std::int64_t>(m_bufferMs) * s.fileRate / 1000,
+    s.aheadFrames = std::max<std::int64_t>(static_cast<std::int64_t>(m_bufferMs) * s.ringRate / 1000,
                                            kFirstBlockFrames);
     const auto capacity = std::bit_ceil(static_cast<std::uint64_t>(s.aheadFrames + 2 * kInChunk));
     for (SampleRing &ring : s.rings) {
@@ -508,7 +509,7 @@ Status Library::preBuffer(StreamHandle handle, int ms)
         return done(Status{ErrorCode::IllegalParam});
     std::lock_guard lock(stream->producerMutex);
     const std::int64_t frames = std::min<std::int64_t>(
-        static_cast<std::int64_t>(ms) * stream->fileRate / 1000, stream->aheadFrames);
+        static_cast<std::int64_t>(ms) * stream->ringRate / 1000, stream->aheadFrames);
     fillRing(*stream, static_cast<int>(stream->published.load() & 1), frames, frames);
     return done(Status{});
 }

@@ -49,9 +49,11 @@ Mixer::Mixer(int outputs, int sampleRate, int wakeFd)
 
 double Mixer::step(const Stream &stream) const noexcept
 {
+    // The rings hold the file at the device's rate already: the converter here only plays
+    // them faster or slower than the file's own rate.
     const double hz = stream.mix.frequency.value > 0 ? stream.mix.frequency.value
                                                      : static_cast<double>(stream.fileRate);
-    return hz / static_cast<double>(m_rate);
+    return std::clamp(hz / static_cast<double>(stream.fileRate), 1.0 / 255, 255.0);
 }
 
 void Mixer::process(float *out, int frames) noexcept
@@ -457,8 +459,10 @@ void Mixer::post(const Event &event) noexcept
 void Mixer::publish(Stream &stream) noexcept
 {
     const Stream::Mix &mix = stream.mix;
+    const double ringFrames = mix.cursor - static_cast<double>(mix.baseCount);
     const auto position = mix.baseFrame
-                          + static_cast<std::int64_t>(mix.cursor - static_cast<double>(mix.baseCount));
+                          + static_cast<std::int64_t>(ringFrames * stream.fileRate / stream.ringRate
+                                                      + 1e-6);
     stream.positionFrames.store(position, std::memory_order_relaxed);
     stream.positionEpoch.store(mix.publishedSeen >> 1, std::memory_order_release);
     stream.sliding.store(slidingBits(mix), std::memory_order_relaxed);

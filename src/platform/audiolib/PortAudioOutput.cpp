@@ -111,7 +111,11 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     parameters.device = device;
     parameters.channelCount = outputs;
     parameters.sampleFormat = paFloat32;
-    parameters.suggestedLatency = latencyMs > 0 ? latencyMs / 1000.0 : info->defaultLowOutputLatency;
+    // A sound server mixes on its own schedule: its low figure underruns as soon as the machine
+    // is busy. Hardware gets the low one. The period stays short either way.
+    const double automatic = isSoundServer(info->name) ? info->defaultHighOutputLatency
+                                                       : info->defaultLowOutputLatency;
+    parameters.suggestedLatency = latencyMs > 0 ? latencyMs / 1000.0 : automatic;
     PaError rc = Pa_IsFormatSupported(nullptr, &parameters, rate);
     if (rc != paFormatIsSupported)
         return {ErrorCode::Format, std::to_string(rate) + " Hz: " + paText(rc)};

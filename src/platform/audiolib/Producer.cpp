@@ -51,7 +51,7 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
         // The end of the file (or a decoding error, which ends the sound there).
         if (!ring.ends.push(written + static_cast<std::uint64_t>(std::max(got, 0))))
             break;
-        stream.lengthFrames.store(decoder.position(), std::memory_order_relaxed);
+        stream.lengthFrames.store(decoder.lengthFrames(), std::memory_order_relaxed);
         stream.waitingAtEnd = true;
     }
     return total;

@@ -16,8 +16,8 @@ namespace audiolib {
 
 class FileDecoder;
 
-// Decoded samples of one stretch of a file, written by the decoder side and read by the
-// device callback. Counts are frames since the stretch began and only grow.
+// Decoded samples of one stretch of a file at the device's rate, written by the decoder side
+// and read by the device callback. Counts are frames since the stretch began and only grow.
 struct SampleRing
 {
     std::vector<float> samples;
@@ -106,12 +106,13 @@ struct Stream
     int firstOutput = 0;  // output of the hardware device where its pair starts
     int side = 0;         // -1 left only, 1 right only, 0 both (mono sounds)
     int fileRate = 0;
+    int ringRate = 0;     // rate of the decoded frames in the rings: the device's
     int fileChannels = 0;
     int channels = 0;     // decoded: 1 or 2
     int bytesPerSample = 2;
     int bits = 0;
     std::uint32_t createFlags = 0;
-    std::int64_t aheadFrames = 0; // how far the decoder side keeps ahead
+    std::int64_t aheadFrames = 0; // how far the decoder side keeps ahead, ring frames
 
     // Decoder side, under producerMutex (the decoder thread, or the UI thread seeking).
     std::mutex producerMutex;

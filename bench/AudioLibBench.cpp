@@ -1,0 +1,109 @@
+// Renders a show on the offline device and prints `name: value` lines:
+//   bench_audiolib FOLDER   (FOLDER holds the show's MP3 files, e.g. made by scripts/bench.sh)
+// 32 channels of MP3 files at 44.1 kHz on a 48 kHz device plus the preview channel, 60 s.
+#include "platform/audiolib/AudioLib.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kPeriod = 256;
+constexpr int kSeconds = 60;
+constexpr int kChannels = 32;
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+int fail(const std::string &what, const audiolib::Error &error)
+{
+    std::fprintf(stderr, "bench_audiolib: %s: %s\n", what.c_str(), error.text().c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_audiolib FOLDER-OF-MP3-FILES\n");
+        return 2;
+    }
+    std::vector<std::string> files;
+    for (const auto &entry : std::filesystem::directory_iterator(argv[1])) {
+        if (entry.path().extension() == ".mp3")
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() < kChannels + 1) {
+        std::fprintf(stderr, "bench_audiolib: %s needs %d MP3 files\n", argv[1], kChannels + 1);
+        return 2;
+    }
+
+    // The show: 32 channels and the preview channel, each playing a file of its own.
+    const double started = cpuSeconds();
+    auto lib = audiolib::createOfflineLib({{"Show", 2, false}});
+    if (auto status = lib->openDevice(1, kRate, 0); !status)
+        return fail("open", status);
+    std::vector<audiolib::StreamHandle> streams;
+    for (int channel = 0; channel <= kChannels; ++channel) {
+        auto stream = lib->createFileStream(1, files[static_cast<std::size_t>(channel)], 0);
+        if (!stream)
+            return fail(files[static_cast<std::size_t>(channel)], stream.error());
+        lib->setVolume(stream.value(), 70);
+        lib->setMark(stream.value(), audiolib::MarkType::End, 1025, channel, false);
+        streams.push_back(stream.value());
+    }
+    for (const auto stream : streams)
+        lib->play(stream, false);
+    std::vector<float> out(2 * kPeriod);
+    double peak = 0;
+    for (long frame = 0; frame < static_cast<long>(kSeconds) * kRate; frame += kPeriod) {
+        lib->render(1, out.data(), kPeriod);
+        for (const float sample : out)
+            peak = std::max(peak, static_cast<double>(std::fabs(sample)));
+        if (frame % kRate == 0)
+            lib->deliverEvents();
+    }
+    const double cpu = cpuSeconds() - started;
+    lib.reset();
+
+    // Trigger latency: frames from a play command to the first sample of that sound, with
+    // the device running in 256-frame periods and the file converted from 44.1 kHz.
+    auto probe = audiolib::createOfflineLib({{"Probe", 2, false}});
+    probe->openDevice(1, kRate, 0);
+    auto stream = probe->createFileStream(1, files.front(), 0);
+    if (!stream)
+        return fail(files.front(), stream.error());
+    for (int i = 0; i < 8; ++i)
+        probe->render(1, out.data(), kPeriod);
+    probe->play(stream.value(), false);
+    long latency = -1;
+    for (long frame = 0; latency < 0 && frame < kRate; frame += kPeriod) {
+        probe->render(1, out.data(), kPeriod);
+        for (int i = 0; i < kPeriod; ++i) {
+            if (std::fabs(out[2 * static_cast<std::size_t>(i)]) > 1e-4f) {
+                latency = frame + i;
+                break;
+            }
+        }
+    }
+
+    std::printf("channels: %d\n", kChannels + 1);
+    std::printf("show_seconds: %d\n", kSeconds);
+    std::printf("cpu_seconds: %.3f\n", cpu);
+    std::printf("realtime_factor: %.1f\n", kSeconds / cpu);
+    std::printf("trigger_latency_frames: %ld\n", latency);
+    std::printf("peak: %.3f\n", peak);
+    return 0;
+}

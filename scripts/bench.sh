@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks: the audio library renders a 60 s show of 32 MP3 channels plus
+# the preview channel; ffmpeg mixes the same 32 files as the reference. Prints `name: value`.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+cmake --build "$dir" --target bench_audiolib >/dev/null
+
+show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
+mkdir -p "$show"
+for i in $(seq -w 1 33); do
+    file="$show/channel$i.mp3"
+    [ -s "$file" ] && continue
+    # A different chord on every channel, 60 s of 44.1 kHz stereo at 192 kbit/s.
+    ffmpeg -v error -y -f lavfi -i "sine=frequency=$((200 + 10#$i * 37)):sample_rate=44100:duration=60" \
+        -f lavfi -i "sine=frequency=$((300 + 10#$i * 53)):sample_rate=44100:duration=60" \
+        -filter_complex "[0][1]join=inputs=2:channel_layout=stereo" -c:a libmp3lame -b:a 192k "$file"
+done
+
+"$dir/bench/bench_audiolib" "$show" | tee "$dir/bench-audiolib.txt"
+ours=$(sed -n 's/^cpu_seconds: //p' "$dir/bench-audiolib.txt")
+
+inputs=()
+for i in $(seq -w 1 32); do inputs+=(-i "$show/channel$i.mp3"); done
+TIMEFORMAT="%U %S"
+reference=$({ time ffmpeg -v error -threads 1 "${inputs[@]}" \
+    -filter_complex "amix=inputs=32" -f null - >/dev/null 2>&1; } 2>&1 | tail -1)
+theirs=$(echo "$reference" | awk '{ print $1 + $2 }')
+echo "ffmpeg_cpu_seconds: $theirs"
+awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "vs_ffmpeg_cpu_ratio: %.2f\n", a / b }'
