@@ -1,7 +1,5 @@
 #include "AppStartup.h"
 
-#include "OutputDevices.h"
-
 #include "audio/LMAEngine.h"
 #include "core/FtpSites.h"
 #include "core/Options.h"
@@ -23,7 +21,8 @@ AppStartup::~AppStartup()
 
 int AppStartup::outputDeviceCount()
 {
-    return countOutputDevices();
+    // The devices the audio library lists: what the engine can open is what counts.
+    return static_cast<int>(audiolib::listPortAudioDevices().size());
 }
 
 void AppStartup::loadMainWindow()

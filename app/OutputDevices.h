@@ -1,4 +1,0 @@
-#pragma once
-
-// How many sound output devices the machine offers.
-int countOutputDevices();
