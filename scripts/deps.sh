@@ -13,7 +13,7 @@ packages=(
     libcdio-dev libcdio-paranoia-dev
     libcurl4-openssl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    pulseaudio pulseaudio-utils python3-pyftpdlib clang ffmpeg socat
+    pulseaudio pulseaudio-utils libasound2-plugins python3-pyftpdlib clang ffmpeg socat
 )
 
 missing=()
