@@ -1,0 +1,170 @@
+#include "TransportFixture.h"
+
+#include "audio/EngineMath.h"
+#include "platform/audiolib/Gain.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+// The transport over the real engine on the library's offline device: what a press sounds like,
+// frame by frame, with the engine's messages delivered between device periods as the UI thread
+// would.
+namespace {
+
+using audiolib::PlayState;
+
+constexpr int kRate = 44100;
+constexpr int kPeriod = 441;   // 10 ms
+
+// A 16-bit stereo WAV file, both sides the same value per frame.
+QString writeWav(const QTemporaryDir &dir, const QString &name, int frames,
+                 const std::function<double(int)> &value)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(frames) * 4;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(kRate) << quint32(kRate * 4)
+        << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (int f = 0; f < frames; ++f) {
+        const auto sample = qint16(std::lround(value(f) * 32768));
+        out << sample << sample;
+    }
+    return path;
+}
+
+class TransportRender : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        resetLMAEngine();
+        resetChannelModel();
+        resetOffsetsWindow();
+        settingsStore().resetToDefaults();
+        globals().Language = "english";
+        setAudioLib(audiolib::createOfflineLib());
+        ASSERT_TRUE(LMA__Start());
+        installRecorder(&views);
+    }
+    void TearDown() override
+    {
+        installRecorder(nullptr);
+        resetLMAEngine();
+        resetChannelModel();
+    }
+
+    void load(const QString &path)
+    {
+        ASSERT_TRUE(LMA__Channel_Load_Sound(kC, path));
+        globals().ChannelLoaded[kC] = true;
+    }
+    // One device period of the channel's left output, then the engine's messages.
+    std::vector<float> period()
+    {
+        std::vector<float> out(kPeriod * 2);
+        EXPECT_TRUE(audioLib()->render(lmaEngine().ChannelAudio[kC].Device, out.data(), kPeriod).ok());
+        audioLib()->deliverEvents();
+        std::vector<float> left(kPeriod);
+        for (int i = 0; i < kPeriod; ++i)
+            left[i] = out[2 * i];
+        return left;
+    }
+    // The level at the end of each of `count` periods.
+    std::vector<double> periodEnds(int count)
+    {
+        std::vector<double> ends;
+        for (int i = 0; i < count; ++i)
+            ends.push_back(period().back());
+        return ends;
+    }
+    static double level(int volume) { return 0.5 * audiolib::gain::volume(volume, true); }
+
+    static constexpr int kC = 0;
+    TempConfig config;
+    ui::ScriptedUi ui;
+    TransportRecorder views;
+    QTemporaryDir dir;
+};
+
+// Each fade step lasts 100 ms, ten periods, and holds its level until the next one starts.
+void expectSteps(const std::vector<double> &ends, const std::vector<int> &volumes)
+{
+    for (std::size_t step = 0; step < volumes.size(); ++step) {
+        SCOPED_TRACE(step + 1);
+        EXPECT_NEAR(ends[10 * step + 9], 0.5 * audiolib::gain::volume(volumes[step], true), 1e-3);
+    }
+}
+
+TEST_F(TransportRender, PressFadesInAndTheSecondPressFadesOutToTheAfterStop)
+{
+    load(writeWav(dir, "dc.wav", 3 * kRate, [](int) { return 0.5; }));
+    ChannelAudioRecord &r = lmaEngine().ChannelAudio[kC];
+    r.FadeInActive = r.FadeOutActive = true;
+    r.FadeInTime = r.FadeOutTime = 400;
+
+    PlayButtonDown(kC);
+    const std::vector<float> first = period();
+    EXPECT_LT(std::abs(first.front()), 0.01);            // from silence
+    std::vector<double> in{first.back()};
+    for (double v : periodEnds(49))
+        in.push_back(v);
+    expectSteps(in, {fadeInStepVolume(94, 2, 1), fadeInStepVolume(94, 2, 2),
+                     fadeInStepVolume(94, 2, 3), 94});
+    EXPECT_NEAR(in.back(), level(94), 1e-4);
+    EXPECT_TRUE(std::is_sorted(in.begin(), in.end()));
+
+    PlayButtonDown(kC);
+    const std::vector<double> out = periodEnds(45);
+    expectSteps(out, {fadeOutStepVolume(94, 2, 1), fadeOutStepVolume(94, 2, 2),
+                      fadeOutStepVolume(94, 2, 3), 0});
+    EXPECT_TRUE(std::is_sorted(out.rbegin(), out.rend()));
+    EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    for (float v : period())
+        EXPECT_EQ(v, 0.0f);
+    EXPECT_TRUE(views.events.contains("OFF"));
+    EXPECT_EQ(views.pos[kC], "00:00:00");
+    EXPECT_EQ(views.slider[kC], -1);
+
+    // The next press starts the sound again from its beginning, fading in from silence.
+    PlayButtonDown(kC);
+    EXPECT_LT(std::abs(period().front()), 0.01);
+}
+
+TEST_F(TransportRender, LoopModeReturnsToTheStartOffsetAtTheEnd)
+{
+    load(writeWav(dir, "ramp.wav", kRate, [](int f) { return 0.5 * f / kRate; }));
+    lmaEngine().ChannelAudio[kC].Volume = 100;
+    channelModel().modes[kC].loop = true;
+    SetStartOffset(kC, kRate / 2);                         // jumping on: the stream moves there
+
+    PlayButtonDown(kC);
+    std::vector<std::vector<float>> periods;
+    for (int i = 0; i < 52; ++i)
+        periods.push_back(period());
+    EXPECT_NEAR(periods[0].front(), 0.25, 1e-4);            // from the offset
+    EXPECT_NEAR(periods[49].back(), 0.5 * (kRate - 1) / kRate, 1e-4);   // the last frame
+    // The end reaches the transport as a message between periods: within one period the
+    // sound goes round again from the offset.
+    const auto back = std::find_if(periods.begin() + 50, periods.end(),
+                                   [](const std::vector<float> &p) { return p.front() != 0; });
+    ASSERT_LE(back - periods.begin(), 51);
+    EXPECT_NEAR(back->front(), 0.25, 1e-4);
+    EXPECT_NEAR(back->back(), 0.25 + 0.5 * (kPeriod - 1) / kRate, 1e-4);
+    EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+}
+
+} // namespace
