@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class QTextStream;
-
 // The ways the core, the engine and the presets reach the parts of the program above them
 // (windows, panels, triggers, tools, captions) without depending on them. Each part, when it
 // is built, installs its implementation; until then a do-nothing default answers. Every call
@@ -81,11 +79,15 @@ public:
     // A recall empties the grid once and paints the refilled rows once at its end.
     virtual void OverviewClearCells() {}
     virtual void setOverviewRedraw(bool /*on*/) {}
-    // The overview layout block of the playlist file (version 3 writes, 1 and 3 read). Lines
+    // The overview layout block of the playlist file (format 3 writes, 1 to 3 read). Lines
     // without their ends; until the overview exists, the layout the window is built with.
     virtual void Save_Overview_Layout_Fileformat3(QStringList &lines);
-    virtual bool Load_Overview_Layout_Fileformat3(QTextStream & /*in*/) { return true; }
-    virtual bool Load_Overview_Layout_Fileformat1(QTextStream & /*in*/) { return true; }
+    // Readers of a layout block (30, 22 or 21 columns): from lines[next] on, leaving next behind
+    // the last line read. False when the block could not be read (the file ended, a line did
+    // not convert). Until the overview exists, the block is passed over.
+    virtual bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next);
+    virtual bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next);
+    virtual bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next);
     virtual void SetTouchscreenFields(int /*channel*/) {}
     // The channel's touch tile: its time label and its position bar (per cent).
     virtual void setTouchTile(int /*channel*/, const QString & /*text*/, int /*percent*/) {}
@@ -120,7 +122,8 @@ public:
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
     // exists, the configuration the settings hold.
     virtual void GPIOWriteConfiguration(QStringList &lines);
-    virtual bool GPIOReadConfiguration(QTextStream & /*in*/) { return true; }
+    // Reads the block from lines[next] on; until the GPI/O code exists it is passed over.
+    virtual bool GPIOReadConfiguration(const QStringList &lines, qsizetype &next);
 };
 
 // The LR-1 and LR-2 serial panels.
@@ -155,6 +158,9 @@ public:
     virtual void EA9710DrawSceneList() {}
     virtual void EA9710SetTextTopLine(long /*line*/) {}
     virtual void EA408DrawPresetListFrame(int /*row*/) {}
+    // A linked script text was loaded: the text reader's lines are rebuilt from the script
+    // reader's text, shown under textName.
+    virtual void EA9710TextReaderLoad(const QString & /*textName*/) {}
     virtual void presetRecalled() {}
 };
 

@@ -1,0 +1,56 @@
+// How the playlist readers get past the overview layout and GPI/O blocks while their windows
+// are not part of the program: the lines are passed over, so what follows reads right.
+
+#include "core/Seams.h"
+
+#include "core/Diagnostics.h"
+#include "core/ProgramState.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kGpioBlockLines = 4 + 5 * kGpioLines;
+
+// Passes count lines; false when the file ends first.
+bool passOver(const QStringList &lines, qsizetype &next, qsizetype count)
+{
+    const qsizetype left = lines.size() - std::min(next, lines.size());
+    next = std::min(next, lines.size()) + std::min(count, left);
+    return count <= left;
+}
+
+// A block of five font lines, the column places, the hidden flags, the autosize line, the
+// widths and "~"; a closing line that is not "~" is reported and taken all the same.
+bool passLayoutBlock(const QStringList &lines, qsizetype &next, int columns)
+{
+    if (!passOver(lines, next, 5 + columns + columns + 1 + columns + 1))
+        return false;
+    if (next >= lines.size())
+        return false;
+    if (lines[next++] != QLatin1String("~"))
+        AddDebugMessage(QStringLiteral("Unexpected length of overview layout data!\r\n"));
+    return true;
+}
+
+} // namespace
+
+bool ViewsSeam::Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next)
+{
+    return passLayoutBlock(lines, next, 30);
+}
+
+bool ViewsSeam::Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next)
+{
+    return passLayoutBlock(lines, next, 22);
+}
+
+bool ViewsSeam::Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next)
+{
+    return passLayoutBlock(lines, next, 21);
+}
+
+bool TriggersSeam::GPIOReadConfiguration(const QStringList &lines, qsizetype &next)
+{
+    return passOver(lines, next, kGpioBlockLines);
+}
