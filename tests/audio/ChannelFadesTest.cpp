@@ -1,105 +1,108 @@
-#include "EngineFixture.h"
+#include "RenderFixture.h"
 
 #include "audio/EngineMath.h"
+
+#include <cmath>
 
 namespace {
 
 using Messages = std::vector<std::pair<int, int>>;
 
-class ChannelFades : public EngineTest
+// A playing channel on the offline device; fade steps of 10 ms (441 frames).
+class ChannelFades : public EngineRender
 {
 protected:
     void SetUp() override
     {
-        EngineTest::SetUp();
-        startWithOneDevice();
-        ASSERT_TRUE(LMA__Channel_Load_Sound(kChannel, QString::fromStdString(addFile("/s/a.wav"))));
-        LMA__Channel_Play(kChannel, true, false);
+        EngineRender::SetUp();
+        ChannelAudioRecord &r = lmaEngine().ChannelAudio[kC];
+        r.FadeOutTime = r.FadeInTime = 40;
+        ASSERT_TRUE(LMA__Channel_Load_Sound(kC, writeWav(file("s.wav"), 2, kRate, 8000)));
+        LMA__Channel_Play(kC, true, false);
     }
 
-    // The transport's first fade-out step.
+    // The transport's first step of a fade-out.
     void startFadeOut()
     {
-        LMAEngine &e = lmaEngine();
-        LMA__Channel_SetSyncFadeOut(kChannel);
-        e.FadeOutStep[kChannel] = 1;
-        LMA__Channel_SlideVolume(kChannel, LMA__FadeOutStepVolume(kChannel),
-                                 fadeStepTime(e.ChannelAudio[kChannel].FadeOutTime));
+        LMA__Channel_SetSyncFadeOut(kC);
+        lmaEngine().FadeOutStep[kC] = 1;
+        slide(LMA__FadeOutStepVolume(kC));
     }
-    // The main window's handling of a fade-out step message.
-    void nextFadeOutStep()
+    void slide(int volume)
     {
-        LMA__Channel_SetSyncFadeOut(kChannel);
-        LMA__Channel_SlideVolume(kChannel, LMA__FadeOutStepVolume(kChannel), 250);
+        LMA__Channel_SlideVolume(kC, volume, fadeStepTime(lmaEngine().ChannelAudio[kC].FadeOutTime));
+    }
+    int volumeNow() const
+    {
+        return int(std::lround(audioLib()->attributes(lmaEngine().ChannelStream[kC]).value().volume));
     }
 
-    static constexpr int kChannel = 2;
+    static constexpr int kC = 2;
 };
 
-TEST_F(ChannelFades, FadeOutStepsSlideDownTheCurveAndPostEachStep)
+TEST_F(ChannelFades, FadeOutRunsFourStepsDownTheCurve)
 {
-    lmaEngine().ChannelAudio[kChannel].FadeOutCurve = 1;
+    lmaEngine().ChannelAudio[kC].FadeOutCurve = 1;
+    std::vector<int> reached;
+    recorder.handler = [&](int, int c) {
+        reached.push_back(volumeNow());
+        if (lmaEngine().FadeOutStep[c] <= 4) {
+            LMA__Channel_SetSyncFadeOut(c);
+            slide(LMA__FadeOutStepVolume(c));
+        }
+    };
     startFadeOut();
-    for (int step = 2; step <= 5; ++step) {
-        lib->endSlide(stream(kChannel));
-        lib->deliverEvents();
-        if (step <= 4)
-            nextFadeOutStep();
-    }
-    EXPECT_EQ(fakeStream(kChannel).slideTargets, (std::vector<int>{70, 52, 33, 0}));
-    EXPECT_EQ(mainWindow.messages, Messages(4, {kMessageFadeOutStep, kChannel}));
-    EXPECT_EQ(lmaEngine().FadeOutStep[kChannel], 5);
-    EXPECT_EQ(lmaEngine().ChannelAudio[kChannel].Volume, 94);   // a fade never changes it
+    for (int i = 0; i < 10; ++i)
+        render(1, 256);
+    EXPECT_EQ(reached, (std::vector<int>{70, 52, 33, 0}));
+    EXPECT_EQ(recorder.messages, Messages(4, {kMessageFadeOutStep, kC}));
+    EXPECT_EQ(lmaEngine().ChannelAudio[kC].Volume, 94);   // a fade never changes it
 }
 
 TEST_F(ChannelFades, SettingTheFadeInMarkCancelsAQueuedFadeOutStep)
 {
     startFadeOut();
-    lib->endSlide(stream(kChannel));      // the step's message waits in the queue
-    LMA__Channel_SetSyncFadeIn(kChannel); // the operator starts the channel again
-    lib->deliverEvents();
-    EXPECT_TRUE(mainWindow.messages.empty());
-    EXPECT_EQ(lmaEngine().FadeOutSync[kChannel], 0u);
+    render(1, 512, false);                 // the step ended; its message waits in the queue
+    LMA__Channel_SetSyncFadeIn(kC);        // the operator starts the channel again
+    audioLib()->deliverEvents();
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(lmaEngine().FadeOutSync[kC], 0u);
 
-    LMA__Channel_SlideVolume(kChannel, 40, 250);
-    lib->endSlide(stream(kChannel));
-    lib->deliverEvents();
-    EXPECT_EQ(mainWindow.messages, Messages(1, {kMessageFadeInStep, kChannel}));
+    slide(40);
+    render(1, 512);
+    EXPECT_EQ(recorder.messages, Messages(1, {kMessageFadeInStep, kC}));
 }
 
-TEST_F(ChannelFades, StopFadeRestoresTheVolumeAndDropsQueuedSteps)
+TEST_F(ChannelFades, StopFadeRestoresTheVolumeAndNoStepFollows)
 {
-    lmaEngine().ChannelAudio[kChannel].Volume = 80;
+    lmaEngine().ChannelAudio[kC].Volume = 80;
     startFadeOut();
-    lib->endSlide(stream(kChannel));
-    lib->deliverEvents();
-    nextFadeOutStep();                   // step 2 runs, its mark pending
-    LMA__Channel_StopFade(kChannel);
-    lib->endSlide(stream(kChannel));
-    lib->deliverEvents();
-
-    EXPECT_EQ(mainWindow.messages, Messages(1, {kMessageFadeOutStep, kChannel}));
-    EXPECT_EQ(fakeStream(kChannel).slideTargets.back(), 80);
-    EXPECT_EQ(lmaEngine().FadeOutSync[kChannel], 0u);
-    EXPECT_EQ(lib->marks.size(), 1u);   // the end mark only
+    render(1, 200);                        // half way down the first step
+    LMA__Channel_StopFade(kC);
+    render(1, 2048);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(volumeNow(), 80);
+    EXPECT_EQ(lmaEngine().FadeOutSync[kC], 0u);
 }
 
 TEST_F(ChannelFades, StopFadeWithoutASlideLeavesTheMarks)
 {
-    LMA__Channel_SetSyncFadeIn(kChannel);
-    const MarkHandle mark = lmaEngine().FadeInSync[kChannel];
-    LMA__Channel_StopFade(kChannel);
-    EXPECT_EQ(lmaEngine().FadeInSync[kChannel], mark);
-    EXPECT_TRUE(lib->marks.count(mark));
+    LMA__Channel_SetSyncFadeIn(kC);
+    const MarkHandle mark = lmaEngine().FadeInSync[kC];
+    LMA__Channel_StopFade(kC);
+    EXPECT_EQ(lmaEngine().FadeInSync[kC], mark);
+    slide(50);
+    render(1, 512);
+    EXPECT_EQ(recorder.messages, Messages(1, {kMessageFadeInStep, kC}));
 }
 
 TEST_F(ChannelFades, StepQueuedBeforeTheStreamWasFreedIsDropped)
 {
     startFadeOut();
-    lib->endSlide(stream(kChannel));
-    LMA__Stream_Free(kChannel);
-    lib->deliverEvents();
-    EXPECT_TRUE(mainWindow.messages.empty());
+    render(1, 512, false);
+    LMA__Stream_Free(kC);
+    audioLib()->deliverEvents();
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 } // namespace

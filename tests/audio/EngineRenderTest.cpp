@@ -1,95 +1,14 @@
-#include "audio/LMAEngine.h"
-#include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
-#include "core/ProgramState.h"
-#include "core/Seams.h"
-#include "core/SettingsStore.h"
-#include "platform/audiolib/AudioLib.h"
+#include "RenderFixture.h"
+
 #include "platform/audiolib/dsp/EffectChain.h"
 #include "platform/audiolib/dsp/ParamEq.h"
 #include "platform/audiolib/dsp/Reverb.h"
-#include "platform/ui/ScriptedUi.h"
-#include "support/TestEnv.h"
 
-#include <QDataStream>
-#include <QCheckBox>
-#include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr int kRate = 44100;
-
-// A 16-bit PCM WAV file holding a constant level on every channel.
-QString writeWav(const QString &path, int channels, int frames, qint16 value)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    QDataStream out(&f);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataBytes = quint32(frames * channels * 2);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(channels) << quint32(kRate)
-        << quint32(kRate * channels * 2) << quint16(channels * 2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (int i = 0; i < frames * channels; ++i)
-        out << value;
-    return path;
-}
-
-class Recorder final : public MainWindowSeam
-{
-public:
-    std::vector<std::pair<int, int>> messages;
-    void engineMessage(int message, int channel) override { messages.emplace_back(message, channel); }
-};
-
-// The engine started on the library's offline devices.
-class EngineRender : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        resetGlobals();
-        resetLMAEngine();
-        resetChannelModel();
-        settingsStore().resetToDefaults();
-        globals().Language = "english";
-        setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}, {"Foyer", 2, false}}));
-        systemWindow()->chkShowAudioDebug->setChecked(true);
-        seams().install(&recorder);
-        LMA__Start();
-        ASSERT_EQ(lmaEngine().DeviceCount, 2);
-    }
-    void TearDown() override
-    {
-        seams().install(static_cast<MainWindowSeam *>(nullptr));
-        resetLMAEngine();
-    }
-
-    // Renders `frames` frames of a listed device and delivers what happened meanwhile.
-    std::vector<float> render(int position, int frames)
-    {
-        std::vector<float> out(std::size_t(frames) * 2);
-        EXPECT_TRUE(audioLib()->render(lmaEngine().DeviceNumbers[position], out.data(), frames).ok());
-        audioLib()->deliverEvents();
-        return out;
-    }
-    QString file(const QString &name) const { return dir.filePath(name); }
-
-    TempConfig config;
-    QTemporaryDir dir;
-    ui::ScriptedUi ui;
-    Recorder recorder;
-};
 
 TEST_F(EngineRender, LoopingStreamPostsTheEndOnEveryPass)
 {
@@ -135,20 +54,6 @@ TEST_F(EngineRender, DeviceChangeResumesWhereItWasWithThePanApplied)
     EXPECT_GT(std::fabs(foyer[200]), 0.01f);          // left
     EXPECT_LT(std::fabs(foyer[201]), 1e-4f);          // right: panned hard left
     EXPECT_LT(std::fabs(stage[200]), 1e-6f);          // nothing left on the old device
-}
-
-TEST_F(EngineRender, FadeOutStepPostsItsMessageWhenTheSlideEnds)
-{
-    ASSERT_TRUE(LMA__Channel_Load_Sound(1, writeWav(file("s.wav"), 2, kRate, 8000)));
-    LMA__Channel_Play(1, true, false);
-    LMA__Channel_SetSyncFadeOut(1);
-    lmaEngine().FadeOutStep[1] = 1;
-    LMA__Channel_SlideVolume(1, LMA__FadeOutStepVolume(1), 10);   // 441 frames
-    render(1, 400);
-    EXPECT_TRUE(recorder.messages.empty());
-    EXPECT_TRUE(LMA__Channel_IsSliding(1));
-    render(1, 100);
-    EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{kMessageFadeOutStep, 1}}));
 }
 
 TEST_F(EngineRender, SettingsAttachTheActiveEffectsInChainOrder)

@@ -7,9 +7,10 @@
 #include <map>
 #include <set>
 
-// An audio library in memory for the engine's bookkeeping: streams have a length, a position,
-// a state and attributes but no sound. The test moves time on by hand (a slide ends, a stream
-// reaches its end) and the fake queues the events a library would. Sound itself is checked on
+// An audio library in memory for the engine's bookkeeping: devices of any name and number,
+// devices that refuse to open, streams with a length, a position, a state and attributes but
+// no sound. The test moves time on by hand (a slide ends, a stream reaches its end) and the fake
+// queues the events a library would, keeping those of freed streams. Sound itself is checked on
 // the library's offline device.
 class FakeAudioLib final : public audiolib::AudioLib
 {
