@@ -3,6 +3,7 @@
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
 
+#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -70,8 +71,11 @@ void PreviewPlayFile(const QString &FileName)
         return;
     }
     // Names that differ only in letter case are different files here: the path is used as it is.
-    if (!FileExists(FileName))
+    // The preview runs beside a show, so a missing file is noted without a box to answer.
+    if (!FileExists(FileName)) {
+        AddAudioDebugMessage(QStringLiteral("Preview: file not found: ") + FileName);
         return;
+    }
     e.PreviewLoadResult = LMA__Channel_Load_Sound(kPreviewChannel, FileName);
     if (!e.PreviewLoadResult) {
         globals().ChannelLoaded[kPreviewChannel] = false;

@@ -151,6 +151,7 @@ TEST_F(Preview, OtherLetterCaseIsAnotherFileAndAMissingFileChangesNothing)
     EXPECT_EQ(stream(kPreviewChannel), loaded);
     EXPECT_EQ(preview().state, PlayState::Playing);
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(lines().contains("Preview: file not found: " + dir.filePath("missing.wav")));
 }
 
 } // namespace
