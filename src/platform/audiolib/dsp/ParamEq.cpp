@@ -60,11 +60,29 @@ void ParamEq::process(float *samples, int frames, int channels, double sampleRat
             dirty = false;
         }
         const int end = std::min(frames, start + kControlFrames);
+        if (flat(channels))
+            continue;
         if (channels == 2)
             filter<2>(samples, start, end);
         else
             filter<1>(samples, start, end);
     }
+}
+
+// At 0 dB the section passes its input unchanged once the ring of an earlier boost or cut has
+// died away: then it costs nothing, as most bands of a show sit flat.
+bool ParamEq::flat(int channels) noexcept
+{
+    if (m_gain.current() != 0.0f || m_gain.moving())
+        return false;
+    constexpr double kSilent = 1e-9; // -180 dB
+    for (int ch = 0; ch < channels; ++ch) {
+        if (std::fabs(m_s1[ch]) > kSilent || std::fabs(m_s2[ch]) > kSilent)
+            return false;
+    }
+    for (int ch = 0; ch < channels; ++ch)
+        m_s1[ch] = m_s2[ch] = 0.0;
+    return true;
 }
 
 // The channels go through the section side by side: each one's recursion waits on its own

@@ -16,6 +16,7 @@ public:
 private:
     void setTargets(bool jump) noexcept;
     void updateCoefficients() noexcept;
+    bool flat(int channels) noexcept;
     template<int Channels>
     void filter(float *samples, int begin, int end) noexcept;
 

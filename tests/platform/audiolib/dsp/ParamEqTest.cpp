@@ -52,12 +52,19 @@ TEST(ParamEq, CentreGetsTheGainAndTwoOctavesAwayStaysFlat)
     }
 }
 
-TEST(ParamEq, ZeroGainLeavesTheSignalAlone)
+TEST(ParamEq, AtZeroGainTheSignalPassesUnchangedOnceTheRingHasDiedAway)
 {
-    ParamEq eq({3500, 24, 0});
-    const Signal in = noise(4800, 2, 48000);
+    ParamEq eq({80, 24, 0});
+    const Signal in = noise(48000, 2, 48000);
     Signal out = in;
     render(eq, out);
-    for (std::size_t i = 0; i < in.samples.size(); ++i)
-        ASSERT_NEAR(out.samples[i], in.samples[i], 1e-6f) << i;
+    EXPECT_EQ(out.samples, in.samples);
+
+    ASSERT_TRUE(eq.setParams({80, 24, 12}));
+    out = in;
+    render(eq, out, 0, 4800);
+    ASSERT_TRUE(eq.setParams({80, 24, 0}));
+    render(eq, out, 4800);
+    const std::vector<float> tail(out.samples.begin() + 2 * 24000, out.samples.end());
+    EXPECT_EQ(tail, std::vector<float>(in.samples.begin() + 2 * 24000, in.samples.end()));
 }
