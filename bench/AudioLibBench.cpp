@@ -1,6 +1,7 @@
 // Renders a show on the offline device and prints `name: value` lines:
 //   bench_audiolib FOLDER   (FOLDER holds the show's MP3 files, e.g. made by scripts/bench.sh)
-// 32 channels of MP3 files at 44.1 kHz on a 48 kHz device plus the preview channel, 60 s.
+// 32 channels of MP3 files at 44.1 kHz on a 48 kHz device plus the preview channel, 60 s; then
+// the same show again with every stream running the full effect chain (fx_ lines).
 #include "platform/audiolib/AudioLib.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,66 @@ int fail(const std::string &what, const audiolib::Error &error)
     return 1;
 }
 
+// Every effect at the parameters a channel starts with: three flat equaliser bands, reverb,
+// delay (echo), chorus and flanger, in that order.
+bool addShowEffects(audiolib::AudioLib &lib, audiolib::StreamHandle stream)
+{
+    using namespace audiolib;
+    auto add = [&](FxType type, const auto &params) {
+        const Result<FxHandle> fx = lib.setFx(stream, type);
+        const Status status = fx ? lib.setFxParameters(fx.value(), params) : fx.error();
+        if (!status)
+            fail("effect " + std::to_string(int(type)), status);
+        return status.ok();
+    };
+    return add(FxType::ParamEq, ParamEqParams{80, 24, 0})
+           && add(FxType::ParamEq, ParamEqParams{3500, 24, 0})
+           && add(FxType::ParamEq, ParamEqParams{7000, 24, 0})
+           && add(FxType::Reverb, ReverbParams{0, -10, 1000, 0.001f})
+           && add(FxType::Echo, EchoParams{30, 0, 300, 500, 0})
+           && add(FxType::Chorus, ModulationParams{40, 50, 0, 1, 1, 5, 3})
+           && add(FxType::Flanger, ModulationParams{40, 50, -30, 1, 1, 1, 3});
+}
+
+// The show: 32 channels and the preview channel, each playing a file of its own. Returns the
+// CPU seconds it took, or nothing after saying why it could not run.
+std::optional<double> renderShow(const std::vector<std::string> &files, bool effects,
+                                 double &peak)
+{
+    const double started = cpuSeconds();
+    auto lib = audiolib::createOfflineLib({{"Show", 2, false}});
+    if (auto status = lib->openDevice(1, kRate, 0); !status) {
+        fail("open", status);
+        return std::nullopt;
+    }
+    std::vector<audiolib::StreamHandle> streams;
+    for (int channel = 0; channel <= kChannels; ++channel) {
+        auto stream = lib->createFileStream(1, files[static_cast<std::size_t>(channel)], 0);
+        if (!stream) {
+            fail(files[static_cast<std::size_t>(channel)], stream.error());
+            return std::nullopt;
+        }
+        if (effects && !addShowEffects(*lib, stream.value()))
+            return std::nullopt;
+        lib->setVolume(stream.value(), 70);
+        lib->setMark(stream.value(), audiolib::MarkType::End, 1025, channel, false);
+        streams.push_back(stream.value());
+    }
+    for (const auto stream : streams)
+        lib->play(stream, false);
+    std::vector<float> out(2 * kPeriod);
+    peak = 0;
+    for (long frame = 0; frame < static_cast<long>(kSeconds) * kRate; frame += kPeriod) {
+        lib->render(1, out.data(), kPeriod);
+        for (const float sample : out)
+            peak = std::max(peak, static_cast<double>(std::fabs(sample)));
+        if (frame % kRate == 0)
+            lib->deliverEvents();
+    }
+    lib.reset();
+    return cpuSeconds() - started;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,33 +112,13 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    // The show: 32 channels and the preview channel, each playing a file of its own.
-    const double started = cpuSeconds();
-    auto lib = audiolib::createOfflineLib({{"Show", 2, false}});
-    if (auto status = lib->openDevice(1, kRate, 0); !status)
-        return fail("open", status);
-    std::vector<audiolib::StreamHandle> streams;
-    for (int channel = 0; channel <= kChannels; ++channel) {
-        auto stream = lib->createFileStream(1, files[static_cast<std::size_t>(channel)], 0);
-        if (!stream)
-            return fail(files[static_cast<std::size_t>(channel)], stream.error());
-        lib->setVolume(stream.value(), 70);
-        lib->setMark(stream.value(), audiolib::MarkType::End, 1025, channel, false);
-        streams.push_back(stream.value());
-    }
-    for (const auto stream : streams)
-        lib->play(stream, false);
-    std::vector<float> out(2 * kPeriod);
     double peak = 0;
-    for (long frame = 0; frame < static_cast<long>(kSeconds) * kRate; frame += kPeriod) {
-        lib->render(1, out.data(), kPeriod);
-        for (const float sample : out)
-            peak = std::max(peak, static_cast<double>(std::fabs(sample)));
-        if (frame % kRate == 0)
-            lib->deliverEvents();
-    }
-    const double cpu = cpuSeconds() - started;
-    lib.reset();
+    const std::optional<double> cpu = renderShow(files, false, peak);
+    double fxPeak = 0;
+    const std::optional<double> fxCpu = renderShow(files, true, fxPeak);
+    if (!cpu || !fxCpu)
+        return 1;
+    std::vector<float> out(2 * kPeriod);
 
     // Trigger latency: frames from a play command to the first sample of that sound, with
     // the device running in 256-frame periods and the file converted from 44.1 kHz.
@@ -101,9 +143,12 @@ int main(int argc, char **argv)
 
     std::printf("channels: %d\n", kChannels + 1);
     std::printf("show_seconds: %d\n", kSeconds);
-    std::printf("cpu_seconds: %.3f\n", cpu);
-    std::printf("realtime_factor: %.1f\n", kSeconds / cpu);
+    std::printf("cpu_seconds: %.3f\n", *cpu);
+    std::printf("realtime_factor: %.1f\n", kSeconds / *cpu);
     std::printf("trigger_latency_frames: %ld\n", latency);
     std::printf("peak: %.3f\n", peak);
+    std::printf("fx_cpu_seconds: %.3f\n", *fxCpu);
+    std::printf("fx_realtime_factor: %.1f\n", kSeconds / *fxCpu);
+    std::printf("fx_peak: %.3f\n", fxPeak);
     return 0;
 }
