@@ -140,7 +140,19 @@ private:
         return static_cast<std::int64_t>(stream.fileChannels) * stream.bytesPerSample;
     }
     bool concurrent(const Hardware &hardware) const { return !m_offline && !hardware.lost; }
+    // The callback stopped the stream at its end since the last play command.
+    static bool ended(const Stream &stream)
+    {
+        return stream.playSeq != 0
+               && stream.endedPlaySeq.load(std::memory_order_acquire) == stream.playSeq;
+    }
     Status post(Stream &stream, Command command);
+    Status post(Stream &stream, Command::Kind kind)
+    {
+        Command command;
+        command.kind = kind;
+        return post(stream, command);
+    }
     Status seek(Stream &stream, std::int64_t frame);
     Status attribute(StreamHandle handle, Command::Kind kind, float value, int ms);
     void collectGarbage();
@@ -457,9 +469,7 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     s.seekEpoch = 1;
     s.positionEpoch = 1;
 
-    Command add;
-    add.kind = Command::Kind::Add;
-    if (Status status = post(s, add); !status)
+    if (Status status = post(s, Command::Kind::Add); !status)
         return done(Result<StreamHandle>(status));
     const StreamHandle handle = s.handle;
     if (!m_offline)
@@ -489,11 +499,9 @@ Status Library::freeStream(StreamHandle handle)
     m_streams.erase(it);
     m_worker.remove(stream.get());
     Hardware &hardware = *m_hardware[static_cast<std::size_t>(stream->hardware)];
-    Command remove;
-    remove.kind = Command::Kind::Remove;
     // The callback lets go of it at its next period (offline: the next render) and hands it
     // back; a stopped device holds nothing.
-    if (hardware.mixer && !hardware.lost && post(*stream, remove))
+    if (hardware.mixer && !hardware.lost && post(*stream, Command::Kind::Remove))
         m_dying.push_back(std::move(stream));
     // Otherwise no callback holds it any more, and it is freed here.
     collectGarbage();
@@ -564,6 +572,11 @@ Status Library::seek(Stream &stream, std::int64_t frame)
                            std::memory_order_release);
     stream.seekEpoch = epoch;
     stream.seekTarget = frame;
+    if (ended(stream)) {
+        // Placed anew after its end: the next play starts here, not from the beginning.
+        stream.uiState = PlayState::Stopped;
+        stream.playSeq = 0;
+    }
     m_worker.wake();
     return {};
 }
@@ -575,15 +588,11 @@ Status Library::play(StreamHandle handle, bool restart)
         return done(Status{ErrorCode::Handle});
     if (stream->lost)
         return done(Status{ErrorCode::DeviceLost});
-    const bool ended = stream->playSeq != 0
-                       && stream->endedPlaySeq.load(std::memory_order_acquire) == stream->playSeq;
-    if (restart || ended) {
+    if (restart || ended(*stream)) {
         if (Status status = seek(*stream, 0); !status)
             return done(status);
     }
-    Command command;
-    command.kind = Command::Kind::Play;
-    if (Status status = post(*stream, command); !status)
+    if (Status status = post(*stream, Command::Kind::Play); !status)
         return done(status);
     stream->playSeq = stream->issuedSeq;
     stream->uiState = PlayState::Playing;
@@ -595,11 +604,10 @@ Status Library::pause(StreamHandle handle)
     Stream *stream = find(handle);
     if (!stream)
         return done(Status{ErrorCode::Handle});
-    if (state(handle) != PlayState::Playing)
+    const PlayState now = state(handle);
+    if (now != PlayState::Playing && now != PlayState::Stalled)
         return done(Status{ErrorCode::NotAvailable, "the stream is not playing"});
-    Command command;
-    command.kind = Command::Kind::Pause;
-    if (Status status = post(*stream, command); !status)
+    if (Status status = post(*stream, Command::Kind::Pause); !status)
         return done(status);
     stream->uiState = PlayState::Paused;
     return done(Status{});
@@ -610,10 +618,8 @@ Status Library::stop(StreamHandle handle)
     Stream *stream = find(handle);
     if (!stream)
         return done(Status{ErrorCode::Handle});
-    Command command;
-    command.kind = Command::Kind::Stop;
     if (!stream->lost) {
-        if (Status status = post(*stream, command); !status)
+        if (Status status = post(*stream, Command::Kind::Stop); !status)
             return done(status);
     }
     stream->uiState = PlayState::Stopped;
@@ -627,7 +633,7 @@ PlayState Library::state(StreamHandle handle) const
         return PlayState::Stopped;
     if (stream->uiState != PlayState::Playing)
         return stream->uiState;
-    if (stream->endedPlaySeq.load(std::memory_order_acquire) == stream->playSeq)
+    if (ended(*stream))
         return PlayState::Stopped;
     if (stream->lost || stream->stalled.load(std::memory_order_relaxed))
         return PlayState::Stalled;

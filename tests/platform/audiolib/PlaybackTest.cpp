@@ -112,6 +112,13 @@ TEST(AudioLibPlayback, WithoutLoopTheSoundEndsOnceAndPlayStartsItAgain)
 
     rig.lib().play(stream, false);
     EXPECT_EQ(sourceFrameOf(rig.render(256)[0]), 0);
+
+    // Placed after its end (a start offset), the next play starts there.
+    rig.render(1024);
+    ASSERT_EQ(rig.lib().state(stream), PlayState::Stopped);
+    rig.lib().setPosition(stream, 300 * 2);
+    rig.lib().play(stream, false);
+    EXPECT_EQ(sourceFrameOf(rig.render(256)[0]), 300);
 }
 
 TEST(AudioLibPlayback, FrequencyChangeShiftsTheTone)
@@ -132,4 +139,14 @@ TEST(AudioLibPlayback, FrequencyChangeShiftsTheTone)
     const std::int64_t before = rig.lib().position(stream).value();
     rig.render(4800);
     EXPECT_NEAR(static_cast<double>(rig.lib().position(stream).value() - before) / 2, 7200, 2);
+
+    // A slide back to the file's own rate (0 Hz names it) ends with its event.
+    rig.lib().setMark(stream, MarkType::SlideDone, 1026, 2, true);
+    ASSERT_TRUE(rig.lib().slideFrequency(stream, 0, 20));
+    EXPECT_EQ(rig.lib().isSliding(stream), Slide::kFrequency);
+    rig.render(1024);
+    EXPECT_EQ(rig.lib().isSliding(stream), 0u);
+    ASSERT_EQ(rig.events.size(), 1u);
+    EXPECT_EQ(rig.events[0].type, EventType::SlideDone);
+    EXPECT_NEAR(toneFrequency(rig.render(kRate / 4), 2, kRate), 1000, 10);
 }
