@@ -82,6 +82,16 @@ public:
     void DM500ChannelChanged(int) override { events << "LD1row"; }
 };
 
+// Installs the recorder as every seam the transport speaks to; nullptr takes it out again.
+inline void installRecorder(TransportRecorder *r)
+{
+    seams().install(static_cast<MainWindowSeam *>(r));
+    seams().install(static_cast<ViewsSeam *>(r));
+    seams().install(static_cast<TriggersSeam *>(r));
+    seams().install(static_cast<PanelsSeam *>(r));
+    seams().install(static_cast<DisplayPanelSeam *>(r));
+}
+
 // The transport over the in-memory library: one device, sounds known to the library by path,
 // every view recorded.
 class TransportTest : public EngineTest
@@ -94,21 +104,13 @@ protected:
         settingsStore().resetToDefaults();
         resetChannelModel();
         resetOffsetsWindow();
-        install(&views);
+        installRecorder(&views);
     }
     void TearDown() override
     {
-        install(nullptr);
+        installRecorder(nullptr);
         resetChannelModel();
         EngineTest::TearDown();
-    }
-    static void install(TransportRecorder *r)
-    {
-        seams().install(static_cast<MainWindowSeam *>(r));
-        seams().install(static_cast<ViewsSeam *>(r));
-        seams().install(static_cast<TriggersSeam *>(r));
-        seams().install(static_cast<PanelsSeam *>(r));
-        seams().install(static_cast<DisplayPanelSeam *>(r));
     }
 
     // Loads a sound of `frames` stereo frames at 44100 Hz on channel c, as the main window does.
