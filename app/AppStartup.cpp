@@ -4,12 +4,11 @@
 #include "core/FtpSites.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
+#include "mainwindow/MainForm.h"
 
 #include "platform/audiolib/AudioLib.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 #include <cstdlib>
 
@@ -27,13 +26,21 @@ int AppStartup::outputDeviceCount()
 
 void AppStartup::loadMainWindow()
 {
-    // Stands in for the main window until it is built.
-    m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->setObjectName(QStringLiteral("MainForm"));
-    m_mainWindow->setWindowTitle(QStringLiteral("Lumora"));
-    m_mainWindow->setCentralWidget(new QLabel(QStringLiteral("Lumora"), m_mainWindow.get()));
-    m_mainWindow->resize(1024, 700);
+    m_mainWindow = std::make_unique<MainForm>();
+    m_mainWindow->resize(1280, 860);
     m_mainWindow->show();
+}
+
+void AppStartup::prepareChannel(int channel)
+{
+    if (m_mainWindow)
+        m_mainWindow->soundListChanged(channel);
+}
+
+void AppStartup::startTimers()
+{
+    if (m_mainWindow)
+        m_mainWindow->startTimers();
 }
 
 void AppStartup::LoadRegistrySettings()

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class QMainWindow;
+class MainForm;
 
 // Wires start-up to the parts of the program that exist.
 class AppStartup final : public StartupComponents
@@ -15,6 +15,8 @@ public:
 
     int outputDeviceCount() override;
     void loadMainWindow() override;
+    void prepareChannel(int channel) override;
+    void startTimers() override;
     void LoadRegistrySettings() override;
     bool displayPanelEnabled() override;
     void Clear_FTP_Data() override;
@@ -25,5 +27,5 @@ public:
     void LMA__Start() override;
 
 private:
-    std::unique_ptr<QMainWindow> m_mainWindow;
+    std::unique_ptr<MainForm> m_mainWindow;
 };

@@ -1,5 +1,9 @@
 #include "core/ChannelModel.h"
 
+#include "core/Seams.h"
+
+#include <algorithm>
+
 namespace {
 ChannelModel g_model;
 }
@@ -26,4 +30,216 @@ QString GetSoundListColumn(int channel, int row, int column)
     case 1: return list.rows[row].name;
     default: return {};
     }
+}
+
+bool &modeFlag(PlayModes &modes, PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::Restart: return modes.restart;
+    case PlayMode::Loop: return modes.loop;
+    case PlayMode::Pause: return modes.pause;
+    case PlayMode::Hold: return modes.hold;
+    case PlayMode::Jump: return modes.jump;
+    case PlayMode::Rollback: return modes.rollback;
+    case PlayMode::Autostart: break;
+    }
+    return modes.autostart;
+}
+
+bool modeFlag(const PlayModes &modes, PlayMode mode)
+{
+    return modeFlag(const_cast<PlayModes &>(modes), mode);
+}
+
+namespace {
+
+bool validChannel(int channel)
+{
+    return channel >= 0 && channel < kChannelCount;
+}
+
+OverviewColumn overviewColumn(PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::Restart: return OverviewColRestart;
+    case PlayMode::Loop: return OverviewColLoop;
+    case PlayMode::Pause: return OverviewColPause;
+    case PlayMode::Hold: return OverviewColHold;
+    case PlayMode::Jump: return OverviewColJump;
+    case PlayMode::Rollback: return OverviewColRLBF;
+    case PlayMode::Autostart: break;
+    }
+    return OverviewColAutostart;
+}
+
+// The touch panel shows the first five modes only.
+bool touchPanelShows(PlayMode mode)
+{
+    return mode != PlayMode::Rollback && mode != PlayMode::Autostart;
+}
+
+QString modeCellText(bool on)
+{
+    return on ? QStringLiteral("x") : QString();
+}
+
+void showModes(int channel)
+{
+    const PlayModes &m = g_model.modes[channel];
+    for (int i = 0; i < kPlayModeCount; ++i) {
+        const auto mode = static_cast<PlayMode>(i);
+        seams().views().setOverviewCell(channel, overviewColumn(mode),
+                                        modeCellText(modeFlag(m, mode)));
+    }
+    seams().views().SetTouchscreenFields(channel);
+    seams().mainWindow().modesChanged(channel);
+}
+
+void showGroups(int channel)
+{
+    const ProgramState &g = globals();
+    seams().views().setOverviewCell(channel, OverviewColPlayGroup,
+                                    groupText(g.ChannelPlayGroup[channel]));
+    seams().views().setOverviewCell(channel, OverviewColStopGroup,
+                                    groupText(g.ChannelStopGroup[channel]));
+    seams().mainWindow().groupsChanged(channel);
+}
+
+bool setGroup(std::array<int, kChannelCount> &groups, int channel, int group)
+{
+    CHECK_OR(validChannel(channel), return false);
+    if (group < 0 || group > kMaxGroup)
+        return false;
+    groups[channel] = group;
+    showGroups(channel);
+    return true;
+}
+
+} // namespace
+
+void setPlayMode(int channel, PlayMode mode, bool on)
+{
+    CHECK_OR(validChannel(channel), return);
+    bool &flag = modeFlag(g_model.modes[channel], mode);
+    if (flag == on)
+        return;
+    flag = on;
+    seams().views().setOverviewCell(channel, overviewColumn(mode), modeCellText(on));
+    if (touchPanelShows(mode))
+        seams().views().SetTouchscreenFields(channel);
+    seams().mainWindow().modesChanged(channel);
+    if (!on)
+        return;
+    switch (mode) {
+    case PlayMode::Restart:
+        setPlayMode(channel, PlayMode::Pause, false);
+        setPlayMode(channel, PlayMode::Hold, false);
+        setPlayMode(channel, PlayMode::Jump, false);
+        break;
+    case PlayMode::Pause:
+    case PlayMode::Jump:
+        setPlayMode(channel, PlayMode::Restart, false);
+        break;
+    case PlayMode::Hold:
+        setPlayMode(channel, PlayMode::Restart, false);
+        setPlayMode(channel, PlayMode::Autostart, false);
+        break;
+    case PlayMode::Autostart:
+        setPlayMode(channel, PlayMode::Hold, false);
+        break;
+    case PlayMode::Loop:
+    case PlayMode::Rollback:
+        break;
+    }
+}
+
+void setPlayModeAllChannels(PlayMode mode, bool on)
+{
+    for (int c = 0; c < kChannelCount; ++c)
+        setPlayMode(c, mode, on);
+}
+
+QString groupText(int group)
+{
+    if (group <= 0 || group > kMaxGroup)
+        return QStringLiteral("---");
+    return QString::number(group);
+}
+
+int groupFromText(const QString &text)
+{
+    int end = 0;
+    while (end < text.size() && text.at(end).isDigit())
+        ++end;
+    if (end == 0)
+        return 0;
+    bool ok = false;
+    const int group = text.left(end).toInt(&ok);
+    return ok && group <= kMaxGroup ? group : -1;
+}
+
+bool setPlayGroup(int channel, int group)
+{
+    return setGroup(globals().ChannelPlayGroup, channel, group);
+}
+
+bool setStopGroup(int channel, int group)
+{
+    return setGroup(globals().ChannelStopGroup, channel, group);
+}
+
+void clearOtherGroup(int channel, bool playGroupTouched)
+{
+    CHECK_OR(validChannel(channel), return);
+    auto &other = playGroupTouched ? globals().ChannelStopGroup : globals().ChannelPlayGroup;
+    if (other[channel] != 0)
+        setGroup(other, channel, 0);
+}
+
+void setChannelInfoText(int channel, const QString &text)
+{
+    CHECK_OR(validChannel(channel), return);
+    g_model.info[channel].text = text;
+    seams().views().setOverviewCell(channel, OverviewColInfo, text);
+    seams().mainWindow().channelInfoChanged(channel);
+}
+
+void setChannelInfoColour(int channel, const QColor &colour)
+{
+    CHECK_OR(validChannel(channel), return);
+    g_model.info[channel].colour = colour;
+    seams().mainWindow().channelInfoChanged(channel);
+}
+
+ChannelState storeChannelState(int channel)
+{
+    ChannelState s;
+    CHECK_OR(validChannel(channel), return s);
+    const ProgramState &g = globals();
+    s.modes = g_model.modes[channel];
+    s.playGroup = groupText(g.ChannelPlayGroup[channel]);
+    s.stopGroup = groupText(g.ChannelStopGroup[channel]);
+    s.info = g_model.info[channel].text.left(kStoredInfoLength);
+    s.infoColour = g_model.info[channel].colour;
+    s.soundListIndex = g_model.lstSoundlist[channel].ListIndex;
+    return s;
+}
+
+void recallChannelState(int channel, const ChannelState &state)
+{
+    CHECK_OR(validChannel(channel), return);
+    ProgramState &g = globals();
+    g_model.modes[channel] = state.modes;
+    g.ChannelPlayGroup[channel] = std::max(0, groupFromText(state.playGroup));
+    g.ChannelStopGroup[channel] = std::max(0, groupFromText(state.stopGroup));
+    g_model.info[channel] = ChannelInfo{state.info, state.infoColour};
+    SoundList &list = g_model.lstSoundlist[channel];
+    list.ListIndex = state.soundListIndex >= 0 && state.soundListIndex < list.ListCount()
+                         ? state.soundListIndex
+                         : -1;
+    showModes(channel);
+    showGroups(channel);
+    seams().views().setOverviewCell(channel, OverviewColInfo, state.info);
+    seams().mainWindow().channelInfoChanged(channel);
+    seams().mainWindow().soundListChanged(channel);
 }

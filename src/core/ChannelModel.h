@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QVector>
 
@@ -36,10 +37,25 @@ struct PlayModes
     bool rollback = false;
 };
 
+enum class PlayMode { Restart, Loop, Pause, Hold, Jump, Rollback, Autostart };
+constexpr int kPlayModeCount = 7;
+
+bool modeFlag(const PlayModes &modes, PlayMode mode);
+bool &modeFlag(PlayModes &modes, PlayMode mode);
+
+// The free note an operator keeps on a channel, and the colour it is shown in.
+struct ChannelInfo
+{
+    QString text = QStringLiteral("Channel Info");
+    QColor colour = Qt::black;
+};
+
 struct ChannelModel
 {
     std::array<SoundList, kChannelCount> lstSoundlist{};
     std::array<PlayModes, kChannelCount> modes{};
+    std::array<ChannelInfo, kChannelCount> info{};
+    // The play and stop groups are ProgramState::ChannelPlayGroup and ChannelStopGroup.
 };
 
 ChannelModel &channelModel();
@@ -48,3 +64,46 @@ void resetChannelModel();
 // One column of one row of a channel's sound list: 0 the path, 1 the display name; "" for a row
 // or column out of range.
 QString GetSoundListColumn(int channel, int row, int column);
+
+// ---- Commands on the channel state. Each changes the model, then tells every view that shows
+// the value (main window, overview grid, touch panel). UI thread only.
+
+// Switches one play mode. Switching a mode on switches off the modes it excludes: restart
+// excludes pause, play-while-held and jump-to-next; play-while-held excludes autostart. Setting
+// a mode to the value it already has does nothing.
+void setPlayMode(int channel, PlayMode mode, bool on);
+// The same mode on all 32 channels, in ascending order.
+void setPlayModeAllChannels(PlayMode mode, bool on);
+
+constexpr int kMaxGroup = 8;
+// "---" for 0, else the digit.
+QString groupText(int group);
+// The leading number of a group text ("---" gives 0); -1 when it is outside 0 to 8.
+int groupFromText(const QString &text);
+// A group is 0 (none) or 1 to 8; anything else is refused (false) and nothing changes.
+bool setPlayGroup(int channel, int group);
+bool setStopGroup(int channel, int group);
+// A channel belongs to at most one kind of group: touching one clears the other.
+void clearOtherGroup(int channel, bool playGroupTouched);
+
+void setChannelInfoText(int channel, const QString &text);
+void setChannelInfoColour(int channel, const QColor &colour);
+
+// What a preset keeps of a channel beside the engine record: the modes, both groups (as their
+// texts), the info text (at most 50 characters) and colour, and the selected sound row.
+struct ChannelState
+{
+    PlayModes modes;
+    QString playGroup = QStringLiteral("---");
+    QString stopGroup = QStringLiteral("---");
+    QString info;
+    QColor infoColour = Qt::black;
+    int soundListIndex = -1;
+};
+constexpr int kStoredInfoLength = 50;
+
+ChannelState storeChannelState(int channel);
+// Writes a stored state back as it was kept, without the mode exclusions. A group text
+// outside 0 to 8 means no group; a row the list does not hold means no selection. Loading the
+// selected sound is the caller's next step.
+void recallChannelState(int channel, const ChannelState &state);

@@ -1,0 +1,277 @@
+#include "mainwindow/Controls.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/StripTexts.h"
+
+#include "audio/LMAEngine.h"
+#include "core/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDial>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+
+const QColor kHighlightOn(192, 192, 192);
+
+bool validChannel(int channel)
+{
+    return channel >= 0 && channel < kChannelCount;
+}
+
+// Rounds half to even, as the strip's controls take their values.
+int whole(float value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+// Shows the entry whose item data is value; with none, no entry rather than a stale one.
+void selectByData(QComboBox *list, int value)
+{
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(list->findData(value));
+}
+
+template<typename W>
+void setQuietly(W *widget, int value)
+{
+    const QSignalBlocker quiet(widget);
+    widget->setValue(value);
+}
+
+void setQuietly(QCheckBox *box, bool on)
+{
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+// Surround routing is offered for mono and stereo sounds (and for no sound) on a device with
+// more than two speakers.
+void enableSurround(ChannelStrip &s, int ch)
+{
+    const bool surround = lmaEngine().ChannelSpeakers[ch] > 2 && lmaEngine().ChannelAudio[ch].Chans < 3;
+    s.lblSurroundSetup->setEnabled(surround);
+    s.cmbSurroundDestination->setEnabled(surround);
+}
+
+// One equaliser band of a channel record, by reference.
+struct EqBand
+{
+    int &handle;
+    float &gain;
+    float &bandwidth;
+    float &center;
+};
+
+std::array<EqBand, 3> eqBands(ChannelAudioRecord &r)
+{
+    return {EqBand{r.EQHandle1, r.EQGain1, r.EQBandwidth1, r.EQCenter1},
+            EqBand{r.EQHandle2, r.EQGain2, r.EQBandwidth2, r.EQCenter2},
+            EqBand{r.EQHandle3, r.EQGain3, r.EQBandwidth3, r.EQCenter3}};
+}
+
+// The picture of a fade curve: the volume steps of a fade-in along that curve.
+QPixmap fadeCurvePicture(int curve)
+{
+    static constexpr int kSteps[3][4] = {{70, 80, 90, 100}, {40, 60, 80, 100}, {35, 55, 75, 100}};
+    QPixmap picture(40, 20);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF line{QPointF(0, 19)};
+    for (int step = 0; step < 4; ++step)
+        line << QPointF(10.0 * (step + 1) - 1, 19 - 18.0 * kSteps[curve - 1][step] / 100);
+    painter.drawPolyline(line);
+    return picture;
+}
+
+} // namespace
+
+void MainForm::showFadeCurve(QSpinBox *spin, QLabel *picture, int curve)
+{
+    const QSignalBlocker quiet(spin);
+    if (curve < 1 || curve > 3) {
+        // No curve of the three: nothing selected, rather than the last channel's curve.
+        spin->setMinimum(0);
+        spin->setValue(0);
+        picture->clear();
+        return;
+    }
+    spin->setMinimum(1);
+    spin->setValue(curve);
+    picture->setPixmap(fadeCurvePicture(curve));
+}
+
+void MainForm::DisplaySoundSettings()
+{
+    DisplaySoundSettings(globals().CurrentChannel);
+}
+
+void MainForm::DisplaySoundSettings(int ch)
+{
+    CHECK_OR(validChannel(ch), return);
+    ProgramState &g = globals();
+    ChannelStrip &s = m_strip;
+    ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
+    g.CurrentChannel = ch;
+
+    s.frmSoundOptions->setText(stripCaption(ch, isEnglish()));
+
+    {
+        // The last entry of that name, as the list may hold a name twice; none when the
+        // device is not in the list.
+        const QSignalBlocker quiet(s.cmbOutputChannels);
+        int found = -1;
+        for (int i = 0; i < s.cmbOutputChannels->count(); ++i) {
+            if (s.cmbOutputChannels->itemText(i) == a.DeviceName)
+                found = i;
+        }
+        s.cmbOutputChannels->setCurrentIndex(found);
+    }
+
+    DisplayDeviceInfo(ch);
+    DisplaySoundInfo(ch);
+    DisplaySurroundSettings(ch);
+
+    setQuietly(s.sldVolume, a.Volume);
+    volumeChanged(ch);
+    setQuietly(s.knPan, a.Pan);
+    const std::array<EqBand, 3> bands = eqBands(a);
+    for (int b = 0; b < 3; ++b) {
+        const EqBand &band = bands[b];
+        setQuietly(s.updEQFreq[b], whole(band.center));
+        setQuietly(s.knEQGain[b], whole(band.gain));
+        setQuietly(s.updEQWidth[b], whole(band.bandwidth));
+        // The record keeps what the spin button holds, and the band is sent to the engine once.
+        band.center = float(s.updEQFreq[b]->value());
+        band.bandwidth = float(s.updEQWidth[b]->value());
+        s.lblEQFreq[b]->setNum(s.updEQFreq[b]->value());
+        s.lblEQWidth[b]->setNum(s.updEQWidth[b]->value());
+        LMA__Channel_SetEQBand(ch, band.handle, band.gain, band.bandwidth, band.center);
+    }
+
+    setQuietly(s.chkEQActive, a.EQActive);
+    setQuietly(s.chkFadeInActive, a.FadeInActive);
+    setQuietly(s.chkFadeOutActive, a.FadeOutActive);
+    selectByData(s.cmbFadeInTime, a.FadeInTime);
+    selectByData(s.cmbFadeOutTime, a.FadeOutTime);
+    showFadeCurve(s.updFadeInCurves, s.picFadeInCurves, a.FadeInCurve);
+    showFadeCurve(s.updFadeOutCurves, s.picFadeOutCurves, a.FadeOutCurve);
+
+    if (g.HighlightedChannel != ch)
+        ChannelHighLight_OFF(int(g.HighlightedChannel));
+    ChannelHighLight_ON(ch);
+    g.HighlightedChannel = ch;
+
+    // The log page stays in front; a channel page turns to the channel's page.
+    if (channelPage() < 4)
+        m_channelTabs->setCurrentIndex(ch / 8);
+}
+
+void MainForm::volumeChanged(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    if (channel != globals().CurrentChannel)
+        return;
+    const QString text = ConvertVolToString(lmaEngine().ChannelAudio[channel].Volume);
+    m_strip.lblVolume->setText(text);
+    if (globals().ChannelLoaded[channel])
+        seams().views().setOverviewCell(channel, OverviewColVolume, text);
+}
+
+void MainForm::DisplayDeviceInfo(int ch)
+{
+    CHECK_OR(validChannel(ch), return);
+    const int speakers = lmaEngine().ChannelSpeakers[ch];
+    m_strip.lblInfoDeviceChannels->setText(
+        (isEnglish() ? QStringLiteral("Output Device Channels: ")
+                     : QStringLiteral("Ausgangsgerät Kanäle: "))
+        + QString::number(speakers));
+    enableSurround(m_strip, ch);
+}
+
+void MainForm::DisplaySoundInfo(int ch)
+{
+    CHECK_OR(validChannel(ch), return);
+    const ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
+    QString bits = QStringLiteral("-");
+    QString channels = bits;
+    QString rate = bits;
+    if (a.Chans > 0) {
+        channels = fileChannelsText(a.Chans);
+        bits = QString::number(a.OrigRes);
+        rate = QString::number(a.OrigFrequency);
+    }
+    const bool english = isEnglish();
+    m_strip.lblInfoFileBits->setText(
+        (english ? QStringLiteral("File Bits: ") : QStringLiteral("Datei Bits: ")) + bits);
+    m_strip.lblInfoFileChannels->setText(
+        (english ? QStringLiteral("File Channels: ") : QStringLiteral("Datei Kanäle: "))
+        + channels);
+    m_strip.lblInfoSamplerate->setText(
+        (english ? QStringLiteral("File Samplerate: ") : QStringLiteral("Datei Samplerate: "))
+        + rate);
+    enableSurround(m_strip, ch);
+}
+
+void MainForm::DisplaySurroundSettings(int ch)
+{
+    CHECK_OR(validChannel(ch), return);
+    const ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
+    const QSignalBlocker quiet(m_strip.cmbSurroundDestination);
+    m_strip.cmbSurroundDestination->setCurrentIndex(surroundIndex(a.SpeakerFlags, a.Chans));
+}
+
+void MainForm::ChannelHighLight_ON(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const ChannelPanel &p = m_panels[channel];
+    QWidget *marked[] = {p.frmChannel, p.sldPosition, p.lblPlay, p.lblStop};
+    for (QWidget *w : marked)
+        setBackground(w, kHighlightOn);
+    for (QCheckBox *box : p.modeBox)
+        setBackground(box, kHighlightOn);
+}
+
+void MainForm::ChannelHighLight_OFF(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const ChannelPanel &p = m_panels[channel];
+    QWidget *marked[] = {p.frmChannel, p.sldPosition, p.lblPlay, p.lblStop};
+    for (QWidget *w : marked)
+        setBackground(w, QColor());
+    for (QCheckBox *box : p.modeBox)
+        setBackground(box, QColor());
+}
+
+void MainForm::LabelChannel(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const SettingsStore &settings = settingsStore();
+    QString caption = QStringLiteral(" ") + QString::number(channel + 1);
+    if (settings.flag(SettingKey::MidiNoteDisplay)) {
+        // The note and MIDI channel each direction listens or sends on, as "note/channel".
+        const TriggerTables &t = globals().triggers;
+        const QString off = isEnglish() ? QStringLiteral("Off") : QStringLiteral("Aus");
+        const QString in = settings.flag(SettingKey::UseMIDIIn)
+                               ? QString::number(t.MidiInNote[channel]) + QLatin1Char('/')
+                                     + QString::number(t.MidiInChannel[channel])
+                               : off;
+        const QString out = settings.flag(SettingKey::UseMIDIOut)
+                                ? QString::number(t.MidiOutNote[channel]) + QLatin1Char('/')
+                                      + QString::number(t.MidiOutChannel[channel])
+                                : off;
+        caption += QStringLiteral(" (IN: ") + in + QStringLiteral(" - OUT: ") + out
+                   + QLatin1Char(')');
+    }
+    m_panels[channel].frmChannel->setTitle(caption);
+}

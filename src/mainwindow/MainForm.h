@@ -1,0 +1,216 @@
+#pragma once
+
+#include "core/ChannelModel.h"
+#include "core/Seams.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDial;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+// The controls of one channel panel; every member carries the channel as the suffix of its
+// object name (cmdPlay_3).
+struct ChannelPanel
+{
+    QGroupBox *frmChannel = nullptr;
+    QListWidget *lstSoundlist = nullptr;
+    QPushButton *cmdAdd = nullptr;
+    QPushButton *cmdPlay = nullptr;
+    QSlider *sldPosition = nullptr;
+    QLabel *pnlPos = nullptr;
+    QLabel *pnlDuration = nullptr;
+    std::array<QCheckBox *, kPlayModeCount> modeBox{};   // indexed by PlayMode
+    QLabel *lblGroups = nullptr;
+    QLabel *lblPlay = nullptr;
+    QLabel *lblStop = nullptr;
+    QLineEdit *lblPlayGroup = nullptr;
+    QLineEdit *lblStopGroup = nullptr;
+    QSpinBox *updPlayGroup = nullptr;
+    QSpinBox *updStopGroup = nullptr;
+    QLabel *lblChannelInfo = nullptr;
+    QLabel *lblMTCstart = nullptr;
+    QWidget *shpStartOffset = nullptr;
+};
+
+// The single controls of the channel strip, which show the selected channel.
+struct ChannelStrip
+{
+    QSpinBox *updChannelSelect = nullptr;
+    QLineEdit *frmSoundOptions = nullptr;
+    QComboBox *cmbOutputChannels = nullptr;
+    QComboBox *cmbSurroundDestination = nullptr;
+    QLabel *lblSurroundSetup = nullptr;
+    QSlider *sldVolume = nullptr;
+    QLabel *lblVolume = nullptr;
+    QDial *knPan = nullptr;
+    QLabel *lblPan = nullptr;
+    QCheckBox *chkEQActive = nullptr;
+    std::array<QDial *, 3> knEQGain{};          // low, mid, high
+    std::array<QSpinBox *, 3> updEQFreq{};
+    std::array<QSpinBox *, 3> updEQWidth{};
+    std::array<QLabel *, 3> lblEQFreq{};
+    std::array<QLabel *, 3> lblEQWidth{};
+    QCheckBox *chkFadeInActive = nullptr;
+    QCheckBox *chkFadeOutActive = nullptr;
+    QComboBox *cmbFadeInTime = nullptr;
+    QComboBox *cmbFadeOutTime = nullptr;
+    QSpinBox *updFadeInCurves = nullptr;
+    QSpinBox *updFadeOutCurves = nullptr;
+    QLabel *picFadeInCurves = nullptr;
+    QLabel *picFadeOutCurves = nullptr;
+    QLabel *lblInfoFileBits = nullptr;
+    QLabel *lblInfoFileChannels = nullptr;
+    QLabel *lblInfoSamplerate = nullptr;
+    QLabel *lblInfoDeviceChannels = nullptr;
+};
+
+// The operator's window. It shows the per-channel state of the channel model and edits it
+// through the model's commands; the handlers named after their controls are the public
+// commands other windows and remote inputs call. UI thread only.
+class MainForm final : public QMainWindow, public MainWindowSeam
+{
+    Q_OBJECT
+public:
+    explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    const ChannelPanel &panel(int channel) const { return m_panels[channel]; }
+    const ChannelStrip &strip() const { return m_strip; }
+    QTabWidget *channelTabs() const { return m_channelTabs; }
+    // The channel page shown: 0 to 3, or 4 for the log page.
+    int channelPage() const;
+
+    // ---- Channel strip display
+    void DisplaySoundSettings(int channel);
+    void DisplayDeviceInfo(int channel);
+    void DisplaySoundInfo(int channel);
+    void DisplaySurroundSettings(int channel);
+    void ChannelHighLight_ON(int channel);
+    void ChannelHighLight_OFF(int channel);
+
+    // ---- Channel selection: every way of selecting ends in the selector's value.
+    void updChannelSelect_Change();
+    void frmChannel_Click(int channel);
+    void lblGroups_Click(int channel) { frmChannel_Click(channel); }
+    void lblMTCstart_Click(int channel) { frmChannel_Click(channel); }
+    // The display panel follows the channel the operator released the mouse on.
+    void channelSelectReleased(int channel);
+
+    // ---- Play buttons (button 2 stops the channel and its play group)
+    void cmdPlay_MouseDown(int channel, int button, int shift = 0, float x = 0, float y = 0);
+    void cmdPlay_MouseUp(int channel, int button, int shift = 0, float x = 0, float y = 0);
+
+    // ---- Play mode boxes. A mode changes through setPlayMode; the right button sets the mode
+    // on all channels; the release handlers redraw the remote panels.
+    void modeBox_MouseDown(PlayMode mode, int channel, int button);
+    void modeBox_MouseUp(PlayMode mode, int channel);
+    void chkRestartMode_MouseDown(int c, int b) { modeBox_MouseDown(PlayMode::Restart, c, b); }
+    void chkLoopMode_MouseDown(int c, int b) { modeBox_MouseDown(PlayMode::Loop, c, b); }
+    void chkPauseMode_MouseDown(int c, int b) { modeBox_MouseDown(PlayMode::Pause, c, b); }
+    void chkHoldMode_MouseDown(int c, int b) { modeBox_MouseDown(PlayMode::Hold, c, b); }
+    void chkJumpMode_MouseDown(int c, int b) { modeBox_MouseDown(PlayMode::Jump, c, b); }
+    void chkRollback_MouseDown(int c, int b) { modeBox_MouseDown(PlayMode::Rollback, c, b); }
+    void chkAutostart_MouseDown(int c, int b) { modeBox_MouseDown(PlayMode::Autostart, c, b); }
+    void chkRestartMode_MouseUp(int c) { modeBox_MouseUp(PlayMode::Restart, c); }
+    void chkLoopMode_MouseUp(int c) { modeBox_MouseUp(PlayMode::Loop, c); }
+    void chkPauseMode_MouseUp(int c) { modeBox_MouseUp(PlayMode::Pause, c); }
+    void chkHoldMode_MouseUp(int c) { modeBox_MouseUp(PlayMode::Hold, c); }
+    void chkJumpMode_MouseUp(int c) { modeBox_MouseUp(PlayMode::Jump, c); }
+    void chkRollback_MouseUp(int c) { modeBox_MouseUp(PlayMode::Rollback, c); }
+    void chkAutostart_MouseUp(int c) { modeBox_MouseUp(PlayMode::Autostart, c); }
+
+    // ---- Play and stop groups
+    void updPlayGroup_Change(int channel);
+    void updStopGroup_Change(int channel);
+    void updPlayGroup_MouseDown(int channel) { clearOtherGroup(channel, true); }
+    void updStopGroup_MouseDown(int channel) { clearOtherGroup(channel, false); }
+    void updPlayGroup_MouseUp(int channel) { groupReleased(channel); }
+    void updStopGroup_MouseUp(int channel) { groupReleased(channel); }
+
+    // ---- Channel info
+    void lblChannelInfo_MouseDown(int channel, int button);
+    void lblChannelInfo_DblClick(int channel);
+    void mnuChannelInfoInput_Click();
+    void mnuChannelInfoColor_Click();
+    void mnuChannelInfoRemove_Click();
+    void mnuChannelInfoColorRemove_Click();
+    void mnuChannelInfoReset_Click();
+    void mnuChannelInfoColorReset_Click();
+
+    // ---- Channel pages
+    void ChannelTabs_MouseDown(int button);
+
+    // ---- What the core, engine and presets push (MainWindowSeam)
+    void selectChannel(int oneBased) override;
+    void DisplaySoundSettings() override;
+    void LabelChannel(int channel) override;
+    void modesChanged(int channel) override;
+    void groupsChanged(int channel) override;
+    void channelInfoChanged(int channel) override;
+    void soundListChanged(int channel) override;
+    void setOutputDevices(const QStringList &descriptions) override;
+    void volumeChanged(int channel) override;
+    void setStartOffsetMarker(int channel, bool shown) override;
+    void setTimeTexts(int channel, const QString &position, const QString &duration) override;
+    void setPositionSlider(int channel, int percent) override;
+    int positionSlider(int channel) const override;
+
+    // The periodic timers start once the engine runs.
+    void startTimers();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
+                      PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect };
+    struct Target
+    {
+        Role role;
+        int channel = 0;
+        PlayMode mode = PlayMode::Restart;
+    };
+
+    // Building (MainFormBuild.cpp, ChannelPanels.cpp, StripBuild.cpp)
+    QWidget *buildChannelPage(int page);
+    QGroupBox *buildChannelPanel(int channel);
+    QWidget *buildStripPage();
+    QWidget *buildPresetPage();
+    QWidget *buildLogPage();
+    QWidget *buildWindowButtons();
+    void buildMenus();
+    void buildServices();
+    void watch(QObject *object, Role role, int channel = 0, PlayMode mode = PlayMode::Restart);
+
+    void editChannelInfo(int channel);
+    void groupReleased(int channel);
+    void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve);
+
+    std::array<ChannelPanel, kChannelCount> m_panels;
+    ChannelStrip m_strip;
+    QTabWidget *m_channelTabs = nullptr;
+    QTabWidget *m_sceneTabs = nullptr;
+    QMenu *m_mnuMainTab = nullptr;
+    QMenu *m_mnuChannelInfo = nullptr;
+    QTimer *m_playTimer = nullptr;
+    QTimer *m_buttonColorTimer = nullptr;
+    QHash<QObject *, Target> m_targets;
+    // The loop flag last given to the engine, so a playing channel is told only of changes.
+    std::array<bool, kChannelCount> m_loopShown{};
+};

@@ -1,0 +1,393 @@
+#include "mainwindow/MainForm.h"
+#include "mainwindow/TransportLink.h"
+
+#include "audio/LMAEngine.h"
+
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+bool validChannel(int channel)
+{
+    return channel >= 0 && channel < kChannelCount;
+}
+
+// Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
+int buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+// The remote panels redraw a channel whose modes or groups the operator changed.
+void refreshRemotePanels(int channel)
+{
+    if (globals().ComMode == QLatin1String("LR-1"))
+        seams().panels().channelChanged(channel);
+    if (settingsStore().flag(SettingKey::DM500Enabled))
+        seams().displayPanel().DM500ChannelChanged(channel);
+}
+
+} // namespace
+
+int MainForm::channelPage() const
+{
+    return m_channelTabs->currentIndex();
+}
+
+// ---- Selection
+
+void MainForm::selectChannel(int oneBased)
+{
+    CHECK_OR(oneBased >= 1 && oneBased <= kChannelCount, return);
+    if (m_strip.updChannelSelect->value() == oneBased)
+        updChannelSelect_Change();
+    else
+        m_strip.updChannelSelect->setValue(oneBased);   // runs updChannelSelect_Change
+}
+
+void MainForm::updChannelSelect_Change()
+{
+    const int value = m_strip.updChannelSelect->value();
+    DisplaySoundSettings(value - 1);
+    callLink(transportLink().effectsFollowChannel, value);
+}
+
+void MainForm::frmChannel_Click(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    selectChannel(channel + 1);
+}
+
+void MainForm::channelSelectReleased(int channel)
+{
+    if (settingsStore().flag(SettingKey::DM500Enabled))
+        seams().displayPanel().DM500ChannelChanged(channel);
+}
+
+// ---- Play buttons
+
+void MainForm::cmdPlay_MouseDown(int c, int button, int, float, float)
+{
+    CHECK_OR(validChannel(c), return);
+    const TransportLink &link = transportLink();
+    if (button == 2) {
+        globals().UserStopRequested = true;
+        if (LMA__Channel_IsPlaying(c))
+            callLink(link.SoundStop, c);
+        callLink(link.PlayGroupRelease, c, true);
+        LMA__Channel_StopFade(c);
+        return;
+    }
+    callLink(link.PlayButtonDown, c);
+    callLink(link.PlayGroupStart, c);
+    callLink(link.StopGroupFadeOut, c);
+    if (c != globals().CurrentChannel)
+        selectChannel(c + 1);
+}
+
+void MainForm::cmdPlay_MouseUp(int c, int, int, float, float)
+{
+    CHECK_OR(validChannel(c), return);
+    callLink(transportLink().PlayButtonUp, c);
+    callLink(transportLink().PlayGroupRelease, c, false);
+}
+
+// ---- Modes
+
+void MainForm::modeBox_MouseDown(PlayMode mode, int channel, int button)
+{
+    CHECK_OR(validChannel(channel), return);
+    if (button != 2)
+        return;
+    setPlayModeAllChannels(mode, !modeFlag(channelModel().modes[channel], mode));
+}
+
+void MainForm::modeBox_MouseUp(PlayMode, int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    refreshRemotePanels(channel);
+}
+
+void MainForm::modesChanged(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const PlayModes &modes = channelModel().modes[channel];
+    for (int i = 0; i < kPlayModeCount; ++i) {
+        QCheckBox *box = m_panels[channel].modeBox[i];
+        const QSignalBlocker quiet(box);
+        box->setChecked(modeFlag(modes, static_cast<PlayMode>(i)));
+    }
+    if (m_loopShown[channel] != modes.loop) {
+        m_loopShown[channel] = modes.loop;
+        // A playing channel keeps playing; only its loop flag changes.
+        if (LMA__Channel_IsPlaying(channel))
+            LMA__Channel_Play(channel, false, modes.loop);
+    }
+}
+
+// ---- Groups
+
+void MainForm::updPlayGroup_Change(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    setPlayGroup(channel, m_panels[channel].updPlayGroup->value());
+}
+
+void MainForm::updStopGroup_Change(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    setStopGroup(channel, m_panels[channel].updStopGroup->value());
+}
+
+void MainForm::groupReleased(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    refreshRemotePanels(channel);
+}
+
+void MainForm::groupsChanged(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const ProgramState &g = globals();
+    const ChannelPanel &p = m_panels[channel];
+    const std::pair<int, std::pair<QLineEdit *, QSpinBox *>> groups[] = {
+        {g.ChannelPlayGroup[channel], {p.lblPlayGroup, p.updPlayGroup}},
+        {g.ChannelStopGroup[channel], {p.lblStopGroup, p.updStopGroup}}};
+    for (const auto &[group, controls] : groups) {
+        controls.first->setText(groupText(group));
+        const QSignalBlocker quiet(controls.second);
+        controls.second->setValue(group);
+    }
+}
+
+// ---- Channel info
+
+void MainForm::lblChannelInfo_MouseDown(int channel, int button)
+{
+    CHECK_OR(validChannel(channel), return);
+    selectChannel(channel + 1);
+    if (button == 2) {
+        globals().MenuChannel = channel;
+        m_mnuChannelInfo->popup(QCursor::pos());
+    }
+}
+
+void MainForm::lblChannelInfo_DblClick(int channel)
+{
+    editChannelInfo(channel);
+}
+
+void MainForm::editChannelInfo(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const std::optional<QString> answer = ui::service().inputBox(
+        isEnglish() ? QStringLiteral("Input channel info...")
+                    : QStringLiteral("Kanal Information eingeben..."),
+        QStringLiteral("Lumora"), channelModel().info[channel].text, this);
+    // Cancel keeps the text; an empty answer given with OK clears it.
+    if (answer)
+        setChannelInfoText(channel, *answer);
+}
+
+void MainForm::mnuChannelInfoInput_Click()
+{
+    editChannelInfo(globals().MenuChannel);
+}
+
+void MainForm::mnuChannelInfoColor_Click()
+{
+    const int channel = globals().MenuChannel;
+    CHECK_OR(validChannel(channel), return);
+    if (const std::optional<QColor> colour =
+            ui::service().colour(channelModel().info[channel].colour, this))
+        setChannelInfoColour(channel, *colour);
+}
+
+void MainForm::mnuChannelInfoRemove_Click()
+{
+    setChannelInfoText(globals().MenuChannel, QString());
+}
+
+void MainForm::mnuChannelInfoColorRemove_Click()
+{
+    setChannelInfoColour(globals().MenuChannel, Qt::black);
+}
+
+void MainForm::mnuChannelInfoReset_Click()
+{
+    for (int c = 0; c < kChannelCount; ++c)
+        setChannelInfoText(c, QString());
+}
+
+void MainForm::mnuChannelInfoColorReset_Click()
+{
+    for (int c = 0; c < kChannelCount; ++c)
+        setChannelInfoColour(c, Qt::black);
+}
+
+void MainForm::channelInfoChanged(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const ChannelInfo &info = channelModel().info[channel];
+    QLabel *label = m_panels[channel].lblChannelInfo;
+    label->setText(info.text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, info.colour);
+    label->setPalette(palette);
+}
+
+// ---- Pages
+
+void MainForm::ChannelTabs_MouseDown(int button)
+{
+    if (button == 2 && channelPage() < 4)
+        m_mnuMainTab->popup(QCursor::pos());
+}
+
+// ---- Sound lists, time displays and the output list
+
+void MainForm::soundListChanged(int channel)
+{
+    CHECK_OR(validChannel(channel), return);
+    const SoundList &list = channelModel().lstSoundlist[channel];
+    QListWidget *widget = m_panels[channel].lstSoundlist;
+    const bool paths = settingsStore().flag(SettingKey::ShowPaths);
+    const QSignalBlocker quiet(widget);
+    widget->clear();
+    for (const SoundRow &row : list.rows) {
+        // A list item shows its text as it is; names from files are never read as markup.
+        auto *item = new QListWidgetItem(paths ? row.path : row.name, widget);
+        item->setToolTip(row.path);
+        if (row.missing)
+            item->setForeground(Qt::red);
+    }
+    widget->setCurrentRow(list.ListIndex);
+}
+
+void MainForm::setOutputDevices(const QStringList &descriptions)
+{
+    const QSignalBlocker quiet(m_strip.cmbOutputChannels);
+    m_strip.cmbOutputChannels->clear();
+    m_strip.cmbOutputChannels->addItems(descriptions);
+    m_strip.cmbOutputChannels->setCurrentIndex(-1);
+}
+
+void MainForm::setStartOffsetMarker(int channel, bool shown)
+{
+    CHECK_OR(validChannel(channel), return);
+    m_panels[channel].shpStartOffset->setVisible(shown);
+}
+
+void MainForm::setTimeTexts(int channel, const QString &position, const QString &duration)
+{
+    CHECK_OR(validChannel(channel), return);
+    m_panels[channel].pnlPos->setText(position);
+    if (!duration.isNull())
+        m_panels[channel].pnlDuration->setText(duration);
+}
+
+void MainForm::setPositionSlider(int channel, int percent)
+{
+    CHECK_OR(validChannel(channel), return);
+    QSlider *slider = m_panels[channel].sldPosition;
+    const QSignalBlocker quiet(slider);
+    slider->setValue(percent < 0 ? slider->minimum() : percent);
+}
+
+int MainForm::positionSlider(int channel) const
+{
+    CHECK_OR(validChannel(channel), return 0);
+    return m_panels[channel].sldPosition->value();
+}
+
+// ---- Mouse events of the watched controls
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return QMainWindow::eventFilter(watched, event);
+    const auto it = m_targets.constFind(watched);
+    if (it == m_targets.constEnd())
+        return QMainWindow::eventFilter(watched, event);
+    const Target t = *it;
+    const int button = buttonNumber(static_cast<QMouseEvent *>(event)->button());
+    const bool press = type == QEvent::MouseButtonPress;
+    const bool release = type == QEvent::MouseButtonRelease;
+    const bool dblClick = type == QEvent::MouseButtonDblClick;
+
+    switch (t.role) {
+    case Role::Panel:
+        if (release) {
+            frmChannel_Click(t.channel);
+            channelSelectReleased(t.channel);
+        }
+        return false;
+    case Role::GroupsCaption:
+        if (release)
+            lblGroups_Click(t.channel);
+        return true;
+    case Role::InfoLabel:
+        if (press)
+            lblChannelInfo_MouseDown(t.channel, button);
+        else if (dblClick)
+            lblChannelInfo_DblClick(t.channel);
+        return true;
+    case Role::MtcLabel:
+        if (release || dblClick)
+            lblMTCstart_Click(t.channel);
+        return true;
+    case Role::PlayButton:
+        if (press || dblClick)
+            cmdPlay_MouseDown(t.channel, button);
+        else
+            cmdPlay_MouseUp(t.channel, button);
+        return false;
+    case Role::ModeBox:
+        if (button == 2) {
+            if (press)
+                modeBox_MouseDown(t.mode, t.channel, button);
+            return true;
+        }
+        return false;
+    case Role::PlayGroupSpin:
+    case Role::StopGroupSpin: {
+        const bool play = t.role == Role::PlayGroupSpin;
+        // The other group is cleared before the spin button steps, also at its limits.
+        if (press)
+            play ? updPlayGroup_MouseDown(t.channel) : updStopGroup_MouseDown(t.channel);
+        else if (release)
+            play ? updPlayGroup_MouseUp(t.channel) : updStopGroup_MouseUp(t.channel);
+        return false;
+    }
+    case Role::ChannelTabBar:
+        if (press)
+            ChannelTabs_MouseDown(button);
+        return false;
+    case Role::ChannelSelect:
+        if (release)
+            channelSelectReleased(globals().CurrentChannel);
+        return false;
+    }
+    return false;
+}

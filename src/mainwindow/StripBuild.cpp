@@ -1,0 +1,235 @@
+#include "mainwindow/Controls.h"
+#include "mainwindow/MainForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDial>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char *kSurroundItems[] = {
+    "All channels", "Stereo -> Front", "Stereo -> Center + LFE", "Stereo -> Rear (5.1)",
+    "Stereo -> Rear (7.1)", "Mono -> Front", "Mono -> Front Left", "Mono -> Front Right",
+    "Mono -> Center + LFE", "Mono -> Center", "Mono -> LFE", "Mono -> Rear (5.1)",
+    "Mono -> Rear Left (5.1)", "Mono -> Rear Right (5.1)", "Mono -> Rear (7.1)",
+    "Mono -> Rear Left (7.1)", "Mono -> Rear Right (7.1)"};
+
+QComboBox *fadeTimeList(const char *name)
+{
+    auto *list = named<QComboBox>(QLatin1String(name));
+    for (int ms : {100, 250, 500, 750})
+        list->addItem(QString::number(ms) + QStringLiteral(" ms."), ms);
+    for (int s = 1; s <= 30; ++s)
+        list->addItem(QString::number(s) + QStringLiteral(" sec."), s * 1000);
+    return list;
+}
+
+QLabel *label(const char *name, const char *text)
+{
+    return named<QLabel>(QLatin1String(name), QLatin1String(text));
+}
+
+QSpinBox *spinButton(const char *name, int minimum, int maximum, int step, int value)
+{
+    auto *spin = new SpinButton(minimum, maximum, step, value, nullptr);
+    spin->setObjectName(QLatin1String(name));
+    return spin;
+}
+
+struct EqBandDesign
+{
+    const char *caption;
+    const char *captionName;
+    const char *freqCaption;
+    const char *widthCaption;
+    const char *gain;
+    const char *freq;
+    const char *width;
+    const char *freqLabel;
+    const char *widthLabel;
+    int freqMin, freqMax, freqStep, freqValue;
+};
+
+constexpr EqBandDesign kBands[] = {
+    {"EQ Lo", "lblEQLO", "lblEQFreqLo", "lblEQQLo", "knEQLoGain", "updEQLoFreq", "updEQLoWidth",
+     "lblEQLoFreq", "lblEQLoWidth", 80, 500, 20, 80},
+    {"EQ Mid", "Label1", "Label3", "Label2", "knEQMidGain", "updEQMidFreq", "updEQMidWidth",
+     "lblEQMidFreq", "lblEQMidWidth", 500, 4000, 50, 500},
+    {"EQ Hi", "Label6", "Label8", "Label7", "knEQHiGain", "updEQHiFreq", "updEQHiWidth",
+     "lblEQHiFreq", "lblEQHiWidth", 4000, 16000, 100, 4000},
+};
+
+} // namespace
+
+QWidget *MainForm::buildStripPage()
+{
+    ChannelStrip &s = m_strip;
+    auto *page = new QWidget;
+    auto *box = new QVBoxLayout(page);
+
+    // Selection
+    auto *selection = new QHBoxLayout;
+    s.frmSoundOptions = named<QLineEdit>(QStringLiteral("frmSoundOptions"),
+                                         QStringLiteral("Channel 1"));
+    s.frmSoundOptions->setReadOnly(true);
+    s.frmSoundOptions->setToolTip(QStringLiteral("Active Channel"));
+    s.updChannelSelect = named<QSpinBox>(QStringLiteral("updChannelSelect"));
+    s.updChannelSelect->setRange(1, kChannelCount);
+    s.updChannelSelect->setToolTip(QStringLiteral("Channel Select"));
+    watch(s.updChannelSelect, Role::ChannelSelect);
+    connect(s.updChannelSelect, &QSpinBox::valueChanged, this, [this] { updChannelSelect_Change(); });
+    selection->addWidget(s.frmSoundOptions, 1);
+    selection->addWidget(s.updChannelSelect);
+    box->addLayout(selection);
+
+    // Output
+    auto *output = new QGridLayout;
+    s.cmbOutputChannels = named<QComboBox>(QStringLiteral("cmbOutputChannels"));
+    s.cmbOutputChannels->setToolTip(QStringLiteral("Output Device/Channel"));
+    s.cmbSurroundDestination = named<QComboBox>(QStringLiteral("cmbSurroundDestination"));
+    s.cmbSurroundDestination->setToolTip(QStringLiteral("Surround Destination"));
+    for (const char *item : kSurroundItems)
+        s.cmbSurroundDestination->addItem(QLatin1String(item));
+    s.lblSurroundSetup = label("lblSurroundSetup", "Surround Destination:");
+    output->addWidget(label("lblOutputChannel", "Output Device/Channel:"), 0, 0);
+    output->addWidget(s.cmbOutputChannels, 0, 1);
+    output->addWidget(s.lblSurroundSetup, 1, 0);
+    output->addWidget(s.cmbSurroundDestination, 1, 1);
+    box->addLayout(output);
+
+    // Mixer and equaliser
+    auto *mixerRow = new QHBoxLayout;
+    auto *pnlMixer = named<QFrame>(QStringLiteral("pnlMixer"));
+    pnlMixer->setFrameShape(QFrame::StyledPanel);
+    auto *mixer = new QGridLayout(pnlMixer);
+    s.sldVolume = named<QSlider>(QStringLiteral("sldVolume"), Qt::Vertical);
+    s.sldVolume->setRange(0, 100);
+    s.sldVolume->setToolTip(QStringLiteral("Channel Volume"));
+    s.lblVolume = label("lblVolume", "0dB");
+    s.knPan = named<QDial>(QStringLiteral("knPan"));
+    s.knPan->setRange(-100, 100);
+    s.knPan->setToolTip(QStringLiteral("Channel Pan"));
+    s.knPan->setFixedSize(48, 48);
+    s.lblPan = label("lblPan", "Pan");
+    auto *meterL = named<QProgressBar>(QStringLiteral("MeterL"));
+    auto *meterR = named<QProgressBar>(QStringLiteral("MeterR"));
+    for (QProgressBar *meter : {meterL, meterR}) {
+        meter->setOrientation(Qt::Vertical);
+        meter->setRange(0, 100);
+        meter->setValue(0);
+        meter->setTextVisible(false);
+        meter->setFixedWidth(10);
+    }
+    mixer->addWidget(s.sldVolume, 0, 0, 3, 1);
+    mixer->addWidget(meterL, 0, 1, 3, 1);
+    mixer->addWidget(meterR, 0, 2, 3, 1);
+    mixer->addWidget(s.lblVolume, 3, 0, 1, 3);
+    mixer->addWidget(s.knPan, 0, 3);
+    mixer->addWidget(s.lblPan, 1, 3);
+    s.chkEQActive = named<QCheckBox>(QStringLiteral("chkEQActive"), QStringLiteral("EQ On"));
+    mixer->addWidget(s.chkEQActive, 2, 3);
+    for (int b = 0; b < 3; ++b) {
+        const EqBandDesign &d = kBands[b];
+        const int col = 4 + b;
+        mixer->addWidget(label(d.captionName, d.caption), 0, col, Qt::AlignHCenter);
+        s.knEQGain[b] = named<QDial>(QLatin1String(d.gain));
+        s.knEQGain[b]->setRange(-15, 15);
+        s.knEQGain[b]->setFixedSize(40, 40);
+        mixer->addWidget(s.knEQGain[b], 1, col);
+        auto *freq = new QHBoxLayout;
+        freq->addWidget(label(d.freqCaption, "Frq."));
+        s.lblEQFreq[b] = label(d.freqLabel, "");
+        s.lblEQFreq[b]->setNum(d.freqValue);
+        s.updEQFreq[b] = spinButton(d.freq, d.freqMin, d.freqMax, d.freqStep, d.freqValue);
+        freq->addWidget(s.lblEQFreq[b]);
+        freq->addWidget(s.updEQFreq[b]);
+        mixer->addLayout(freq, 2, col);
+        auto *width = new QHBoxLayout;
+        width->addWidget(label(d.widthCaption, "Q"));
+        s.lblEQWidth[b] = label(d.widthLabel, "24");
+        s.updEQWidth[b] = spinButton(d.width, 1, 36, 1, 24);
+        width->addWidget(s.lblEQWidth[b]);
+        width->addWidget(s.updEQWidth[b]);
+        mixer->addLayout(width, 3, col);
+    }
+    mixerRow->addWidget(pnlMixer, 1);
+    auto *soloMute = new QVBoxLayout;
+    soloMute->addWidget(named<QCheckBox>(QStringLiteral("chkChannelSolo"), QStringLiteral("Solo")));
+    soloMute->addWidget(named<QCheckBox>(QStringLiteral("chkChannelMute"), QStringLiteral("Mute")));
+    soloMute->addStretch();
+    mixerRow->addLayout(soloMute);
+    box->addLayout(mixerRow);
+
+    // Fades
+    auto *frmFades = named<QGroupBox>(QStringLiteral("frmFades"), QStringLiteral("Fades"));
+    auto *fades = new QGridLayout(frmFades);
+    s.chkFadeInActive = named<QCheckBox>(QStringLiteral("chkFadeInActive"),
+                                         QStringLiteral("Fade In active"));
+    s.chkFadeOutActive = named<QCheckBox>(QStringLiteral("chkFadeOutActive"),
+                                          QStringLiteral("Fade Out active"));
+    s.cmbFadeInTime = fadeTimeList("cmbFadeInTime");
+    s.cmbFadeOutTime = fadeTimeList("cmbFadeOutTime");
+    s.updFadeInCurves = spinButton("updFadeInCurves", 1, 3, 1, 2);
+    s.updFadeOutCurves = spinButton("updFadeOutCurves", 1, 3, 1, 2);
+    s.picFadeInCurves = named<QLabel>(QStringLiteral("picFadeInCurves"));
+    s.picFadeOutCurves = named<QLabel>(QStringLiteral("picFadeOutCurves"));
+    const struct {
+        QCheckBox *active;
+        const char *timeCaption;
+        QComboBox *time;
+        const char *curveCaption;
+        QSpinBox *curve;
+        QLabel *picture;
+    } fadeRows[] = {
+        {s.chkFadeInActive, "lblFadeInTimeCaption", s.cmbFadeInTime, "lblFadeInCurve",
+         s.updFadeInCurves, s.picFadeInCurves},
+        {s.chkFadeOutActive, "lblFadeOutTimeCaption", s.cmbFadeOutTime, "lblFadeOutCurve",
+         s.updFadeOutCurves, s.picFadeOutCurves},
+    };
+    int row = 0;
+    for (const auto &f : fadeRows) {
+        fades->addWidget(f.active, row, 0);
+        fades->addWidget(label(f.timeCaption, "Time:"), row, 1);
+        fades->addWidget(f.time, row, 2);
+        fades->addWidget(label(f.curveCaption, "Curve:"), row, 3);
+        fades->addWidget(f.picture, row, 4);
+        fades->addWidget(f.curve, row, 5);
+        showFadeCurve(f.curve, f.picture, 2);
+        ++row;
+    }
+    box->addWidget(frmFades);
+
+    // Channel info
+    auto *frmChannelInfo = named<QGroupBox>(QStringLiteral("frmChannelInfo"),
+                                            QStringLiteral("Channel Info"));
+    auto *info = new QGridLayout(frmChannelInfo);
+    s.lblInfoFileBits = label("lblInfoFileBits", "File Bits:");
+    s.lblInfoFileChannels = label("lblInfoFileChannels", "File Channels:");
+    s.lblInfoSamplerate = label("lblInfoSamplerate", "File Samplerate:");
+    s.lblInfoDeviceChannels = label("lblInfoDeviceChannels", "Device Channels:");
+    info->addWidget(s.lblInfoFileBits, 0, 0);
+    info->addWidget(s.lblInfoFileChannels, 0, 1);
+    info->addWidget(s.lblInfoSamplerate, 1, 0);
+    info->addWidget(s.lblInfoDeviceChannels, 1, 1);
+    box->addWidget(frmChannelInfo);
+
+    auto *windows = new QHBoxLayout;
+    windows->addWidget(named<QPushButton>(QStringLiteral("cmdOffset"), QStringLiteral("Offset")));
+    windows->addWidget(named<QPushButton>(QStringLiteral("cmd_Cues"), QStringLiteral("MTC Cues")));
+    windows->addWidget(named<QPushButton>(QStringLiteral("cmdDSPEffects"),
+                                          QStringLiteral("Effects")));
+    box->addLayout(windows);
+    box->addWidget(label("lblCPULoad", "CPU Load: 100%"));
+    box->addStretch();
+    return page;
+}

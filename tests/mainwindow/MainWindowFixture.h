@@ -1,0 +1,45 @@
+#pragma once
+
+#include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "mainwindow/TransportLink.h"
+
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// The overview grid as the channel commands write it: (channel, logical column) -> text.
+class RecordingViews final : public ViewsSeam
+{
+public:
+    void setOverviewCell(int channel, int column, const QString &text) override
+    {
+        cells[{channel, column}] = text;
+    }
+    QString cell(int channel, int column) const { return cells.value({channel, column}); }
+    QMap<QPair<int, int>, QString> cells;
+};
+
+// A fresh program state for every test, with the overview recorded.
+class ChannelStateTest : public ::testing::Test
+{
+protected:
+    ChannelStateTest()
+    {
+        resetGlobals();
+        resetChannelModel();
+        resetLMAEngine();
+        resetTransportLink();
+        settingsStore().resetToDefaults();
+        globals().Language = QStringLiteral("english");
+        seams().install(&views);
+    }
+    ~ChannelStateTest() override { seams().install(static_cast<ViewsSeam *>(nullptr)); }
+
+    RecordingViews views;
+};
