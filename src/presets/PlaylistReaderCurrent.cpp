@@ -1,0 +1,176 @@
+// Readers of versions 17 down to 14: 32 channels of up to 76 lines per preset, numbers that
+// must convert whole, an overview layout block and, from version 15 on, the GPI/O block.
+
+#include "presets/PlaylistReaders.h"
+
+#include "presets/PlaylistReading.h"
+#include "presets/SceneMemory.h"
+
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct CurrentVersion
+{
+    int version;
+    bool channelInfo;     // the first two channel lines; else one line that is passed over
+    bool deviceNumber;
+    int layoutFormat;     // 3 or 2
+    bool gpioBlock;       // "~" and the GPI/O block after the script text line
+};
+
+constexpr CurrentVersion kVersion17{17, true, true, 3, true};
+constexpr CurrentVersion kVersion16{16, true, true, 2, true};
+constexpr CurrentVersion kVersion15{15, false, true, 2, true};
+constexpr CurrentVersion kVersion14{14, false, false, 2, false};
+
+constexpr NumberRule kRule = NumberRule::Whole;
+
+// One channel's lines, in file order (Autostart before the MIDI fields).
+void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
+{
+    auto byte = [&] { return toByte(in.next(), kRule); };
+    auto long32 = [&] { return toLong(in.next(), kRule); };
+    auto truth = [&] { return toTruth(in.next()); };
+    auto singles = [&](std::initializer_list<float *> fields) {
+        for (float *field : fields)
+            *field = toSingle(in.next());
+    };
+    if (v.channelInfo) {
+        ch.ChannelInfo = in.next();
+        ch.ChannelInfoColor = long32();
+    } else {
+        in.skip(1);
+    }
+    ch.PlayGroup = in.next();
+    ch.StopGroup = in.next();
+    ch.RestartMode = byte();
+    ch.LoopMode = byte();
+    ch.PauseMode = byte();
+    ch.HoldMode = byte();
+    ch.JumpMode = byte();
+    ch.Autostart = byte();
+    ch.MidiInNote = byte();
+    ch.MidiInChannel = byte();
+    ch.MidiInEnabled = truth();
+    ch.MidiOutNote = byte();
+    ch.MidiOutChannel = byte();
+    ch.MidiOutEnabled = truth();
+    ch.DeviceName = in.next();
+    if (v.deviceNumber)
+        ch.DeviceNumber = long32();
+    ch.SoundListIndex = toInteger(in.next(), kRule);
+    ch.StartOffset = long32();
+    ch.SoundLength = long32();
+    ch.Rollback = byte();
+    ch.MTCStartCue = long32();
+    ch.MTCStopCue = long32();
+    ch.Volume = long32();
+    ch.Pan = long32();
+    ch.VariSpeed = long32();
+    ch.EQActive = truth();
+    singles({&ch.EQCenter1, &ch.EQBandwidth1, &ch.EQGain1, &ch.EQCenter2, &ch.EQBandwidth2,
+             &ch.EQGain2, &ch.EQCenter3, &ch.EQBandwidth3, &ch.EQGain3});
+    ch.ReverbActive = truth();
+    singles({&ch.ReverbInGain, &ch.ReverbTime, &ch.ReverbMix, &ch.ReverbHighFreqRTRatio});
+    ch.DelayActive = truth();
+    singles({&ch.DelayWetDryMix, &ch.DelayFeedback, &ch.DelayLeftDelay, &ch.DelayRightDelay});
+    ch.DelayPanDelay = long32();
+    ch.ChorusActive = truth();
+    singles({&ch.ChorusWetDryMix, &ch.ChorusDepth, &ch.ChorusFeedback, &ch.ChorusFrequency});
+    ch.ChorusWaveform = long32();
+    singles({&ch.ChorusDelay});
+    ch.ChorusPhase = long32();
+    ch.FlangerActive = truth();
+    singles({&ch.FlangerWetDryMix, &ch.FlangerDepth, &ch.FlangerFeedback,
+             &ch.FlangerFrequency});
+    ch.FlangerWaveform = long32();
+    singles({&ch.FlangerDelay});
+    ch.FlangerPhase = long32();
+    for (auto &slot : ch.FXChain)
+        slot = in.next();
+    ch.SpeakerFlags = long32();
+    ch.FadeInTime = long32();
+    ch.FadeInActive = truth();
+    ch.FadeInCurve = long32();
+    ch.FadeOutTime = long32();
+    ch.FadeOutActive = truth();
+    ch.FadeOutCurve = long32();
+}
+
+// Format 3 leaves its errors to the playlist reader; the older formats end quietly and the
+// reader goes on behind the last line they read.
+void readLayoutBlock(PlaylistLines &in, int format)
+{
+    ViewsSeam &views = seams().views();
+    if (format == 2) {
+        views.Load_Overview_Layout_Fileformat2(in.lines(), in.position());
+        return;
+    }
+    if (!views.Load_Overview_Layout_Fileformat3(in.lines(), in.position()))
+        throw in.atEnd() ? inputPastEnd() : typeMismatch();
+}
+
+bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
+{
+    SceneMemoryState &memory = sceneMemory();
+    int count = 0;
+    while (!in.atEnd()) {
+        const QString name = in.next();
+        if (name == QLatin1String("~"))
+            break;
+        addPresetName(count, name);
+        SceneRecord &record = memory.SceneMemory[count];
+        for (SceneChannel &channel : record.Channel)
+            readChannel(in, channel, v);
+        record.TextPosition = toLong(in.next(), kRule);
+        record.PanelTextLine = toLong(in.next(), kRule);
+        if (!presetFits(++count))
+            return false;
+    }
+    seams().mainWindow().presetListChanged();
+    readSoundLists(in, SoundListRules{2, kRule, true});
+    readLayoutBlock(in, v.layoutFormat);
+    readScriptTextLine(in);
+    if (v.gpioBlock && in.next() == QLatin1String("~")
+        && settingsStore().flag(SettingKey::GPIOConfiguration)) {
+        // Its own errors end only the block.
+        seams().triggers().GPIOReadConfiguration(in.lines(), in.position());
+    }
+    linkScriptText();
+    selectAndRecallFirstPreset(true);
+    return true;
+}
+
+bool runCurrent(const QString &path, const CurrentVersion &v, ChainReader older)
+{
+    return runReader(path, v.version, older, [&v](PlaylistLines &in) {
+        return readCurrent(in, v);
+    });
+}
+
+} // namespace
+
+bool Load_Playlist_From_Disk_Format17(const QString &Path)
+{
+    return runCurrent(Path, kVersion17, Load_Playlist_From_Disk_Format16);
+}
+
+bool Load_Playlist_From_Disk_Format16(const QString &Path)
+{
+    return runCurrent(Path, kVersion16, Load_Playlist_From_Disk_Format15);
+}
+
+bool Load_Playlist_From_Disk_Format15(const QString &Path)
+{
+    return runCurrent(Path, kVersion15, Load_Playlist_From_Disk_Format14);
+}
+
+bool Load_Playlist_From_Disk_Format14(const QString &Path)
+{
+    selectDevicesByName();
+    return runCurrent(Path, kVersion14, Load_Playlist_From_Disk_Format13);
+}

@@ -1,0 +1,190 @@
+// Readers of versions 13 down to 2: 8 channels per preset (32 from version 12 on), fewer
+// fields the older the version, numbers read by their leading digits. Volume, pan and
+// varispeed lines are read but every preset gets the defaults; what a version does not carry
+// keeps the value the caller's reset gave it.
+
+#include "presets/PlaylistReaders.h"
+
+#include "presets/PlaylistReading.h"
+#include "presets/SceneMemory.h"
+
+#include "core/Seams.h"
+
+namespace {
+
+struct OlderVersion
+{
+    int version;
+    int channels;          // per preset
+    bool lineAfterName;    // one line after the preset name, passed over
+    bool fortyLines;       // 40 lines after the channels, passed over
+    bool textPositions;    // TextPosition and PanelTextLine
+    int channelDigits;     // of the sound list's "Channel" lines
+    bool layoutBlock;      // a format-1 overview layout block after the sound lists
+    bool scriptLine;
+    bool pathInMessage;    // the missing-sound message names the file
+};
+
+//                                 ver  ch  after 40    text   dig layout script path
+constexpr OlderVersion kVersion13{13, 32, false, true, true, 2, true, true, true};
+constexpr OlderVersion kVersion12{12, 32, false, true, true, 2, false, true, true};
+constexpr OlderVersion kVersion11{11, 8, false, true, true, 1, false, true, true};
+constexpr OlderVersion kVersion10{10, 8, false, true, false, 1, false, false, true};
+constexpr OlderVersion kVersion9{9, 8, true, true, false, 1, false, false, true};
+constexpr OlderVersion kVersion8{8, 8, true, true, false, 1, false, false, false};
+constexpr OlderVersion kVersion7{7, 8, true, false, false, 1, false, false, false};
+constexpr OlderVersion kVersion6{6, 8, true, false, false, 1, false, false, false};
+constexpr OlderVersion kVersion5{5, 8, true, false, false, 1, false, false, false};
+constexpr OlderVersion kVersion4{4, 8, true, false, false, 1, false, false, false};
+constexpr OlderVersion kVersion3{3, 8, true, false, false, 1, false, false, false};
+constexpr OlderVersion kVersion2{2, 8, true, false, false, 1, false, false, false};
+
+constexpr NumberRule kRule = NumberRule::Leading;
+
+// The channel lines a version carries, in file order; each field came with the version named.
+void readChannel(PlaylistLines &in, SceneChannel &ch, int version)
+{
+    auto byte = [&] { return toByte(in.next(), kRule); };
+    auto long32 = [&] { return toLong(in.next(), kRule); };
+    in.skip(1);
+    ch.PlayGroup = in.next();
+    if (version >= 4)
+        ch.StopGroup = in.next();
+    ch.RestartMode = byte();
+    ch.LoopMode = byte();
+    ch.PauseMode = byte();
+    ch.HoldMode = byte();
+    ch.JumpMode = byte();
+    in.skip(3);
+    ch.Volume = 94;
+    ch.Pan = 0;
+    ch.VariSpeed = 0;
+    ch.Autostart = byte();
+    ch.MidiInNote = byte();
+    if (version >= 10)
+        ch.MidiInChannel = byte();
+    if (version >= 13)
+        ch.MidiInEnabled = toTruth(in.next());
+    if (version >= 3) {
+        ch.DeviceName = in.next();
+        in.skip(1);
+    }
+    if (version >= 5)
+        ch.SoundListIndex = toInteger(in.next(), kRule);
+    if (version >= 6) {
+        ch.StartOffset = long32();
+        ch.SoundLength = long32();
+    }
+    if (version >= 7)
+        ch.Rollback = byte();
+    if (version >= 9) {
+        ch.MTCStartCue = long32();
+        ch.MTCStopCue = long32();
+    }
+}
+
+bool readOlder(PlaylistLines &in, const OlderVersion &v)
+{
+    SceneMemoryState &memory = sceneMemory();
+    int count = 0;
+    while (!in.atEnd()) {
+        const QString name = in.next();
+        if (name == QLatin1String("~"))
+            break;
+        addPresetName(count, name);
+        if (v.lineAfterName)
+            in.skip(1);
+        SceneRecord &record = memory.SceneMemory[count];
+        for (int c = 0; c < v.channels; ++c)
+            readChannel(in, record.Channel[c], v.version);
+        if (v.fortyLines)
+            in.skip(40);
+        if (v.textPositions) {
+            record.TextPosition = toLong(in.next(), kRule);
+            record.PanelTextLine = toLong(in.next(), kRule);
+        }
+        if (!presetFits(++count))
+            return false;
+    }
+    seams().mainWindow().presetListChanged();
+    readSoundLists(in, SoundListRules{v.channelDigits, kRule, v.pathInMessage});
+    if (v.layoutBlock) {
+        // It ends quietly on errors; reading goes on behind the last line it took.
+        seams().views().Load_Overview_Layout_Fileformat1(in.lines(), in.position());
+    }
+    if (v.scriptLine)
+        readScriptTextLine(in);
+    linkScriptText();
+    selectAndRecallFirstPreset(false);
+    return true;
+}
+
+bool runOlder(const QString &path, const OlderVersion &v, ChainReader older)
+{
+    selectDevicesByName();
+    return runReader(path, v.version, older, [&v](PlaylistLines &in) {
+        return readOlder(in, v);
+    });
+}
+
+} // namespace
+
+bool Load_Playlist_From_Disk_Format13(const QString &Path)
+{
+    return runOlder(Path, kVersion13, Load_Playlist_From_Disk_Format12);
+}
+
+bool Load_Playlist_From_Disk_Format12(const QString &Path)
+{
+    return runOlder(Path, kVersion12, Load_Playlist_From_Disk_Format11);
+}
+
+bool Load_Playlist_From_Disk_Format11(const QString &Path)
+{
+    return runOlder(Path, kVersion11, Load_Playlist_From_Disk_Format10);
+}
+
+bool Load_Playlist_From_Disk_Format10(const QString &Path)
+{
+    return runOlder(Path, kVersion10, Load_Playlist_From_Disk_Format9);
+}
+
+bool Load_Playlist_From_Disk_Format9(const QString &Path)
+{
+    return runOlder(Path, kVersion9, Load_Playlist_From_Disk_Format8);
+}
+
+bool Load_Playlist_From_Disk_Format8(const QString &Path)
+{
+    return runOlder(Path, kVersion8, Load_Playlist_From_Disk_Format7);
+}
+
+bool Load_Playlist_From_Disk_Format7(const QString &Path)
+{
+    return runOlder(Path, kVersion7, Load_Playlist_From_Disk_Format6);
+}
+
+bool Load_Playlist_From_Disk_Format6(const QString &Path)
+{
+    return runOlder(Path, kVersion6, Load_Playlist_From_Disk_Format5);
+}
+
+bool Load_Playlist_From_Disk_Format5(const QString &Path)
+{
+    return runOlder(Path, kVersion5, Load_Playlist_From_Disk_Format4);
+}
+
+bool Load_Playlist_From_Disk_Format4(const QString &Path)
+{
+    return runOlder(Path, kVersion4, Load_Playlist_From_Disk_Format3);
+}
+
+bool Load_Playlist_From_Disk_Format3(const QString &Path)
+{
+    return runOlder(Path, kVersion3, Load_Playlist_From_Disk_Format2);
+}
+
+bool Load_Playlist_From_Disk_Format2(const QString &Path)
+{
+    return runOlder(Path, kVersion2, nullptr);
+}

@@ -1,0 +1,439 @@
+#include "presets/PlaylistReading.h"
+
+#include "presets/PlaylistText.h"
+#include "presets/SceneMemory.h"
+#include "presets/SceneRecall.h"
+
+#include "core/ChannelModel.h"
+#include "core/Diagnostics.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Scanned
+{
+    double value = 0;
+    qsizetype length = 0;   // characters that belong to the number
+    bool digits = false;    // at least one digit among them
+};
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return 99;
+}
+
+bool isDigit(QChar c, int base)
+{
+    return digitValue(c) < base;
+}
+
+// "&H" and "&O" numbers: 16-bit and 32-bit patterns are taken as signed values, as the older
+// program wrote them; anything wider is an overflow.
+Scanned scanRadix(QStringView text)
+{
+    const int base = text[1].toLower() == QLatin1Char('h') ? 16 : 8;
+    Scanned s;
+    s.length = 2;
+    std::uint64_t value = 0;
+    while (s.length < text.size() && isDigit(text[s.length], base)) {
+        value = value * base + std::uint64_t(digitValue(text[s.length]));
+        if (value > 0xFFFFFFFFu)
+            throw overflow();
+        ++s.length;
+        s.digits = true;
+    }
+    if (value <= 0xFFFF)
+        s.value = double(std::int16_t(std::uint16_t(value)));
+    else
+        s.value = double(std::int32_t(std::uint32_t(value)));
+    return s;
+}
+
+// The longest leading run that forms a number: sign, digits with one decimal point (also ","
+// when decimalComma), an exponent with E or D.
+Scanned scanNumber(QStringView text, bool decimalComma)
+{
+    if (text.size() >= 2 && text[0] == QLatin1Char('&')
+        && (text[1].toLower() == QLatin1Char('h') || text[1].toLower() == QLatin1Char('o')))
+        return scanRadix(text);
+    std::string ascii;
+    qsizetype i = 0;
+    bool digits = false;
+    auto takeDigits = [&] {
+        while (i < text.size() && isDigit(text[i], 10)) {
+            ascii += char(text[i].unicode());
+            ++i;
+            digits = true;
+        }
+    };
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ascii += char(text[i++].unicode());
+    takeDigits();
+    if (i < text.size()
+        && (text[i] == QLatin1Char('.') || (decimalComma && text[i] == QLatin1Char(',')))) {
+        ascii += '.';
+        ++i;
+        takeDigits();
+    }
+    Scanned s;
+    s.digits = digits;
+    s.length = digits ? i : 0;
+    if (!digits)
+        return s;
+    const QChar e = i < text.size() ? text[i].toLower() : QChar();
+    if (e == QLatin1Char('e') || e == QLatin1Char('d')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            exponent += char(text[j++].unicode());
+        const qsizetype first = j;
+        while (j < text.size() && isDigit(text[j], 10))
+            exponent += char(text[j++].unicode());
+        if (j > first) {
+            ascii += exponent;
+            s.length = j;
+        }
+    }
+    s.value = std::strtod(ascii.c_str(), nullptr);
+    if (!std::isfinite(s.value))
+        throw overflow();
+    return s;
+}
+
+double lineValue(const QString &line, NumberRule rule)
+{
+    if (rule == NumberRule::Leading) {
+        QString packed = line;
+        packed.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char('\n'));
+        return scanNumber(packed, false).value;
+    }
+    const QString text = line.trimmed();
+    const Scanned s = scanNumber(text, true);
+    if (!s.digits || s.length != text.size())
+        throw typeMismatch();
+    return s.value;
+}
+
+template<typename T>
+T whole(const QString &line, NumberRule rule, double lowest, double highest)
+{
+    const double rounded = std::nearbyint(lineValue(line, rule));   // halves to even
+    if (rounded < lowest || rounded > highest)
+        throw overflow();
+    return T(rounded);
+}
+
+bool lastPresetsOverflow(int count)
+{
+    const int capacity = int(sceneMemory().SceneMemory.size()) - 1;
+    return count > std::min(globals().MaxScenes, capacity);
+}
+
+// The channel a "Channel" line names, or nothing when it names none of the 32.
+std::optional<int> channelOfLine(const QString &line, const SoundListRules &rules)
+{
+    const QString digits = line.right(rules.channelDigits).trimmed();
+    try {
+        const std::int16_t c = toInteger(digits, rules.rule);
+        if (c >= 0 && c < kChannelCount)
+            return c;
+    } catch (const ReadError &) {
+    }
+    return std::nullopt;
+}
+
+void reportMissingSound(const QString &path, bool pathInMessage)
+{
+    const bool english = isEnglish();
+    QString text;
+    if (pathInMessage) {
+        text = english ? QStringLiteral("The specified file: \r\n%1\r\ndoes not exist!").arg(path)
+                       : QStringLiteral("Die angegebene Datei: \r\n%1\r\nist nicht vorhanden!")
+                             .arg(path);
+    } else {
+        text = english ? QStringLiteral("The specified file does not exist!")
+                       : QStringLiteral("Die angegebene Datei ist nicht vorhanden");
+    }
+    ui::message(text,
+                english ? QStringLiteral("Error while loading soundfile")
+                        : QStringLiteral("Fehler beim Laden von Sound Datei"),
+                ui::Icon::Critical);
+}
+
+} // namespace
+
+ReadError inputPastEnd()
+{
+    return {62, QStringLiteral("Input past end of file")};
+}
+
+ReadError typeMismatch()
+{
+    return {13, QStringLiteral("Type mismatch")};
+}
+
+ReadError overflow()
+{
+    return {6, QStringLiteral("Overflow")};
+}
+
+std::optional<PlaylistLines> PlaylistLines::open(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return PlaylistLines(file.readAll());
+}
+
+PlaylistLines::PlaylistLines(const QByteArray &bytes)
+{
+    const QString text = decodeWindows1252(bytes);
+    m_lines = text.split(QLatin1Char('\n'));
+    // A final line end closes the last line; it opens no empty one.
+    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        m_lines.removeLast();
+    for (QString &line : m_lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+}
+
+QString PlaylistLines::next()
+{
+    if (atEnd())
+        throw inputPastEnd();
+    return m_lines[m_next++];
+}
+
+void PlaylistLines::skip(int count)
+{
+    for (int i = 0; i < count; ++i)
+        next();
+}
+
+QString PlaylistLines::header()
+{
+    return atEnd() ? QString() : next();
+}
+
+std::uint8_t toByte(const QString &line, NumberRule rule)
+{
+    return whole<std::uint8_t>(line, rule, 0, 255);
+}
+
+std::int16_t toInteger(const QString &line, NumberRule rule)
+{
+    return whole<std::int16_t>(line, rule, -32768, 32767);
+}
+
+std::int32_t toLong(const QString &line, NumberRule rule)
+{
+    return whole<std::int32_t>(line, rule, -2147483648.0, 2147483647.0);
+}
+
+float toSingle(const QString &line)
+{
+    const double value = lineValue(line, NumberRule::Whole);
+    if (std::fabs(value) > double(FLT_MAX))
+        throw overflow();
+    return float(value);
+}
+
+bool toTruth(const QString &line)
+{
+    const QString text = line.trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return lineValue(text, NumberRule::Whole) != 0;
+}
+
+void announceLoading(const QString &path, int version)
+{
+    const QString dots = version == 3 ? QStringLiteral("..") : QStringLiteral("...");
+    AddDebugMessage(QStringLiteral("Loading playlist %1 {Format %2}%3\r\n")
+                        .arg(path)
+                        .arg(version)
+                        .arg(dots));
+}
+
+void addPresetName(int index, const QString &line)
+{
+    SceneMemoryState &m = sceneMemory();
+    SceneRecord &record = m.SceneMemory[index];
+    record.SceneName = line;
+    m.lbx_SceneMemory.items.append(record.SceneName.trimmed());
+    m.lbx_SceneMemory.ListIndex = m.lbx_SceneMemory.ListCount() - 1;
+}
+
+bool presetFits(int count)
+{
+    if (!lastPresetsOverflow(count))
+        return true;
+    const bool english = isEnglish();
+    ui::message(english ? QStringLiteral("This Playlist exceeds the\r\navailable Preset memory space!")
+                        : QStringLiteral("Diese Playlist ist grösser als der\r\nreservierte Preset "
+                                         "Speicher!"),
+                QStringLiteral("Lumora"), ui::Icon::Exclamation);
+    Clear_Scene_Memory();
+    // One list serves the main window and the script reader: both are emptied here.
+    PresetList &list = sceneMemory().lbx_SceneMemory;
+    list.items.clear();
+    list.ListIndex = -1;
+    seams().mainWindow().presetListChanged();
+    QCoreApplication::processEvents();
+    return false;
+}
+
+void readSoundLists(PlaylistLines &in, const SoundListRules &rules)
+{
+    ChannelModel &model = channelModel();
+    std::optional<int> channel = 0;
+    bool changed[kChannelCount] = {};
+    const QLatin1String channelWord("Channel");
+    while (!in.atEnd()) {
+        const QString line = in.next();
+        if (line == QLatin1String("~"))
+            break;
+        if (line.startsWith(channelWord)) {
+            channel = channelOfLine(line, rules);
+            if (!channel) {
+                AddDebugMessage(QStringLiteral("Sound list line \"%1\" names no channel: its "
+                                               "sounds are skipped")
+                                    .arg(line));
+            }
+            continue;
+        }
+        if (!channel)
+            continue;
+        const bool missing = !FileExists(line);
+        model.lstSoundlist[*channel].rows.append(SoundRow{line, SoundNameFromPath(line), missing});
+        changed[*channel] = true;
+        if (missing && globals().DisplayLoadFailed == 1)
+            reportMissingSound(line, rules.pathInMessage);
+    }
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (changed[c])
+            seams().mainWindow().soundListChanged(c);
+    }
+}
+
+void readScriptTextLine(PlaylistLines &in)
+{
+    const QString line = in.next();
+    if (line == QLatin1String("-"))
+        return;
+    ProgramState &g = globals();
+    g.TextFilePath = FolderFromPath(line);
+    g.TextFileName = SoundNameFromPath(line);
+}
+
+QString panelTextName(const QString &textFileName)
+{
+    // A name too short to have an extension is shown whole.
+    QString name = textFileName.size() >= 4 ? textFileName.left(textFileName.size() - 4)
+                                            : textFileName;
+    if (name.size() > 12)
+        name = name.left(11) + QLatin1Char('~');
+    return name;
+}
+
+void linkScriptText()
+{
+    const ProgramState &g = globals();
+    if (g.TextFileName.isEmpty())
+        return;
+    // The script reader loads the text or says it is missing; the panel follows a found one.
+    seams().views().textReaderScriptChanged();
+    if (FileExists(g.TextFilePath + g.TextFileName))
+        seams().panels().EA9710TextReaderLoad(panelTextName(g.TextFileName));
+}
+
+void selectAndRecallFirstPreset(bool addWhenEmpty)
+{
+    PresetList &list = sceneMemory().lbx_SceneMemory;
+    if (list.ListCount() == 0) {
+        if (!addWhenEmpty)
+            return;
+        Add_Scene();
+    } else {
+        list.ListIndex = 0;
+        seams().mainWindow().presetListChanged();
+    }
+    ProgramState &g = globals();
+    g.SceneNavigating = settingsStore().flag(SettingKey::IgnoreAutostart);
+    Recall_Scene();
+    g.SceneNavigating = false;
+}
+
+void selectDevicesByName()
+{
+    settingsStore().setFlag(SettingKey::AudioDeviceSelection, false);
+}
+
+void reportReadError(int version, const ReadError &error)
+{
+    if (error.number == 52) {
+        const bool english = isEnglish();
+        ui::message(english ? QStringLiteral("File or drive not found!")
+                            : QStringLiteral("Datei oder Laufwerk nicht gefunden!"),
+                    english ? QStringLiteral("Error 52 while loading file")
+                            : QStringLiteral("Fehler 52 beim Laden von Datei"),
+                    ui::Icon::Critical);
+        return;
+    }
+    ShowErrorMessage(QStringLiteral("Load_Playlist_From_Disk / Format %1").arg(version),
+                     RunError{error.number, error.description});
+}
+
+bool runReader(const QString &path, int version, ChainReader older,
+               const std::function<bool(PlaylistLines &)> &body)
+{
+    std::optional<PlaylistLines> in = PlaylistLines::open(path);
+    if (!in) {
+        reportReadError(version, ReadError{52, QStringLiteral("Bad file name or number")});
+        return false;
+    }
+    if (in->header() != QStringLiteral("Fileformat %1").arg(version)) {
+        seams().mainWindow().setBusyCursor(false);
+        in.reset();
+        if (older)
+            return older(path);
+        globals().LoadedFileFormat = 1;
+        return false;
+    }
+    bool complete = false;
+    try {
+        announceLoading(path, version);
+        complete = body(*in);
+    } catch (const ReadError &error) {
+        // What was read stays for the operator to see; nothing of it is recalled.
+        seams().mainWindow().presetListChanged();
+        reportReadError(version, error);
+        return false;
+    }
+    if (complete)
+        globals().LoadedFileFormat = version;
+    return complete;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// What the playlist readers of every file version share: the file as lines, the conversions of
+// a line into a field, and the steps that are the same in each version. Internal to the
+// readers. UI thread only.
+
+// A run-time error inside a reader: it ends the reader with the error report.
+struct ReadError
+{
+    int number = 0;
+    QString description;
+};
+
+ReadError inputPastEnd();   // 62
+ReadError typeMismatch();   // 13
+ReadError overflow();       // 6
+
+// The lines of one playlist file, read from the start. Lines end in CR LF or LF; a last line
+// without an end still counts.
+class PlaylistLines
+{
+public:
+    // Nothing when the file cannot be opened.
+    static std::optional<PlaylistLines> open(const QString &path);
+    explicit PlaylistLines(const QByteArray &bytes);
+
+    bool atEnd() const { return m_next >= m_lines.size(); }
+    // The next line; ReadError 62 past the end.
+    QString next();
+    void skip(int count);
+    // The first line, "" for an empty file (so an empty file names no version).
+    QString header();
+
+    // For the blocks other parts of the program read: the lines and the index of the next one.
+    const QStringList &lines() const { return m_lines; }
+    qsizetype &position() { return m_next; }
+
+private:
+    QStringList m_lines;
+    qsizetype m_next = 0;
+};
+
+// How a version converts a number line.
+enum class NumberRule {
+    // Versions 14 and newer: the whole line, blanks around it allowed, "." or "," as decimal
+    // point; anything else is a type mismatch.
+    Whole,
+    // Older versions: the leading number after removing blanks, tabs and line feeds; a line
+    // without one is 0, never an error.
+    Leading,
+};
+
+// Whole numbers are rounded to the nearest, halves to the even neighbour; a value outside the
+// field's type is an overflow error.
+std::uint8_t toByte(const QString &line, NumberRule rule);
+std::int16_t toInteger(const QString &line, NumberRule rule);
+std::int32_t toLong(const QString &line, NumberRule rule);
+float toSingle(const QString &line);
+// A number (0 false, any other true) or True / False in any letter case.
+bool toTruth(const QString &line);
+
+// ---- Steps every version runs.
+
+// A reader of the chain: true when it (or an older one it handed the file to) loaded it.
+using ChainReader = bool (*)(const QString &path);
+
+// One link of the chain: opens the file and compares its first line exactly with
+// "Fileformat <version>". On another line hands the path to the older reader (with none, the
+// file names no known version: LoadedFileFormat 1, nothing read). Otherwise runs the body
+// under the reader's error handler; the body returns false when it stopped on purpose. After
+// a complete body LoadedFileFormat is the version.
+bool runReader(const QString &path, int version, ChainReader older,
+               const std::function<bool(PlaylistLines &)> &body);
+
+// "Loading playlist <path> {Format N}..." in the System window; version 3 ends in "..".
+void announceLoading(const QString &path, int version);
+// The next preset group's name: stored in the record at index, appended to the preset list.
+void addPresetName(int index, const QString &line);
+// After each preset group: false when the file holds more presets than the memory does; the
+// memory and the preset list are then emptied and the operator told.
+bool presetFits(int count);
+
+struct SoundListRules
+{
+    int channelDigits = 2;        // "Channel" number from the last 1 or 2 characters
+    NumberRule rule = NumberRule::Whole;
+    bool pathInMessage = true;    // the missing-sound message names the file
+};
+// The sound-list block, through its "~" or to the end of the file.
+void readSoundLists(PlaylistLines &in, const SoundListRules &rules);
+// The script-text line: "-" or the linked text's full path.
+void readScriptTextLine(PlaylistLines &in);
+// After the file: the script reader and the LR-1 panel take the linked text.
+void linkScriptText();
+// The short name the LR-1 panel shows for a linked text.
+QString panelTextName(const QString &textFileName);
+// Selects preset 0 and recalls it (autostart as the settings say). With no preset, adds one
+// when addWhenEmpty, else recalls nothing.
+void selectAndRecallFirstPreset(bool addWhenEmpty);
+// Recalled presets find their output devices by name.
+void selectDevicesByName();
+
+// The reader's error report: "File or drive not found!" for 52, else the common report.
+void reportReadError(int version, const ReadError &error);
