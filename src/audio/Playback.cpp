@@ -296,12 +296,10 @@ void ChannelEngineMessage(int Message, int Channel)
             LMA__Channel_StopFade(c);
             SoundStopped(c);
         } else if (globals().ChannelStartOffset[c] > 0) {
-            // The stream played without the library's loop and has stopped at its end. A
-            // stream started again after its end begins at its beginning, so it is started
-            // first and then moved to the offset.
+            // The stream played without the library's loop and has stopped at its end.
+            LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
             if (!LMA__Channel_IsPlaying(c))
                 LMA__Channel_Play(c, false, false);
-            LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
         }
         break;
     case kMessageFadeInStep:

@@ -167,4 +167,20 @@ TEST_F(TransportRender, LoopModeReturnsToTheStartOffsetAtTheEnd)
     EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
 }
 
+// After a natural end the channel stands at its start offset, and the next press plays from it.
+TEST_F(TransportRender, PressAfterANaturalEndPlaysFromTheStartOffset)
+{
+    load(writeWav(dir, "ramp.wav", kRate, [](int f) { return 0.5 * f / kRate; }));
+    lmaEngine().ChannelAudio[kC].Volume = 100;
+    SetStartOffset(kC, kRate / 2);
+    PlayButtonDown(kC);
+    for (int i = 0; i < 52; ++i)
+        period();
+    ASSERT_FALSE(LMA__Channel_IsPlaying(kC));
+    EXPECT_TRUE(views.events.contains("OFF"));
+
+    PlayButtonDown(kC);
+    EXPECT_NEAR(period().front(), 0.25, 1e-4);
+}
+
 } // namespace
