@@ -117,7 +117,6 @@ public:
         : m_buffer(nextPowerOfTwo(maxDelay + 2), 0.0f)
         , m_mask(m_buffer.size() - 1)
     {}
-    void clear() { std::fill(m_buffer.begin(), m_buffer.end(), 0.0f); }
     std::size_t capacity() const { return m_buffer.size() - 2; }
     void write(float x)
     {
@@ -126,15 +125,12 @@ public:
     }
     // The value written `delay` frames before the next write (1 = the last one written).
     float read(std::size_t delay) const { return m_buffer[(m_pos - delay) & m_mask]; }
-    // Linearly between neighbouring frames; `delay` at least 1.
-    float readFractional(float delay) const
-    {
-        const auto whole = static_cast<std::size_t>(delay);
-        const float frac = delay - static_cast<float>(whole);
-        const float a = read(whole);
-        const float b = read(whole + 1);
-        return a + (b - a) * frac;
-    }
+    // For loops that keep the write index in a register: the memory, its index mask and the
+    // next write index, which such a loop hands back when it is done.
+    float *data() { return m_buffer.data(); }
+    std::size_t mask() const { return m_mask; }
+    std::size_t position() const { return m_pos; }
+    void setPosition(std::size_t pos) { m_pos = pos & m_mask; }
 
 private:
     std::vector<float> m_buffer;

@@ -95,17 +95,31 @@ void Modulation::process(float *samples, int frames, int channels, double sample
             step[ch] = (end - delay[ch]) / static_cast<float>(count);
             m_lastDelay[ch] = end;
         }
-        float *frame = samples + start * channels;
-        for (int i = 0; i < count; ++i, frame += channels) {
-            const float mix = m_mix.next();
-            const float feedback = m_feedback.next();
-            for (int ch = 0; ch < channels; ++ch) {
-                delay[ch] += step[ch];
-                const float wet = m_lines[ch].readFractional(delay[ch]);
-                const float dry = frame[ch];
-                m_lines[ch].write(dry + feedback * wet);
-                frame[ch] = dry + (wet - dry) * mix;
+        float mix[kControlFrames];
+        float feedback[kControlFrames];
+        for (int i = 0; i < count; ++i) {
+            mix[i] = m_mix.next();
+            feedback[i] = m_feedback.next();
+        }
+        for (int ch = 0; ch < channels; ++ch) {
+            float *const memory = m_lines[ch].data();
+            const std::size_t mask = m_lines[ch].mask();
+            std::size_t pos = m_lines[ch].position();
+            float at = delay[ch];
+            float *p = samples + start * channels + ch;
+            for (int i = 0; i < count; ++i, p += channels) {
+                at += step[ch];
+                const auto whole = static_cast<std::size_t>(at);
+                const float frac = at - static_cast<float>(whole);
+                const float a = memory[(pos - whole) & mask];
+                const float b = memory[(pos - whole - 1) & mask];
+                const float wet = a + (b - a) * frac;
+                const float dry = *p;
+                memory[pos] = dry + feedback[i] * wet;
+                pos = (pos + 1) & mask;
+                *p = dry + (wet - dry) * mix[i];
             }
+            m_lines[ch].setPosition(pos);
         }
     }
 }
