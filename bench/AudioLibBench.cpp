@@ -45,19 +45,18 @@ bool addShowEffects(audiolib::AudioLib &lib, audiolib::StreamHandle stream)
             fail("effect " + std::to_string(int(type)), status);
         return status.ok();
     };
-    return add(FxType::ParamEq, ParamEqParams{80, 24, 0})
-           && add(FxType::ParamEq, ParamEqParams{3500, 24, 0})
-           && add(FxType::ParamEq, ParamEqParams{7000, 24, 0})
-           && add(FxType::Reverb, ReverbParams{0, -10, 1000, 0.001f})
-           && add(FxType::Echo, EchoParams{30, 0, 300, 500, 0})
-           && add(FxType::Chorus, ModulationParams{40, 50, 0, 1, 1, 5, 3})
-           && add(FxType::Flanger, ModulationParams{40, 50, -30, 1, 1, 1, 3});
+    return add(FxType::ParamEq, ParamEqParams{80, 24, 0}) &&
+           add(FxType::ParamEq, ParamEqParams{3500, 24, 0}) &&
+           add(FxType::ParamEq, ParamEqParams{7000, 24, 0}) &&
+           add(FxType::Reverb, ReverbParams{0, -10, 1000, 0.001f}) &&
+           add(FxType::Echo, EchoParams{30, 0, 300, 500, 0}) &&
+           add(FxType::Chorus, ModulationParams{40, 50, 0, 1, 1, 5, 3}) &&
+           add(FxType::Flanger, ModulationParams{40, 50, -30, 1, 1, 1, 3});
 }
 
 // The show: 32 channels and the preview channel, each playing a file of its own. Returns the
 // CPU seconds it took, or nothing after saying why it could not run.
-std::optional<double> renderShow(const std::vector<std::string> &files, bool effects,
-                                 double &peak)
+std::optional<double> renderShow(const std::vector<std::string> &files, bool effects, double &peak)
 {
     const double started = cpuSeconds();
     auto lib = audiolib::createOfflineLib({{"Show", 2, false}});

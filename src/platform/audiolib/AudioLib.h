@@ -45,7 +45,10 @@ const char *errorText(ErrorCode code);
 struct Error
 {
     Error() = default;
-    Error(ErrorCode c, std::string d = {}) : code(c), detail(std::move(d)) {}
+    Error(ErrorCode c, std::string d = {})
+        : code(c)
+        , detail(std::move(d))
+    {}
 
     ErrorCode code = ErrorCode::Ok;
     std::string detail; // what exactly failed, English; may be empty
@@ -57,13 +60,19 @@ struct Error
 };
 
 // A value or the error why there is none.
-template<typename T>
+template <typename T>
 class Result
 {
 public:
-    Result(T value) : m_value(std::move(value)) {}
-    Result(Error error) : m_error(std::move(error)) {}
-    Result(ErrorCode code, std::string detail = {}) : m_error(code, std::move(detail)) {}
+    Result(T value)
+        : m_value(std::move(value))
+    {}
+    Result(Error error)
+        : m_error(std::move(error))
+    {}
+    Result(ErrorCode code, std::string detail = {})
+        : m_error(code, std::move(detail))
+    {}
 
     bool ok() const { return m_error.ok(); }
     explicit operator bool() const { return ok(); }
@@ -109,9 +118,9 @@ inline constexpr std::uint32_t kPair = 8;     // a further output pair of a mult
 
 struct DeviceInfo
 {
-    int number = 0;      // the library's device number, 1-based, stable for the run
-    std::string name;    // description; "(emulated)" in it for plug-ins, " 3/4" etc. for pairs
-    std::string driver;  // host API and its device name, e.g. "ALSA: hw:1,0"
+    int number = 0;     // the library's device number, 1-based, stable for the run
+    std::string name;   // description; "(emulated)" in it for plug-ins, " 3/4" etc. for pairs
+    std::string driver; // host API and its device name, e.g. "ALSA: hw:1,0"
     std::uint32_t flags = 0;
     int firstOutput = 0; // 0-based output of the hardware device where this entry's pair starts
     int outputs = 2;     // outputs of the hardware device
@@ -119,13 +128,13 @@ struct DeviceInfo
 
 struct DeviceCaps
 {
-    int minBufferMs = 0;  // shortest buffer length that plays without dropouts
-    int latencyMs = 0;    // output latency reported by the device
-    int minRate = 0;      // Hz
-    int maxRate = 0;      // Hz
-    int speakers = 0;     // outputs of the device
-    int sampleRate = 0;   // rate the device was opened at
-    int periodFrames = 0; // frames mixed per callback
+    int minBufferMs = 0;    // shortest buffer length that plays without dropouts
+    int latencyMs = 0;      // output latency reported by the device
+    int minRate = 0;        // Hz
+    int maxRate = 0;        // Hz
+    int speakers = 0;       // outputs of the device
+    int sampleRate = 0;     // rate the device was opened at
+    int periodFrames = 0;   // frames mixed per callback
     int effectsVersion = 8; // 8 or more: the effect chain is available
 };
 
@@ -133,11 +142,11 @@ enum class PlayState { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 
 struct ChannelInfo
 {
-    int rate = 0;        // the file's own sample rate, Hz
-    int channels = 0;    // the file's channel count
+    int rate = 0;            // the file's own sample rate, Hz
+    int channels = 0;        // the file's channel count
     std::uint32_t flags = 0; // the stream's flags
-    int type = 0;        // 0 = file stream
-    int bits = 0;        // resolution the file stores its samples in (0 = compressed/unknown)
+    int type = 0;            // 0 = file stream
+    int bits = 0;            // resolution the file stores its samples in (0 = compressed/unknown)
 };
 
 struct Attributes
@@ -156,7 +165,7 @@ inline constexpr std::uint32_t kPan = 4;
 
 struct Level
 {
-    int left = 0;  // peak since the last read, 0..32768
+    int left = 0; // peak since the last read, 0..32768
     int right = 0;
 };
 
@@ -256,8 +265,8 @@ public:
     // A mark posts an Event with `message` and `channel` when it fires. An End mark fires on
     // every pass unless oneShot; a SlideDone mark fires when the next slide ends. A one-shot
     // mark is dropped after it fired.
-    virtual Result<MarkHandle> setMark(StreamHandle stream, MarkType type, int message,
-                                       int channel, bool oneShot) = 0;
+    virtual Result<MarkHandle> setMark(StreamHandle stream, MarkType type, int message, int channel,
+                                       bool oneShot) = 0;
     // An event of the mark that is already queued is dropped too.
     virtual Status removeMark(StreamHandle stream, MarkHandle mark) = 0;
     // Receives every event, on the UI thread, in the order they happened.

@@ -21,7 +21,7 @@ bool isAlsaPlugin(const std::string &name)
 {
     static const std::array<const char *, 11> plugins = {
         "lavrate", "samplerate", "speexrate", "upmix", "vdownmix", "dmix",
-        "dsnoop", "plug", "speex", "oss", "a52"};
+        "dsnoop",  "plug",       "speex",     "oss",   "a52"};
     return std::any_of(plugins.begin(), plugins.end(),
                        [&](const char *plugin) { return nameIs(name, plugin); });
 }
@@ -55,8 +55,8 @@ std::vector<DeviceInfo> listDevices(const std::vector<RawDevice> &raw, std::vect
             DeviceInfo info;
             info.number = static_cast<int>(list.size()) + 1;
             info.name = first == 0 ? name
-                                   : name + " " + std::to_string(first + 1) + "/"
-                                         + std::to_string(first + 2);
+                                   : name + " " + std::to_string(first + 1) + "/" +
+                                         std::to_string(first + 2);
             info.driver = device.driver;
             info.flags = first == 0 ? flags : (flags & ~DeviceFlag::kDefault) | DeviceFlag::kPair;
             info.firstOutput = first;

@@ -48,7 +48,9 @@ std::int64_t seekFile(void *opaque, std::int64_t offset, int whence)
 {
     const int fd = *static_cast<int *>(opaque);
     if (whence & AVSEEK_SIZE) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return fstat(fd, &info) == 0 ? info.st_size : AVERROR(errno);
     }
     const off_t result = lseek(fd, offset, whence & ~AVSEEK_FORCE);
@@ -58,8 +60,8 @@ std::int64_t seekFile(void *opaque, std::int64_t offset, int whence)
 bool looksLikeUrl(const std::string &path)
 {
     static const std::regex url("^[A-Za-z][A-Za-z0-9+.-]*:");
-    return std::regex_search(path, url) && path.find(":/") != std::string::npos
-           && path.front() != '/';
+    return std::regex_search(path, url) && path.find(":/") != std::string::npos &&
+           path.front() != '/';
 }
 
 } // namespace
@@ -105,7 +107,9 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0)
         return {ErrorCode::FileOpen, path + ": " + std::strerror(errno)};
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (fstat(m_fd, &info) != 0)
         return {ErrorCode::FileOpen, path + ": " + std::strerror(errno)};
     if (S_ISDIR(info.st_mode))
@@ -115,9 +119,9 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
     fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
 
     auto *buffer = static_cast<std::uint8_t *>(av_malloc(kIoBufferSize));
-    m_io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &m_fd, readPacket, nullptr,
-                                       seekFile)
-                  : nullptr;
+    m_io = buffer
+               ? avio_alloc_context(buffer, kIoBufferSize, 0, &m_fd, readPacket, nullptr, seekFile)
+               : nullptr;
     m_format = avformat_alloc_context();
     if (!m_io || !m_format) {
         av_free(m_io ? nullptr : buffer);
@@ -160,10 +164,10 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
         AVChannelLayout layout{};
         av_channel_layout_default(&layout, m_channels);
         if (swr_alloc_set_opts2(&m_resampler, &layout, AV_SAMPLE_FMT_FLT, m_outRate, &layout,
-                                AV_SAMPLE_FMT_FLT, m_rate, 0, nullptr) < 0
-            || swr_init(m_resampler) < 0)
-            return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate)
-                                           + " Hz to " + std::to_string(m_outRate) + " Hz"};
+                                AV_SAMPLE_FMT_FLT, m_rate, 0, nullptr) < 0 ||
+            swr_init(m_resampler) < 0)
+            return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate) +
+                                           " Hz to " + std::to_string(m_outRate) + " Hz"};
     }
     m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
                                                        : stream->codecpar->bits_per_coded_sample;
@@ -214,16 +218,16 @@ bool FileDecoder::decodeMore()
             const std::size_t base = m_pending.size();
             m_pending.resize(base + static_cast<std::size_t>(frames * m_channels));
             auto *out = reinterpret_cast<std::uint8_t *>(m_pending.data() + base);
-            const int got = swr_convert(m_swr, &out, frames,
-                                        const_cast<const std::uint8_t **>(m_frame->extended_data),
-                                        frames);
+            const int got =
+                swr_convert(m_swr, &out, frames,
+                            const_cast<const std::uint8_t **>(m_frame->extended_data), frames);
             av_frame_unref(m_frame);
             m_pending.resize(base + static_cast<std::size_t>(std::max(got, 0) * m_channels));
             const std::int64_t drop = std::min<std::int64_t>(m_skip, std::max(got, 0));
             if (drop > 0) {
                 m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(base),
-                                m_pending.begin()
-                                    + static_cast<std::ptrdiff_t>(base + drop * m_channels));
+                                m_pending.begin() +
+                                    static_cast<std::ptrdiff_t>(base + drop * m_channels));
                 m_skip -= drop;
             }
             m_inputFrames += static_cast<std::int64_t>((m_pending.size() - base) / m_channels);
@@ -280,8 +284,8 @@ int FileDecoder::read(float *out, int maxFrames)
 {
     int done = 0;
     while (done < maxFrames) {
-        const std::size_t available = m_pending.size() / static_cast<std::size_t>(m_channels)
-                                      - m_pendingOffset;
+        const std::size_t available =
+            m_pending.size() / static_cast<std::size_t>(m_channels) - m_pendingOffset;
         if (available == 0) {
             m_pending.clear();
             m_pendingOffset = 0;
@@ -294,8 +298,8 @@ int FileDecoder::read(float *out, int maxFrames)
             }
             continue;
         }
-        const int n = static_cast<int>(std::min<std::size_t>(available,
-                                                             static_cast<std::size_t>(maxFrames - done)));
+        const int n = static_cast<int>(
+            std::min<std::size_t>(available, static_cast<std::size_t>(maxFrames - done)));
         std::memcpy(out + done * m_channels, m_pending.data() + m_pendingOffset * m_channels,
                     sizeof(float) * static_cast<std::size_t>(n * m_channels));
         m_pendingOffset += static_cast<std::size_t>(n);
@@ -315,7 +319,8 @@ Status FileDecoder::seek(std::int64_t frame)
     int rc = av_seek_frame(m_format, m_streamIndex, target, AVSEEK_FLAG_BACKWARD);
     if (rc < 0) {
         // Some containers cannot seek by time; from the start always works.
-        rc = av_seek_frame(m_format, m_streamIndex, m_startPts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+        rc = av_seek_frame(m_format, m_streamIndex, m_startPts,
+                           AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
         if (rc < 0)
             return {ErrorCode::Position, avError(rc)};
     }

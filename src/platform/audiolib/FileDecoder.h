@@ -19,9 +19,10 @@ namespace audiolib {
 // One sound file decoded to interleaved float, mono or stereo (more channels are mixed down to
 // stereo), converted to the device's rate (FFmpeg's resampler, here on the decoder side where
 // it costs the device callback nothing; the varispeed converter in the callback then only runs
-// while the playback rate differs from the file's). Reads only local regular files, through our own reader, so FFmpeg never opens a URL,
-// device or pipe; only the sound formats the library offers are probed. Not thread-safe: one
-// thread at a time (the decoder thread, or the UI thread while it holds the stream's lock).
+// while the playback rate differs from the file's). Reads only local regular files, through our own
+// reader, so FFmpeg never opens a URL, device or pipe; only the sound formats the library offers
+// are probed. Not thread-safe: one thread at a time (the decoder thread, or the UI thread while it
+// holds the stream's lock).
 class FileDecoder
 {
 public:
@@ -74,11 +75,11 @@ private:
     std::int64_t m_length = 0;
     std::int64_t m_startPts = 0; // stream time of file frame 0, in the stream's time base
     std::int64_t m_position = 0;
-    std::int64_t m_skip = 0;      // frames still to drop after a seek
+    std::int64_t m_skip = 0; // frames still to drop after a seek
     bool m_atEnd = false;
     bool m_drained = false;
     bool m_failed = false;
-    std::vector<float> m_pending; // decoded frames not yet read
+    std::vector<float> m_pending;    // decoded frames not yet read
     std::size_t m_pendingOffset = 0; // in frames
 };
 

@@ -19,8 +19,14 @@ inline std::atomic<bool> &logPanFlag()
     static std::atomic<bool> flag{true};
     return flag;
 }
-inline bool logVolume() { return logVolumeFlag().load(std::memory_order_relaxed); }
-inline bool logPan() { return logPanFlag().load(std::memory_order_relaxed); }
+inline bool logVolume()
+{
+    return logVolumeFlag().load(std::memory_order_relaxed);
+}
+inline bool logPan()
+{
+    return logPanFlag().load(std::memory_order_relaxed);
+}
 
 inline double volume(double v, bool logarithmic)
 {

@@ -1,405 +1,30 @@
-#include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/Library.h"
 
-#include "platform/audiolib/DeviceList.h"
 #include "platform/audiolib/FileDecoder.h"
 #include "platform/audiolib/Gain.h"
-#include "platform/audiolib/Mixer.h"
-#include "platform/audiolib/PortAudioOutput.h"
-#include "platform/audiolib/Producer.h"
-#include "platform/audiolib/Stream.h"
 #include "platform/audiolib/StreamInsert.h"
-
-#include <QCoreApplication>
-#include <QSocketNotifier>
-#include <QThread>
-#include <QTimer>
 
 #include <samplerate.h>
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <thread>
-#include <unordered_map>
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
+// Streams: creation, transport, positions, attributes, marks, meters and the insert slot.
 namespace audiolib {
+
+namespace {
+// Varispeed converter: the fastest of libsamplerate's band-limited sinc converters. It runs only
+// while a stream plays at other than its file's rate.
+constexpr int kConverter = SRC_SINC_FASTEST;
+} // namespace
 
 Stream::~Stream()
 {
     delete mix.insert;
     if (converter)
         src_delete(converter);
-}
-
-namespace {
-
-constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread
-constexpr int kMinBufferMs = 100;
-constexpr int kMaxBufferMs = 5000;
-constexpr int kOfflinePeriod = 256;
-// How long a seek waits for the callback to let go of the ring it reuses.
-constexpr auto kSeekWait = std::chrono::milliseconds(500);
-// A device whose callback has not run for this many watch ticks (of 200 ms) is gone.
-constexpr int kStallTicks = 10;
-
-// Varispeed converter: the fastest of libsamplerate's band-limited sinc converters. It runs only
-// while a stream plays at other than its file's rate.
-constexpr int kConverter = SRC_SINC_FASTEST;
-
-struct Hardware
-{
-    RawDevice raw;
-    int paIndex = -1;
-    int firstEntry = 0; // list number of its first entry
-    int users = 0;      // entries opened on it
-    int rate = 0;
-    bool lost = false;
-    std::unique_ptr<Mixer> mixer;
-    std::unique_ptr<portaudio::Output> output;
-    std::uint64_t lastPeriods = 0;
-    int stallTicks = 0;
-    bool probed = false;
-    DeviceCaps caps;
-};
-
-class Library final : public AudioLib
-{
-public:
-    Library(bool offline, const std::vector<OfflineDevice> &offlineDevices);
-    ~Library() override;
-
-    Error lastError() const override { return m_lastError; }
-
-    std::vector<DeviceInfo> devices() const override { return m_entries; }
-    Status openDevice(int device, int sampleRate, int bufferMs) override;
-    bool isDeviceOpen(int device) const override;
-    Result<DeviceCaps> deviceCaps(int device) const override;
-    Status freeDevice(int device) override;
-    int setBufferLength(int ms) override;
-    int bufferLength() const override { return m_bufferMs; }
-    void setCurves(bool logVolume, bool logPan) override;
-    float cpuLoad() const override;
-
-    Result<StreamHandle> createFileStream(int device, const std::string &path,
-                                          std::uint32_t flags) override;
-    Status freeStream(StreamHandle stream) override;
-    Status preBuffer(StreamHandle stream, int ms) override;
-    Result<ChannelInfo> channelInfo(StreamHandle stream) const override;
-    Status setFlags(StreamHandle stream, std::uint32_t flags) override;
-    Status play(StreamHandle stream, bool restart) override;
-    Status pause(StreamHandle stream) override;
-    Status stop(StreamHandle stream) override;
-    PlayState state(StreamHandle stream) const override;
-    Result<std::int64_t> length(StreamHandle stream) const override;
-    Result<std::int64_t> position(StreamHandle stream) const override;
-    Status setPosition(StreamHandle stream, std::int64_t bytes) override;
-    Result<double> bytesToSeconds(StreamHandle stream, std::int64_t bytes) const override;
-    Result<std::int64_t> secondsToBytes(StreamHandle stream, double seconds) const override;
-    Status setVolume(StreamHandle stream, float volume) override;
-    Status setPan(StreamHandle stream, float pan) override;
-    Status setFrequency(StreamHandle stream, float hz) override;
-    Result<Attributes> attributes(StreamHandle stream) const override;
-    Status slideVolume(StreamHandle stream, float volume, int ms) override;
-    Status slidePan(StreamHandle stream, float pan, int ms) override;
-    Status slideFrequency(StreamHandle stream, float hz, int ms) override;
-    std::uint32_t isSliding(StreamHandle stream) const override;
-    Result<MarkHandle> setMark(StreamHandle stream, MarkType type, int message, int channel,
-                               bool oneShot) override;
-    Status removeMark(StreamHandle stream, MarkHandle mark) override;
-    void setEventHandler(std::function<void(const Event &)> handler) override;
-    int deliverEvents() override;
-    Result<Level> level(StreamHandle stream) override;
-    Status setInsert(StreamHandle stream, std::unique_ptr<StreamInsert> insert) override;
-    StreamInsert *insert(StreamHandle stream) const override;
-    Status render(int device, float *out, int frames) override;
-    Status simulateDeviceLoss(int device) override;
-
-private:
-    // Records the outcome of a call for lastError() and passes it on.
-    template<typename T>
-    T done(T result) const
-    {
-        m_lastError = result.error();
-        return result;
-    }
-    Status done(Status status) const
-    {
-        m_lastError = status;
-        return status;
-    }
-
-    const DeviceInfo *entry(int device) const;
-    Hardware *hardwareOf(int device) const;
-    Stream *find(StreamHandle handle) const;
-    std::int64_t frameBytes(const Stream &stream) const
-    {
-        return static_cast<std::int64_t>(stream.fileChannels) * stream.bytesPerSample;
-    }
-    bool concurrent(const Hardware &hardware) const { return !m_offline && !hardware.lost; }
-    // The callback stopped the stream at its end since the last play command.
-    static bool ended(const Stream &stream)
-    {
-        return stream.playSeq != 0
-               && stream.endedPlaySeq.load(std::memory_order_acquire) == stream.playSeq;
-    }
-    Status post(Stream &stream, Command command);
-    Status post(Stream &stream, Command::Kind kind)
-    {
-        Command command;
-        command.kind = kind;
-        return post(stream, command);
-    }
-    Status seek(Stream &stream, std::int64_t frame);
-    Status attribute(StreamHandle handle, Command::Kind kind, float value, int ms);
-    void collectGarbage();
-    void watchDevices();
-    void loseDevice(Hardware &hardware);
-    void wakeUi();
-
-    bool m_offline;
-    std::vector<DeviceInfo> m_entries;
-    std::vector<int> m_entryHardware;
-    std::vector<std::unique_ptr<Hardware>> m_hardware;
-    std::unordered_map<StreamHandle, std::unique_ptr<Stream>> m_streams;
-    std::vector<std::unique_ptr<Stream>> m_dying; // waiting for their callback to let go
-    std::vector<Event> m_localEvents;
-    DecodeWorker m_worker;
-    int m_eventFd = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    std::unique_ptr<QTimer> m_watch;
-    std::function<void(const Event &)> m_handler;
-    mutable Error m_lastError;
-    StreamHandle m_nextHandle = 1;
-    MarkHandle m_nextMark = 1;
-    int m_bufferMs = 500;
-    bool m_portAudio = false;
-};
-
-Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
-    : m_offline(offline)
-{
-    m_eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    std::vector<RawDevice> raw;
-    std::vector<int> paIndex;
-    if (offline) {
-        for (const OfflineDevice &device : offlineDevices) {
-            raw.push_back(RawDevice{device.name, "offline", device.outputs, raw.empty(),
-                                    device.emulated});
-            paIndex.push_back(-1);
-        }
-    } else {
-        m_portAudio = portaudio::acquire();
-        if (m_portAudio)
-            raw = portaudio::devices(paIndex);
-    }
-    m_entries = listDevices(raw, m_entryHardware);
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        auto hardware = std::make_unique<Hardware>();
-        hardware->raw = raw[i];
-        hardware->paIndex = paIndex[i];
-        m_hardware.push_back(std::move(hardware));
-    }
-    for (const DeviceInfo &info : m_entries) {
-        Hardware &hardware = *m_hardware[static_cast<std::size_t>(m_entryHardware[info.number - 1])];
-        if (info.firstOutput == 0)
-            hardware.firstEntry = info.number;
-    }
-
-    // Events reach the UI thread through its event loop when there is one; deliverEvents()
-    // serves programs without.
-    if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread()) {
-        if (m_eventFd >= 0) {
-            m_notifier = std::make_unique<QSocketNotifier>(m_eventFd, QSocketNotifier::Read);
-            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
-                             [this] { deliverEvents(); });
-        }
-        if (!offline) {
-            m_watch = std::make_unique<QTimer>();
-            m_watch->setInterval(200);
-            QObject::connect(m_watch.get(), &QTimer::timeout, m_watch.get(),
-                             [this] { watchDevices(); });
-            m_watch->start();
-        }
-    }
-    if (!offline)
-        m_worker.start();
-}
-
-Library::~Library()
-{
-    m_watch.reset();
-    m_notifier.reset();
-    for (auto &hardware : m_hardware) {
-        if (hardware->output)
-            hardware->output->close();
-    }
-    m_worker.stop();
-    // The callbacks have stopped: everything they held can go.
-    for (auto &hardware : m_hardware) {
-        if (!hardware->mixer)
-            continue;
-        while (auto garbage = hardware->mixer->nextGarbage())
-            delete garbage->insert;
-    }
-    m_streams.clear();
-    m_dying.clear();
-    m_hardware.clear();
-    if (m_portAudio)
-        portaudio::release();
-    if (m_eventFd >= 0)
-        ::close(m_eventFd);
-}
-
-const DeviceInfo *Library::entry(int device) const
-{
-    if (device < 1 || device > static_cast<int>(m_entries.size()))
-        return nullptr;
-    return &m_entries[static_cast<std::size_t>(device - 1)];
-}
-
-Hardware *Library::hardwareOf(int device) const
-{
-    if (!entry(device))
-        return nullptr;
-    return m_hardware[static_cast<std::size_t>(m_entryHardware[static_cast<std::size_t>(device - 1)])]
-        .get();
-}
-
-Stream *Library::find(StreamHandle handle) const
-{
-    const auto it = m_streams.find(handle);
-    return it == m_streams.end() ? nullptr : it->second.get();
-}
-
-// ---- devices -------------------------------------------------------------------------------
-
-Status Library::openDevice(int device, int sampleRate, int bufferMs)
-{
-    Hardware *hardware = hardwareOf(device);
-    if (!hardware)
-        return done(Status{ErrorCode::NoDevice, "device " + std::to_string(device)});
-    if (sampleRate < 8000 || sampleRate > 192000 || bufferMs < 0)
-        return done(Status{ErrorCode::IllegalParam, "sample rate " + std::to_string(sampleRate)});
-    if (hardware->mixer) {
-        if (hardware->lost)
-            return done(Status{ErrorCode::DeviceLost, hardware->raw.name});
-        // A further pair of an open device shares its stream.
-        ++hardware->users;
-        return done(Status{});
-    }
-    auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd);
-    if (!m_offline) {
-        auto output = std::make_unique<portaudio::Output>();
-        if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
-                                         bufferMs, mixer.get());
-            !status) {
-            status.detail = hardware->raw.name + ": " + status.detail;
-            return done(status);
-        }
-        hardware->output = std::move(output);
-    }
-    hardware->mixer = std::move(mixer);
-    hardware->rate = sampleRate;
-    hardware->users = 1;
-    hardware->lost = false;
-    hardware->stallTicks = 0;
-    return done(Status{});
-}
-
-bool Library::isDeviceOpen(int device) const
-{
-    const Hardware *hardware = hardwareOf(device);
-    return hardware && hardware->mixer && !hardware->lost;
-}
-
-Result<DeviceCaps> Library::deviceCaps(int device) const
-{
-    Hardware *hardware = hardwareOf(device);
-    if (!hardware)
-        return done(Result<DeviceCaps>(ErrorCode::NoDevice));
-    if (!hardware->probed) {
-        if (m_offline || hardware->paIndex < 0) {
-            hardware->caps.minBufferMs = 6;
-            hardware->caps.minRate = 8000;
-            hardware->caps.maxRate = 192000;
-        } else {
-            hardware->caps = portaudio::probe(hardware->paIndex, hardware->raw.outputs);
-        }
-        hardware->probed = true;
-    }
-    DeviceCaps caps = hardware->caps;
-    caps.speakers = hardware->raw.outputs - entry(device)->firstOutput;
-    caps.sampleRate = hardware->rate;
-    caps.periodFrames = kOfflinePeriod;
-    if (hardware->output && hardware->output->isOpen())
-        caps.latencyMs = hardware->output->latencyMs();
-    return done(Result<DeviceCaps>(caps));
-}
-
-Status Library::freeDevice(int device)
-{
-    Hardware *hardware = hardwareOf(device);
-    if (!hardware)
-        return done(Status{ErrorCode::NoDevice});
-    if (!hardware->mixer)
-        return done(Status{ErrorCode::NotInitialised});
-    if (--hardware->users > 0)
-        return done(Status{});
-    // Its streams go with it.
-    std::vector<StreamHandle> streams;
-    for (const auto &[handle, stream] : m_streams) {
-        if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware)
-            streams.push_back(handle);
-    }
-    if (hardware->output)
-        hardware->output->close();
-    hardware->lost = true; // the callback is stopped: streams are freed at once
-    for (const StreamHandle handle : streams)
-        freeStream(handle);
-    collectGarbage();
-    for (auto it = m_dying.begin(); it != m_dying.end();) {
-        if (m_hardware[static_cast<std::size_t>((*it)->hardware)].get() == hardware)
-            it = m_dying.erase(it);
-        else
-            ++it;
-    }
-    while (auto garbage = hardware->mixer->nextGarbage())
-        delete garbage->insert;
-    while (hardware->mixer->nextEvent()) {
-    }
-    hardware->output.reset();
-    hardware->mixer.reset();
-    hardware->lost = false;
-    hardware->rate = 0;
-    return done(Status{});
-}
-
-int Library::setBufferLength(int ms)
-{
-    m_bufferMs = std::clamp(ms, kMinBufferMs, kMaxBufferMs);
-    m_lastError = {};
-    return m_bufferMs;
-}
-
-void Library::setCurves(bool logVolume, bool logPan)
-{
-    gain::logVolumeFlag().store(logVolume);
-    gain::logPanFlag().store(logPan);
-    m_lastError = {};
-}
-
-float Library::cpuLoad() const
-{
-    float load = 0;
-    for (const auto &hardware : m_hardware) {
-        if (hardware->mixer && !hardware->lost)
-            load += hardware->mixer->cpuLoad();
-    }
-    return load;
 }
 
 // ---- streams -------------------------------------------------------------------------------
@@ -442,8 +67,8 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     s.bits = s.decoder->bits();
     s.createFlags = flags & ~Flag::kLoop;
     s.loop = (flags & Flag::kLoop) != 0;
-    s.aheadFrames = std::max<std::int64_t>(static_cast<std::int64_t>(m_bufferMs) * s.ringRate / 1000,
-                                           kFirstBlockFrames);
+    s.aheadFrames = std::max<std::int64_t>(
+        static_cast<std::int64_t>(m_bufferMs) * s.ringRate / 1000, kFirstBlockFrames);
     const auto capacity = std::bit_ceil(static_cast<std::uint64_t>(s.aheadFrames + 2 * kInChunk));
     for (SampleRing &ring : s.rings) {
         ring.capacity = capacity;
@@ -677,8 +302,8 @@ Result<double> Library::bytesToSeconds(StreamHandle handle, std::int64_t bytes) 
     const Stream *stream = find(handle);
     if (!stream)
         return done(Result<double>(ErrorCode::Handle));
-    return done(Result<double>(static_cast<double>(bytes)
-                               / static_cast<double>(frameBytes(*stream) * stream->fileRate)));
+    return done(Result<double>(static_cast<double>(bytes) /
+                               static_cast<double>(frameBytes(*stream) * stream->fileRate)));
 }
 
 Result<std::int64_t> Library::secondsToBytes(StreamHandle handle, double seconds) const
@@ -688,7 +313,8 @@ Result<std::int64_t> Library::secondsToBytes(StreamHandle handle, double seconds
         return done(Result<std::int64_t>(ErrorCode::Handle));
     if (!(seconds >= 0))
         return done(Result<std::int64_t>(ErrorCode::IllegalParam));
-    return done(Result<std::int64_t>(std::llround(seconds * stream->fileRate) * frameBytes(*stream)));
+    return done(
+        Result<std::int64_t>(std::llround(seconds * stream->fileRate) * frameBytes(*stream)));
 }
 
 // ---- attributes ----------------------------------------------------------------------------
@@ -720,17 +346,26 @@ Status Library::attribute(StreamHandle handle, Command::Kind kind, float value, 
     command.frames = std::llround(static_cast<double>(ms) * hardware.rate / 1000.0);
     if (Status status = post(*stream, command); !status)
         return done(status);
-    (isVolume ? stream->attributes.volume : isPan ? stream->attributes.pan
-                                                  : stream->attributes.frequency) = value;
-    const bool slide = kind == Kind::SlideVolume || kind == Kind::SlidePan
-                       || kind == Kind::SlideFrequency;
+    (isVolume ? stream->attributes.volume
+     : isPan  ? stream->attributes.pan
+              : stream->attributes.frequency) = value;
+    const bool slide =
+        kind == Kind::SlideVolume || kind == Kind::SlidePan || kind == Kind::SlideFrequency;
     if (slide && command.frames > 0)
-        stream->pendingSlides |= isVolume ? Slide::kVolume : isPan ? Slide::kPan : Slide::kFrequency;
+        stream->pendingSlides |= isVolume ? Slide::kVolume
+                                 : isPan  ? Slide::kPan
+                                          : Slide::kFrequency;
     return done(Status{});
 }
 
-Status Library::setVolume(StreamHandle s, float v) { return attribute(s, Command::Kind::SetVolume, v, 0); }
-Status Library::setPan(StreamHandle s, float p) { return attribute(s, Command::Kind::SetPan, p, 0); }
+Status Library::setVolume(StreamHandle s, float v)
+{
+    return attribute(s, Command::Kind::SetVolume, v, 0);
+}
+Status Library::setPan(StreamHandle s, float p)
+{
+    return attribute(s, Command::Kind::SetPan, p, 0);
+}
 Status Library::setFrequency(StreamHandle s, float hz)
 {
     return attribute(s, Command::Kind::SetFrequency, hz, 0);
@@ -755,8 +390,8 @@ Result<Attributes> Library::attributes(StreamHandle handle) const
         return done(Result<Attributes>(ErrorCode::Handle));
     if (stream->doneSeq.load(std::memory_order_acquire) != stream->issuedSeq)
         return done(Result<Attributes>(stream->attributes));
-    return done(Result<Attributes>(Attributes{stream->frequencyNow.load(), stream->volumeNow.load(),
-                                              stream->panNow.load()}));
+    return done(Result<Attributes>(
+        Attributes{stream->frequencyNow.load(), stream->volumeNow.load(), stream->panNow.load()}));
 }
 
 std::uint32_t Library::isSliding(StreamHandle handle) const
@@ -772,10 +407,10 @@ std::uint32_t Library::isSliding(StreamHandle handle) const
     return now | stream->pendingSlides;
 }
 
-// ---- marks and events ----------------------------------------------------------------------
+// ---- marks ---------------------------------------------------------------------------------
 
 Result<MarkHandle> Library::setMark(StreamHandle handle, MarkType type, int message, int channel,
-                                   bool oneShot)
+                                    bool oneShot)
 {
     Stream *stream = find(handle);
     if (!stream)
@@ -811,75 +446,6 @@ Status Library::removeMark(StreamHandle handle, MarkHandle mark)
     return done(Status{});
 }
 
-void Library::setEventHandler(std::function<void(const Event &)> handler)
-{
-    m_handler = std::move(handler);
-}
-
-void Library::wakeUi()
-{
-    const std::uint64_t one = 1;
-    if (m_eventFd >= 0)
-        [[maybe_unused]] ssize_t ignored = ::write(m_eventFd, &one, sizeof one);
-}
-
-int Library::deliverEvents()
-{
-    std::uint64_t count = 0;
-    if (m_eventFd >= 0)
-        [[maybe_unused]] ssize_t ignored = ::read(m_eventFd, &count, sizeof count);
-    collectGarbage();
-    std::vector<Event> batch;
-    batch.swap(m_localEvents);
-    for (auto &hardware : m_hardware) {
-        if (!hardware->mixer)
-            continue;
-        while (auto event = hardware->mixer->nextEvent())
-            batch.push_back(*event);
-    }
-    int delivered = 0;
-    for (const Event &event : batch) {
-        // Checked at delivery, so a mark removed (or a stream freed) by an earlier handler
-        // in this batch drops its queued events too.
-        if (event.type != EventType::DeviceLost) {
-            Stream *stream = find(event.stream);
-            if (!stream)
-                continue;
-            if (event.mark != 0) {
-                const auto it = std::find(stream->liveMarks.begin(), stream->liveMarks.end(),
-                                          event.mark);
-                if (it == stream->liveMarks.end())
-                    continue;
-                const auto index = it - stream->liveMarks.begin();
-                if (stream->oneShotMarks[static_cast<std::size_t>(index)]) {
-                    stream->liveMarks.erase(it);
-                    stream->oneShotMarks.erase(stream->oneShotMarks.begin() + index);
-                }
-            }
-        }
-        ++delivered;
-        if (m_handler)
-            m_handler(event);
-    }
-    return delivered;
-}
-
-void Library::collectGarbage()
-{
-    for (auto &hardware : m_hardware) {
-        if (!hardware->mixer)
-            continue;
-        while (auto garbage = hardware->mixer->nextGarbage()) {
-            delete garbage->insert;
-            if (garbage->stream) {
-                std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
-                    return stream.get() == garbage->stream;
-                });
-            }
-        }
-    }
-}
-
 // ---- meters, effects -----------------------------------------------------------------------
 
 Result<Level> Library::level(StreamHandle handle)
@@ -911,102 +477,6 @@ StreamInsert *Library::insert(StreamHandle handle) const
 {
     const Stream *stream = find(handle);
     return stream ? stream->uiInsert : nullptr;
-}
-
-// ---- offline rendering and lost devices ----------------------------------------------------
-
-Status Library::render(int device, float *out, int frames)
-{
-    Hardware *hardware = hardwareOf(device);
-    if (!m_offline)
-        return done(Status{ErrorCode::NotAvailable, "only offline devices render on request"});
-    if (!hardware)
-        return done(Status{ErrorCode::NoDevice});
-    if (!hardware->mixer)
-        return done(Status{ErrorCode::NotInitialised});
-    if (hardware->lost)
-        return done(Status{ErrorCode::DeviceLost});
-    if (frames < 0 || !out)
-        return done(Status{ErrorCode::IllegalParam});
-    // The decoder side runs here, before the callback, so nothing depends on thread timing.
-    for (auto &[handle, stream] : m_streams) {
-        if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware) {
-            std::lock_guard lock(stream->producerMutex);
-            topUp(*stream, stream->aheadFrames);
-        }
-    }
-    hardware->mixer->process(out, frames);
-    collectGarbage();
-    return done(Status{});
-}
-
-Status Library::simulateDeviceLoss(int device)
-{
-    Hardware *hardware = hardwareOf(device);
-    if (!hardware || !hardware->mixer)
-        return done(Status{ErrorCode::NotInitialised});
-    loseDevice(*hardware);
-    return done(Status{});
-}
-
-void Library::watchDevices()
-{
-    for (auto &hardware : m_hardware) {
-        if (!hardware->output || !hardware->output->isOpen() || hardware->lost)
-            continue;
-        const std::uint64_t periods = hardware->mixer->periods();
-        hardware->stallTicks = periods == hardware->lastPeriods ? hardware->stallTicks + 1 : 0;
-        hardware->lastPeriods = periods;
-        if (hardware->output->failed() || hardware->stallTicks >= kStallTicks)
-            loseDevice(*hardware);
-    }
-}
-
-// The device went away (or stopped calling back): its streams stall and the UI hears of it;
-// the other devices play on.
-void Library::loseDevice(Hardware &hardware)
-{
-    if (hardware.lost)
-        return;
-    if (hardware.output)
-        hardware.output->close();
-    hardware.lost = true;
-    for (auto &[handle, stream] : m_streams) {
-        if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware)
-            stream->lost = true;
-    }
-    // The callback is stopped, so what waited for it can go now.
-    std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
-        return m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware;
-    });
-    Event event;
-    event.type = EventType::DeviceLost;
-    event.device = hardware.firstEntry;
-    m_localEvents.push_back(event);
-    wakeUi();
-}
-
-} // namespace
-
-std::unique_ptr<AudioLib> createPortAudioLib()
-{
-    return std::make_unique<Library>(false, std::vector<OfflineDevice>{});
-}
-
-std::unique_ptr<AudioLib> createOfflineLib(std::vector<OfflineDevice> devices)
-{
-    return std::make_unique<Library>(true, devices);
-}
-
-std::vector<DeviceInfo> listPortAudioDevices()
-{
-    if (!portaudio::acquire())
-        return {};
-    std::vector<int> index;
-    std::vector<int> hardware;
-    std::vector<DeviceInfo> list = listDevices(portaudio::devices(index), hardware);
-    portaudio::release();
-    return list;
 }
 
 } // namespace audiolib

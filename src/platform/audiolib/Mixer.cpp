@@ -44,7 +44,9 @@ std::uint32_t slidingBits(const Stream::Mix &mix) noexcept
 } // namespace
 
 Mixer::Mixer(int outputs, int sampleRate, int wakeFd)
-    : m_outputs(outputs), m_rate(sampleRate), m_wakeFd(wakeFd)
+    : m_outputs(outputs)
+    , m_rate(sampleRate)
+    , m_wakeFd(wakeFd)
 {}
 
 double Mixer::step(const Stream &stream) const noexcept
@@ -128,10 +130,18 @@ void Mixer::run(const Command &command) noexcept
         if (sounding)
             mix.state = State::Paused;
         break;
-    case Kind::Stop: mix.state = State::Stopped; break;
-    case Kind::SetVolume: mix.volume.start(command.value, sounding ? kDezipFrames : 0, false); break;
-    case Kind::SetPan: mix.pan.start(command.value, sounding ? kDezipFrames : 0, false); break;
-    case Kind::SetFrequency: mix.frequency.set(command.value); break;
+    case Kind::Stop:
+        mix.state = State::Stopped;
+        break;
+    case Kind::SetVolume:
+        mix.volume.start(command.value, sounding ? kDezipFrames : 0, false);
+        break;
+    case Kind::SetPan:
+        mix.pan.start(command.value, sounding ? kDezipFrames : 0, false);
+        break;
+    case Kind::SetFrequency:
+        mix.frequency.set(command.value);
+        break;
     case Kind::SlideVolume:
     case Kind::SlidePan:
     case Kind::SlideFrequency: {
@@ -197,8 +207,8 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
         mix.converting = true;
         mix.inOffset = mix.inCount = 0;
     }
-    const int got = mix.converting ? pullConverted(stream, buffer, frames)
-                                   : pullDirect(stream, buffer, frames);
+    const int got =
+        mix.converting ? pullConverted(stream, buffer, frames) : pullDirect(stream, buffer, frames);
     if (got < frames)
         std::memset(buffer + static_cast<std::ptrdiff_t>(got) * channels, 0,
                     sizeof(float) * static_cast<std::size_t>((frames - got) * channels));
@@ -350,8 +360,8 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
         const double ratioStep = step(stream);
         int want = frames - got;
         if (mix.frequency.running())
-            want = static_cast<int>(std::min<std::int64_t>(std::min(want, kRateBlock),
-                                                           mix.frequency.remaining));
+            want = static_cast<int>(
+                std::min<std::int64_t>(std::min(want, kRateBlock), mix.frequency.remaining));
         SRC_DATA data{};
         data.data_in = mix.in.data() + static_cast<std::ptrdiff_t>(mix.inOffset) * channels;
         data.input_frames = mix.inCount - mix.inOffset;
@@ -364,8 +374,8 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
         mix.inOffset += static_cast<int>(data.input_frames_used);
         got += static_cast<int>(data.output_frames_gen);
         mix.cursor += static_cast<double>(data.output_frames_gen) * ratioStep;
-        if (mix.frequency.running() && mix.frequency.advance(data.output_frames_gen)
-            && mix.frequency.slide)
+        if (mix.frequency.running() && mix.frequency.advance(data.output_frames_gen) &&
+            mix.frequency.slide)
             fire(stream, MarkType::SlideDone);
         // End marks fire when the end sounds, not when the converter took it in.
         while (mix.endCount > 0 && mix.cursor >= static_cast<double>(mix.ends[0])) {
@@ -388,8 +398,8 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
                 stopAtEnd(stream);
                 return got;
             }
-            if (mix.inOffset == mix.inCount
-                && ring.written.load(std::memory_order_acquire) == mix.readCount) {
+            if (mix.inOffset == mix.inCount &&
+                ring.written.load(std::memory_order_acquire) == mix.readCount) {
                 starved = true;
                 break;
             }
@@ -460,9 +470,9 @@ void Mixer::publish(Stream &stream) noexcept
 {
     const Stream::Mix &mix = stream.mix;
     const double ringFrames = mix.cursor - static_cast<double>(mix.baseCount);
-    const auto position = mix.baseFrame
-                          + static_cast<std::int64_t>(ringFrames * stream.fileRate / stream.ringRate
-                                                      + 1e-6);
+    const auto position =
+        mix.baseFrame +
+        static_cast<std::int64_t>(ringFrames * stream.fileRate / stream.ringRate + 1e-6);
     stream.positionFrames.store(position, std::memory_order_relaxed);
     stream.positionEpoch.store(mix.publishedSeen >> 1, std::memory_order_release);
     stream.sliding.store(slidingBits(mix), std::memory_order_relaxed);

@@ -14,8 +14,20 @@ namespace audiolib {
 struct Command
 {
     enum class Kind {
-        Add, Remove, Play, Pause, Stop, SetVolume, SetPan, SetFrequency,
-        SlideVolume, SlidePan, SlideFrequency, AddMark, RemoveMark, SetInsert
+        Add,
+        Remove,
+        Play,
+        Pause,
+        Stop,
+        SetVolume,
+        SetPan,
+        SetFrequency,
+        SlideVolume,
+        SlidePan,
+        SlideFrequency,
+        AddMark,
+        RemoveMark,
+        SetInsert
     };
     Kind kind = Kind::Play;
     Stream *stream = nullptr;

@@ -32,7 +32,7 @@ int callback(const void *, void *output, unsigned long frames, const PaStreamCal
              PaStreamCallbackFlags, void *user)
 {
     static_cast<Output::Link *>(user)->mixer->process(static_cast<float *>(output),
-                                                        static_cast<int>(frames));
+                                                      static_cast<int>(frames));
     return paContinue;
 }
 
@@ -113,8 +113,8 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     parameters.sampleFormat = paFloat32;
     // A sound server mixes on its own schedule: its low figure underruns as soon as the machine
     // is busy. Hardware gets the low one. The period stays short either way.
-    const double automatic = isSoundServer(info->name) ? info->defaultHighOutputLatency
-                                                       : info->defaultLowOutputLatency;
+    const double automatic =
+        isSoundServer(info->name) ? info->defaultHighOutputLatency : info->defaultLowOutputLatency;
     parameters.suggestedLatency = latencyMs > 0 ? latencyMs / 1000.0 : automatic;
     PaError rc = Pa_IsFormatSupported(nullptr, &parameters, rate);
     if (rc != paFormatIsSupported)
@@ -174,8 +174,8 @@ DeviceCaps probe(int device, int outputs)
     parameters.channelCount = outputs;
     parameters.sampleFormat = paFloat32;
     parameters.suggestedLatency = info->defaultLowOutputLatency;
-    for (const int rate : {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400,
-                           192000}) {
+    for (const int rate :
+         {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000}) {
         if (Pa_IsFormatSupported(nullptr, &parameters, rate) == paFormatIsSupported) {
             if (caps.minRate == 0)
                 caps.minRate = rate;

@@ -43,7 +43,6 @@ public:
     };
 
 private:
-
     void *m_stream = nullptr;
     Link m_link;
     bool m_closing = false;

@@ -8,7 +8,7 @@
 
 namespace audiolib {
 namespace {
-constexpr std::int64_t kDecodeChunk = 8192;  // frames per pass and stream on the thread
+constexpr std::int64_t kDecodeChunk = 8192; // frames per pass and stream on the thread
 constexpr auto kIdleWait = std::chrono::milliseconds(5);
 } // namespace
 
@@ -20,8 +20,8 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
     std::int64_t passFrames = -1; // frames of the current loop pass; 0 = an empty file
     while (total < budget) {
         const std::uint64_t written = ring.written.load(std::memory_order_relaxed);
-        const auto buffered = static_cast<std::int64_t>(
-            written - ring.read.load(std::memory_order_acquire));
+        const auto buffered =
+            static_cast<std::int64_t>(written - ring.read.load(std::memory_order_acquire));
         const std::int64_t space = static_cast<std::int64_t>(ring.capacity) - buffered;
         if (buffered >= ahead || space <= 0)
             break;
@@ -34,10 +34,10 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
             stream.waitingAtEnd = false;
             passFrames = 0;
         }
-        const auto contiguous = static_cast<std::int64_t>(
-            ring.capacity - (written & (ring.capacity - 1)));
-        const auto want = static_cast<int>(
-            std::min({ahead - buffered, space, budget - total, contiguous}));
+        const auto contiguous =
+            static_cast<std::int64_t>(ring.capacity - (written & (ring.capacity - 1)));
+        const auto want =
+            static_cast<int>(std::min({ahead - buffered, space, budget - total, contiguous}));
         const int got = decoder.read(ring.at(written), want);
         if (got > 0) {
             ring.written.store(written + static_cast<std::uint64_t>(got),
@@ -62,8 +62,8 @@ std::int64_t topUp(Stream &stream, std::int64_t budget)
     const std::uint32_t published = stream.published.load(std::memory_order_relaxed);
     const int index = static_cast<int>(published & 1);
     const SampleRing &ring = stream.rings[static_cast<std::size_t>(index)];
-    const auto buffered = static_cast<std::int64_t>(
-        ring.written.load(std::memory_order_relaxed) - ring.read.load(std::memory_order_acquire));
+    const auto buffered = static_cast<std::int64_t>(ring.written.load(std::memory_order_relaxed) -
+                                                    ring.read.load(std::memory_order_acquire));
     if (buffered * 2 >= stream.aheadFrames && !(stream.waitingAtEnd && stream.loop.load()))
         return 0;
     return fillRing(stream, index, stream.aheadFrames, budget);

@@ -9,7 +9,7 @@ namespace audiolib {
 
 // Bounded lock-free queue for one producer thread and one consumer thread. Neither side
 // allocates, locks or waits, so the device callback may be either end.
-template<typename T, std::size_t Capacity>
+template <typename T, std::size_t Capacity>
 class SpscQueue
 {
     static_assert((Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");

@@ -101,14 +101,14 @@ struct Stream
 
     // Fixed at creation.
     StreamHandle handle = 0;
-    int device = 0;       // list number it was created on
-    int hardware = -1;    // index of the hardware device it plays on
-    int firstOutput = 0;  // output of the hardware device where its pair starts
-    int side = 0;         // -1 left only, 1 right only, 0 both (mono sounds)
+    int device = 0;      // list number it was created on
+    int hardware = -1;   // index of the hardware device it plays on
+    int firstOutput = 0; // output of the hardware device where its pair starts
+    int side = 0;        // -1 left only, 1 right only, 0 both (mono sounds)
     int fileRate = 0;
-    int ringRate = 0;     // rate of the decoded frames in the rings: the device's
+    int ringRate = 0; // rate of the decoded frames in the rings: the device's
     int fileChannels = 0;
-    int channels = 0;     // decoded: 1 or 2
+    int channels = 0; // decoded: 1 or 2
     int bytesPerSample = 2;
     int bits = 0;
     std::uint32_t createFlags = 0;
@@ -121,8 +121,8 @@ struct Stream
     std::array<SampleRing, 2> rings;
 
     // Shared.
-    std::atomic<std::uint32_t> published{0};  // (epoch << 1) | ring, written by the producer
-    std::atomic<int> consumerRing{-1};        // ring the callback reads
+    std::atomic<std::uint32_t> published{0}; // (epoch << 1) | ring, written by the producer
+    std::atomic<int> consumerRing{-1};       // ring the callback reads
     std::atomic<bool> loop{false};
     std::atomic<std::int64_t> lengthFrames{0};
     std::atomic<std::int64_t> positionFrames{0}; // published by the callback
@@ -142,12 +142,12 @@ struct Stream
         std::uint32_t playSeq = 0;
         std::uint32_t publishedSeen = 0;
         SampleRing *ring = nullptr;
-        std::uint64_t readCount = 0;  // ring frames taken (by the copy or the converter)
-        double cursor = 0;            // ring frame now sounding
-        std::uint64_t baseCount = 0;  // ring count of file frame baseFrame
+        std::uint64_t readCount = 0; // ring frames taken (by the copy or the converter)
+        double cursor = 0;           // ring frame now sounding
+        std::uint64_t baseCount = 0; // ring count of file frame baseFrame
         std::int64_t baseFrame = 0;
-        bool converting = false;      // the rate converter is in the path (until a seek)
-        std::vector<float> in;        // converter input not yet taken
+        bool converting = false; // the rate converter is in the path (until a seek)
+        std::vector<float> in;   // converter input not yet taken
         int inOffset = 0, inCount = 0;
         bool inputEnded = false;
         std::array<std::uint64_t, 64> ends{}; // passed to the converter, not yet sounded

@@ -13,8 +13,8 @@ constexpr int kRate = OfflineRig::kRate;
 // Two seconds of a constant 0.5 on both channels: the output is the gain.
 StreamHandle loadLevel(OfflineRig &rig)
 {
-    const std::string path = writeWav(rig.dir, "level.wav", kRate, 2, 2 * kRate,
-                                      [](int, int) { return 0.5f; });
+    const std::string path =
+        writeWav(rig.dir, "level.wav", kRate, 2, 2 * kRate, [](int, int) { return 0.5f; });
     return rig.load(path);
 }
 
@@ -32,10 +32,14 @@ TEST(AudioLibAttributes, VolumeCurveAndPanLaw)
         float volume, pan;
         double left, right; // gain
     } const cases[] = {
-        {100, 0, 1, 1},           {0, 0, 0, 0},
-        {94, 0, dB(-6), dB(-6)},  {80, 0, dB(-20), dB(-20)},
-        {1, 0, dB(-99), dB(-99)}, {100, -100, 1, 0},
-        {100, 100, 0, 1},         {100, 30, dB(-30), 1},
+        {100, 0, 1, 1},
+        {0, 0, 0, 0},
+        {94, 0, dB(-6), dB(-6)},
+        {80, 0, dB(-20), dB(-20)},
+        {1, 0, dB(-99), dB(-99)},
+        {100, -100, 1, 0},
+        {100, 100, 0, 1},
+        {100, 30, dB(-30), 1},
         {50, -6, dB(-50), dB(-56)},
     };
     for (const Case &c : cases) {
@@ -177,7 +181,9 @@ namespace {
 class HalfGain final : public StreamInsert
 {
 public:
-    explicit HalfGain(int &freed) : m_freed(freed) {}
+    explicit HalfGain(int &freed)
+        : m_freed(freed)
+    {}
     ~HalfGain() override { ++m_freed; }
     void process(float *samples, int frames, int channels, double) noexcept override
     {

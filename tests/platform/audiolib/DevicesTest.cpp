@@ -30,8 +30,8 @@ TEST(AudioLibDevices, FurtherPairsAreListedAfterTheirDeviceAndPlugInsAreMarkedEm
 TEST(AudioLibDevices, PairsAndSpeakerFlagsPickTheOutputs)
 {
     OfflineRig rig({{"Card", 8, false}});
-    const std::string path = writeWav(rig.dir, "one.wav", OfflineRig::kRate, 1, 4800,
-                                      [](int, int) { return 0.25f; });
+    const std::string path =
+        writeWav(rig.dir, "one.wav", OfflineRig::kRate, 1, 4800, [](int, int) { return 0.25f; });
     struct Case
     {
         int device;
@@ -65,8 +65,8 @@ TEST(AudioLibDevices, PairsAndSpeakerFlagsPickTheOutputs)
 TEST(AudioLibDevices, LostDeviceStallsItsStreamsAndTheOthersPlayOn)
 {
     OfflineRig rig({{"USB", 2, false}, {"Main", 2, false}});
-    const std::string path = writeWav(rig.dir, "one.wav", OfflineRig::kRate, 2, 48000,
-                                      [](int, int) { return 0.25f; });
+    const std::string path =
+        writeWav(rig.dir, "one.wav", OfflineRig::kRate, 2, 48000, [](int, int) { return 0.25f; });
     const StreamHandle usb = rig.load(path, 0, 1);
     const StreamHandle main = rig.load(path, 0, 2);
     rig.lib().play(usb, false);
@@ -110,6 +110,7 @@ TEST(AudioLibDevices, ThirtyThreeStreamsMixWithoutUnderrun)
         EXPECT_NE(event.type, EventType::Underrun);
     for (const StreamHandle stream : streams)
         EXPECT_EQ(rig.lib().state(stream), PlayState::Playing);
+    EXPECT_GT(rig.lib().cpuLoad(), 0.0f);
     // 33 copies of the same tone at -30 dB each add up in phase, loop points included.
     const std::vector<float> steady(out.begin() + 2 * 4800, out.end());
     EXPECT_NEAR(rms(steady, 2) / singleLevel, 33 * std::pow(10.0, -30 / 20.0), 0.02);

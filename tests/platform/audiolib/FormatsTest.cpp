@@ -17,9 +17,8 @@ TEST(AudioLibFormats, EachFormatDecodesToItsTone)
         int rate, channels;
         double hz;
     } const cases[] = {
-        {"tone.wav", 44100, 1, 1000}, {"tone.aiff", 44100, 1, 1000},
-        {"tone.mp1", 48000, 1, 1500}, {"tone.mp2", 44100, 2, 1000},
-        {"tone.mp3", 44100, 2, 1000}, {"tone.ogg", 44100, 2, 1000},
+        {"tone.wav", 44100, 1, 1000}, {"tone.aiff", 44100, 1, 1000}, {"tone.mp1", 48000, 1, 1500},
+        {"tone.mp2", 44100, 2, 1000}, {"tone.mp3", 44100, 2, 1000},  {"tone.ogg", 44100, 2, 1000},
         {"tone.wma", 44100, 2, 1000},
     };
     for (const Case &c : cases) {

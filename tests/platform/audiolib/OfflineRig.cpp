@@ -75,9 +75,9 @@ std::vector<float> OfflineRig::render(int frames, int device)
     const int width = outputs(device);
     std::vector<float> out(static_cast<std::size_t>(frames * width));
     for (int done = 0; done < frames; done += kPeriod) {
-        const audiolib::Status status = m_lib->render(
-            device, out.data() + static_cast<std::ptrdiff_t>(done) * width,
-            std::min(kPeriod, frames - done));
+        const audiolib::Status status =
+            m_lib->render(device, out.data() + static_cast<std::ptrdiff_t>(done) * width,
+                          std::min(kPeriod, frames - done));
         EXPECT_TRUE(status) << status.text();
     }
     m_lib->deliverEvents();

@@ -40,8 +40,8 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
         GTEST_SKIP() << "parec is not installed (package pulseaudio-utils)";
     QProcess info;
     info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-    if (!info.waitForFinished(5000) || info.exitStatus() != QProcess::NormalExit
-        || info.exitCode() != 0)
+    if (!info.waitForFinished(5000) || info.exitStatus() != QProcess::NormalExit ||
+        info.exitCode() != 0)
         GTEST_SKIP() << "no PulseAudio server is running (scripts/test.sh starts one): "
                      << info.readAllStandardError().trimmed().toStdString();
 

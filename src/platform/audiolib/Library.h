@@ -1,0 +1,162 @@
+#pragma once
+
+// The library behind AudioLib, on the UI thread: device list and opening, streams and the
+// commands that reach their device's mixer, events back. Internal to the layer.
+#include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/DeviceList.h"
+#include "platform/audiolib/Mixer.h"
+#include "platform/audiolib/PortAudioOutput.h"
+#include "platform/audiolib/Producer.h"
+#include "platform/audiolib/Stream.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace audiolib {
+
+inline constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread
+inline constexpr int kMinBufferMs = 100;
+inline constexpr int kMaxBufferMs = 5000;
+inline constexpr int kOfflinePeriod = 256;
+// How long a seek waits for the callback to let go of the ring it reuses.
+inline constexpr auto kSeekWait = std::chrono::milliseconds(500);
+// A device whose callback has not run for this many watch ticks (of 200 ms) is gone.
+inline constexpr int kStallTicks = 10;
+
+// One device as the backend has it; the list may show it more than once (its output pairs).
+struct Hardware
+{
+    RawDevice raw;
+    int paIndex = -1;
+    int firstEntry = 0; // list number of its first entry
+    int users = 0;      // entries opened on it
+    int rate = 0;
+    bool lost = false;
+    std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<portaudio::Output> output;
+    std::uint64_t lastPeriods = 0;
+    int stallTicks = 0;
+    bool probed = false;
+    DeviceCaps caps;
+};
+
+class Library final : public AudioLib
+{
+public:
+    Library(bool offline, const std::vector<OfflineDevice> &offlineDevices);
+    ~Library() override;
+
+    Error lastError() const override { return m_lastError; }
+
+    std::vector<DeviceInfo> devices() const override { return m_entries; }
+    Status openDevice(int device, int sampleRate, int bufferMs) override;
+    bool isDeviceOpen(int device) const override;
+    Result<DeviceCaps> deviceCaps(int device) const override;
+    Status freeDevice(int device) override;
+    int setBufferLength(int ms) override;
+    int bufferLength() const override { return m_bufferMs; }
+    void setCurves(bool logVolume, bool logPan) override;
+    float cpuLoad() const override;
+
+    Result<StreamHandle> createFileStream(int device, const std::string &path,
+                                          std::uint32_t flags) override;
+    Status freeStream(StreamHandle stream) override;
+    Status preBuffer(StreamHandle stream, int ms) override;
+    Result<ChannelInfo> channelInfo(StreamHandle stream) const override;
+    Status setFlags(StreamHandle stream, std::uint32_t flags) override;
+    Status play(StreamHandle stream, bool restart) override;
+    Status pause(StreamHandle stream) override;
+    Status stop(StreamHandle stream) override;
+    PlayState state(StreamHandle stream) const override;
+    Result<std::int64_t> length(StreamHandle stream) const override;
+    Result<std::int64_t> position(StreamHandle stream) const override;
+    Status setPosition(StreamHandle stream, std::int64_t bytes) override;
+    Result<double> bytesToSeconds(StreamHandle stream, std::int64_t bytes) const override;
+    Result<std::int64_t> secondsToBytes(StreamHandle stream, double seconds) const override;
+    Status setVolume(StreamHandle stream, float volume) override;
+    Status setPan(StreamHandle stream, float pan) override;
+    Status setFrequency(StreamHandle stream, float hz) override;
+    Result<Attributes> attributes(StreamHandle stream) const override;
+    Status slideVolume(StreamHandle stream, float volume, int ms) override;
+    Status slidePan(StreamHandle stream, float pan, int ms) override;
+    Status slideFrequency(StreamHandle stream, float hz, int ms) override;
+    std::uint32_t isSliding(StreamHandle stream) const override;
+    Result<MarkHandle> setMark(StreamHandle stream, MarkType type, int message, int channel,
+                               bool oneShot) override;
+    Status removeMark(StreamHandle stream, MarkHandle mark) override;
+    void setEventHandler(std::function<void(const Event &)> handler) override;
+    int deliverEvents() override;
+    Result<Level> level(StreamHandle stream) override;
+    Status setInsert(StreamHandle stream, std::unique_ptr<StreamInsert> insert) override;
+    StreamInsert *insert(StreamHandle stream) const override;
+    Status render(int device, float *out, int frames) override;
+    Status simulateDeviceLoss(int device) override;
+
+private:
+    // Records the outcome of a call for lastError() and passes it on.
+    template <typename T>
+    T done(T result) const
+    {
+        m_lastError = result.error();
+        return result;
+    }
+    Status done(Status status) const
+    {
+        m_lastError = status;
+        return status;
+    }
+
+    const DeviceInfo *entry(int device) const;
+    Hardware *hardwareOf(int device) const;
+    Stream *find(StreamHandle handle) const;
+    std::int64_t frameBytes(const Stream &stream) const
+    {
+        return static_cast<std::int64_t>(stream.fileChannels) * stream.bytesPerSample;
+    }
+    bool concurrent(const Hardware &hardware) const { return !m_offline && !hardware.lost; }
+    // The callback stopped the stream at its end since the last play command.
+    static bool ended(const Stream &stream)
+    {
+        return stream.playSeq != 0 &&
+               stream.endedPlaySeq.load(std::memory_order_acquire) == stream.playSeq;
+    }
+    Status post(Stream &stream, Command command);
+    Status post(Stream &stream, Command::Kind kind)
+    {
+        Command command;
+        command.kind = kind;
+        return post(stream, command);
+    }
+    Status seek(Stream &stream, std::int64_t frame);
+    Status attribute(StreamHandle handle, Command::Kind kind, float value, int ms);
+    void collectGarbage();
+    void watchDevices();
+    void loseDevice(Hardware &hardware);
+    void wakeUi();
+
+    bool m_offline;
+    std::vector<DeviceInfo> m_entries;
+    std::vector<int> m_entryHardware;
+    std::vector<std::unique_ptr<Hardware>> m_hardware;
+    std::unordered_map<StreamHandle, std::unique_ptr<Stream>> m_streams;
+    std::vector<std::unique_ptr<Stream>> m_dying; // waiting for their callback to let go
+    std::vector<Event> m_localEvents;
+    DecodeWorker m_worker;
+    int m_eventFd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QTimer> m_watch;
+    std::function<void(const Event &)> m_handler;
+    mutable Error m_lastError;
+    StreamHandle m_nextHandle = 1;
+    MarkHandle m_nextMark = 1;
+    int m_bufferMs = 500;
+    bool m_portAudio = false;
+};
+
+} // namespace audiolib

@@ -1,0 +1,410 @@
+#include "platform/audiolib/Library.h"
+
+#include "platform/audiolib/FileDecoder.h"
+#include "platform/audiolib/Gain.h"
+#include "platform/audiolib/StreamInsert.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+// Devices: the list, opening and freeing, offline rendering, lost devices; events to the UI.
+namespace audiolib {
+
+Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
+    : m_offline(offline)
+{
+    m_eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::vector<RawDevice> raw;
+    std::vector<int> paIndex;
+    if (offline) {
+        for (const OfflineDevice &device : offlineDevices) {
+            raw.push_back(
+                RawDevice{device.name, "offline", device.outputs, raw.empty(), device.emulated});
+            paIndex.push_back(-1);
+        }
+    } else {
+        m_portAudio = portaudio::acquire();
+        if (m_portAudio)
+            raw = portaudio::devices(paIndex);
+    }
+    m_entries = listDevices(raw, m_entryHardware);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        auto hardware = std::make_unique<Hardware>();
+        hardware->raw = raw[i];
+        hardware->paIndex = paIndex[i];
+        m_hardware.push_back(std::move(hardware));
+    }
+    for (const DeviceInfo &info : m_entries) {
+        Hardware &hardware =
+            *m_hardware[static_cast<std::size_t>(m_entryHardware[info.number - 1])];
+        if (info.firstOutput == 0)
+            hardware.firstEntry = info.number;
+    }
+
+    // Events reach the UI thread through its event loop when there is one; deliverEvents()
+    // serves programs without.
+    if (QCoreApplication::instance() && QThread::currentThread() == qApp->thread()) {
+        if (m_eventFd >= 0) {
+            m_notifier = std::make_unique<QSocketNotifier>(m_eventFd, QSocketNotifier::Read);
+            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                             [this] { deliverEvents(); });
+        }
+        if (!offline) {
+            m_watch = std::make_unique<QTimer>();
+            m_watch->setInterval(200);
+            QObject::connect(m_watch.get(), &QTimer::timeout, m_watch.get(),
+                             [this] { watchDevices(); });
+            m_watch->start();
+        }
+    }
+    if (!offline)
+        m_worker.start();
+}
+
+Library::~Library()
+{
+    m_watch.reset();
+    m_notifier.reset();
+    for (auto &hardware : m_hardware) {
+        if (hardware->output)
+            hardware->output->close();
+    }
+    m_worker.stop();
+    // The callbacks have stopped: everything they held can go.
+    for (auto &hardware : m_hardware) {
+        if (!hardware->mixer)
+            continue;
+        while (auto garbage = hardware->mixer->nextGarbage())
+            delete garbage->insert;
+    }
+    m_streams.clear();
+    m_dying.clear();
+    m_hardware.clear();
+    if (m_portAudio)
+        portaudio::release();
+    if (m_eventFd >= 0)
+        ::close(m_eventFd);
+}
+
+const DeviceInfo *Library::entry(int device) const
+{
+    if (device < 1 || device > static_cast<int>(m_entries.size()))
+        return nullptr;
+    return &m_entries[static_cast<std::size_t>(device - 1)];
+}
+
+Hardware *Library::hardwareOf(int device) const
+{
+    if (!entry(device))
+        return nullptr;
+    return m_hardware[static_cast<std::size_t>(
+                          m_entryHardware[static_cast<std::size_t>(device - 1)])]
+        .get();
+}
+
+Stream *Library::find(StreamHandle handle) const
+{
+    const auto it = m_streams.find(handle);
+    return it == m_streams.end() ? nullptr : it->second.get();
+}
+
+// ---- devices -------------------------------------------------------------------------------
+
+Status Library::openDevice(int device, int sampleRate, int bufferMs)
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!hardware)
+        return done(Status{ErrorCode::NoDevice, "device " + std::to_string(device)});
+    if (sampleRate < 8000 || sampleRate > 192000 || bufferMs < 0)
+        return done(Status{ErrorCode::IllegalParam, "sample rate " + std::to_string(sampleRate)});
+    if (hardware->mixer) {
+        if (hardware->lost)
+            return done(Status{ErrorCode::DeviceLost, hardware->raw.name});
+        // A further pair of an open device shares its stream.
+        ++hardware->users;
+        return done(Status{});
+    }
+    auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd);
+    if (!m_offline) {
+        auto output = std::make_unique<portaudio::Output>();
+        if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
+                                         bufferMs, mixer.get());
+            !status) {
+            status.detail = hardware->raw.name + ": " + status.detail;
+            return done(status);
+        }
+        hardware->output = std::move(output);
+    }
+    hardware->mixer = std::move(mixer);
+    hardware->rate = sampleRate;
+    hardware->users = 1;
+    hardware->lost = false;
+    hardware->stallTicks = 0;
+    return done(Status{});
+}
+
+bool Library::isDeviceOpen(int device) const
+{
+    const Hardware *hardware = hardwareOf(device);
+    return hardware && hardware->mixer && !hardware->lost;
+}
+
+Result<DeviceCaps> Library::deviceCaps(int device) const
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!hardware)
+        return done(Result<DeviceCaps>(ErrorCode::NoDevice));
+    if (!hardware->probed) {
+        if (m_offline || hardware->paIndex < 0) {
+            hardware->caps.minBufferMs = 6;
+            hardware->caps.minRate = 8000;
+            hardware->caps.maxRate = 192000;
+        } else {
+            hardware->caps = portaudio::probe(hardware->paIndex, hardware->raw.outputs);
+        }
+        hardware->probed = true;
+    }
+    DeviceCaps caps = hardware->caps;
+    caps.speakers = hardware->raw.outputs - entry(device)->firstOutput;
+    caps.sampleRate = hardware->rate;
+    caps.periodFrames = kOfflinePeriod;
+    if (hardware->output && hardware->output->isOpen())
+        caps.latencyMs = hardware->output->latencyMs();
+    return done(Result<DeviceCaps>(caps));
+}
+
+Status Library::freeDevice(int device)
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!hardware)
+        return done(Status{ErrorCode::NoDevice});
+    if (!hardware->mixer)
+        return done(Status{ErrorCode::NotInitialised});
+    if (--hardware->users > 0)
+        return done(Status{});
+    // Its streams go with it.
+    std::vector<StreamHandle> streams;
+    for (const auto &[handle, stream] : m_streams) {
+        if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware)
+            streams.push_back(handle);
+    }
+    if (hardware->output)
+        hardware->output->close();
+    hardware->lost = true; // the callback is stopped: streams are freed at once
+    for (const StreamHandle handle : streams)
+        freeStream(handle);
+    collectGarbage();
+    for (auto it = m_dying.begin(); it != m_dying.end();) {
+        if (m_hardware[static_cast<std::size_t>((*it)->hardware)].get() == hardware)
+            it = m_dying.erase(it);
+        else
+            ++it;
+    }
+    while (auto garbage = hardware->mixer->nextGarbage())
+        delete garbage->insert;
+    while (hardware->mixer->nextEvent()) {
+    }
+    hardware->output.reset();
+    hardware->mixer.reset();
+    hardware->lost = false;
+    hardware->rate = 0;
+    return done(Status{});
+}
+
+int Library::setBufferLength(int ms)
+{
+    m_bufferMs = std::clamp(ms, kMinBufferMs, kMaxBufferMs);
+    m_lastError = {};
+    return m_bufferMs;
+}
+
+void Library::setCurves(bool logVolume, bool logPan)
+{
+    gain::logVolumeFlag().store(logVolume);
+    gain::logPanFlag().store(logPan);
+    m_lastError = {};
+}
+
+float Library::cpuLoad() const
+{
+    float load = 0;
+    for (const auto &hardware : m_hardware) {
+        if (hardware->mixer && !hardware->lost)
+            load += hardware->mixer->cpuLoad();
+    }
+    return load;
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+void Library::setEventHandler(std::function<void(const Event &)> handler)
+{
+    m_handler = std::move(handler);
+}
+
+void Library::wakeUi()
+{
+    const std::uint64_t one = 1;
+    if (m_eventFd >= 0) [[maybe_unused]]
+        ssize_t ignored = ::write(m_eventFd, &one, sizeof one);
+}
+
+int Library::deliverEvents()
+{
+    std::uint64_t count = 0;
+    if (m_eventFd >= 0) [[maybe_unused]]
+        ssize_t ignored = ::read(m_eventFd, &count, sizeof count);
+    collectGarbage();
+    std::vector<Event> batch;
+    batch.swap(m_localEvents);
+    for (auto &hardware : m_hardware) {
+        if (!hardware->mixer)
+            continue;
+        while (auto event = hardware->mixer->nextEvent())
+            batch.push_back(*event);
+    }
+    int delivered = 0;
+    for (const Event &event : batch) {
+        // Checked at delivery, so a mark removed (or a stream freed) by an earlier handler
+        // in this batch drops its queued events too.
+        if (event.type != EventType::DeviceLost) {
+            Stream *stream = find(event.stream);
+            if (!stream)
+                continue;
+            if (event.mark != 0) {
+                const auto it =
+                    std::find(stream->liveMarks.begin(), stream->liveMarks.end(), event.mark);
+                if (it == stream->liveMarks.end())
+                    continue;
+                const auto index = it - stream->liveMarks.begin();
+                if (stream->oneShotMarks[static_cast<std::size_t>(index)]) {
+                    stream->liveMarks.erase(it);
+                    stream->oneShotMarks.erase(stream->oneShotMarks.begin() + index);
+                }
+            }
+        }
+        ++delivered;
+        if (m_handler)
+            m_handler(event);
+    }
+    return delivered;
+}
+
+void Library::collectGarbage()
+{
+    for (auto &hardware : m_hardware) {
+        if (!hardware->mixer)
+            continue;
+        while (auto garbage = hardware->mixer->nextGarbage()) {
+            delete garbage->insert;
+            if (garbage->stream) {
+                std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
+                    return stream.get() == garbage->stream;
+                });
+            }
+        }
+    }
+}
+
+// ---- offline rendering and lost devices ----------------------------------------------------
+
+Status Library::render(int device, float *out, int frames)
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!m_offline)
+        return done(Status{ErrorCode::NotAvailable, "only offline devices render on request"});
+    if (!hardware)
+        return done(Status{ErrorCode::NoDevice});
+    if (!hardware->mixer)
+        return done(Status{ErrorCode::NotInitialised});
+    if (hardware->lost)
+        return done(Status{ErrorCode::DeviceLost});
+    if (frames < 0 || !out)
+        return done(Status{ErrorCode::IllegalParam});
+    // The decoder side runs here, before the callback, so nothing depends on thread timing.
+    for (auto &[handle, stream] : m_streams) {
+        if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware) {
+            std::lock_guard lock(stream->producerMutex);
+            topUp(*stream, stream->aheadFrames);
+        }
+    }
+    hardware->mixer->process(out, frames);
+    collectGarbage();
+    return done(Status{});
+}
+
+Status Library::simulateDeviceLoss(int device)
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!hardware || !hardware->mixer)
+        return done(Status{ErrorCode::NotInitialised});
+    loseDevice(*hardware);
+    return done(Status{});
+}
+
+void Library::watchDevices()
+{
+    for (auto &hardware : m_hardware) {
+        if (!hardware->output || !hardware->output->isOpen() || hardware->lost)
+            continue;
+        const std::uint64_t periods = hardware->mixer->periods();
+        hardware->stallTicks = periods == hardware->lastPeriods ? hardware->stallTicks + 1 : 0;
+        hardware->lastPeriods = periods;
+        if (hardware->output->failed() || hardware->stallTicks >= kStallTicks)
+            loseDevice(*hardware);
+    }
+}
+
+// The device went away (or stopped calling back): its streams stall and the UI hears of it;
+// the other devices play on.
+void Library::loseDevice(Hardware &hardware)
+{
+    if (hardware.lost)
+        return;
+    if (hardware.output)
+        hardware.output->close();
+    hardware.lost = true;
+    for (auto &[handle, stream] : m_streams) {
+        if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware)
+            stream->lost = true;
+    }
+    // The callback is stopped, so what waited for it can go now.
+    std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
+        return m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware;
+    });
+    Event event;
+    event.type = EventType::DeviceLost;
+    event.device = hardware.firstEntry;
+    m_localEvents.push_back(event);
+    wakeUi();
+}
+
+std::unique_ptr<AudioLib> createPortAudioLib()
+{
+    return std::make_unique<Library>(false, std::vector<OfflineDevice>{});
+}
+
+std::unique_ptr<AudioLib> createOfflineLib(std::vector<OfflineDevice> devices)
+{
+    return std::make_unique<Library>(true, devices);
+}
+
+std::vector<DeviceInfo> listPortAudioDevices()
+{
+    if (!portaudio::acquire())
+        return {};
+    std::vector<int> index;
+    std::vector<int> hardware;
+    std::vector<DeviceInfo> list = listDevices(portaudio::devices(index), hardware);
+    portaudio::release();
+    return list;
+}
+
+} // namespace audiolib
