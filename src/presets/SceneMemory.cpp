@@ -1,0 +1,190 @@
+#include "presets/SceneMemory.h"
+
+#include "presets/PleaseWait.h"
+#include "presets/SceneChannelCopy.h"
+#include "presets/SceneRecall.h"
+
+#include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+SceneMemoryState g_memory;
+
+// A MIDI value the record's byte cannot hold is kept as the field's default.
+std::uint8_t midiByte(long value, std::uint8_t fallback)
+{
+    return value >= 0 && value <= 255 ? std::uint8_t(value) : fallback;
+}
+
+std::uint8_t modeByte(bool on)
+{
+    return on ? 1 : 0;
+}
+
+} // namespace
+
+void showSelectedPresetInOverview()
+{
+    const PresetList &list = g_memory.lbx_SceneMemory;
+    if (list.ListIndex >= 0 && list.ListIndex < list.ListCount()) {
+        seams().views().setOverviewPresetStatus(QStringLiteral("Preset: ")
+                                                + list.items[list.ListIndex].trimmed()
+                                                + QStringLiteral("   "));
+    }
+}
+
+std::int32_t windowsColour(const QColor &colour)
+{
+    return std::int32_t(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
+}
+
+QColor colourFromWindows(std::int32_t value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+SceneMemoryState &sceneMemory()
+{
+    return g_memory;
+}
+
+void resetSceneMemory()
+{
+    g_memory = SceneMemoryState{};
+}
+
+void Clear_Scene_Memory()
+{
+    for (SceneRecord &record : g_memory.SceneMemory)
+        record = SceneRecord{};
+}
+
+void Clear_Scene_Clipboard()
+{
+    g_memory.SceneClipboard = SceneRecord{};
+}
+
+void captureChannels(SceneRecord &record)
+{
+    const ProgramState &g = globals();
+    const TriggerTables &t = g.triggers;
+    for (int c = 0; c < kChannelCount; ++c) {
+        SceneChannel &ch = record.Channel[c];
+        const ChannelState state = storeChannelState(c);
+        ch.ChannelInfo = state.info;
+        ch.ChannelInfoColor = windowsColour(state.infoColour);
+        ch.PlayGroup = state.playGroup;
+        ch.StopGroup = state.stopGroup;
+        ch.RestartMode = modeByte(state.modes.restart);
+        ch.LoopMode = modeByte(state.modes.loop);
+        ch.PauseMode = modeByte(state.modes.pause);
+        ch.HoldMode = modeByte(state.modes.hold);
+        ch.JumpMode = modeByte(state.modes.jump);
+        ch.Autostart = modeByte(state.modes.autostart);
+        ch.Rollback = modeByte(state.modes.rollback);
+        ch.MidiInNote = midiByte(t.MidiInNote[c], 0);
+        ch.MidiInChannel = midiByte(t.MidiInChannel[c], 1);
+        ch.MidiInEnabled = t.MidiInEnabled[c];
+        ch.MidiOutNote = midiByte(t.MidiOutNote[c], 0);
+        ch.MidiOutChannel = midiByte(t.MidiOutChannel[c], 1);
+        ch.MidiOutEnabled = t.MidiOutEnabled[c];
+        const ChannelAudioRecord &audio = lmaEngine().ChannelAudio[c];
+        ch.DeviceName = audio.DeviceName;
+        ch.DeviceNumber = audio.Device;
+        ch.SoundListIndex = std::int16_t(state.soundListIndex);
+        ch.StartOffset = g.ChannelStartOffset[c];
+        ch.SoundLength = g.ChannelSoundLength[c];
+        ch.MTCStartCue = t.MTCStartCue[c];
+        ch.MTCStopCue = t.MTCStopCue[c];
+        copySharedAudioFields(ch, audio);
+    }
+}
+
+bool Store_Scene(long Index, bool Force)
+{
+    if (!Force && !settingsStore().flag(SettingKey::SavePresetsOnChange))
+        return false;
+    if (g_memory.lbx_SceneMemory.ListCount() == 0)
+        return false;
+    if (Index < 0 || Index >= long(g_memory.SceneMemory.size()))
+        return false;
+    captureChannels(g_memory.SceneMemory[Index]);
+    return true;
+}
+
+void Add_Scene()
+{
+    PresetList &list = g_memory.lbx_SceneMemory;
+    const int maxScenes = globals().MaxScenes;
+    const bool english = isEnglish();
+    if (list.ListCount() >= maxScenes) {
+        ui::message(english ? QStringLiteral("Preset memory full (%1 entries used)").arg(maxScenes)
+                            : QStringLiteral("Preset Speicher voll (%1 Einträge benutzt)")
+                                  .arg(maxScenes),
+                    english ? QStringLiteral("Memory Error") : QStringLiteral("Memory Fehler"),
+                    ui::Icon::Critical, ui::Buttons::Ok);
+        return;
+    }
+    const QString name = english ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");
+    list.items.append(name);
+    list.ListIndex = list.ListCount() - 1;
+    seams().mainWindow().presetListChanged();
+    showSelectedPresetInOverview();
+
+    SceneRecord &record = g_memory.SceneMemory[list.ListIndex];
+    record.SceneName = name;
+    record.TextPosition = -1;
+    record.PanelTextLine = -1;
+    captureChannels(record);
+    globals().CurrentScene = list.ListIndex;
+}
+
+void Delete_Scene(bool Ask)
+{
+    PresetList &list = g_memory.lbx_SceneMemory;
+    if (list.ListCount() < 2)
+        return;
+    if (Ask) {
+        const bool english = isEnglish();
+        const ui::Answer answer =
+            ui::message(english ? QStringLiteral("Delete this Preset from the list")
+                                : QStringLiteral("Dieses Preset aus der Liste löschen"),
+                        QStringLiteral("Lumora"), ui::Icon::Question, ui::Buttons::YesNo);
+        if (answer != ui::Answer::Yes)
+            return;
+    }
+    const int i = list.ListIndex;
+    if (i < 0 || i >= list.ListCount())
+        return;
+    list.items.removeAt(i);
+    // The presets behind the removed one move down one place; the former last slot is freed
+    // by name only.
+    const int n = list.ListCount() - 1;
+    std::vector<SceneRecord> &memory = g_memory.SceneMemory;
+    for (int k = i; k <= n; ++k)
+        memory[k] = memory[k + 1];
+    memory[n + 1].SceneName = "empty";
+    list.ListIndex = i < list.ListCount() ? i : i - 1;
+    seams().mainWindow().presetListChanged();
+
+    FlagGuard navigating(globals().SceneNavigating);
+    Recall_Scene();
+}
+
+void Save_Current_Scene()
+{
+    PleaseWaitScope wait("Saving Preset - please wait...",
+                         "Preset wird gespeichert - bitte warten...");
+    wait.setProgress(1, 1);
+    QCoreApplication::processEvents();
+    Store_Scene(globals().CurrentScene, true);
+    WaitWithEvents(400);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "audio/FakeAudioLib.h"
+
+#include "audio/LMAEngine.h"
+#include "audio/StartOffsets.h"
+#include "core/ChannelModel.h"
+#include "core/Diagnostics.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/ScriptedUi.h"
+#include "presets/SceneMemory.h"
+#include "support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+// Records what the presets tell the windows, and lets a test act inside a recall.
+class PresetWindows final : public MainWindowSeam, public ViewsSeam, public PleaseWaitSeam,
+                            public PanelsSeam
+{
+public:
+    std::vector<bool> sceneFrame;       // setSceneFrameEnabled, in order
+    std::vector<bool> busyCursor;
+    std::vector<int> selectedChannels;  // selectChannel, one-based
+    std::vector<int> clickedLists;      // lstSoundList_Click
+    std::vector<bool> overviewRedraw;
+    std::vector<bool> panelBusy;
+    int presetListChanges = 0;
+    bool waitShown = false;
+    int progress = -1;
+    QString presetStatus;
+    std::function<void(int)> onLabelChannel;
+    std::function<void()> onOverviewRedrawOn;
+
+    void setSceneFrameEnabled(bool on) override { sceneFrame.push_back(on); }
+    void setBusyCursor(bool busy) override { busyCursor.push_back(busy); }
+    void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
+    void lstSoundList_Click(int channel) override { clickedLists.push_back(channel); }
+    void presetListChanged() override { ++presetListChanges; }
+    void LabelChannel(int channel) override
+    {
+        if (onLabelChannel)
+            onLabelChannel(channel);
+    }
+    void setOverviewRedraw(bool on) override
+    {
+        overviewRedraw.push_back(on);
+        if (on && onOverviewRedrawOn)
+            onOverviewRedrawOn();
+    }
+    void setOverviewPresetStatus(const QString &text) override { presetStatus = text; }
+    void show(bool) override { waitShown = true; }
+    void setProgress(int value) override { progress = value; }
+    void hide() override { waitShown = false; }
+    void EA9710SetBusy(bool busy) override { panelBusy.push_back(busy); }
+};
+
+// A fresh program state with the engine over the in-memory library, one output device, the
+// windows recorded and message boxes answered.
+class PresetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        resetChannelModel();
+        resetSceneMemory();
+        resetLMAEngine();
+        resetOffsetsWindow();
+        globals().Language = "english";
+        settingsStore().resetToDefaults();
+        auto owned = std::make_unique<FakeAudioLib>();
+        lib = owned.get();
+        setAudioLib(std::move(owned));
+        setEngineExitHook([] {});
+        seams().install(static_cast<MainWindowSeam *>(&windows));
+        seams().install(static_cast<ViewsSeam *>(&windows));
+        seams().install(static_cast<PleaseWaitSeam *>(&windows));
+        seams().install(static_cast<PanelsSeam *>(&windows));
+        systemWindow()->lstDebug->clear();
+        systemWindow()->chkShowAudioDebug->setChecked(true);
+    }
+    void TearDown() override
+    {
+        seams().install(static_cast<MainWindowSeam *>(nullptr));
+        seams().install(static_cast<ViewsSeam *>(nullptr));
+        seams().install(static_cast<PleaseWaitSeam *>(nullptr));
+        seams().install(static_cast<PanelsSeam *>(nullptr));
+        setEngineExitHook({});
+        resetLMAEngine();
+    }
+
+    void startEngine()
+    {
+        lib->addDevice(1, "Speakers");
+        lib->addDevice(2, "Headphones");
+        LMA__Start();
+        systemWindow()->lstDebug->clear();
+    }
+    // A sound loaded on the channel, as the sound list's handler would leave it.
+    void loadSound(int c)
+    {
+        const std::string path = "/sounds/channel" + std::to_string(c) + ".wav";
+        lib->files[path] = FakeAudioLib::File{2, 44100, 44100 * 30, 16};
+        ASSERT_TRUE(LMA__Channel_Load_Sound(c, QString::fromStdString(path)));
+        globals().ChannelLoaded[c] = true;
+    }
+    // Presets named as given, in list order, the first one selected.
+    void makePresets(const QStringList &names)
+    {
+        SceneMemoryState &m = sceneMemory();
+        m.lbx_SceneMemory.items = names;
+        m.lbx_SceneMemory.ListIndex = names.isEmpty() ? -1 : 0;
+        for (int p = 0; p < names.size(); ++p)
+            m.SceneMemory[p].SceneName = names[p];
+    }
+    QStringList debugLines() const
+    {
+        QStringList out;
+        QListWidget *list = systemWindow()->lstDebug;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text().mid(9);
+        return out;
+    }
+
+    TempConfig config;
+    ui::ScriptedUi ui;
+    PresetWindows windows;
+    FakeAudioLib *lib = nullptr;
+};

@@ -1,0 +1,207 @@
+#include "PresetFixture.h"
+
+#include "presets/SceneRecall.h"
+
+#include <QTimer>
+
+#include <stdexcept>
+
+using SceneRecallTest = PresetTest;
+
+TEST_F(SceneRecallTest, AutostartChannelsStartInOrderUnlessNavigating)
+{
+    startEngine();
+    for (int c : {1, 2, 5})
+        loadSound(c);
+    makePresets({"A"});
+    SceneRecord &r = sceneMemory().SceneMemory[0];
+    r.Channel[5].Autostart = 1;
+    r.Channel[2].Autostart = 1;
+    LMA__Channel_Play(1, true, false);   // playing before the recall: stopped by it
+
+    globals().SceneNavigating = true;
+    Recall_Scene();
+    globals().SceneNavigating = false;
+    for (int c : {1, 2, 5})
+        EXPECT_FALSE(LMA__Channel_IsPlaying(c)) << c;
+    EXPECT_EQ(windows.selectedChannels, std::vector<int>{1});
+
+    windows.selectedChannels.clear();
+    Recall_Scene();
+    EXPECT_FALSE(LMA__Channel_IsPlaying(1));
+    EXPECT_TRUE(LMA__Channel_IsPlaying(2));
+    EXPECT_TRUE(LMA__Channel_IsPlaying(5));
+    EXPECT_EQ(windows.selectedChannels, (std::vector<int>{3, 6, 1}));
+    EXPECT_EQ(globals().CurrentScene, 0);
+    EXPECT_FALSE(globals().SceneRecalling);
+    EXPECT_EQ(windows.progress, 100);
+    EXPECT_FALSE(windows.waitShown);
+    EXPECT_EQ(windows.sceneFrame, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(SceneRecallTest, ARecallDuringItsOwnWaitDoesNothing)
+{
+    makePresets({"A", "B"});
+    int nested = 0;
+    windows.onOverviewRedrawOn = [&] {
+        // Runs inside the recall's closing wait, as a key or MIDI program change would.
+        QTimer::singleShot(0, [&] {
+            ++nested;
+            sceneMemory().lbx_SceneMemory.ListIndex = 1;
+            Recall_Scene();
+        });
+    };
+    Recall_Scene();
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(windows.sceneFrame, (std::vector<bool>{false, true}));
+    EXPECT_EQ(windows.overviewRedraw, (std::vector<bool>{false, true}));
+}
+
+TEST_F(SceneRecallTest, MissingDeviceFallsBackToTheFirst)
+{
+    startEngine();
+    makePresets({"A"});
+    SceneRecord &r = sceneMemory().SceneMemory[0];
+    for (SceneChannel &ch : r.Channel)
+        ch.DeviceName = "Headphones";
+    r.Channel[6].DeviceName = "Gone";
+    r.Channel[6].DeviceNumber = 2;
+
+    Recall_Scene();
+    EXPECT_EQ(lmaEngine().ChannelAudio[5].DeviceName, "Headphones");
+    EXPECT_EQ(lmaEngine().ChannelAudio[5].Device, 2);
+    EXPECT_EQ(lmaEngine().ChannelAudio[6].DeviceName, "Speakers");
+    EXPECT_EQ(lmaEngine().ChannelAudio[6].Device, 1);
+    EXPECT_EQ(debugLines().filter("Non-existing sounddevice").join('|'),
+              "Non-existing sounddevice in channel 7 has been replaced!");
+
+    // By number the stored device is found and the preset takes its current name.
+    settingsStore().setFlag(SettingKey::AudioDeviceSelection, true);
+    Recall_Scene();
+    EXPECT_EQ(lmaEngine().ChannelAudio[6].DeviceName, "Headphones");
+    EXPECT_EQ(r.Channel[6].DeviceName.trimmed(), "Headphones");
+}
+
+TEST_F(SceneRecallTest, SoundRowsAreSelectedAsStored)
+{
+    makePresets({"A"});
+    const QVector<SoundRow> three = {{"/a.wav", "a", false}, {"/b.wav", "b", false},
+                                     {"/c.wav", "c", false}};
+    SceneRecord &r = sceneMemory().SceneMemory[0];
+    channelModel().lstSoundlist[0].rows = three;
+    r.Channel[0].SoundListIndex = -1;
+    channelModel().lstSoundlist[1].rows = three;
+    r.Channel[1].SoundListIndex = 2;
+    channelModel().lstSoundlist[2].rows = three;
+    channelModel().lstSoundlist[2].ListIndex = 1;
+    r.Channel[2].SoundListIndex = 5;
+    r.Channel[3].SoundListIndex = 0;   // empty list
+
+    Recall_Scene();
+    EXPECT_EQ(channelModel().lstSoundlist[0].ListIndex, 0);
+    EXPECT_EQ(channelModel().lstSoundlist[1].ListIndex, 2);
+    EXPECT_EQ(channelModel().lstSoundlist[2].ListIndex, 1);
+    EXPECT_EQ(channelModel().lstSoundlist[3].ListIndex, -1);
+    EXPECT_EQ(windows.clickedLists, (std::vector<int>{0, 1}));
+}
+
+TEST_F(SceneRecallTest, ChannelSettingsComeFromThePreset)
+{
+    makePresets({"A"});
+    SceneChannel &ch = sceneMemory().SceneMemory[0].Channel[9];
+    ch.PlayGroup = "3";
+    ch.StopGroup = "x";
+    ch.ChannelInfo = "Thunder";
+    ch.ChannelInfoColor = 0x0000FF;
+    ch.HoldMode = 1;
+    ch.Volume = 40;
+    ch.FXChain[0] = "DELAY";
+    ch.StartOffset = 4410;
+    ch.MTCStartCue = 250;
+    ch.MidiOutNote = 64;
+    globals().RepeatPosition[9] = 77;
+
+    Recall_Scene();
+    EXPECT_EQ(globals().ChannelPlayGroup[9], 3);
+    EXPECT_EQ(globals().ChannelStopGroup[9], 0);
+    EXPECT_EQ(channelModel().info[9].text, "Thunder");
+    EXPECT_EQ(channelModel().info[9].colour, QColor(255, 0, 0));
+    EXPECT_TRUE(channelModel().modes[9].hold);
+    EXPECT_EQ(lmaEngine().ChannelAudio[9].Volume, 40);
+    EXPECT_EQ(lmaEngine().ChannelAudio[9].FXChain[0], "DELAY");
+    EXPECT_EQ(globals().ChannelStartOffset[9], 4410);
+    EXPECT_EQ(globals().triggers.MTCStartCue[9], 250);
+    EXPECT_EQ(globals().triggers.MidiOutNote[9], 64);
+    EXPECT_EQ(globals().RepeatPosition[9], 0);
+}
+
+TEST_F(SceneRecallTest, MidiValuesOutsideTheirRangeBecomeDefaults)
+{
+    makePresets({"A"});
+    SceneChannel &ch = sceneMemory().SceneMemory[0].Channel[3];
+    ch.MidiInNote = 200;
+    ch.MidiInChannel = 0;
+    ch.MidiOutNote = 127;
+    ch.MidiOutChannel = 17;
+
+    Recall_Scene();
+    const TriggerTables &t = globals().triggers;
+    EXPECT_EQ(t.MidiInNote[3], 0);
+    EXPECT_EQ(t.MidiInChannel[3], 1);
+    EXPECT_EQ(t.MidiOutNote[3], 127);
+    EXPECT_EQ(t.MidiOutChannel[3], 1);
+    EXPECT_EQ(debugLines().filter("Invalid MIDI").size(), 3);
+    EXPECT_EQ(globals().CurrentScene, 0);   // the recall ran to its end
+}
+
+TEST_F(SceneRecallTest, AnEffectSwitchedOffLeavesTheLoadedSound)
+{
+    startEngine();
+    loadSound(0);
+    ChannelAudioRecord &a = lmaEngine().ChannelAudio[0];
+    // Both effects in the stream, as the previous preset left them.
+    a.FXChain = {"REVERB", "CHORUS", "---", "---", "---"};
+    a.ReverbActive = true;
+    a.ChorusActive = true;
+    LMA__Channel_ApplySettings(0);
+    ASSERT_NE(a.ReverbHandle, 0);
+    const int chorus = a.ChorusHandle;
+    ASSERT_NE(chorus, 0);
+
+    makePresets({"A"});
+    SceneChannel &ch = sceneMemory().SceneMemory[0].Channel[0];
+    ch.FXChain[0] = "REVERB";
+    ch.FXChain[1] = "CHORUS";
+    ch.ChorusActive = true;   // reverb off, chorus stays
+    Recall_Scene();
+    EXPECT_EQ(a.ReverbHandle, 0);
+    EXPECT_EQ(a.ChorusHandle, chorus);
+}
+
+TEST_F(SceneRecallTest, AnErrorRestoresWhatTheRecallSwitchedOff)
+{
+    makePresets({"A"});
+    globals().ComMode = "LR-1";
+    windows.onLabelChannel = [](int c) {
+        if (c == 5)
+            throw std::runtime_error("label failed");
+    };
+    Recall_Scene();
+    EXPECT_FALSE(globals().SceneRecalling);
+    EXPECT_EQ(windows.sceneFrame.back(), true);
+    EXPECT_EQ(windows.busyCursor.back(), false);
+    EXPECT_FALSE(windows.waitShown);
+    EXPECT_EQ(windows.overviewRedraw.back(), true);
+    EXPECT_EQ(windows.panelBusy, (std::vector<bool>{true, false}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("Recall_Scene"));
+    EXPECT_EQ(globals().CurrentScene, -1);
+
+    // Nothing selected is an error of its own, reported the same way.
+    sceneMemory().lbx_SceneMemory.ListIndex = -1;
+    windows.onLabelChannel = nullptr;
+    Recall_Scene();
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(windows.sceneFrame.back(), true);
+    EXPECT_FALSE(globals().SceneRecalling);
+}
