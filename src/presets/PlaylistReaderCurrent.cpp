@@ -116,22 +116,14 @@ void readLayoutBlock(PlaylistLines &in, int format)
 
 bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
 {
-    SceneMemoryState &memory = sceneMemory();
-    int count = 0;
-    while (!in.atEnd()) {
-        const QString name = in.next();
-        if (name == QLatin1String("~"))
-            break;
-        addPresetName(count, name);
-        SceneRecord &record = memory.SceneMemory[count];
+    const bool fits = readPresetBlock(in, [&](SceneRecord &record) {
         for (SceneChannel &channel : record.Channel)
             readChannel(in, channel, v);
         record.TextPosition = toLong(in.next(), kRule);
         record.PanelTextLine = toLong(in.next(), kRule);
-        if (!presetFits(++count))
-            return false;
-    }
-    seams().mainWindow().presetListChanged();
+    });
+    if (!fits)
+        return false;
     readSoundLists(in, SoundListRules{2, kRule, true});
     readLayoutBlock(in, v.layoutFormat);
     readScriptTextLine(in);

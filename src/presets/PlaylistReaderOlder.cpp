@@ -85,16 +85,9 @@ void readChannel(PlaylistLines &in, SceneChannel &ch, int version)
 
 bool readOlder(PlaylistLines &in, const OlderVersion &v)
 {
-    SceneMemoryState &memory = sceneMemory();
-    int count = 0;
-    while (!in.atEnd()) {
-        const QString name = in.next();
-        if (name == QLatin1String("~"))
-            break;
-        addPresetName(count, name);
+    const bool fits = readPresetBlock(in, [&](SceneRecord &record) {
         if (v.lineAfterName)
             in.skip(1);
-        SceneRecord &record = memory.SceneMemory[count];
         for (int c = 0; c < v.channels; ++c)
             readChannel(in, record.Channel[c], v.version);
         if (v.fortyLines)
@@ -103,10 +96,9 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
             record.TextPosition = toLong(in.next(), kRule);
             record.PanelTextLine = toLong(in.next(), kRule);
         }
-        if (!presetFits(++count))
-            return false;
-    }
-    seams().mainWindow().presetListChanged();
+    });
+    if (!fits)
+        return false;
     readSoundLists(in, SoundListRules{v.channelDigits, kRule, v.pathInMessage});
     if (v.layoutBlock) {
         // It ends quietly on errors; reading goes on behind the last line it took.

@@ -149,6 +149,22 @@ bool lastPresetsOverflow(int count)
     return count > std::min(globals().MaxScenes, capacity);
 }
 
+void presetMemoryExceeded()
+{
+    const bool english = isEnglish();
+    ui::message(english ? QStringLiteral("This Playlist exceeds the\r\navailable Preset memory space!")
+                        : QStringLiteral("Diese Playlist ist grösser als der\r\nreservierte Preset "
+                                         "Speicher!"),
+                QStringLiteral("Lumora"), ui::Icon::Exclamation);
+    Clear_Scene_Memory();
+    // One list serves the main window and the script reader: both are emptied here.
+    PresetList &list = sceneMemory().lbx_SceneMemory;
+    list.items.clear();
+    list.ListIndex = -1;
+    seams().mainWindow().presetListChanged();
+    QCoreApplication::processEvents();
+}
+
 // The channel a "Channel" line names, or nothing when it names none of the 32.
 std::optional<int> channelOfLine(const QString &line, const SoundListRules &rules)
 {
@@ -278,32 +294,27 @@ void announceLoading(const QString &path, int version)
                         .arg(dots));
 }
 
-void addPresetName(int index, const QString &line)
+bool readPresetBlock(PlaylistLines &in, const std::function<void(SceneRecord &)> &readGroup)
 {
     SceneMemoryState &m = sceneMemory();
-    SceneRecord &record = m.SceneMemory[index];
-    record.SceneName = line;
-    m.lbx_SceneMemory.items.append(record.SceneName.trimmed());
-    m.lbx_SceneMemory.ListIndex = m.lbx_SceneMemory.ListCount() - 1;
-}
-
-bool presetFits(int count)
-{
-    if (!lastPresetsOverflow(count))
-        return true;
-    const bool english = isEnglish();
-    ui::message(english ? QStringLiteral("This Playlist exceeds the\r\navailable Preset memory space!")
-                        : QStringLiteral("Diese Playlist ist grösser als der\r\nreservierte Preset "
-                                         "Speicher!"),
-                QStringLiteral("Lumora"), ui::Icon::Exclamation);
-    Clear_Scene_Memory();
-    // One list serves the main window and the script reader: both are emptied here.
-    PresetList &list = sceneMemory().lbx_SceneMemory;
-    list.items.clear();
-    list.ListIndex = -1;
+    PresetList &list = m.lbx_SceneMemory;
+    int count = 0;
+    while (!in.atEnd()) {
+        const QString name = in.next();
+        if (name == QLatin1String("~"))
+            break;
+        SceneRecord &record = m.SceneMemory[count];
+        record.SceneName = name;
+        list.items.append(record.SceneName.trimmed());
+        list.ListIndex = list.ListCount() - 1;
+        readGroup(record);
+        if (lastPresetsOverflow(++count)) {
+            presetMemoryExceeded();
+            return false;
+        }
+    }
     seams().mainWindow().presetListChanged();
-    QCoreApplication::processEvents();
-    return false;
+    return true;
 }
 
 void readSoundLists(PlaylistLines &in, const SoundListRules &rules)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+struct SceneRecord;
+
 // What the playlist readers of every file version share: the file as lines, the conversions of
 // a line into a field, and the steps that are the same in each version. Internal to the
 // readers. UI thread only.
@@ -82,11 +84,11 @@ bool runReader(const QString &path, int version, ChainReader older,
 
 // "Loading playlist <path> {Format N}..." in the System window; version 3 ends in "..".
 void announceLoading(const QString &path, int version);
-// The next preset group's name: stored in the record at index, appended to the preset list.
-void addPresetName(int index, const QString &line);
-// After each preset group: false when the file holds more presets than the memory does; the
-// memory and the preset list are then emptied and the operator told.
-bool presetFits(int count);
+// The preset block: each preset's name line followed by the group of lines the version reads
+// with readGroup into the preset's record, through "~" or the end of the file. Every name goes
+// into its record and the preset list. False when the file holds more presets than the memory;
+// the memory and the preset list are then emptied and the operator told.
+bool readPresetBlock(PlaylistLines &in, const std::function<void(SceneRecord &)> &readGroup);
 
 struct SoundListRules
 {
