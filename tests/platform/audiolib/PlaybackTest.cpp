@@ -150,3 +150,33 @@ TEST(AudioLibPlayback, FrequencyChangeShiftsTheTone)
     EXPECT_EQ(rig.events[0].type, EventType::SlideDone);
     EXPECT_NEAR(toneFrequency(rig.render(kRate / 4), 2, kRate), 1000, 10);
 }
+
+TEST(AudioLibPlayback, UnderrunPlaysSilenceIsReportedOnceAndLosesNoSound)
+{
+    OfflineRig rig;
+    rig.lib().setBufferLength(100); // the decoder keeps 8192 frames ahead at least
+    const StreamHandle stream = rig.load(rampFile(rig, 40000), Flag::kFloat);
+    rig.lib().play(stream, false);
+    // One period far longer than what was decoded ahead: the rest of it starves.
+    std::vector<float> out(2 * 20000);
+    ASSERT_TRUE(rig.lib().render(1, out.data(), 20000));
+    rig.lib().deliverEvents();
+    const auto left = OfflineRig::channel(out, 2, 0);
+    const auto heard = std::count_if(left.begin(), left.end(), [](float s) { return s != 0; });
+    EXPECT_GE(heard, 8192);
+    EXPECT_LT(heard, 20000);
+    EXPECT_EQ(left[static_cast<std::size_t>(heard)], 0.0f);
+    EXPECT_EQ(rig.lib().state(stream), PlayState::Stalled);
+    ASSERT_EQ(rig.events.size(), 1u);
+    EXPECT_EQ(rig.events[0].type, EventType::Underrun);
+    EXPECT_EQ(rig.lib().position(stream).value(), heard * 4);
+
+    // The decoder catches up: the sound goes on where it broke off, and nothing more is said.
+    ASSERT_TRUE(rig.lib().render(1, out.data(), 20000));
+    rig.lib().deliverEvents();
+    EXPECT_EQ(sourceFrameOf(out[0]), heard);
+    EXPECT_EQ(rig.lib().state(stream), PlayState::Stalled);
+    rig.render(256);
+    EXPECT_EQ(rig.events.size(), 1u);
+    EXPECT_EQ(rig.lib().state(stream), PlayState::Playing);
+}
