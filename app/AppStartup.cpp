@@ -5,6 +5,7 @@
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 #include "mainwindow/MainForm.h"
+#include "presets/SceneMemory.h"
 
 #include "platform/audiolib/AudioLib.h"
 
@@ -53,6 +54,21 @@ void AppStartup::LoadRegistrySettings()
 bool AppStartup::displayPanelEnabled()
 {
     return settingsStore().flag(SettingKey::DM500Enabled);
+}
+
+void AppStartup::Clear_Scene_Memory()
+{
+    ::Clear_Scene_Memory();
+}
+
+void AppStartup::Clear_Scene_Clipboard()
+{
+    ::Clear_Scene_Clipboard();
+}
+
+void AppStartup::Add_Scene()
+{
+    ::Add_Scene();
 }
 
 void AppStartup::Clear_FTP_Data()

@@ -19,6 +19,9 @@ public:
     void startTimers() override;
     void LoadRegistrySettings() override;
     bool displayPanelEnabled() override;
+    void Clear_Scene_Memory() override;
+    void Clear_Scene_Clipboard() override;
+    void Add_Scene() override;
     void Clear_FTP_Data() override;
     void Load_FTP_Data() override;
     QString defaultPlaylist() override;
