@@ -10,6 +10,7 @@
 #include "platform/audiolib/Stream.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -135,6 +136,7 @@ private:
     }
     Status seek(Stream &stream, std::int64_t frame);
     Status attribute(StreamHandle handle, Command::Kind kind, float value, int ms);
+    bool wanted(const Event &event);
     void collectGarbage();
     void watchDevices();
     void loseDevice(Hardware &hardware);
@@ -146,7 +148,7 @@ private:
     std::vector<std::unique_ptr<Hardware>> m_hardware;
     std::unordered_map<StreamHandle, std::unique_ptr<Stream>> m_streams;
     std::vector<std::unique_ptr<Stream>> m_dying; // waiting for their callback to let go
-    std::vector<Event> m_localEvents;
+    std::deque<Event> m_pendingEvents;            // taken from the devices, not yet delivered
     DecodeWorker m_worker;
     int m_eventFd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -262,39 +262,47 @@ int Library::deliverEvents()
     if (m_eventFd >= 0) [[maybe_unused]]
         ssize_t ignored = ::read(m_eventFd, &count, sizeof count);
     collectGarbage();
-    std::vector<Event> batch;
-    batch.swap(m_localEvents);
     for (auto &hardware : m_hardware) {
         if (!hardware->mixer)
             continue;
         while (auto event = hardware->mixer->nextEvent())
-            batch.push_back(*event);
+            m_pendingEvents.push_back(*event);
     }
+    // One queue for all: a handler that yields to the event loop (and so delivers again from
+    // inside) still sees the events in the order they happened.
     int delivered = 0;
-    for (const Event &event : batch) {
-        // Checked at delivery, so a mark removed (or a stream freed) by an earlier handler
-        // in this batch drops its queued events too.
-        if (event.type != EventType::DeviceLost) {
-            Stream *stream = find(event.stream);
-            if (!stream)
-                continue;
-            if (event.mark != 0) {
-                const auto it =
-                    std::find(stream->liveMarks.begin(), stream->liveMarks.end(), event.mark);
-                if (it == stream->liveMarks.end())
-                    continue;
-                const auto index = it - stream->liveMarks.begin();
-                if (stream->oneShotMarks[static_cast<std::size_t>(index)]) {
-                    stream->liveMarks.erase(it);
-                    stream->oneShotMarks.erase(stream->oneShotMarks.begin() + index);
-                }
-            }
-        }
+    while (!m_pendingEvents.empty()) {
+        const Event event = m_pendingEvents.front();
+        m_pendingEvents.pop_front();
+        if (!wanted(event))
+            continue;
         ++delivered;
         if (m_handler)
             m_handler(event);
     }
     return delivered;
+}
+
+// Checked at delivery, so a mark removed (or a stream freed) by an earlier handler drops the
+// events of it that are queued already. A one-shot mark is used up by its event.
+bool Library::wanted(const Event &event)
+{
+    if (event.type == EventType::DeviceLost)
+        return true;
+    Stream *stream = find(event.stream);
+    if (!stream)
+        return false;
+    if (event.mark == 0)
+        return true;
+    const auto it = std::find(stream->liveMarks.begin(), stream->liveMarks.end(), event.mark);
+    if (it == stream->liveMarks.end())
+        return false;
+    const auto index = it - stream->liveMarks.begin();
+    if (stream->oneShotMarks[static_cast<std::size_t>(index)]) {
+        stream->liveMarks.erase(it);
+        stream->oneShotMarks.erase(stream->oneShotMarks.begin() + index);
+    }
+    return true;
 }
 
 void Library::collectGarbage()
@@ -382,7 +390,7 @@ void Library::loseDevice(Hardware &hardware)
     Event event;
     event.type = EventType::DeviceLost;
     event.device = hardware.firstEntry;
-    m_localEvents.push_back(event);
+    m_pendingEvents.push_back(event);
     wakeUi();
 }
 

@@ -216,3 +216,33 @@ TEST(AudioLibAttributes, InsertRunsBeforeVolumeAndTheReplacedOneIsFreedOutsideTh
     rig.render(256);
     EXPECT_EQ(freed, 2);
 }
+
+TEST(AudioLibAttributes, EventsKeepTheirOrderWhenAHandlerYieldsToTheEventLoop)
+{
+    OfflineRig rig;
+    AudioLib &lib = rig.lib();
+    const StreamHandle first = loadLevel(rig);
+    const StreamHandle second = loadLevel(rig);
+    std::vector<int> order;
+    bool nested = false;
+    lib.setEventHandler([&](const Event &event) {
+        order.push_back(event.channel);
+        if (event.channel == 1 && !nested) {
+            // The handler waits for something: the loop runs and delivers from in here.
+            nested = true;
+            lib.setMark(first, MarkType::SlideDone, 1026, 3, true);
+            lib.slideVolume(first, 20, 0);
+            std::vector<float> out(512);
+            lib.render(1, out.data(), 256);
+            lib.deliverEvents();
+        }
+    });
+    lib.setMark(first, MarkType::SlideDone, 1026, 1, true);
+    lib.setMark(second, MarkType::SlideDone, 1026, 2, true);
+    lib.slideVolume(first, 10, 0);
+    lib.slideVolume(second, 10, 0);
+    std::vector<float> out(512);
+    lib.render(1, out.data(), 256);
+    lib.deliverEvents();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
