@@ -96,23 +96,25 @@ void DecodeWorker::add(Stream *stream)
     {
         std::lock_guard lock(m_mutex);
         m_streams.push_back(stream);
-        m_woken = true;
     }
-    m_wake.notify_all();
+    wake();
 }
 
 void DecodeWorker::remove(Stream *stream)
 {
-    std::lock_guard lock(m_mutex);
-    std::erase(m_streams, stream);
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase(m_streams, stream);
+    }
+    // The thread may be decoding it right now; once it lets go it cannot find it again.
+    std::lock_guard wait(stream->producerMutex);
 }
 
 void DecodeWorker::wake()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_woken = true;
-    }
+    // No lock: the UI thread never waits for a decoding pass here. A wake-up that slips in
+    // just before the thread sleeps costs at most one idle wait.
+    m_woken.store(true, std::memory_order_release);
     m_wake.notify_all();
 }
 
@@ -121,15 +123,21 @@ void DecodeWorker::run()
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
         bool busy = false;
-        for (Stream *stream : m_streams) {
-            // A stream the UI thread is seeking is left for the next pass.
+        for (std::size_t i = 0; i < m_streams.size(); ++i) {
+            Stream *stream = m_streams[i];
+            // A stream the UI thread is seeking is left for the next pass. The list lock is
+            // let go while decoding, so the UI thread waits for one stream at most.
             std::unique_lock producer(stream->producerMutex, std::try_to_lock);
-            if (producer.owns_lock() && topUp(*stream, kDecodeChunk) == kDecodeChunk)
+            if (!producer.owns_lock())
+                continue;
+            lock.unlock();
+            if (topUp(*stream, kDecodeChunk) == kDecodeChunk)
                 busy = true;
+            producer.unlock();
+            lock.lock();
         }
-        if (!busy && !m_woken)
+        if (!busy && !m_woken.exchange(false, std::memory_order_acq_rel))
             m_wake.wait_for(lock, kIdleWait);
-        m_woken = false;
     }
 }
 

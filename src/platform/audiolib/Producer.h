@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -25,7 +26,8 @@ public:
     ~DecodeWorker();
     void start();
     void stop();
-    // UI thread. remove() returns once the thread no longer touches the stream.
+    // UI thread. remove() returns once the thread no longer touches the stream (waiting at
+    // most for the stream's own decoding step).
     void add(Stream *stream);
     void remove(Stream *stream);
     void wake();
@@ -38,7 +40,7 @@ private:
     std::vector<Stream *> m_streams;
     std::thread m_thread;
     bool m_stop = false;
-    bool m_woken = false;
+    std::atomic<bool> m_woken{false};
 };
 
 } // namespace audiolib
