@@ -19,16 +19,16 @@ QString truthText(bool value)
 // Widths in twips the grid is built with, per logical column; column 0 is the channel number.
 constexpr int kChannelColumnWidth = 495;
 constexpr std::array<int, kOverviewColumns> kInitialWidths = {
-    2505, 900, 900, 1995, 705, 600, 600, 600, 600, 705, 600, 1095, 1095, 795, 795,
-    795, 1095, 1005, 1005, 1005, 900, 900, 1095, 1095, 1020, 1020, 1020, 1020, 1020, 1020};
+    2505, 900,  900,  1995, 705,  600, 600, 600,  600,  705,  600,  1095, 1095, 795,  795,
+    795,  1095, 1005, 1005, 1005, 900, 900, 1095, 1095, 1020, 1020, 1020, 1020, 1020, 1020};
 
 } // namespace
 
 void ViewsSeam::Save_Overview_Layout_Fileformat3(QStringList &lines)
 {
     const ProgramState &g = globals();
-    lines << QStringLiteral("Tahoma") << QStringLiteral("9") << truthText(false)
-          << truthText(false) << QStringLiteral("0");
+    lines << QStringLiteral("Tahoma") << QStringLiteral("9") << truthText(false) << truthText(false)
+          << QStringLiteral("0");
     // Before the settings are loaded the table is still empty: the initial order then.
     std::array<long, kOverviewColumns> column{};
     for (int k = 0; k < kOverviewColumns; ++k)

@@ -35,8 +35,7 @@ bool overwriteAgreed(const QString &path)
     return ui::message(english ? QStringLiteral("File exists! Overwrite?")
                                : QStringLiteral("Datei schon vorhanden! Überschreiben?"),
                        english ? QStringLiteral("File Error") : QStringLiteral("Datei Fehler"),
-                       ui::Icon::Question, ui::Buttons::YesNo)
-           == ui::Answer::Yes;
+                       ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
 void appendPresetBlock(QStringList &lines)
@@ -122,8 +121,7 @@ void appendChannelLines(QStringList &lines, const SceneChannel &ch)
           << truthLine(ch.MidiOutEnabled) << ch.DeviceName.trimmed() << number(ch.DeviceNumber)
           << number(ch.SoundListIndex) << number(ch.StartOffset) << number(ch.SoundLength)
           << number(ch.Rollback) << number(ch.MTCStartCue) << number(ch.MTCStopCue)
-          << number(ch.Volume) << number(ch.Pan) << number(ch.VariSpeed)
-          << truthLine(ch.EQActive);
+          << number(ch.Volume) << number(ch.Pan) << number(ch.VariSpeed) << truthLine(ch.EQActive);
     for (float v : {ch.EQCenter1, ch.EQBandwidth1, ch.EQGain1, ch.EQCenter2, ch.EQBandwidth2,
                     ch.EQGain2, ch.EQCenter3, ch.EQBandwidth3, ch.EQGain3})
         lines << singleLine(v);
@@ -138,11 +136,9 @@ void appendChannelLines(QStringList &lines, const SceneChannel &ch)
         lines << singleLine(v);
     lines << number(ch.ChorusWaveform) << singleLine(ch.ChorusDelay) << number(ch.ChorusPhase)
           << truthLine(ch.FlangerActive);
-    for (float v : {ch.FlangerWetDryMix, ch.FlangerDepth, ch.FlangerFeedback,
-                    ch.FlangerFrequency})
+    for (float v : {ch.FlangerWetDryMix, ch.FlangerDepth, ch.FlangerFeedback, ch.FlangerFrequency})
         lines << singleLine(v);
-    lines << number(ch.FlangerWaveform) << singleLine(ch.FlangerDelay)
-          << number(ch.FlangerPhase);
+    lines << number(ch.FlangerWaveform) << singleLine(ch.FlangerDelay) << number(ch.FlangerPhase);
     for (const auto &slot : ch.FXChain)
         lines << slot.trimmed();
     lines << number(ch.SpeakerFlags) << number(ch.FadeInTime) << truthLine(ch.FadeInActive)

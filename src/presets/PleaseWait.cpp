@@ -6,8 +6,8 @@
 PleaseWaitScope::PleaseWaitScope(const char *english, const char *german)
 {
     seams().mainWindow().setBusyCursor(true);
-    globals().UserMessageText = isEnglish() ? QString::fromUtf8(english)
-                                            : QString::fromUtf8(german);
+    globals().UserMessageText =
+        isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
     seams().pleaseWait().setProgress(0);
     seams().pleaseWait().show(true);
 }

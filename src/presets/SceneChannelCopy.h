@@ -16,13 +16,13 @@ inline QString trimmedSlot(const QString &slot)
 {
     return slot;
 }
-template<int Width>
+template <int Width>
 QString trimmedSlot(const FixedText<Width> &slot)
 {
     return slot.trimmed();
 }
 
-template<typename To, typename From>
+template <typename To, typename From>
 void copySharedAudioFields(To &to, const From &from)
 {
     to.Volume = from.Volume;

@@ -35,9 +35,9 @@ void showSelectedPresetInOverview()
 {
     const PresetList &list = g_memory.lbx_SceneMemory;
     if (list.ListIndex >= 0 && list.ListIndex < list.ListCount()) {
-        seams().views().setOverviewPresetStatus(QStringLiteral("Preset: ")
-                                                + list.items[list.ListIndex].trimmed()
-                                                + QStringLiteral("   "));
+        seams().views().setOverviewPresetStatus(QStringLiteral("Preset: ") +
+                                                list.items[list.ListIndex].trimmed() +
+                                                QStringLiteral("   "));
     }
 }
 
@@ -126,11 +126,11 @@ void Add_Scene()
     const int maxScenes = globals().MaxScenes;
     const bool english = isEnglish();
     if (list.ListCount() >= maxScenes) {
-        ui::message(english ? QStringLiteral("Preset memory full (%1 entries used)").arg(maxScenes)
-                            : QStringLiteral("Preset Speicher voll (%1 Einträge benutzt)")
-                                  .arg(maxScenes),
-                    english ? QStringLiteral("Memory Error") : QStringLiteral("Memory Fehler"),
-                    ui::Icon::Critical, ui::Buttons::Ok);
+        ui::message(
+            english ? QStringLiteral("Preset memory full (%1 entries used)").arg(maxScenes)
+                    : QStringLiteral("Preset Speicher voll (%1 Einträge benutzt)").arg(maxScenes),
+            english ? QStringLiteral("Memory Error") : QStringLiteral("Memory Fehler"),
+            ui::Icon::Critical, ui::Buttons::Ok);
         return;
     }
     const QString name = english ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");

@@ -12,15 +12,15 @@
 // with the same selection. UI thread only.
 struct PresetList
 {
-    QStringList items;      // names as shown
-    int ListIndex = -1;     // selected item, -1 = none
+    QStringList items;  // names as shown
+    int ListIndex = -1; // selected item, -1 = none
     int ListCount() const { return int(items.size()); }
 };
 
 struct SceneMemoryState
 {
     std::vector<SceneRecord> SceneMemory = std::vector<SceneRecord>(kSceneCount);
-    SceneRecord SceneClipboard;   // holds nothing while its name is "empty"
+    SceneRecord SceneClipboard; // holds nothing while its name is "empty"
     PresetList lbx_SceneMemory;
 };
 

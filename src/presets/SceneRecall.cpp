@@ -334,8 +334,8 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     }
     scope.startPanels();
     if (panelModeIs("LR-2")) {
-        seams().panels().EA408ShowMessage(
-            QStringLiteral(" Loading Preset - please wait...       "), 500);
+        seams().panels().EA408ShowMessage(QStringLiteral(" Loading Preset - please wait...       "),
+                                          500);
     }
     if (displayPanelEnabled()) {
         g.DM500Screen = 1;

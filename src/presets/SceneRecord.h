@@ -9,11 +9,13 @@
 
 // A text of exactly Width characters: a shorter value is padded with blanks, a longer one cut.
 // Every assignment goes through here, so no stored value can have another width.
-template<int Width>
+template <int Width>
 class FixedText
 {
 public:
-    FixedText() : m_text(Width, QLatin1Char(' ')) {}
+    FixedText()
+        : m_text(Width, QLatin1Char(' '))
+    {}
     FixedText(const QString &text) { *this = text; }
     FixedText(const char *text) { *this = QString::fromUtf8(text); }
     FixedText &operator=(const char *text) { return *this = QString::fromUtf8(text); }
@@ -22,7 +24,7 @@ public:
         m_text = text.left(Width).leftJustified(Width, QLatin1Char(' '));
         return *this;
     }
-    const QString &stored() const { return m_text; }     // all Width characters
+    const QString &stored() const { return m_text; } // all Width characters
     QString trimmed() const { return m_text.trimmed(); }
     bool operator==(const FixedText &other) const = default;
 
@@ -37,8 +39,8 @@ constexpr int kSceneFXSlots = 5;
 struct SceneChannel
 {
     FixedText<50> ChannelInfo{""};
-    std::int32_t ChannelInfoColor = 0;          // Windows colour value, red in the lowest byte
-    FixedText<3> PlayGroup{"---"};              // "---" or "1" to "8"
+    std::int32_t ChannelInfoColor = 0; // Windows colour value, red in the lowest byte
+    FixedText<3> PlayGroup{"---"};     // "---" or "1" to "8"
     FixedText<3> StopGroup{"---"};
     std::uint8_t RestartMode = 0;
     std::uint8_t LoopMode = 0;
@@ -54,11 +56,11 @@ struct SceneChannel
     std::uint8_t Autostart = 0;
     FixedText<64> DeviceName{""};
     std::int32_t DeviceNumber = 1;
-    std::int16_t SoundListIndex = 0;            // -1 = no row selected
-    std::int32_t StartOffset = 0;               // sample frames
-    std::int32_t SoundLength = 0;               // sample frames
+    std::int16_t SoundListIndex = 0; // -1 = no row selected
+    std::int32_t StartOffset = 0;    // sample frames
+    std::int32_t SoundLength = 0;    // sample frames
     std::uint8_t Rollback = 0;
-    std::int32_t MTCStartCue = 0;               // frames, 0 = none
+    std::int32_t MTCStartCue = 0; // frames, 0 = none
     std::int32_t MTCStopCue = 0;
     std::int32_t Volume = 94;
     std::int32_t Pan = 0;
@@ -98,8 +100,8 @@ struct SceneChannel
 struct SceneRecord
 {
     FixedText<40> SceneName{"empty"};
-    std::int32_t TextPosition = -1;             // script reader caret, -1 = none
-    std::int32_t PanelTextLine = -1;            // LR-1 text reader top line, -1 = none
+    std::int32_t TextPosition = -1;  // script reader caret, -1 = none
+    std::int32_t PanelTextLine = -1; // LR-1 text reader top line, -1 = none
     std::array<SceneChannel, kChannelCount> Channel{};
 
     // A free slot: the trimmed name is exactly "empty" (letter case counts).

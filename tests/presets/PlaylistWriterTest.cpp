@@ -3,8 +3,8 @@
 #include "presets/PlaylistText.h"
 #include "presets/PlaylistWriter.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -67,7 +67,7 @@ TEST_F(PlaylistWriterTest, WritesTheSmallPlaylistByteForByte)
 
     channelModel().lstSoundlist[0].rows = {{"/shows/Café — €.wav", "Café — €", false}};
     channelModel().lstSoundlist[12].rows = {{"/shows/a.wav", "a", false},
-                                           {"/shows/日本.mp3", "日本", true}};
+                                            {"/shows/日本.mp3", "日本", true}};
     globals().TextFilePath = "/shows/";
     globals().TextFileName = "script.rtf";
 
@@ -132,7 +132,7 @@ TEST(PlaylistText, EncodesWindows1252)
 TEST(PlaylistText, WritesSinglesLikeTheWindowsConversion)
 {
     const std::pair<float, const char *> cases[] = {
-        {80.0f, "80"}, {0.001f, "0.001"}, {-10.0f, "-10"}, {2500.25f, "2500.25"},
+        {80.0f, "80"}, {0.001f, "0.001"},       {-10.0f, "-10"},  {2500.25f, "2500.25"},
         {-0.0f, "0"},  {1.0f / 3, "0.3333333"}, {3500.0f, "3500"}};
     for (const auto &[value, text] : cases)
         EXPECT_EQ(singleLine(value), QString::fromLatin1(text)) << text;

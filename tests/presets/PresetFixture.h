@@ -22,14 +22,16 @@
 #include <vector>
 
 // Records what the presets tell the windows, and lets a test act inside a recall.
-class PresetWindows final : public MainWindowSeam, public ViewsSeam, public PleaseWaitSeam,
+class PresetWindows final : public MainWindowSeam,
+                            public ViewsSeam,
+                            public PleaseWaitSeam,
                             public PanelsSeam
 {
 public:
-    std::vector<bool> sceneFrame;       // setSceneFrameEnabled, in order
+    std::vector<bool> sceneFrame; // setSceneFrameEnabled, in order
     std::vector<bool> busyCursor;
-    std::vector<int> selectedChannels;  // selectChannel, one-based
-    std::vector<int> clickedLists;      // lstSoundList_Click
+    std::vector<int> selectedChannels; // selectChannel, one-based
+    std::vector<int> clickedLists;     // lstSoundList_Click
     std::vector<bool> overviewRedraw;
     std::vector<bool> panelBusy;
     int presetListChanges = 0;

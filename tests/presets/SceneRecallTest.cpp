@@ -17,7 +17,7 @@ TEST_F(SceneRecallTest, AutostartChannelsStartInOrderUnlessNavigating)
     SceneRecord &r = sceneMemory().SceneMemory[0];
     r.Channel[5].Autostart = 1;
     r.Channel[2].Autostart = 1;
-    LMA__Channel_Play(1, true, false);   // playing before the recall: stopped by it
+    LMA__Channel_Play(1, true, false); // playing before the recall: stopped by it
 
     globals().SceneNavigating = true;
     Recall_Scene();
@@ -85,8 +85,8 @@ TEST_F(SceneRecallTest, MissingDeviceFallsBackToTheFirst)
 TEST_F(SceneRecallTest, SoundRowsAreSelectedAsStored)
 {
     makePresets({"A"});
-    const QVector<SoundRow> three = {{"/a.wav", "a", false}, {"/b.wav", "b", false},
-                                     {"/c.wav", "c", false}};
+    const QVector<SoundRow> three = {
+        {"/a.wav", "a", false}, {"/b.wav", "b", false}, {"/c.wav", "c", false}};
     SceneRecord &r = sceneMemory().SceneMemory[0];
     channelModel().lstSoundlist[0].rows = three;
     r.Channel[0].SoundListIndex = -1;
@@ -95,7 +95,7 @@ TEST_F(SceneRecallTest, SoundRowsAreSelectedAsStored)
     channelModel().lstSoundlist[2].rows = three;
     channelModel().lstSoundlist[2].ListIndex = 1;
     r.Channel[2].SoundListIndex = 5;
-    r.Channel[3].SoundListIndex = 0;   // empty list
+    r.Channel[3].SoundListIndex = 0; // empty list
 
     Recall_Scene();
     EXPECT_EQ(channelModel().lstSoundlist[0].ListIndex, 0);
@@ -151,7 +151,7 @@ TEST_F(SceneRecallTest, MidiValuesOutsideTheirRangeBecomeDefaults)
     EXPECT_EQ(t.MidiOutNote[3], 127);
     EXPECT_EQ(t.MidiOutChannel[3], 1);
     EXPECT_EQ(debugLines().filter("Invalid MIDI").size(), 3);
-    EXPECT_EQ(globals().CurrentScene, 0);   // the recall ran to its end
+    EXPECT_EQ(globals().CurrentScene, 0); // the recall ran to its end
 }
 
 TEST_F(SceneRecallTest, AnEffectSwitchedOffLeavesTheLoadedSound)
@@ -172,7 +172,7 @@ TEST_F(SceneRecallTest, AnEffectSwitchedOffLeavesTheLoadedSound)
     SceneChannel &ch = sceneMemory().SceneMemory[0].Channel[0];
     ch.FXChain[0] = "REVERB";
     ch.FXChain[1] = "CHORUS";
-    ch.ChorusActive = true;   // reverb off, chorus stays
+    ch.ChorusActive = true; // reverb off, chorus stays
     Recall_Scene();
     EXPECT_EQ(a.ReverbHandle, 0);
     EXPECT_EQ(a.ChorusHandle, chorus);
