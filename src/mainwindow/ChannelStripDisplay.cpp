@@ -54,6 +54,17 @@ void setQuietly(QCheckBox *box, bool on)
     box->setChecked(on);
 }
 
+// The selected channel's panel, mode boxes, position slider and group captions take the
+// highlight colour; an invalid colour gives them their normal background.
+void paintHighlight(const ChannelPanel &p, const QColor &colour)
+{
+    QWidget *marked[] = {p.frmChannel, p.sldPosition, p.lblPlay, p.lblStop};
+    for (QWidget *w : marked)
+        setBackground(w, colour);
+    for (QCheckBox *box : p.modeBox)
+        setBackground(box, colour);
+}
+
 // Surround routing is offered for mono and stereo sounds (and for no sound) on a device with
 // more than two speakers.
 void enableSurround(ChannelStrip &s, int ch)
@@ -234,23 +245,13 @@ void MainForm::DisplaySurroundSettings(int ch)
 void MainForm::ChannelHighLight_ON(int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    const ChannelPanel &p = m_panels[channel];
-    QWidget *marked[] = {p.frmChannel, p.sldPosition, p.lblPlay, p.lblStop};
-    for (QWidget *w : marked)
-        setBackground(w, kHighlightOn);
-    for (QCheckBox *box : p.modeBox)
-        setBackground(box, kHighlightOn);
+    paintHighlight(m_panels[channel], kHighlightOn);
 }
 
 void MainForm::ChannelHighLight_OFF(int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    const ChannelPanel &p = m_panels[channel];
-    QWidget *marked[] = {p.frmChannel, p.sldPosition, p.lblPlay, p.lblStop};
-    for (QWidget *w : marked)
-        setBackground(w, QColor());
-    for (QCheckBox *box : p.modeBox)
-        setBackground(box, QColor());
+    paintHighlight(m_panels[channel], QColor());
 }
 
 void MainForm::LabelChannel(int channel)

@@ -150,6 +150,8 @@ QWidget *MainForm::buildStripPage()
         freq->addWidget(label(d.freqCaption, "Frq."));
         s.lblEQFreq[b] = label(d.freqLabel, "");
         s.lblEQFreq[b]->setNum(d.freqValue);
+        s.lblEQFreq[b]->setMinimumWidth(s.lblEQFreq[b]->fontMetrics().horizontalAdvance(
+            QStringLiteral("16000")));
         s.updEQFreq[b] = spinButton(d.freq, d.freqMin, d.freqMax, d.freqStep, d.freqValue);
         freq->addWidget(s.lblEQFreq[b]);
         freq->addWidget(s.updEQFreq[b]);

@@ -1,8 +1,24 @@
 #include "mainwindow/TransportLink.h"
 
+#include "audio/Playback.h"
+
 namespace {
-TransportLink g_link;
+
+TransportLink transport()
+{
+    TransportLink link;
+    link.PlayButtonDown = PlayButtonDown;
+    link.PlayButtonUp = PlayButtonUp;
+    link.PlayGroupStart = PlayGroupStart;
+    link.PlayGroupRelease = PlayGroupRelease;
+    link.StopGroupFadeOut = StopGroupFadeOut;
+    link.SoundStop = SoundStop;
+    return link;
 }
+
+TransportLink g_link = transport();
+
+} // namespace
 
 TransportLink &transportLink()
 {
@@ -11,5 +27,5 @@ TransportLink &transportLink()
 
 void resetTransportLink()
 {
-    g_link = TransportLink{};
+    g_link = transport();
 }

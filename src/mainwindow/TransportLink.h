@@ -5,8 +5,8 @@
 #include <utility>
 
 // The transport operations the play buttons start, and the effects window that follows the
-// selected channel, as a table of calls the program fills in once those parts exist. Until then
-// each call does nothing, so the window and its tests stand on their own. UI thread only.
+// selected channel, as a table of calls: the transport's own operations unless a test puts
+// recorders in their place. An empty entry does nothing. UI thread only.
 struct TransportLink
 {
     std::function<void(int channel)> PlayButtonDown;
@@ -20,7 +20,7 @@ struct TransportLink
 };
 
 TransportLink &transportLink();
-// Every call back to doing nothing (tests).
+// Back to the transport's operations (tests).
 void resetTransportLink();
 
 // Calls a link entry when it is filled in.
