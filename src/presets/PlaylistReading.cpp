@@ -47,8 +47,8 @@ bool isDigit(QChar c, int base)
     return digitValue(c) < base;
 }
 
-// "&H" and "&O" numbers: 16-bit and 32-bit patterns are taken as signed values, as the older
-// program wrote them; anything wider is an overflow.
+// "&H" and "&O" numbers: 16-bit and 32-bit patterns are taken as signed values, as older
+// files hold them; anything wider is an overflow.
 Scanned scanRadix(QStringView text)
 {
     const int base = text[1].toLower() == QLatin1Char('h') ? 16 : 8;

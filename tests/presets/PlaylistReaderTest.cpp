@@ -231,6 +231,35 @@ TEST_F(PlaylistReaderTest, OlderVersionsLoadTheirFieldsAndDefaults)
     }
 }
 
+// The GPI/O block is read only from versions that carry it and only when the settings take
+// the configuration from the playlist.
+TEST_F(PlaylistReaderTest, TheGpioBlockIsReadWhenTheSettingsSaySo)
+{
+    struct Triggers final : public TriggersSeam
+    {
+        QStringList firstLines;
+        bool GPIOReadConfiguration(const QStringList &lines, qsizetype &next) override
+        {
+            firstLines << lines.value(next);
+            return true;
+        }
+    } triggers;
+    for (int version : {17, 15, 14}) {
+        for (bool fromPlaylist : {true, false}) {
+            SCOPED_TRACE(QString("%1 %2").arg(version).arg(fromPlaylist).toStdString());
+            SetUp();
+            seams().install(&triggers);
+            triggers.firstLines.clear();
+            settingsStore().setFlag(SettingKey::GPIOConfiguration, fromPlaylist);
+            EXPECT_TRUE(Load_Playlist_From_Disk_Format17(placeFixture(QString("v%1.lum").arg(version))));
+            seams().install(static_cast<TriggersSeam *>(nullptr));
+            const bool read = fromPlaylist && version >= 15;
+            // The block starts with the first port's direction line.
+            EXPECT_EQ(triggers.firstLines, read ? QStringList{"2"} : QStringList{});
+        }
+    }
+}
+
 TEST_F(PlaylistReaderTest, AFileOfNoKnownVersionLoadsNothing)
 {
     const std::pair<const char *, QByteArray> cases[] = {
