@@ -40,11 +40,10 @@ bool detachEffect(StreamHandle stream, int handle)
     return audioLib() && succeeded(audioLib()->removeFx(stream, audiolib::FxHandle(handle)));
 }
 
-template<typename Params>
+template <typename Params>
 bool setEffectParameters(int handle, const Params &params)
 {
-    return audioLib()
-           && succeeded(audioLib()->setFxParameters(audiolib::FxHandle(handle), params));
+    return audioLib() && succeeded(audioLib()->setFxParameters(audiolib::FxHandle(handle), params));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -59,7 +58,7 @@ constexpr int kFxReverb = int(audiolib::FxType::Reverb);
 // when the library gave no handle, so the next apply tries again.
 void addEffect(int c, int &handle, bool &active, int fxType)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     if (handle != 0)
         return;
     handle = LMA__Channel_SetFX(c, fxType);
@@ -68,7 +67,7 @@ void addEffect(int c, int &handle, bool &active, int fxType)
 
 void removeEffect(int c, int &handle, bool &active)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     if (handle != 0)
         LMA__Channel_RemoveFX(c, handle);
     handle = 0;
@@ -76,7 +75,7 @@ void removeEffect(int c, int &handle, bool &active)
 }
 
 // Sends a parameter record when the effect is on, attached and the channel has a stream.
-template<typename Params>
+template <typename Params>
 bool sendParameters(int c, bool active, int handle, const Params &params, const char *errText)
 {
     if (!active || handle == 0 || streamOf(c) == 0)
@@ -96,7 +95,8 @@ int LMA__Channel_SetFX(int c, int FXType)
         return 0;
     const int handle = attachEffect(stream, FXType);
     if (handle == 0)
-        engineFailure("LMA__Channel_SetFX", c, QStringLiteral("Error while setting FX ") + QString::number(FXType));
+        engineFailure("LMA__Channel_SetFX", c,
+                      QStringLiteral("Error while setting FX ") + QString::number(FXType));
     return handle;
 }
 
@@ -113,7 +113,7 @@ bool LMA__Channel_RemoveFX(int c, int Handle)
 
 void LMA__Channel_AddEQ(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     ChannelAudioRecord &r = record(c);
     if (r.EQHandle1 != 0 || r.EQHandle2 != 0 || r.EQHandle3 != 0)
         return;
@@ -145,7 +145,7 @@ void LMA__Channel_AddFlanger(int c)
 
 void LMA__Channel_RemoveEQ(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     ChannelAudioRecord &r = record(c);
     for (int *handle : {&r.EQHandle1, &r.EQHandle2, &r.EQHandle3}) {
         if (*handle != 0)
@@ -196,8 +196,8 @@ bool LMA__Channel_SetDelayParams(int c)
 {
     CHECK_OR(isAudioChannel(c), return false);
     const ChannelAudioRecord &r = record(c);
-    const EchoParams params{r.DelayWetDryMix, r.DelayFeedback, r.DelayLeftDelay,
-                             r.DelayRightDelay, r.DelayPanDelay};
+    const EchoParams params{r.DelayWetDryMix, r.DelayFeedback, r.DelayLeftDelay, r.DelayRightDelay,
+                            r.DelayPanDelay};
     return sendParameters(c, r.DelayActive, r.DelayHandle, params,
                           "Error while changing Delay parameters");
 }
@@ -226,6 +226,6 @@ bool LMA__Channel_SetFlangerParams(int c)
 
 void LMA__Channel_UpdateFXChain(int c, const QString &FXName, bool Add)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     updateFXChain(record(c).FXChain, FXName, Add);
 }

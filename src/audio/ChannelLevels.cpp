@@ -14,7 +14,7 @@ ChannelAudioRecord &record(int c)
 
 // One attribute call on the channel's stream: false without a stream (and then silently),
 // reported when the library refuses.
-template<typename Call>
+template <typename Call>
 bool attributeCall(int c, const char *procedure, const char *errText, Call &&call)
 {
     const StreamHandle stream = streamOf(c);
@@ -34,12 +34,17 @@ void dropMark(int c, MarkHandle &mark)
     mark = 0;
 }
 
-// Sets a one-shot mark that posts `message` when the stream's next slide ends.
-void setFadeMark(int c, MarkHandle &mark, int message, const char *procedure, const char *errText)
+// Sets a one-shot mark that posts `message` when the stream's next slide ends. The pending mark
+// of the other direction goes first: the fade being overtaken must send nothing more, not even a
+// step already queued.
+void setFadeMark(int c, MarkHandle &other, MarkHandle &mark, int message, const char *procedure,
+                 const char *errText)
 {
-    const auto set = audioLib() ? audioLib()->setMark(streamOf(c), audiolib::MarkType::SlideDone,
-                                                      message, c, true)
-                                : audiolib::Result<audiolib::MarkHandle>(audiolib::ErrorCode::Handle);
+    dropMark(c, other);
+    const auto set =
+        audioLib()
+            ? audioLib()->setMark(streamOf(c), audiolib::MarkType::SlideDone, message, c, true)
+            : audiolib::Result<audiolib::MarkHandle>(audiolib::ErrorCode::Handle);
     mark = set.valueOr(0);
     if (mark == 0)
         engineFailure(procedure, c, QLatin1String(errText));
@@ -98,7 +103,7 @@ bool LMA__Channel_IsSliding(int c)
 
 void LMA__Channel_StopFade(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     if (!LMA__Channel_IsSliding(c))
         return;
     LMAEngine &e = lmaEngine();
@@ -109,21 +114,18 @@ void LMA__Channel_StopFade(int c)
 
 void LMA__Channel_SetSyncFadeIn(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     LMAEngine &e = lmaEngine();
-    // The fade-out being overtaken must send nothing more, not even a step already queued.
-    dropMark(c, e.FadeOutSync[c]);
-    setFadeMark(c, e.FadeInSync[c], kMessageFadeInStep, "LMA__Channel_SetSyncFadeIn",
-                "Error while setting FadeIn Sync Mark");
+    setFadeMark(c, e.FadeOutSync[c], e.FadeInSync[c], kMessageFadeInStep,
+                "LMA__Channel_SetSyncFadeIn", "Error while setting FadeIn Sync Mark");
 }
 
 void LMA__Channel_SetSyncFadeOut(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     LMAEngine &e = lmaEngine();
-    dropMark(c, e.FadeInSync[c]);
-    setFadeMark(c, e.FadeOutSync[c], kMessageFadeOutStep, "LMA__Channel_SetSyncFadeOut",
-                "Error while setting FadeOut Sync Mark");
+    setFadeMark(c, e.FadeInSync[c], e.FadeOutSync[c], kMessageFadeOutStep,
+                "LMA__Channel_SetSyncFadeOut", "Error while setting FadeOut Sync Mark");
 }
 
 namespace {
@@ -145,13 +147,12 @@ int LMA__FadeInStepVolume(int c)
 int LMA__FadeOutStepVolume(int c)
 {
     CHECK_OR(isAudioChannel(c), return 0);
-    return nextStepVolume(c, lmaEngine().FadeOutStep[c], record(c).FadeOutCurve,
-                          fadeOutStepVolume);
+    return nextStepVolume(c, lmaEngine().FadeOutStep[c], record(c).FadeOutCurve, fadeOutStepVolume);
 }
 
 void LMA__Channel_ApplySettings(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     ChannelAudioRecord &r = record(c);
     LMA__Channel_SetVolume(c);
     LMA__Channel_SetPan(c);

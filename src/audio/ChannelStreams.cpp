@@ -116,8 +116,8 @@ bool LMA__Channel_Load_Sound(int c, const QString &FileName)
         flags |= audiolib::Flag::kFloat;
     const StreamHandle handle = createStream(c, FileName, flags);
     e.ChannelStream[c] = handle;
-    AddAudioDebugMessage(QStringLiteral("Attaching: ") + FileName + QStringLiteral(" to device: ")
-                         + r.DeviceName + QStringLiteral(" with Handle: ") + QString::number(handle));
+    AddAudioDebugMessage(QStringLiteral("Attaching: ") + FileName + QStringLiteral(" to device: ") +
+                         r.DeviceName + QStringLiteral(" with Handle: ") + QString::number(handle));
     if (handle == 0) {
         AddAudioDebugMessage(QStringLiteral("Attaching has failed, Handle is zero!"));
         r.FileName.clear();
@@ -158,7 +158,7 @@ FileChannelInfo LMA__GetFileInfo(int c, const QString &FileName)
 
 void LMA__Channel_CheckSpeakerFlags(int c, const QString &FileName)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     ChannelAudioRecord &r = record(c);
     if (lmaEngine().ChannelSpeakers[c] < 3) {
         r.SpeakerFlags = 0;
@@ -175,14 +175,14 @@ void LMA__Channel_CheckSpeakerFlags(int c, const QString &FileName)
 
 void LMA__Stream_Free(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     LMAEngine &e = lmaEngine();
     const StreamHandle handle = e.ChannelStream[c];
     if (handle == 0)
         return;
     engineMarker("LMA__Stream_Free");
-    AddAudioDebugMessage(QStringLiteral("Freeing Handle: ") + QString::number(handle)
-                         + QStringLiteral(" for Channel: ") + QString::number(c + 1));
+    AddAudioDebugMessage(QStringLiteral("Freeing Handle: ") + QString::number(handle) +
+                         QStringLiteral(" for Channel: ") + QString::number(c + 1));
     if (audioLib())
         audioLib()->freeStream(handle);
     e.ChannelStream[c] = 0;
@@ -195,7 +195,7 @@ void LMA__Stream_Free(int c)
 
 void LMA__Channel_GetInfo(int c)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     const StreamHandle stream = streamOf(c);
     if (stream == 0)
         return;
@@ -216,8 +216,8 @@ bool LMA__Channel_ChangeDevice(int c, const QString &DeviceName, bool LoopIt)
     CHECK_OR(isAudioChannel(c), return false);
     engineMarker("LMA__Channel_ChangeDevice");
     noteWhetherPlaying(c);
-    AddAudioDebugMessage(QStringLiteral("Channel: ") + QString::number(c + 1)
-                         + QStringLiteral(" wants new Output/Device: ") + DeviceName);
+    AddAudioDebugMessage(QStringLiteral("Channel: ") + QString::number(c + 1) +
+                         QStringLiteral(" wants new Output/Device: ") + DeviceName);
     if (DeviceName == record(c).DeviceName)
         return false;
     adoptDevice(c, DeviceName, true);
@@ -253,7 +253,8 @@ std::int64_t LMA__Channel_GetPosition(int c)
 {
     const std::int64_t bytes = bytePosition(c);
     if (bytes == -1)
-        engineFailure("LMA__Channel_GetPosition", c, QStringLiteral("Error while retrieving Position"));
+        engineFailure("LMA__Channel_GetPosition", c,
+                      QStringLiteral("Error while retrieving Position"));
     return bytes;
 }
 
@@ -289,7 +290,7 @@ bool LMA__Channel_SetPosition(int c, std::int64_t Position)
 
 void LMA__Channel_SetPositionInSamples(int c, std::int64_t Samples)
 {
-    CHECK_OR(isAudioChannel(c), return);
+    CHECK_OR(isAudioChannel(c), return );
     const std::optional<std::int64_t> bytes =
         framesToBytes(Samples, record(c).Chans, lmaEngine().ChannelSampleBytes[c]);
     if (bytes && setBytePosition(c, *bytes))
@@ -398,8 +399,8 @@ std::int32_t LMA__Channel_GetLevel(int c)
     const auto level = audioLib()->level(streamOf(c));
     if (!level.ok())
         return 0;
-    return std::int32_t(std::uint32_t(level.value().left & 0xFFFF)
-                        | (std::uint32_t(level.value().right & 0xFFFF) << 16));
+    return std::int32_t(std::uint32_t(level.value().left & 0xFFFF) |
+                        (std::uint32_t(level.value().right & 0xFFFF) << 16));
 }
 
 int LMA__LevelToDecibel(std::int32_t Level)
@@ -409,10 +410,10 @@ int LMA__LevelToDecibel(std::int32_t Level)
 
 void LMA__Channel_SetSyncEnd(int c)
 {
-    const bool ok = audioLib()
-                    && audioLib()
-                           ->setMark(streamOf(c), audiolib::MarkType::End, kMessageSoundEnd, c, false)
-                           .ok();
+    const bool ok =
+        audioLib() &&
+        audioLib()->setMark(streamOf(c), audiolib::MarkType::End, kMessageSoundEnd, c, false).ok();
     if (!ok)
-        engineFailure("LMA__Channel_SetSyncEnd", c, QStringLiteral("Error while setting End Sync Mark"));
+        engineFailure("LMA__Channel_SetSyncEnd", c,
+                      QStringLiteral("Error while setting End Sync Mark"));
 }

@@ -77,8 +77,9 @@ bool LMA__InitAllDevices(int SampleRate)
 {
     audiolib::AudioLib *lib = audioLib();
     if (!lib || (lib->version() >> 16) != 0x0203) {
-        criticalBox(QStringLiteral("Couldn't load BASS version 2.3!\r\nNo audio playback possible!"),
-                    QStringLiteral("Audio Device Error"));
+        criticalBox(
+            QStringLiteral("Couldn't load BASS version 2.3!\r\nNo audio playback possible!"),
+            QStringLiteral("Audio Device Error"));
         endProgram();
         return false;
     }
@@ -90,35 +91,35 @@ bool LMA__InitAllDevices(int SampleRate)
     PleaseWaitSeam &pleaseWait = seams().pleaseWait();
     for (int i = 1; i <= e.DeviceCount; ++i) {
         const QString position = QString::number(i);
-        globals().UserMessageText = (isEnglish() ? QStringLiteral("Initializing: ")
-                                                 : QStringLiteral("Initialisiere: "))
-                                    + e.DeviceNames[i] + QStringLiteral("...");
+        globals().UserMessageText =
+            (isEnglish() ? QStringLiteral("Initializing: ") : QStringLiteral("Initialisiere: ")) +
+            e.DeviceNames[i] + QStringLiteral("...");
         pleaseWait.show(true);
         pleaseWait.setProgress(int(double(pleaseWait.progressMaximum()) / e.DeviceCount * i));
-        AddDebugMessage(QStringLiteral("LMA: Initializing Audio Device ") + position
-                        + QStringLiteral(" - ") + e.DeviceNames[i] + QStringLiteral("..."));
+        AddDebugMessage(QStringLiteral("LMA: Initializing Audio Device ") + position +
+                        QStringLiteral(" - ") + e.DeviceNames[i] + QStringLiteral("..."));
         const int device = e.DeviceNumbers[i];
         // The device itself runs at the lowest latency it allows, so a start sounds at its next
         // period; the buffer length is how far ahead the streams are decoded.
         if (!lib->openDevice(device, SampleRate, 0).ok()) {
-            AddDebugMessage(QStringLiteral("LMA: Can't initialize Audio Device ") + position
-                            + QStringLiteral("..."));
+            AddDebugMessage(QStringLiteral("LMA: Can't initialize Audio Device ") + position +
+                            QStringLiteral("..."));
             return false;
         }
         e.LastOpenedDevice = device;
         AddDebugMessage(QStringLiteral("LMA: Initializing successful!"));
         const audiolib::DeviceCaps caps = LMA__GetDeviceInfo(device);
         const QString prefix = QStringLiteral("LMA: Sound device ") + position;
-        AddDebugMessage(prefix + QStringLiteral(" minimum buffer size: ")
-                        + QString::number(caps.minBufferMs) + QStringLiteral("ms"));
-        AddDebugMessage(prefix + QStringLiteral(" latency/delay: ") + QString::number(caps.latencyMs)
-                        + QStringLiteral("ms"));
-        AddDebugMessage(prefix + QStringLiteral(" minimum samplerate: ")
-                        + QString::number(caps.minRate) + QStringLiteral("Hz"));
-        AddDebugMessage(prefix + QStringLiteral(" maximum samplerate: ")
-                        + QString::number(caps.maxRate) + QStringLiteral("Hz"));
-        AddDebugMessage(prefix + QStringLiteral(" max. no. of channels: ")
-                        + QString::number(caps.speakers));
+        AddDebugMessage(prefix + QStringLiteral(" minimum buffer size: ") +
+                        QString::number(caps.minBufferMs) + QStringLiteral("ms"));
+        AddDebugMessage(prefix + QStringLiteral(" latency/delay: ") +
+                        QString::number(caps.latencyMs) + QStringLiteral("ms"));
+        AddDebugMessage(prefix + QStringLiteral(" minimum samplerate: ") +
+                        QString::number(caps.minRate) + QStringLiteral("Hz"));
+        AddDebugMessage(prefix + QStringLiteral(" maximum samplerate: ") +
+                        QString::number(caps.maxRate) + QStringLiteral("Hz"));
+        AddDebugMessage(prefix + QStringLiteral(" max. no. of channels: ") +
+                        QString::number(caps.speakers));
         LMA__SetBufferSize(e.BufferSize);
         AddDebugMessage(kRule);
     }
@@ -158,11 +159,11 @@ void LMA__GetAllSoundDeviceNames()
 
 int LMA__SetBufferSize(int Milliseconds)
 {
-    AddDebugMessage(QStringLiteral("LMA: Setting buffer size to ") + QString::number(Milliseconds)
-                    + QStringLiteral("ms..."));
+    AddDebugMessage(QStringLiteral("LMA: Setting buffer size to ") + QString::number(Milliseconds) +
+                    QStringLiteral("ms..."));
     const int accepted = audioLib() ? audioLib()->setBufferLength(Milliseconds) : 0;
-    AddDebugMessage(QStringLiteral("LMA: Device accepts buffer size ") + QString::number(accepted)
-                    + QStringLiteral("ms!"));
+    AddDebugMessage(QStringLiteral("LMA: Device accepts buffer size ") + QString::number(accepted) +
+                    QStringLiteral("ms!"));
     return accepted;
 }
 
@@ -172,13 +173,14 @@ bool LMA__CheckDirectSoundVersion()
     const int version = LMA__GetDeviceInfo(lmaEngine().LastOpenedDevice).effectsVersion;
     const bool ok = version >= 8;
     if (!ok) {
-        criticalBox(QStringLiteral("The DirectX version on this system is: ") + QString::number(version)
-                        + QStringLiteral("\r\nIt should be 8 or higher!\r\n"
-                                         "You can not use DSP FX (EQ etc.)!"),
+        criticalBox(QStringLiteral("The DirectX version on this system is: ") +
+                        QString::number(version) +
+                        QStringLiteral("\r\nIt should be 8 or higher!\r\n"
+                                       "You can not use DSP FX (EQ etc.)!"),
                     QStringLiteral("DX Version Error"));
     }
-    AddDebugMessage(QStringLiteral("LMA: DirectSound version is: ") + QString::number(version)
-                    + QStringLiteral(" (should be: 8 or higher)"));
+    AddDebugMessage(QStringLiteral("LMA: DirectSound version is: ") + QString::number(version) +
+                    QStringLiteral(" (should be: 8 or higher)"));
     return ok;
 }
 

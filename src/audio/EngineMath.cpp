@@ -98,8 +98,9 @@ void updateFXChain(std::array<QString, 5> &chain, const QString &name, bool add)
     }
 }
 
-std::vector<ListedDevice> listSoundDevices(const std::function<std::optional<QString>(int)> &describe,
-                                           bool skipEmulated, bool firstPairOnly)
+std::vector<ListedDevice>
+listSoundDevices(const std::function<std::optional<QString>(int)> &describe, bool skipEmulated,
+                 bool firstPairOnly)
 {
     static const QStringList kEmulatedWords = {QStringLiteral("émulé"), QStringLiteral("emulated"),
                                                QStringLiteral("emuliert")};

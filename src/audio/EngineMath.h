@@ -45,5 +45,6 @@ struct ListedDevice
     QString description;
     int number = 0;
 };
-std::vector<ListedDevice> listSoundDevices(const std::function<std::optional<QString>(int)> &describe,
-                                           bool skipEmulated, bool firstPairOnly);
+std::vector<ListedDevice>
+listSoundDevices(const std::function<std::optional<QString>(int)> &describe, bool skipEmulated,
+                 bool firstPairOnly);

@@ -19,7 +19,7 @@ struct Event;
 // The audio engine: every channel's audio state and the LMA__ procedures over the audio
 // library. All of it runs on the UI thread only; the library's events arrive there too.
 
-constexpr int kAudioChannels = kChannelCount + 1;   // 0 to 31 and the preview channel 32
+constexpr int kAudioChannels = kChannelCount + 1; // 0 to 31 and the preview channel 32
 constexpr int kFXSlots = 5;
 
 // What the library posts when a mark fires; the main window's handler acts on them.
@@ -27,8 +27,8 @@ constexpr int kMessageSoundEnd = 1025;
 constexpr int kMessageFadeInStep = 1026;
 constexpr int kMessageFadeOutStep = 1027;
 
-using StreamHandle = std::uint32_t;   // 0 = nothing loaded
-using MarkHandle = std::uint32_t;     // 0 = no mark pending
+using StreamHandle = std::uint32_t; // 0 = nothing loaded
+using MarkHandle = std::uint32_t;   // 0 = no mark pending
 
 struct ChannelAudioRecord
 {
@@ -92,11 +92,11 @@ struct LMAEngine
     std::array<ChannelAudioRecord, kAudioChannels> ChannelAudio{};
     std::array<StreamHandle, kAudioChannels> ChannelStream{};
 
-    // Settings mirrors, taken from the settings store when the engine starts.
+    // Mirrors of the settings store, following it from the engine's start.
     int SampleRate = 44100;
-    int BitResolution = 16;     // 16 = 16-bit streams, anything else 32-bit float
-    int BufferSize = 500;       // ms
-    int PreBufferSize = 500;    // ms
+    int BitResolution = 16;  // 16 = 16-bit streams, anything else 32-bit float
+    int BufferSize = 500;    // ms
+    int PreBufferSize = 500; // ms
 
     // The usable output devices in list order, 1 to DeviceCount (element 0 unused).
     std::vector<QString> DeviceNames{QString()};

@@ -30,11 +30,13 @@ protected:
     }
     void slide(int volume)
     {
-        LMA__Channel_SlideVolume(kC, volume, fadeStepTime(lmaEngine().ChannelAudio[kC].FadeOutTime));
+        LMA__Channel_SlideVolume(kC, volume,
+                                 fadeStepTime(lmaEngine().ChannelAudio[kC].FadeOutTime));
     }
     int volumeNow() const
     {
-        return int(std::lround(audioLib()->attributes(lmaEngine().ChannelStream[kC]).value().volume));
+        return int(
+            std::lround(audioLib()->attributes(lmaEngine().ChannelStream[kC]).value().volume));
     }
 
     static constexpr int kC = 2;
@@ -56,14 +58,14 @@ TEST_F(ChannelFades, FadeOutRunsFourStepsDownTheCurve)
         render(1, 256);
     EXPECT_EQ(reached, (std::vector<int>{70, 52, 33, 0}));
     EXPECT_EQ(recorder.messages, Messages(4, {kMessageFadeOutStep, kC}));
-    EXPECT_EQ(lmaEngine().ChannelAudio[kC].Volume, 94);   // a fade never changes it
+    EXPECT_EQ(lmaEngine().ChannelAudio[kC].Volume, 94); // a fade never changes it
 }
 
 TEST_F(ChannelFades, SettingTheFadeInMarkCancelsAQueuedFadeOutStep)
 {
     startFadeOut();
-    render(1, 512, false);                 // the step ended; its message waits in the queue
-    LMA__Channel_SetSyncFadeIn(kC);        // the operator starts the channel again
+    render(1, 512, false);          // the step ended; its message waits in the queue
+    LMA__Channel_SetSyncFadeIn(kC); // the operator starts the channel again
     audioLib()->deliverEvents();
     EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(lmaEngine().FadeOutSync[kC], 0u);
@@ -77,7 +79,7 @@ TEST_F(ChannelFades, StopFadeRestoresTheVolumeAndNoStepFollows)
 {
     lmaEngine().ChannelAudio[kC].Volume = 80;
     startFadeOut();
-    render(1, 200);                        // half way down the first step
+    render(1, 200); // half way down the first step
     LMA__Channel_StopFade(kC);
     render(1, 2048);
     EXPECT_TRUE(recorder.messages.empty());

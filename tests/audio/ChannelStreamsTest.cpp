@@ -27,7 +27,7 @@ TEST_F(ChannelStreams, LoadReadsTheFileAndSetsTheEndMark)
 
     ASSERT_TRUE(LMA__Channel_Load_Sound(4, path));
 
-    EXPECT_EQ(fakeStream(4).path, "/Shows/Act 1/Thunder.WAV");   // letter case kept
+    EXPECT_EQ(fakeStream(4).path, "/Shows/Act 1/Thunder.WAV"); // letter case kept
     EXPECT_EQ(r.FileName, path);
     EXPECT_EQ(r.Chans, 2);
     EXPECT_EQ(r.OrigFrequency, 44100);
@@ -36,8 +36,8 @@ TEST_F(ChannelStreams, LoadReadsTheFileAndSetsTheEndMark)
     ASSERT_EQ(lib->marks.size(), 1u);
     EXPECT_EQ(lib->marks.begin()->second.message, kMessageSoundEnd);
     EXPECT_EQ(lines(), (QStringList{"LMA Module: LMA__Channel_Load_Sound",
-                                    "Attaching: " + path + " to device: Main Out with Handle: "
-                                        + QString::number(stream(4)),
+                                    "Attaching: " + path + " to device: Main Out with Handle: " +
+                                        QString::number(stream(4)),
                                     "Attaching successful!"}));
 }
 
@@ -50,7 +50,7 @@ TEST_F(ChannelStreams, FailedLoadLeavesNoSoundAndEmptyLoadKeepsTheOld)
     EXPECT_FALSE(LMA__Channel_Load_Sound(0, ""));
     EXPECT_EQ(stream(0), first);
 
-    EXPECT_FALSE(LMA__Channel_Load_Sound(0, "/s/A.wav"));   // another file: it does not exist
+    EXPECT_FALSE(LMA__Channel_Load_Sound(0, "/s/A.wav")); // another file: it does not exist
     EXPECT_EQ(stream(0), 0u);
     EXPECT_TRUE(lmaEngine().ChannelAudio[0].FileName.isEmpty());
     EXPECT_FALSE(lib->streams.count(first));
@@ -59,17 +59,16 @@ TEST_F(ChannelStreams, FailedLoadLeavesNoSoundAndEmptyLoadKeepsTheOld)
 
 TEST_F(ChannelStreams, PositionsAndLengthsInFramesFollowTheStreamFormat)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         int channels;
         int bitResolution;
         std::int64_t lengthBytes;
         std::int64_t lengthFrames;
     } cases[] = {
-        {"mono 16-bit", 1, 16, 176400, 88200},
-        {"stereo 16-bit", 2, 16, 352800, 88200},
-        {"mono float", 1, 32, 352800, 88200},
-        {"stereo float", 2, 32, 705600, 88200},
+        {"mono 16-bit", 1, 16, 176400, 88200}, {"stereo 16-bit", 2, 16, 352800, 88200},
+        {"mono float", 1, 32, 352800, 88200},  {"stereo float", 2, 32, 705600, 88200},
         {"six channels", 6, 16, 1058400, 0},
     };
     for (const auto &c : cases) {
@@ -92,7 +91,8 @@ TEST_F(ChannelStreams, PositionsAndLengthsInFramesFollowTheStreamFormat)
             EXPECT_EQ(LMA__Channel_GetPosition(1), 0) << c.what;
             EXPECT_EQ(LMA__Channel_GetPositionInSamples(1), 0) << c.what;
             EXPECT_EQ(lines().value(0), "LMA Module: LMA__Channel_SetPositionInSamples");
-            EXPECT_EQ(lines().value(2), "LMA: Error Message: Error while setting Position in Samples");
+            EXPECT_EQ(lines().value(2),
+                      "LMA: Error Message: Error while setting Position in Samples");
         }
     }
 }
@@ -106,7 +106,7 @@ TEST_F(ChannelStreams, WithoutASoundPositionsReportAndAnswerTheirErrorValues)
     EXPECT_EQ(LMA__Channel_GetLengthStringHMS(2), "--:--:--");
     EXPECT_EQ(LMA__Channel_GetLevel(2), 0);
     EXPECT_FALSE(LMA__Channel_SetVolume(2));
-    EXPECT_EQ(lines().filter("LMA Module: ").size(), 4);   // the length in bytes writes none
+    EXPECT_EQ(lines().filter("LMA Module: ").size(), 4); // the length in bytes writes none
     EXPECT_EQ(lines().filter("LMA: Error in audio channel 2").size(), 5);
 }
 
@@ -184,17 +184,18 @@ TEST_F(ChannelStreams, SurroundChangeResumesWithTheChannelsLoopMode)
 TEST_F(ChannelStreams, SpeakerAssignmentsAreCheckedAgainstTheFile)
 {
     LMAEngine &e = lmaEngine();
-    const struct {
+    const struct
+    {
         int speakers;
         int fileChannels;
         std::uint32_t flags;
         std::uint32_t kept;
     } cases[] = {
-        {2, 1, 0x11000000, 0},                  // no surround outputs: nothing kept
-        {8, 1, 0x11000000, 0x11000000},         // mono keeps any assignment
-        {8, 2, 0x2000000, 0x2000000},           // stereo keeps a pair
-        {8, 2, 0x21000000, 0},                  // but not one speaker
-        {8, 6, 0x1000000, 0},                   // more than two channels: none
+        {2, 1, 0x11000000, 0},          // no surround outputs: nothing kept
+        {8, 1, 0x11000000, 0x11000000}, // mono keeps any assignment
+        {8, 2, 0x2000000, 0x2000000},   // stereo keeps a pair
+        {8, 2, 0x21000000, 0},          // but not one speaker
+        {8, 6, 0x1000000, 0},           // more than two channels: none
     };
     for (const auto &c : cases) {
         e.ChannelSpeakers[9] = c.speakers;

@@ -5,8 +5,8 @@
 #include "audio/LMAEngine.h"
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
-#include "core/SettingsStore.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -22,12 +22,18 @@
 class MainWindowRecorder final : public MainWindowSeam
 {
 public:
-    std::vector<std::pair<int, int>> messages;   // message, channel
+    std::vector<std::pair<int, int>> messages; // message, channel
     QStringList outputDevices;
     std::vector<bool> cpuTimer;
 
-    void engineMessage(int message, int channel) override { messages.emplace_back(message, channel); }
-    void setOutputDevices(const QStringList &descriptions) override { outputDevices = descriptions; }
+    void engineMessage(int message, int channel) override
+    {
+        messages.emplace_back(message, channel);
+    }
+    void setOutputDevices(const QStringList &descriptions) override
+    {
+        outputDevices = descriptions;
+    }
     void setCpuTimerEnabled(bool enabled) override { cpuTimer.push_back(enabled); }
 };
 

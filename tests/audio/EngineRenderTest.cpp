@@ -15,7 +15,7 @@ TEST_F(EngineRender, LoopingStreamPostsTheEndOnEveryPass)
     ASSERT_TRUE(LMA__Channel_Load_Sound(4, writeWav(file("loop.wav"), 2, 1000, 8000)));
     ASSERT_TRUE(LMA__Channel_Play(4, true, true));
     for (int i = 0; i < 7; ++i)
-        render(1, 500);                      // 3500 frames: three passes and a half
+        render(1, 500); // 3500 frames: three passes and a half
     EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>(3, {kMessageSoundEnd, 4})));
     EXPECT_TRUE(LMA__Channel_IsPlaying(4));
 }
@@ -51,9 +51,9 @@ TEST_F(EngineRender, DeviceChangeResumesWhereItWasWithThePanApplied)
 
     const std::vector<float> foyer = render(2, 256);
     const std::vector<float> stage = render(1, 256);
-    EXPECT_GT(std::fabs(foyer[200]), 0.01f);          // left
-    EXPECT_LT(std::fabs(foyer[201]), 1e-4f);          // right: panned hard left
-    EXPECT_LT(std::fabs(stage[200]), 1e-6f);          // nothing left on the old device
+    EXPECT_GT(std::fabs(foyer[200]), 0.01f); // left
+    EXPECT_LT(std::fabs(foyer[201]), 1e-4f); // right: panned hard left
+    EXPECT_LT(std::fabs(stage[200]), 1e-6f); // nothing left on the old device
 }
 
 TEST_F(EngineRender, SettingsAttachTheActiveEffectsInChainOrder)
@@ -61,7 +61,7 @@ TEST_F(EngineRender, SettingsAttachTheActiveEffectsInChainOrder)
     using audiolib::FxType;
     ChannelAudioRecord &r = lmaEngine().ChannelAudio[3];
     r.FXChain = {"DELAY", "---", "EQ", "REVERB", "CHORUS"};
-    r.DelayActive = r.EQActive = r.ReverbActive = true;    // the chorus stays off
+    r.DelayActive = r.EQActive = r.ReverbActive = true; // the chorus stays off
     r.ReverbMix = -20;
     r.ReverbTime = 1500;
     r.EQGain2 = 6;
@@ -99,7 +99,7 @@ TEST_F(EngineRender, RefusedEffectParametersAreReportedWithTheLibrarysCode)
     ChannelAudioRecord &r = lmaEngine().ChannelAudio[3];
     ASSERT_TRUE(LMA__Channel_Load_Sound(3, writeWav(file("fx.wav"), 2, kRate, 8000)));
     LMA__Channel_AddDelay(3);
-    r.DelayFeedback = 400;                   // out of range
+    r.DelayFeedback = 400; // out of range
     systemWindow()->lstDebug->clear();
     EXPECT_FALSE(LMA__Channel_SetDelayParams(3));
     QStringList lines;

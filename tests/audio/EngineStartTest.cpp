@@ -2,7 +2,6 @@
 
 #include "platform/audiolib/AudioLib.h"
 
-
 namespace {
 
 QStringList deviceLines(int position, const QString &name, int number)
@@ -61,7 +60,8 @@ TEST_F(EngineTest, StartListsDevicesByListPositionAndOpensEach)
              << "LMA: Initializing FX Parameters ...";
     EXPECT_EQ(lines(), expected);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(pleaseWait.shown, (QStringList{"Initializing: Studio Card...", "Initializing: USB Out..."}));
+    EXPECT_EQ(pleaseWait.shown,
+              (QStringList{"Initializing: Studio Card...", "Initializing: USB Out..."}));
     EXPECT_EQ(pleaseWait.progress, (std::vector<int>{500, 1000}));
     seams().install(static_cast<PleaseWaitSeam *>(nullptr));
 }
@@ -77,7 +77,7 @@ TEST_F(EngineTest, DeviceThatFailsToOpenEndsTheOpeningButNotTheStart)
     EXPECT_EQ(lib->opened, std::vector<int>{1});
     EXPECT_TRUE(lines().contains("LMA: Can't initialize Audio Device 2..."));
     EXPECT_FALSE(lines().contains("LMA: Checking DirectSound version..."));
-    EXPECT_EQ(lmaEngine().DeviceCount, 3);     // it stays listed
+    EXPECT_EQ(lmaEngine().DeviceCount, 3); // it stays listed
     EXPECT_EQ(exits, 0);
 }
 
@@ -101,7 +101,8 @@ TEST_F(EngineTest, OnlyEmulatedDevicesAreAdmittedAfterAWarning)
 
 TEST_F(EngineTest, NoDeviceAtAllShowsBothMessagesAndEndsTheProgram)
 {
-    const struct {
+    const struct
+    {
         const char *language;
         const char *first;
         const char *second;
@@ -123,7 +124,7 @@ TEST_F(EngineTest, NoDeviceAtAllShowsBothMessagesAndEndsTheProgram)
         EXPECT_EQ(ui.messages[1].text, QString::fromUtf8(c.second));
         EXPECT_EQ(ui.messages[1].title, "Error");
         EXPECT_EQ(exits, 1) << c.language;
-        EXPECT_EQ(mainWindow.cpuTimer.size(), 0u);   // the start went no further
+        EXPECT_EQ(mainWindow.cpuTimer.size(), 0u); // the start went no further
         TearDown();
     }
 }
@@ -134,7 +135,8 @@ TEST_F(EngineTest, MissingLibraryEndsTheProgramWithTheVersionMessage)
     LMA__Start();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].title, "Audio Device Error");
-    EXPECT_EQ(ui.messages[0].text, "Couldn't load BASS version 2.3!\r\nNo audio playback possible!");
+    EXPECT_EQ(ui.messages[0].text,
+              "Couldn't load BASS version 2.3!\r\nNo audio playback possible!");
     EXPECT_EQ(exits, 1);
 }
 
@@ -179,10 +181,10 @@ TEST_F(EngineTest, ChannelRecordsResetPlaybackChannelsOnly)
 TEST_F(EngineTest, ErrorReportLinesFollowTheAudioBox)
 {
     startWithOneDevice();
-    LMA__Channel_Play(0, true, false);   // nothing loaded: the library refuses
-    EXPECT_EQ(lines(), (QStringList{"LMA: Error in audio channel 0",
-                                    "LMA: Error Message: Error while playing stream",
-                                    "LMA: Error No.: 5"}));
+    LMA__Channel_Play(0, true, false); // nothing loaded: the library refuses
+    EXPECT_EQ(lines(),
+              (QStringList{"LMA: Error in audio channel 0",
+                           "LMA: Error Message: Error while playing stream", "LMA: Error No.: 5"}));
 
     clearLines();
     systemWindow()->chkShowAudioDebug->setChecked(false);

@@ -32,7 +32,7 @@ public:
         audiolib::PlayState state = audiolib::PlayState::Stopped;
         audiolib::Attributes attributes;
         std::uint32_t sliding = 0;
-        std::vector<int> slideTargets;   // volumes slid to, in order
+        std::vector<int> slideTargets; // volumes slid to, in order
         std::shared_ptr<audiolib::StreamInsert> insert;
     };
     struct Mark
@@ -45,13 +45,13 @@ public:
     };
 
     std::vector<audiolib::DeviceInfo> deviceList;
-    std::map<int, int> speakers;           // by device number; 2 when not given
-    std::set<int> failingDevices;          // openDevice refuses these
-    std::map<std::string, File> files;     // what createFileStream can open, path exact
+    std::map<int, int> speakers;       // by device number; 2 when not given
+    std::set<int> failingDevices;      // openDevice refuses these
+    std::map<std::string, File> files; // what createFileStream can open, path exact
     std::map<audiolib::StreamHandle, Stream> streams;
     std::map<audiolib::MarkHandle, Mark> marks;
     std::set<int> openDevices;
-    std::vector<int> opened;               // openDevice calls that succeeded, in order
+    std::vector<int> opened; // openDevice calls that succeeded, in order
     int bufferLength_ = 0;
     bool logCurves = false;
 
@@ -137,8 +137,12 @@ public:
             it = it->second.stream == stream ? marks.erase(it) : std::next(it);
         return ok();
     }
-    audiolib::Status preBuffer(audiolib::StreamHandle stream, int) override { return check(stream); }
-    audiolib::Result<audiolib::ChannelInfo> channelInfo(audiolib::StreamHandle stream) const override
+    audiolib::Status preBuffer(audiolib::StreamHandle stream, int) override
+    {
+        return check(stream);
+    }
+    audiolib::Result<audiolib::ChannelInfo>
+    channelInfo(audiolib::StreamHandle stream) const override
     {
         const auto s = streams.find(stream);
         if (s == streams.end())
@@ -345,7 +349,7 @@ private:
     {
         return streams.count(stream) ? ok() : fail(audiolib::ErrorCode::Handle);
     }
-    template<typename F>
+    template <typename F>
     audiolib::Status change(audiolib::StreamHandle stream, F &&f)
     {
         if (!streams.count(stream))

@@ -85,7 +85,8 @@ protected:
     std::vector<float> render(int position, int frames, bool deliver = true)
     {
         std::vector<float> out(std::size_t(frames) * 2);
-        EXPECT_TRUE(audioLib()->render(lmaEngine().DeviceNumbers[position], out.data(), frames).ok());
+        EXPECT_TRUE(
+            audioLib()->render(lmaEngine().DeviceNumbers[position], out.data(), frames).ok());
         if (deliver)
             audioLib()->deliverEvents();
         return out;
