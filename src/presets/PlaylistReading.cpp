@@ -178,6 +178,21 @@ std::optional<int> channelOfLine(const QString &line, const SoundListRules &rule
     return std::nullopt;
 }
 
+// The first line of the file, "" for an empty file (so an empty file names no version).
+// Only the start of a long line is read: it is no version line anyway, and a file of another
+// kind is not read whole by each reader of the chain.
+std::optional<QString> versionLine(QFile &file)
+{
+    QByteArray line = file.readLine(64);
+    if (!line.endsWith('\n') && !file.atEnd())
+        return std::nullopt;
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return decodeWindows1252(line);
+}
+
 void reportMissingSound(const QString &path, bool pathInMessage)
 {
     const bool english = isEnglish();
@@ -213,14 +228,6 @@ ReadError overflow()
     return {6, QStringLiteral("Overflow")};
 }
 
-std::optional<PlaylistLines> PlaylistLines::open(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return PlaylistLines(file.readAll());
-}
-
 PlaylistLines::PlaylistLines(const QByteArray &bytes)
 {
     const QString text = decodeWindows1252(bytes);
@@ -245,11 +252,6 @@ void PlaylistLines::skip(int count)
 {
     for (int i = 0; i < count; ++i)
         next();
-}
-
-QString PlaylistLines::header()
-{
-    return atEnd() ? QString() : next();
 }
 
 std::uint8_t toByte(const QString &line, NumberRule rule)
@@ -421,23 +423,25 @@ void reportReadError(int version, const ReadError &error)
 bool runReader(const QString &path, int version, ChainReader older,
                const std::function<bool(PlaylistLines &)> &body)
 {
-    std::optional<PlaylistLines> in = PlaylistLines::open(path);
-    if (!in) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
         reportReadError(version, ReadError{52, QStringLiteral("Bad file name or number")});
         return false;
     }
-    if (in->header() != QStringLiteral("Fileformat %1").arg(version)) {
+    if (versionLine(file) != QStringLiteral("Fileformat %1").arg(version)) {
         seams().mainWindow().setBusyCursor(false);
-        in.reset();
+        file.close();
         if (older)
             return older(path);
         globals().LoadedFileFormat = 1;
         return false;
     }
+    PlaylistLines in(file.readAll());
+    file.close();
     bool complete = false;
     try {
         announceLoading(path, version);
-        complete = body(*in);
+        complete = body(in);
     } catch (const ReadError &error) {
         // What was read stays for the operator to see; nothing of it is recalled.
         seams().mainWindow().presetListChanged();

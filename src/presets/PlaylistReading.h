@@ -25,21 +25,17 @@ ReadError inputPastEnd();   // 62
 ReadError typeMismatch();   // 13
 ReadError overflow();       // 6
 
-// The lines of one playlist file, read from the start. Lines end in CR LF or LF; a last line
-// without an end still counts.
+// The lines of a playlist file behind its version line, read from the start. Lines end in
+// CR LF or LF; a last line without an end still counts.
 class PlaylistLines
 {
 public:
-    // Nothing when the file cannot be opened.
-    static std::optional<PlaylistLines> open(const QString &path);
     explicit PlaylistLines(const QByteArray &bytes);
 
     bool atEnd() const { return m_next >= m_lines.size(); }
     // The next line; ReadError 62 past the end.
     QString next();
     void skip(int count);
-    // The first line, "" for an empty file (so an empty file names no version).
-    QString header();
 
     // For the blocks other parts of the program read: the lines and the index of the next one.
     const QStringList &lines() const { return m_lines; }

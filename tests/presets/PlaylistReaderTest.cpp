@@ -231,6 +231,19 @@ TEST_F(PlaylistReaderTest, OlderVersionsLoadTheirFieldsAndDefaults)
     }
 }
 
+TEST_F(PlaylistReaderTest, LineFeedsAloneEndLinesToo)
+{
+    QByteArray bytes = readAll(placeFixture("v6.lum"));
+    bytes.replace("\r\n", "\n");
+    bytes.chop(1);   // and the last line without an end
+    const QString path = config.file("lf.lum");
+    writeAll(path, bytes);
+    ASSERT_TRUE(Load_Playlist_From_Disk_Format17(path));
+    EXPECT_EQ(globals().LoadedFileFormat, 6);
+    EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"Scene A", "Scene B"}));
+    EXPECT_EQ(soundPaths(9), QStringList{dir + "/bell.wav"});
+}
+
 // The GPI/O block is read only from versions that carry it and only when the settings take
 // the configuration from the playlist.
 TEST_F(PlaylistReaderTest, TheGpioBlockIsReadWhenTheSettingsSaySo)
@@ -268,6 +281,7 @@ TEST_F(PlaylistReaderTest, AFileOfNoKnownVersionLoadsNothing)
         {"trailing blank", "Fileformat 17 \r\n~\r\n"},
         {"empty", ""},
         {"no version line", "Act One\r\n~\r\n"},
+        {"long first line", "Fileformat 17" + QByteArray(100, 'x') + "\r\n~\r\n"},
     };
     for (const auto &[name, bytes] : cases) {
         SCOPED_TRACE(name);
