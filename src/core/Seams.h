@@ -52,7 +52,9 @@ public:
     virtual void setSoundListMultiSelect(int /*channel*/, bool /*multi*/) {}
     // The selection handler: runs after ListIndex was changed and loads the selected sound.
     virtual void lstSoundList_Click(int /*channel*/) {}
-    virtual void presetListChanged() {}                        // both preset lists
+    // Both preset lists show the one list of the presets (sceneMemory().lbx_SceneMemory):
+    // its names, order or selection changed.
+    virtual void presetListChanged() {}
     virtual void setSceneFrameEnabled(bool /*enabled*/) {}
     virtual void recentPlaylistsChanged() {}
     // Log list
