@@ -168,6 +168,7 @@ QGroupBox *MainForm::buildChannelPanel(int c)
 
     auto *cue = new QHBoxLayout;
     p.lblMTCstart = named<QLabel>(arrayName("lblMTCstart", c), QStringLiteral("Cue: 00:00:00:00"));
+    p.lblMTCstart->setTextFormat(Qt::PlainText);
     watch(p.lblMTCstart, Role::MtcLabel, c);
     p.shpStartOffset = named<QFrame>(arrayName("shpStartOffset", c));
     p.shpStartOffset->setToolTip(QStringLiteral("Sound uses a start offset!"));

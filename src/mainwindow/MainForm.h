@@ -167,6 +167,7 @@ public:
     void setOutputDevices(const QStringList &descriptions) override;
     void volumeChanged(int channel) override;
     void setStartOffsetMarker(int channel, bool shown) override;
+    void setMTCStartCaption(int channel, const QString &text) override;
     void setTimeTexts(int channel, const QString &position, const QString &duration) override;
     void setPositionSlider(int channel, int percent) override;
     int positionSlider(int channel) const override;

@@ -297,6 +297,12 @@ void MainForm::setStartOffsetMarker(int channel, bool shown)
     m_panels[channel].shpStartOffset->setVisible(shown);
 }
 
+void MainForm::setMTCStartCaption(int channel, const QString &text)
+{
+    CHECK_OR(validChannel(channel), return);
+    m_panels[channel].lblMTCstart->setText(text);
+}
+
 void MainForm::setTimeTexts(int channel, const QString &position, const QString &duration)
 {
     CHECK_OR(validChannel(channel), return);

@@ -381,6 +381,9 @@ TEST_F(MainFormTest, RecalledStateShowsInThePanel)
     EXPECT_EQ(control<QLineEdit>("lblPlayGroup", 13)->text(), QStringLiteral("4"));
     EXPECT_EQ(control<QSpinBox>("updPlayGroup", 13)->value(), 4);
     EXPECT_EQ(control<QLabel>("lblChannelInfo", 13)->text(), QStringLiteral("Thunder"));
+
+    seams().mainWindow().setMTCStartCaption(13, QStringLiteral("Cue: 00:01:02:03"));
+    EXPECT_EQ(control<QLabel>("lblMTCstart", 13)->text(), QStringLiteral("Cue: 00:01:02:03"));
 }
 
 TEST_F(MainFormTest, RightClickOnAChannelPageTabOpensThePageMenuButNotOnTheLogTab)
