@@ -16,10 +16,10 @@ namespace {
 struct CurrentVersion
 {
     int version;
-    bool channelInfo;     // the first two channel lines; else one line that is passed over
+    bool channelInfo; // the first two channel lines; else one line that is passed over
     bool deviceNumber;
-    int layoutFormat;     // 3 or 2
-    bool gpioBlock;       // "~" and the GPI/O block after the script text line
+    int layoutFormat; // 3 or 2
+    bool gpioBlock;   // "~" and the GPI/O block after the script text line
 };
 
 constexpr CurrentVersion kVersion17{17, true, true, 3, true};
@@ -85,8 +85,7 @@ void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
     singles({&ch.ChorusDelay});
     ch.ChorusPhase = long32();
     ch.FlangerActive = truth();
-    singles({&ch.FlangerWetDryMix, &ch.FlangerDepth, &ch.FlangerFeedback,
-             &ch.FlangerFrequency});
+    singles({&ch.FlangerWetDryMix, &ch.FlangerDepth, &ch.FlangerFeedback, &ch.FlangerFrequency});
     ch.FlangerWaveform = long32();
     singles({&ch.FlangerDelay});
     ch.FlangerPhase = long32();
@@ -127,8 +126,8 @@ bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
     readSoundLists(in, SoundListRules{2, kRule, true});
     readLayoutBlock(in, v.layoutFormat);
     readScriptTextLine(in);
-    if (v.gpioBlock && in.next() == QLatin1String("~")
-        && settingsStore().flag(SettingKey::GPIOConfiguration)) {
+    if (v.gpioBlock && in.next() == QLatin1String("~") &&
+        settingsStore().flag(SettingKey::GPIOConfiguration)) {
         // Its own errors end only the block.
         seams().triggers().GPIOReadConfiguration(in.lines(), in.position());
     }
@@ -139,9 +138,8 @@ bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
 
 bool runCurrent(const QString &path, const CurrentVersion &v, ChainReader older)
 {
-    return runReader(path, v.version, older, [&v](PlaylistLines &in) {
-        return readCurrent(in, v);
-    });
+    return runReader(path, v.version, older,
+                     [&v](PlaylistLines &in) { return readCurrent(in, v); });
 }
 
 } // namespace

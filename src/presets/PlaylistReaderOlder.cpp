@@ -15,17 +15,17 @@ namespace {
 struct OlderVersion
 {
     int version;
-    int channels;          // per preset
-    bool lineAfterName;    // one line after the preset name, passed over
-    bool fortyLines;       // 40 lines after the channels, passed over
-    bool textPositions;    // TextPosition and PanelTextLine
-    int channelDigits;     // of the sound list's "Channel" lines
-    bool layoutBlock;      // a format-1 overview layout block after the sound lists
+    int channels;       // per preset
+    bool lineAfterName; // one line after the preset name, passed over
+    bool fortyLines;    // 40 lines after the channels, passed over
+    bool textPositions; // TextPosition and PanelTextLine
+    int channelDigits;  // of the sound list's "Channel" lines
+    bool layoutBlock;   // a format-1 overview layout block after the sound lists
     bool scriptLine;
-    bool pathInMessage;    // the missing-sound message names the file
+    bool pathInMessage; // the missing-sound message names the file
 };
 
-//                                 ver  ch  after 40    text   dig layout script path
+// In the order of the fields above.
 constexpr OlderVersion kVersion13{13, 32, false, true, true, 2, true, true, true};
 constexpr OlderVersion kVersion12{12, 32, false, true, true, 2, false, true, true};
 constexpr OlderVersion kVersion11{11, 8, false, true, true, 1, false, true, true};
@@ -114,9 +114,7 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
 bool runOlder(const QString &path, const OlderVersion &v, ChainReader older)
 {
     selectDevicesByName();
-    return runReader(path, v.version, older, [&v](PlaylistLines &in) {
-        return readOlder(in, v);
-    });
+    return runReader(path, v.version, older, [&v](PlaylistLines &in) { return readOlder(in, v); });
 }
 
 } // namespace

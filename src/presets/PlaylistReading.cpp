@@ -26,8 +26,8 @@ namespace {
 struct Scanned
 {
     double value = 0;
-    qsizetype length = 0;   // characters that belong to the number
-    bool digits = false;    // at least one digit among them
+    qsizetype length = 0; // characters that belong to the number
+    bool digits = false;  // at least one digit among them
 };
 
 int digitValue(QChar c)
@@ -73,8 +73,8 @@ Scanned scanRadix(QStringView text)
 // when decimalComma), an exponent with E or D.
 Scanned scanNumber(QStringView text, bool decimalComma)
 {
-    if (text.size() >= 2 && text[0] == QLatin1Char('&')
-        && (text[1].toLower() == QLatin1Char('h') || text[1].toLower() == QLatin1Char('o')))
+    if (text.size() >= 2 && text[0] == QLatin1Char('&') &&
+        (text[1].toLower() == QLatin1Char('h') || text[1].toLower() == QLatin1Char('o')))
         return scanRadix(text);
     std::string ascii;
     qsizetype i = 0;
@@ -89,8 +89,8 @@ Scanned scanNumber(QStringView text, bool decimalComma)
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
         ascii += char(text[i++].unicode());
     takeDigits();
-    if (i < text.size()
-        && (text[i] == QLatin1Char('.') || (decimalComma && text[i] == QLatin1Char(',')))) {
+    if (i < text.size() &&
+        (text[i] == QLatin1Char('.') || (decimalComma && text[i] == QLatin1Char(',')))) {
         ascii += '.';
         ++i;
         takeDigits();
@@ -134,10 +134,10 @@ double lineValue(const QString &line, NumberRule rule)
     return s.value;
 }
 
-template<typename T>
+template <typename T>
 T whole(const QString &line, NumberRule rule, double lowest, double highest)
 {
-    const double rounded = std::nearbyint(lineValue(line, rule));   // halves to even
+    const double rounded = std::nearbyint(lineValue(line, rule)); // halves to even
     if (rounded < lowest || rounded > highest)
         throw overflow();
     return T(rounded);
@@ -152,9 +152,10 @@ bool lastPresetsOverflow(int count)
 void presetMemoryExceeded()
 {
     const bool english = isEnglish();
-    ui::message(english ? QStringLiteral("This Playlist exceeds the\r\navailable Preset memory space!")
-                        : QStringLiteral("Diese Playlist ist grösser als der\r\nreservierte Preset "
-                                         "Speicher!"),
+    ui::message(english
+                    ? QStringLiteral("This Playlist exceeds the\r\navailable Preset memory space!")
+                    : QStringLiteral("Diese Playlist ist grösser als der\r\nreservierte Preset "
+                                     "Speicher!"),
                 QStringLiteral("Lumora"), ui::Icon::Exclamation);
     Clear_Scene_Memory();
     // One list serves the main window and the script reader: both are emptied here.
@@ -198,9 +199,10 @@ void reportMissingSound(const QString &path, bool pathInMessage)
     const bool english = isEnglish();
     QString text;
     if (pathInMessage) {
-        text = english ? QStringLiteral("The specified file: \r\n%1\r\ndoes not exist!").arg(path)
-                       : QStringLiteral("Die angegebene Datei: \r\n%1\r\nist nicht vorhanden!")
-                             .arg(path);
+        text =
+            english
+                ? QStringLiteral("The specified file: \r\n%1\r\ndoes not exist!").arg(path)
+                : QStringLiteral("Die angegebene Datei: \r\n%1\r\nist nicht vorhanden!").arg(path);
     } else {
         text = english ? QStringLiteral("The specified file does not exist!")
                        : QStringLiteral("Die angegebene Datei ist nicht vorhanden");
@@ -290,10 +292,8 @@ bool toTruth(const QString &line)
 void announceLoading(const QString &path, int version)
 {
     const QString dots = version == 3 ? QStringLiteral("..") : QStringLiteral("...");
-    AddDebugMessage(QStringLiteral("Loading playlist %1 {Format %2}%3\r\n")
-                        .arg(path)
-                        .arg(version)
-                        .arg(dots));
+    AddDebugMessage(
+        QStringLiteral("Loading playlist %1 {Format %2}%3\r\n").arg(path).arg(version).arg(dots));
 }
 
 bool readPresetBlock(PlaylistLines &in, const std::function<void(SceneRecord &)> &readGroup)
@@ -365,8 +365,8 @@ void readScriptTextLine(PlaylistLines &in)
 QString panelTextName(const QString &textFileName)
 {
     // A name too short to have an extension is shown whole.
-    QString name = textFileName.size() >= 4 ? textFileName.left(textFileName.size() - 4)
-                                            : textFileName;
+    QString name =
+        textFileName.size() >= 4 ? textFileName.left(textFileName.size() - 4) : textFileName;
     if (name.size() > 12)
         name = name.left(11) + QLatin1Char('~');
     return name;

@@ -21,9 +21,9 @@ struct ReadError
     QString description;
 };
 
-ReadError inputPastEnd();   // 62
-ReadError typeMismatch();   // 13
-ReadError overflow();       // 6
+ReadError inputPastEnd(); // 62
+ReadError typeMismatch(); // 13
+ReadError overflow();     // 6
 
 // The lines of a playlist file behind its version line, read from the start. Lines end in
 // CR LF or LF; a last line without an end still counts.
@@ -88,9 +88,9 @@ bool readPresetBlock(PlaylistLines &in, const std::function<void(SceneRecord &)>
 
 struct SoundListRules
 {
-    int channelDigits = 2;        // "Channel" number from the last 1 or 2 characters
+    int channelDigits = 2; // "Channel" number from the last 1 or 2 characters
     NumberRule rule = NumberRule::Whole;
-    bool pathInMessage = true;    // the missing-sound message names the file
+    bool pathInMessage = true; // the missing-sound message names the file
 };
 // The sound-list block, through its "~" or to the end of the file.
 void readSoundLists(PlaylistLines &in, const SoundListRules &rules);

@@ -11,8 +11,8 @@
 #include "core/SettingsStore.h"
 #include "platform/ui/ScriptedUi.h"
 #include "presets/PlaylistReaders.h"
-#include "presets/SceneRecall.h"
 #include "presets/SceneMemory.h"
+#include "presets/SceneRecall.h"
 
 #include <QApplication>
 #include <QFile>

@@ -86,13 +86,13 @@ protected:
     QStringList fixtureLines(const QString &name)
     {
         QStringList lines = decodeWindows1252(readAll(placeFixture(name))).split("\r\n");
-        lines.removeLast();   // behind the last line end
+        lines.removeLast(); // behind the last line end
         return lines;
     }
     bool nothingLoaded() const
     {
-        return sceneMemory().lbx_SceneMemory.ListCount() == 0 && preset(0).isEmpty()
-               && globals().CurrentScene == -1;
+        return sceneMemory().lbx_SceneMemory.ListCount() == 0 && preset(0).isEmpty() &&
+               globals().CurrentScene == -1;
     }
 
     ReaderPanels panels;
@@ -108,7 +108,8 @@ TEST_F(PlaylistReaderTest, CurrentVersionsLoadTheirFieldsAndDefaults)
         SetUp();
         settingsStore().setFlag(SettingKey::AudioDeviceSelection, true);
         globals().DisplayLoadFailed = 1;
-        ASSERT_TRUE(Load_Playlist_From_Disk_Format17(placeFixture(QString("v%1.lum").arg(version))));
+        ASSERT_TRUE(
+            Load_Playlist_From_Disk_Format17(placeFixture(QString("v%1.lum").arg(version))));
 
         EXPECT_EQ(globals().LoadedFileFormat, version);
         EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"Act One", "Act Two"}));
@@ -165,9 +166,9 @@ TEST_F(PlaylistReaderTest, CurrentVersionsLoadTheirFieldsAndDefaults)
         EXPECT_EQ(panels.panelTextNames, QStringList{"Script Text"});
         EXPECT_EQ(globals().CurrentScene, 0);
         EXPECT_EQ(settingsStore().flag(SettingKey::AudioDeviceSelection), version != 14);
-        EXPECT_TRUE(debugLines().contains(
-            QString("Loading playlist %1 {Format %2}...\r\n").arg(config.file(
-                QString("v%1.lum").arg(version))).arg(version)));
+        EXPECT_TRUE(debugLines().contains(QString("Loading playlist %1 {Format %2}...\r\n")
+                                              .arg(config.file(QString("v%1.lum").arg(version)))
+                                              .arg(version)));
     }
 }
 
@@ -199,15 +200,15 @@ TEST_F(PlaylistReaderTest, OlderVersionsLoadTheirFieldsAndDefaults)
         EXPECT_EQ(ch.DeviceName.trimmed(), v >= 3 ? "Speakers" : "");
         EXPECT_EQ(ch.DeviceNumber, 1);
         EXPECT_EQ(ch.SoundListIndex, v >= 5 ? 1 : 0);
-        EXPECT_EQ(ch.StartOffset, v >= 6 ? 2 : 0);    // 2.5 and 3.5 round to the even side
+        EXPECT_EQ(ch.StartOffset, v >= 6 ? 2 : 0); // 2.5 and 3.5 round to the even side
         EXPECT_EQ(ch.SoundLength, v >= 6 ? 4 : 0);
         EXPECT_EQ(ch.Rollback, v >= 7 ? 1 : 0);
         EXPECT_EQ(ch.MTCStartCue, v >= 9 ? 100 : 0);
         EXPECT_EQ(ch.MTCStopCue, v >= 9 ? 200 : 0);
         EXPECT_EQ(ch.FadeInCurve, 2);
         const SceneChannel &seventh = preset(1).Channel[7];
-        EXPECT_EQ(seventh.HoldMode, 12);       // "1 2"
-        EXPECT_EQ(seventh.MidiInNote, 16);     // "&H10"
+        EXPECT_EQ(seventh.HoldMode, 12);   // "1 2"
+        EXPECT_EQ(seventh.MidiInNote, 16); // "&H10"
         EXPECT_EQ(seventh.StopGroup.trimmed(), v >= 4 ? "5" : "---");
         EXPECT_EQ(preset(1).TextPosition, v >= 11 ? 33 : -1);
         EXPECT_EQ(preset(1).PanelTextLine, v >= 11 ? 4 : -1);
@@ -235,7 +236,7 @@ TEST_F(PlaylistReaderTest, LineFeedsAloneEndLinesToo)
 {
     QByteArray bytes = readAll(placeFixture("v6.lum"));
     bytes.replace("\r\n", "\n");
-    bytes.chop(1);   // and the last line without an end
+    bytes.chop(1); // and the last line without an end
     const QString path = config.file("lf.lum");
     writeAll(path, bytes);
     ASSERT_TRUE(Load_Playlist_From_Disk_Format17(path));
@@ -264,7 +265,8 @@ TEST_F(PlaylistReaderTest, TheGpioBlockIsReadWhenTheSettingsSaySo)
             seams().install(&triggers);
             triggers.firstLines.clear();
             settingsStore().setFlag(SettingKey::GPIOConfiguration, fromPlaylist);
-            EXPECT_TRUE(Load_Playlist_From_Disk_Format17(placeFixture(QString("v%1.lum").arg(version))));
+            EXPECT_TRUE(
+                Load_Playlist_From_Disk_Format17(placeFixture(QString("v%1.lum").arg(version))));
             seams().install(static_cast<TriggersSeam *>(nullptr));
             const bool read = fromPlaylist && version >= 15;
             // The block starts with the first port's direction line.
@@ -327,7 +329,7 @@ TEST_F(PlaylistReaderTest, WhatTheWriterWritesReadsBackEqual)
         ch.FadeOutCurve = 3;
     }
     channelModel().lstSoundlist[3].rows = {{dir + "/rain.wav", "rain", false},
-                                          {"/gone/Straße.mp3", "Straße", true}};
+                                           {"/gone/Straße.mp3", "Straße", true}};
     channelModel().lstSoundlist[30].rows = {{dir + "/bell.wav", "bell", false}};
     const SceneMemoryState written = m;
     const QString path = config.file("round.lum");
@@ -398,7 +400,8 @@ TEST_F(PlaylistReaderTest, MorePresetsThanTheMemoryHoldsEmptyEverything)
         EXPECT_TRUE(preset(100).isEmpty());
         EXPECT_EQ(globals().LoadedFileFormat, 0);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "This Playlist exceeds the\r\navailable Preset memory space!");
+        EXPECT_EQ(ui.messages[0].text,
+                  "This Playlist exceeds the\r\navailable Preset memory space!");
         EXPECT_GE(windows.presetListChanges, 1);
     }
 }
@@ -407,12 +410,12 @@ TEST_F(PlaylistReaderTest, MorePresetsThanTheMemoryHoldsEmptyEverything)
 // nothing is recalled and the version is not taken.
 TEST_F(PlaylistReaderTest, ADamagedFileFailsWithTheReportAndNoRecall)
 {
-    const qsizetype v17Channel0 = 2;   // header, preset name
+    const qsizetype v17Channel0 = 2; // header, preset name
     struct Case
     {
         const char *name;
         const char *fixture;
-        qsizetype line;          // line to replace (0-based), -1 to cut the file there
+        qsizetype line; // line to replace (0-based), -1 to cut the file there
         const char *text;
         qsizetype cutAt;
         int error;
@@ -464,8 +467,8 @@ TEST_F(PlaylistReaderTest, ADamagedFileFailsWithTheReportAndNoRecall)
 // drops the sounds up to the next valid line.
 TEST_F(PlaylistReaderTest, ChannelLinesOfTheOlderSoundLists)
 {
-    const QStringList sounds{"~",          "Channel 12", "/a.wav",     "Channel -1",
-                             "/lost.wav",  "Channel 7",  "/b.wav",     "~"};
+    const QStringList sounds{"~",         "Channel 12", "/a.wav", "Channel -1",
+                             "/lost.wav", "Channel 7",  "/b.wav", "~"};
     ASSERT_TRUE(Load_Playlist_From_Disk_Format17(
         placeLines("v12.lum", QStringList{"Fileformat 12"} + sounds + QStringList{"-"})));
     EXPECT_EQ(soundPaths(12), QStringList{"/a.wav"});
@@ -476,7 +479,7 @@ TEST_F(PlaylistReaderTest, ChannelLinesOfTheOlderSoundLists)
     ASSERT_TRUE(Load_Playlist_From_Disk_Format17(
         placeLines("v10.lum", QStringList{"Fileformat 10"} + sounds)));
     EXPECT_EQ(soundPaths(2), QStringList{"/a.wav"});
-    EXPECT_EQ(soundPaths(1), QStringList{"/lost.wav"});   // "-1" ends in 1
+    EXPECT_EQ(soundPaths(1), QStringList{"/lost.wav"}); // "-1" ends in 1
     EXPECT_EQ(soundPaths(7), QStringList{"/b.wav"});
 }
 
@@ -512,17 +515,17 @@ TEST(PlaylistNumbers, ConvertAsTheirVersionSays)
     {
         const char *line;
         NumberRule rule;
-        int value;   // -999: an error
+        int value; // -999: an error
         int error;
     };
     const Case cases[] = {
-        {"2.5", whole, 2, 0},     {"3.5", whole, 4, 0},      {" 12 ", whole, 12, 0},
-        {"1,5", whole, 2, 0},     {"&H10", whole, 16, 0},    {"1e2", whole, 100, 0},
-        {"", whole, -999, 13},    {"12abc", whole, -999, 13}, {"1 2", whole, -999, 13},
-        {"256", whole, -999, 6},  {"-1", whole, -999, 6},    {"1 2", leading, 12, 0},
-        {"abc", leading, 0, 0},   {"", leading, 0, 0},       {"12abc", leading, 12, 0},
-        {"&H10", leading, 16, 0}, {"&O17", leading, 15, 0},  {"2.5x", leading, 2, 0},
-        {"1,5", leading, 1, 0},   {"1D1", leading, 10, 0},   {"300", leading, -999, 6},
+        {"2.5", whole, 2, 0},        {"3.5", whole, 4, 0},       {" 12 ", whole, 12, 0},
+        {"1,5", whole, 2, 0},        {"&H10", whole, 16, 0},     {"1e2", whole, 100, 0},
+        {"", whole, -999, 13},       {"12abc", whole, -999, 13}, {"1 2", whole, -999, 13},
+        {"256", whole, -999, 6},     {"-1", whole, -999, 6},     {"1 2", leading, 12, 0},
+        {"abc", leading, 0, 0},      {"", leading, 0, 0},        {"12abc", leading, 12, 0},
+        {"&H10", leading, 16, 0},    {"&O17", leading, 15, 0},   {"2.5x", leading, 2, 0},
+        {"1,5", leading, 1, 0},      {"1D1", leading, 10, 0},    {"300", leading, -999, 6},
         {"1e999", leading, -999, 6},
     };
     for (const Case &k : cases) {
