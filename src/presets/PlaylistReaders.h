@@ -16,9 +16,9 @@
 bool Load_Playlist_From_Disk_Format17(const QString &Path);
 bool Load_Playlist_From_Disk_Format16(const QString &Path);
 bool Load_Playlist_From_Disk_Format15(const QString &Path);
+// From here down the chain, recalled presets find their output devices by name, whatever
+// the file turns out to be: these versions keep no device number. The setting stays so.
 bool Load_Playlist_From_Disk_Format14(const QString &Path);
-// From here down the chain, recalled presets find their output devices by name: these
-// versions keep no device number. The setting stays so after the load.
 bool Load_Playlist_From_Disk_Format13(const QString &Path);
 bool Load_Playlist_From_Disk_Format12(const QString &Path);
 bool Load_Playlist_From_Disk_Format11(const QString &Path);
