@@ -94,6 +94,10 @@ public:
     // The channel's touch tile: its time label and its position bar (per cent).
     virtual void setTouchTile(int /*channel*/, const QString & /*text*/, int /*percent*/) {}
     virtual void SetPlayButtonName(int /*channel*/) {}
+    // A channel's play state was painted: the touch panel's and script reader's play buttons,
+    // the overview's channel cell and the full-screen tile follow. state: 1 playing,
+    // 2 stopped, 3 paused, 4 end warning.
+    virtual void playStatePainted(int /*channel*/, int /*state*/, const QColor & /*colour*/) {}
     virtual void showTouchScreen() {}
     virtual void textReaderScriptChanged() {}                  // linked script text changed
     virtual void textReaderSelectPreset(int /*preset*/) {}
@@ -207,6 +211,9 @@ public:
     virtual void ftpSitesChanged() {}
     virtual void playlistLoaded() {}     // backup and restore disabled, file list emptied
     virtual void releaseCdDrive() {}
+    // The preview browser of local sound files (the FTP window's local page), modal, opened in
+    // startFolder: the full paths of the files chosen, in the order listed; empty on Cancel.
+    virtual QStringList previewSoundFiles(const QString & /*startFolder*/) { return {}; }
 };
 
 // Captions in English or German and the settings page tree.
