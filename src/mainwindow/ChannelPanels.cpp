@@ -90,6 +90,9 @@ QGroupBox *MainForm::buildChannelPanel(int c)
         channelModel().lstSoundlist[c].ListIndex = row;
         lstSoundList_Click(c);
     });
+    // The first click of a double click has loaded the row; the second plays it.
+    connect(p.lstSoundlist, &QListWidget::itemDoubleClicked, this,
+            [c, this] { lstSoundList_DblClick(c); });
     box->addWidget(p.lstSoundlist, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -97,6 +100,8 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     p.cmdPlay = named<QPushButton>(arrayName("cmdPlay", c), QStringLiteral("PLAY"));
     p.cmdPlay->setMinimumHeight(30);
     watch(p.cmdPlay, Role::PlayButton, c);
+    p.cmdAdd->setAcceptDrops(true);
+    watch(p.cmdAdd, Role::AddButton, c);
     buttons->addWidget(p.cmdAdd);
     buttons->addWidget(p.cmdPlay, 1);
     box->addLayout(buttons);

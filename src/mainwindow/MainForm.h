@@ -2,6 +2,7 @@
 
 #include "core/ChannelModel.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,6 +23,7 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
+class QUrl;
 class QWidget;
 
 // The controls of one channel panel; every member carries the channel as the suffix of its
@@ -172,6 +174,42 @@ public:
     void setPositionSlider(int channel, int percent) override;
     int positionSlider(int channel) const override;
 
+    // ---- Sound lists: selecting a row loads its sound into the channel; a double click also
+    // plays it.
+    void lstSoundList_Click(int channel) override;
+    void lstSoundList_DblClick(int channel);
+
+    // ---- Adding sounds. Mode 1 appends, 2 inserts before the current row, 3 after it; several
+    // files chosen at once are appended. Button 2 opens the preview browser.
+    void SoundLoadDialog(int Channel, int Mode);
+    void cmdAdd_MouseDown(int Index, int Button, int Shift = 0, float X = 0, float Y = 0);
+    void cmdAdd_OLEDragDrop(int Index, const QList<QUrl> &urls);
+    void mnuSoundListAdd_Click();
+    void mnuSoundListInsertNewBefore_Click();
+    void mnuSoundListInsertNewAfter_Click();
+
+    // ---- Play-button colours: the painters paint every view of the channel; the colour timer
+    // repaints playing and paused channels and lets them flash.
+    void PlayButtonColor(int channel, QColor colour) override;
+    void PlayButtonColorON(int channel) override;
+    void PlayButtonColorOFF(int channel) override;
+    void PlayButtonColorPAUSE(int channel) override;
+    void PlayButtonColorEND(int channel) override;
+    QColor playButtonColour(int channel) const;   // the colour last painted
+    void ButtonColorTimer_Timer();
+
+    // ---- Global playback control: acts on the channels whose roll box is on.
+    void cmd_Play_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    void cmd_Pause_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    void cmd_Repeat_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    void cmdRollbwd_MouseDown(int = 1, int = 0, float = 0, float = 0) { roll(false); }
+    void cmdRollfwd_MouseDown(int = 1, int = 0, float = 0, float = 0) { roll(true); }
+
+    // ---- The engine's events (1025 end of sound, 1026 fade-in step, 1027 fade-out step):
+    // MsgVal the event, lParam the channel; wParam is not read and lplRetVal left as given.
+    void MB1_Message(int MsgVal, long wParam, long lParam, long &lplRetVal);
+    void engineMessage(int message, int channel) override;
+
     // The periodic timers start once the engine runs.
     void startTimers();
 
@@ -180,7 +218,7 @@ protected:
 
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
-                      PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect };
+                      PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton };
     struct Target
     {
         Role role;
@@ -200,6 +238,11 @@ private:
     void watch(QObject *object, Role role, int channel = 0, PlayMode mode = PlayMode::Restart);
 
     void editChannelInfo(int channel);
+    void paintPlayState(int channel, SettingKey key, int state);
+    void roll(bool forward);
+    // Makes a row current and loads its sound, as a selection by the operator does.
+    void selectSoundRow(int channel, int row);
+    bool addButtonDragEvent(int channel, QEvent *event);
     void groupReleased(int channel);
     void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve);
 

@@ -249,7 +249,7 @@ QWidget *MainForm::buildWindowButtons()
 
 void MainForm::buildMenus()
 {
-    menu(this, "mnuSoundList", "Edit Soundlist",
+    QMenu *soundListMenu = menu(this, "mnuSoundList", "Edit Soundlist",
          {{"mnuSoundListAdd", "Load sound..."}, {"mnuSoundListRemove", "Remove sound"},
           {"mnuSoundListRemoveAll", "Remove all sounds"}, {"mnuSoundListCut", "Cut sound"},
           {"mnuSoundListCopy", "Copy sound"}, {"mnuSoundListInsertBefore", "Insert sound before"},
@@ -295,6 +295,15 @@ void MainForm::buildMenus()
     };
     for (const auto &[name, command] : infoCommands) {
         QAction *action = m_mnuChannelInfo->findChild<QAction *>(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
+    }
+    const std::pair<const char *, void (MainForm::*)()> soundListCommands[] = {
+        {"mnuSoundListAdd", &MainForm::mnuSoundListAdd_Click},
+        {"mnuSoundListInsertNewBefore", &MainForm::mnuSoundListInsertNewBefore_Click},
+        {"mnuSoundListInsertNewAfter", &MainForm::mnuSoundListInsertNewAfter_Click},
+    };
+    for (const auto &[name, command] : soundListCommands) {
+        QAction *action = soundListMenu->findChild<QAction *>(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
     }
 }

@@ -330,6 +330,12 @@ int MainForm::positionSlider(int channel) const
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::Drop) {
+        const auto it = m_targets.constFind(watched);
+        if (it != m_targets.constEnd() && it->role == Role::AddButton)
+            return addButtonDragEvent(it->channel, event);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseButtonDblClick)
         return QMainWindow::eventFilter(watched, event);
@@ -390,6 +396,10 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         if (press)
             ChannelTabs_MouseDown(button);
         return false;
+    case Role::AddButton:
+        if (press)
+            cmdAdd_MouseDown(t.channel, button);
+        return true;
     case Role::ChannelSelect:
         if (release)
             channelSelectReleased(globals().CurrentChannel);

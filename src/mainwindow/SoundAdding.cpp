@@ -1,0 +1,183 @@
+#include "mainwindow/MainForm.h"
+
+#include "core/Helpers.h"
+#include "platform/ui/UiService.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+// Sounds enter a channel's list by the add button's dialog or preview browser, by the
+// sound-list menu and by files dropped on the add button. Every addition makes one of the new
+// rows current, and the selection handler loads it.
+
+namespace {
+
+QStringList soundFilters()
+{
+    if (isEnglish()) {
+        return {QStringLiteral("All files (*.*)"), QStringLiteral("WAVE files (*.wav)"),
+                QStringLiteral("AIFF files (*.aif)"),
+                QStringLiteral("MP1/MP2 files (*.mp1 *.mp2)"), QStringLiteral("MP3 files (*.mp3)"),
+                QStringLiteral("OGG VORBIS files (*.ogg)"),
+                QStringLiteral("Windows Media Audio files (*.wma)")};
+    }
+    return {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("WAVE Dateien (*.wav)"),
+            QStringLiteral("AIFF Dateien (*.aif)"),
+            QStringLiteral("MP1/MP2 Dateien (*.mp1 *.mp2)"),
+            QStringLiteral("MP3 Dateien (*.mp3)"), QStringLiteral("OGG VORBIS Dateien (*.ogg)"),
+            QStringLiteral("Windows Media Audio Dateien (*.wma)")};
+}
+
+// Both dialogs open in the default sound folder, else in the program's.
+QString startFolder()
+{
+    const QString folder = globals().SoundFolder[0];
+    return !folder.isEmpty() && FolderExists(folder) ? folder : ProgramFolder();
+}
+
+SoundRow rowFor(const QString &path)
+{
+    return {path, SoundNameFromPath(path), false};
+}
+
+// A drop is taken only when its first file carries a sound extension.
+bool soundExtension(const QString &path)
+{
+    static const QStringList known = {".WAV", ".MP1", ".MP2", ".MP3", ".AIF", ".OGG", ".WMA"};
+    return known.contains(path.right(4).toUpper());
+}
+
+} // namespace
+
+void MainForm::selectSoundRow(int c, int row)
+{
+    channelModel().lstSoundlist[c].ListIndex = row;
+    soundListChanged(c);
+    lstSoundList_Click(c);
+}
+
+void MainForm::SoundLoadDialog(int Channel, int Mode)
+{
+    const int c = Channel;
+    if (c < 0 || c >= kChannelCount)
+        return;
+    ui::FileDialog d;
+    d.title = isEnglish() ? QStringLiteral("Open Soundfile(s)")
+                          : QStringLiteral("Sound Datei(en) öffnen");
+    d.folder = startFolder();
+    d.filters = soundFilters();
+    d.filterIndex = std::clamp(globals().SoundDialogFilterIndex - 1, 0, int(d.filters.size()) - 1);
+    const std::optional<ui::FileChoice> choice = ui::service().openFile(d, true, this);
+    if (!choice || choice->paths.isEmpty())
+        return;
+    globals().SoundDialogFilterIndex = choice->filterIndex + 1;
+
+    SoundList &list = channelModel().lstSoundlist[c];
+    if (choice->paths.size() > 1) {
+        // Several files go to the end, in the order the dialog gives them.
+        for (const QString &path : choice->paths)
+            list.rows.push_back(rowFor(path));
+        selectSoundRow(c, list.ListCount() - 1);
+        return;
+    }
+    const SoundRow row = rowFor(choice->paths.front());
+    int at = 0;
+    switch (Mode) {
+    case 1:
+        at = list.ListCount();
+        break;
+    case 2:
+        at = std::max(list.ListIndex, 0);
+        break;
+    case 3:
+        at = list.ListIndex + 1;
+        break;
+    default:
+        return;
+    }
+    list.rows.insert(at, row);
+    selectSoundRow(c, at);
+}
+
+void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
+{
+    const int c = Index;
+    if (c < 0 || c >= kChannelCount)
+        return;
+    setSoundListMultiSelect(c, false);
+    selectChannel(c + 1);
+    if (Button != 2) {
+        SoundLoadDialog(c, 1);
+        return;
+    }
+    globals().MenuChannel = c;
+    const QStringList paths = seams().mediaTools().previewSoundFiles(startFolder());
+    if (paths.isEmpty())
+        return;
+    SoundList &list = channelModel().lstSoundlist[c];
+    for (const QString &path : paths)
+        list.rows.push_back(rowFor(path));
+    selectSoundRow(c, list.ListCount() - 1);
+}
+
+void MainForm::mnuSoundListAdd_Click()
+{
+    cmdAdd_MouseDown(globals().MenuChannel, 1);
+}
+
+void MainForm::mnuSoundListInsertNewBefore_Click()
+{
+    SoundLoadDialog(globals().MenuChannel, 2);
+}
+
+void MainForm::mnuSoundListInsertNewAfter_Click()
+{
+    SoundLoadDialog(globals().MenuChannel, 3);
+}
+
+// Dropped entries that are not local files are kept as written; the selection handler then
+// finds no such file and marks the row.
+void MainForm::cmdAdd_OLEDragDrop(int Index, const QList<QUrl> &urls)
+{
+    const int c = Index;
+    if (c < 0 || c >= kChannelCount || urls.isEmpty())
+        return;
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    if (!soundExtension(paths.front()))
+        return;
+    SoundList &list = channelModel().lstSoundlist[c];
+    {
+        // The rows pass through the current row one by one; only the last one loads.
+        FlagGuard adding(globals().DropAddingSounds);
+        for (const QString &path : paths) {
+            const int at = list.ListIndex + 1;
+            list.rows.insert(at, rowFor(path));
+            list.ListIndex = at;
+        }
+        soundListChanged(c);
+    }
+    lstSoundList_Click(c);
+}
+
+bool MainForm::addButtonDragEvent(int c, QEvent *event)
+{
+    if (event->type() == QEvent::DragEnter) {
+        auto *enter = static_cast<QDragEnterEvent *>(event);
+        if (enter->mimeData()->hasUrls())
+            enter->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData()->hasUrls()) {
+            drop->acceptProposedAction();
+            cmdAdd_OLEDragDrop(c, drop->mimeData()->urls());
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,123 @@
+#include "mainwindow/MainForm.h"
+#include "mainwindow/TransportLink.h"
+
+#include "audio/LMAEngine.h"
+#include "core/Helpers.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+// Selecting a row of a sound list is the one road by which a sound file reaches a channel of
+// the engine: the channel stops, the file loads, and every view learns of the new sound.
+
+namespace {
+
+const QString kTimeZero = QStringLiteral("00:00:00");
+
+// The engine plays local regular files only; anything else (a folder, a device, a URL, a path
+// on a share that is not there) is a missing file.
+bool playableFile(const QString &path)
+{
+    return FileExists(path);
+}
+
+void missingFileMessage(const QString &path)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    if (isEnglish()) {
+        ui::message(QStringLiteral("The specified file: ") + crlf + path + crlf +
+                        QStringLiteral("does not exist!"),
+                    QStringLiteral("Error while loading soundfile"), ui::Icon::Critical);
+    } else {
+        ui::message(QStringLiteral("Die angegebene Datei: ") + crlf + path + crlf +
+                        QStringLiteral("ist nicht vorhanden!"),
+                    QStringLiteral("Fehler beim Laden von Sound Datei"), ui::Icon::Critical);
+    }
+}
+
+void engineErrorMessage(const QString &path)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    ui::message((isEnglish() ? QStringLiteral("Audio engine error while loading:")
+                             : QStringLiteral("Audio Engine Fehler beim Laden von:")) +
+                    crlf + path,
+                QStringLiteral("Lumora Audio Engine"), ui::Icon::Critical);
+}
+
+// Stops the channel for a change of sound: the after-stop handling must not jump on to the
+// next sound of the list.
+void stopForSoundChange(int c)
+{
+    FlagGuard changing(globals().SoundChangeStop);
+    callLink(transportLink().SoundStop, c);
+}
+
+} // namespace
+
+void MainForm::lstSoundList_Click(int c)
+{
+    if (c < 0 || c >= kChannelCount)
+        return;
+    ProgramState &g = globals();
+    if (g.DropAddingSounds)
+        return;
+    SoundList &list = channelModel().lstSoundlist[c];
+    const int row = list.ListIndex;
+    const QString path = GetSoundListColumn(c, row, 0);
+    if (path.isEmpty())
+        return;
+    ChannelAudioRecord &record = lmaEngine().ChannelAudio[c];
+    // The sound already loaded stays as it is, unless a preset recall asks for it anew.
+    if (!g.RecallSelectingSound && path == record.FileName)
+        return;
+
+    g.ChannelLoaded[c] = false;
+    if (!playableFile(path)) {
+        if (g.DisplayLoadFailed == 1 && !g.PlaylistLoading)
+            missingFileMessage(path);
+        list.rows[row].missing = true;
+        soundListChanged(c);
+        stopForSoundChange(c);
+        LMA__Stream_Free(c);
+        record.FileName.clear();
+        seams().views().OverviewDisableRow(c + 1);
+    } else {
+        stopForSoundChange(c);
+        const bool ok = LMA__Channel_Load_Sound(c, path);
+        g.ChannelStartOffset[c] = 0;
+        setStartOffsetMarker(c, false);
+        g.ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
+        setTimeTexts(c, kTimeZero, QString());
+        setPositionSlider(c, -1);
+        if (!ok) {
+            engineErrorMessage(path);
+        } else {
+            LMA__Channel_ApplySettings(c);
+            setTimeTexts(c, kTimeZero, LMA__Channel_GetLengthStringHMS(c));
+            seams().views().SetPlayButtonName(c);
+            PlayButtonColorOFF(c);
+            selectChannel(c + 1);
+            g.ChannelLoaded[c] = true;
+            g.CurrentChannel = c;
+            seams().views().OverviewFillRow(c + 1);
+            seams().mainWindow().resetLogChannelRow(c);
+        }
+    }
+
+    // The remote panels show the new sound, or that it could not be loaded.
+    seams().panels().channelChanged(c);
+    if (settingsStore().flag(SettingKey::DM500Enabled)) {
+        if (g.ChannelLoaded[c])
+            seams().displayPanel().DM500ChannelChanged(c);
+        else
+            seams().displayPanel().DM500ShowChannelUnloaded(c);
+    }
+}
+
+void MainForm::lstSoundList_DblClick(int c)
+{
+    if (c < 0 || c >= kChannelCount)
+        return;
+    callLink(transportLink().PlayButtonDown, c);
+    if (c != globals().CurrentChannel)
+        selectChannel(c + 1);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "audio/RenderFixture.h"
+
+#include "audio/LMAEngine.h"
+#include "audio/Playback.h"
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/TransportLink.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+// The main window over the engine on the offline device: the engine's events reach the
+// window's handler, and the play buttons reach the transport.
+class MainRoad : public EngineRender
+{
+protected:
+    void SetUp() override
+    {
+        EngineRender::SetUp();
+        resetTransportLink();
+        form = std::make_unique<MainForm>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        EngineRender::TearDown();
+    }
+
+    // A two-second stereo sound at a constant level.
+    QString sound(const QString &name, int frames = 2 * kRate)
+    {
+        return writeWav(file(name), 2, frames, 8000);
+    }
+    // Rows of the channel's list, shown in its widget, none selected.
+    void setRows(int c, const QStringList &paths)
+    {
+        SoundList &list = channelModel().lstSoundlist[c];
+        for (const QString &p : paths)
+            list.rows.push_back({p, SoundNameFromPath(p), false});
+        form->soundListChanged(c);
+    }
+    // The operator picks a row.
+    void pick(int c, int row) { form->panel(c).lstSoundlist->setCurrentRow(row); }
+
+    // The loudest sample of the next frames.
+    float loudness(int frames, bool deliver = true)
+    {
+        float peak = 0;
+        for (int done = 0; done < frames; done += 256) {
+            const auto out = render(1, std::min(256, frames - done), deliver);
+            for (float v : out)
+                peak = std::max(peak, std::abs(v));
+        }
+        return peak;
+    }
+
+    std::unique_ptr<MainForm> form;
+};

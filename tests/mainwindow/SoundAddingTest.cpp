@@ -1,0 +1,187 @@
+#include "MainRoadFixture.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+constexpr int kC = 6;
+
+// Preview browser that answers with the files a test gives it.
+class PreviewBrowser final : public MediaToolsSeam
+{
+public:
+    QStringList answer;
+    QString openedIn;
+    QStringList previewSoundFiles(const QString &startFolder) override
+    {
+        openedIn = startFolder;
+        return answer;
+    }
+};
+
+class SoundAdding : public MainRoad
+{
+protected:
+    void SetUp() override
+    {
+        MainRoad::SetUp();
+        seams().install(&browser);
+    }
+    void TearDown() override
+    {
+        seams().install(static_cast<MediaToolsSeam *>(nullptr));
+        MainRoad::TearDown();
+    }
+    void choose(const QStringList &paths, int filterIndex = 1)
+    {
+        ui.files.push_back(ui::FileChoice{paths, filterIndex});
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const SoundRow &r : list().rows)
+            out << r.name;
+        return out;
+    }
+    const SoundList &list() const { return channelModel().lstSoundlist[kC]; }
+    QString loaded() const { return lmaEngine().ChannelAudio[kC].FileName; }
+
+    PreviewBrowser browser;
+};
+
+TEST_F(SoundAdding, OneFileGoesWhereTheModeSays)
+{
+    struct Case
+    {
+        int mode;
+        int current;
+        QStringList names;
+        int selected;
+    } const cases[] = {
+        {1, 0, {"a", "b", "c", "new"}, 3},
+        {2, 1, {"a", "new", "b", "c"}, 1},
+        {3, 1, {"a", "b", "new", "c"}, 2},
+        {3, 2, {"a", "b", "c", "new"}, 3},
+        {4, 1, {"a", "b", "c"}, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.mode);
+        resetChannelModel();
+        setRows(kC, {sound("a.wav"), sound("b.wav"), sound("c.wav")});
+        pick(kC, k.current);
+        choose({sound("new.wav")});
+        form->SoundLoadDialog(kC, k.mode);
+        EXPECT_EQ(names(), k.names);
+        EXPECT_EQ(list().ListIndex, k.selected);
+        EXPECT_EQ(loaded(), list().rows[k.selected].path);
+        EXPECT_EQ(form->panel(kC).lstSoundlist->currentRow(), k.selected);
+    }
+}
+
+TEST_F(SoundAdding, TheDialogStartsInTheSoundFolderAndKeepsTheFilter)
+{
+    globals().SoundFolder[0] = dir.path();
+    globals().SoundDialogFilterIndex = 2;
+    choose({sound("a.wav")}, 4);
+    form->SoundLoadDialog(kC, 1);
+    ASSERT_EQ(ui.prompts.size(), 1u);
+    EXPECT_EQ(ui.prompts[0], "Open Soundfile(s)");
+    EXPECT_EQ(globals().SoundDialogFilterIndex, 5);
+}
+
+TEST_F(SoundAdding, CancelChangesNothing)
+{
+    setRows(kC, {sound("a.wav")});
+    pick(kC, 0);
+    form->SoundLoadDialog(kC, 1);   // the scripted dialog is cancelled
+    EXPECT_EQ(list().ListCount(), 1);
+    EXPECT_EQ(list().ListIndex, 0);
+}
+
+TEST_F(SoundAdding, SeveralFilesAreAppendedWhateverTheModeAndTheLastLoads)
+{
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        resetChannelModel();
+        setRows(kC, {sound("a.wav"), sound("b.wav")});
+        pick(kC, 0);
+        choose({sound("x.wav"), file("y.WAV")});
+        form->SoundLoadDialog(kC, mode);
+        EXPECT_EQ(names(), QStringList({"a", "b", "x", "y.WAV"}));
+        EXPECT_EQ(list().ListIndex, 3);
+    }
+}
+
+TEST_F(SoundAdding, LeftButtonOpensTheDialogRightButtonThePreviewBrowser)
+{
+    globals().SoundFolder[0] = dir.path();
+    choose({sound("a.wav")});
+    form->cmdAdd_MouseDown(kC, 1);
+    EXPECT_EQ(names(), QStringList({"a"}));
+    EXPECT_EQ(globals().CurrentChannel, kC);
+    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+
+    form->cmdAdd_MouseDown(kC, 2);   // cancelled
+    EXPECT_EQ(browser.openedIn, dir.path());
+    EXPECT_EQ(list().ListCount(), 1);
+
+    browser.answer = {sound("b.wav"), sound("c.mp3")};
+    form->cmdAdd_MouseDown(kC, 2);
+    EXPECT_EQ(names(), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(list().ListIndex, 2);
+    EXPECT_EQ(globals().MenuChannel, kC);
+}
+
+TEST_F(SoundAdding, DroppedFilesGoAfterTheCurrentRowAndTheLastLoads)
+{
+    setRows(kC, {sound("a.wav"), sound("b.wav")});
+    pick(kC, 0);
+    const QString text = file("notes.txt");
+    form->cmdAdd_OLEDragDrop(kC, {QUrl::fromLocalFile(sound("x.mp3")), QUrl::fromLocalFile(text)});
+    EXPECT_EQ(names(), QStringList({"a", "x", "notes.txt", "b"}));
+    EXPECT_EQ(list().ListIndex, 2);
+    // The text file is the one loaded, and it is no sound.
+    EXPECT_FALSE(globals().ChannelLoaded[kC]);
+}
+
+TEST_F(SoundAdding, ADropIsTakenOnlyWhenItsFirstFileIsASound)
+{
+    setRows(kC, {sound("a.wav")});
+    pick(kC, 0);
+    form->cmdAdd_OLEDragDrop(kC, {QUrl::fromLocalFile(file("notes.txt")),
+                                  QUrl::fromLocalFile(sound("x.wav"))});
+    EXPECT_EQ(list().ListCount(), 1);
+}
+
+TEST_F(SoundAdding, ADroppedRemoteEntryIsAMissingFile)
+{
+    setRows(kC, {sound("a.wav")});
+    pick(kC, 0);
+    form->cmdAdd_OLEDragDrop(kC, {QUrl("http://example.org/x.wav")});
+    ASSERT_EQ(list().ListCount(), 2);
+    EXPECT_TRUE(list().rows[1].missing);
+    EXPECT_FALSE(globals().ChannelLoaded[kC]);
+    EXPECT_EQ(lmaEngine().ChannelStream[kC], 0u);
+}
+
+TEST_F(SoundAdding, TheAddButtonTakesDroppedFiles)
+{
+    QPushButton *add = form->panel(kC).cmdAdd;
+    EXPECT_TRUE(add->acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(sound("x.wav"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(add, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(add, &drop);
+    EXPECT_EQ(names(), QStringList({"x"}));
+    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "MainRoadFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+constexpr int kC = 5;
+
+class SoundLoading : public MainRoad
+{
+protected:
+    QString pos() const { return form->panel(kC).pnlPos->text(); }
+    QString duration() const { return form->panel(kC).pnlDuration->text(); }
+    QString loadedFile() const { return lmaEngine().ChannelAudio[kC].FileName; }
+    QColor rowColour(int row) const
+    {
+        return form->panel(kC).lstSoundlist->item(row)->foreground().color();
+    }
+};
+
+TEST_F(SoundLoading, PickingARowLoadsItsSoundAndShowsItEverywhere)
+{
+    const QString path = sound("Thunder.wav", 3 * kRate);
+    setRows(kC, {path});
+    globals().ChannelStartOffset[kC] = 500;
+    pick(kC, 0);
+    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_EQ(loadedFile(), path);
+    EXPECT_EQ(globals().ChannelStartOffset[kC], 0);
+    EXPECT_EQ(globals().ChannelSoundLength[kC], 3 * kRate);
+    EXPECT_EQ(pos(), "00:00:00");
+    EXPECT_EQ(duration(), "00:00:03");
+    EXPECT_EQ(globals().CurrentChannel, kC);
+    EXPECT_EQ(form->strip().updChannelSelect->value(), kC + 1);
+    EXPECT_EQ(form->panel(kC).sldPosition->value(), form->panel(kC).sldPosition->minimum());
+}
+
+TEST_F(SoundLoading, PickingAnotherRowStopsTheOldSoundAndLoadsTheNew)
+{
+    const QString a = sound("a.wav"), b = sound("b.wav", kRate);
+    setRows(kC, {a, b});
+    pick(kC, 0);
+    form->cmdPlay_MouseDown(kC, 1);
+    ASSERT_TRUE(LMA__Channel_IsPlaying(kC));
+    pick(kC, 1);
+    EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    EXPECT_EQ(loadedFile(), b);
+    EXPECT_EQ(duration(), "00:00:01");
+    // The stop for a change of sound does not jump on to another row.
+    EXPECT_EQ(channelModel().lstSoundlist[kC].ListIndex, 1);
+}
+
+TEST_F(SoundLoading, TheLoadedRowAgainChangesNothingUnlessARecallAsks)
+{
+    setRows(kC, {sound("a.wav")});
+    pick(kC, 0);
+    form->cmdPlay_MouseDown(kC, 1);
+    form->lstSoundList_Click(kC);
+    EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+
+    FlagGuard recall(globals().RecallSelectingSound);
+    form->lstSoundList_Click(kC);
+    EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+}
+
+TEST_F(SoundLoading, NoRowOrAnEmptyPathDoesNothing)
+{
+    setRows(kC, {sound("a.wav")});
+    pick(kC, 0);
+    channelModel().lstSoundlist[kC].ListIndex = -1;
+    form->lstSoundList_Click(kC);
+    channelModel().lstSoundlist[kC].rows.push_back({QString(), "blank", false});
+    channelModel().lstSoundlist[kC].ListIndex = 1;
+    form->lstSoundList_Click(kC);
+    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_EQ(loadedFile(), file("a.wav"));
+}
+
+TEST_F(SoundLoading, AMissingFileIsMarkedAndLeavesTheChannelNotLoaded)
+{
+    struct Case
+    {
+        int displayLoadFailed;
+        bool playlistLoading;
+        bool message;
+    } const cases[] = {{1, false, true}, {1, true, false}, {0, false, false}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.displayLoadFailed << " " << k.playlistLoading);
+        resetChannelModel();
+        ui.messages.clear();
+        const QString good = sound("good.wav");
+        const QString gone = file("gone.wav");
+        setRows(kC, {good, gone});
+        pick(kC, 0);
+        form->cmdPlay_MouseDown(kC, 1);
+        const QString shownDuration = duration();
+        globals().DisplayLoadFailed = k.displayLoadFailed;
+        globals().PlaylistLoading = k.playlistLoading;
+        pick(kC, 1);
+        globals().PlaylistLoading = false;
+
+        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+        EXPECT_EQ(lmaEngine().ChannelStream[kC], 0u);
+        EXPECT_EQ(loadedFile(), "");
+        EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
+        EXPECT_EQ(rowColour(1), QColor(Qt::red));
+        EXPECT_EQ(channelModel().lstSoundlist[kC].ListIndex, 1);
+        EXPECT_EQ(duration(), shownDuration);
+        ASSERT_EQ(ui.messages.size(), k.message ? 1u : 0u);
+        if (k.message) {
+            EXPECT_EQ(ui.messages[0].title, "Error while loading soundfile");
+            EXPECT_EQ(ui.messages[0].text,
+                      "The specified file: \r\n" + gone + "\r\ndoes not exist!");
+            EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
+        }
+        form->cmdPlay_MouseDown(kC, 1);   // a press on a channel not loaded does nothing
+        EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    }
+}
+
+TEST_F(SoundLoading, OnlyLocalRegularFilesLoad)
+{
+    QDir(dir.path()).mkdir("folder.wav");
+    const QString paths[] = {file("folder.wav"), "/dev/zero", "http://example.org/a.wav",
+                             "//server/share/a.wav", "/no/such/drive/a.wav"};
+    for (const QString &p : paths) {
+        SCOPED_TRACE(p.toStdString());
+        resetChannelModel();
+        setRows(kC, {p});
+        pick(kC, 0);
+        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_EQ(lmaEngine().ChannelStream[kC], 0u);
+        EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[0].missing);
+    }
+}
+
+TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
+{
+    QFile junk(file("junk.wav"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a sound at all");
+    junk.close();
+    setRows(kC, {junk.fileName()});
+    globals().PlaylistLoading = true;
+    pick(kC, 0);
+    globals().PlaylistLoading = false;
+    EXPECT_FALSE(globals().ChannelLoaded[kC]);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Lumora Audio Engine");
+    EXPECT_EQ(ui.messages[0].text, "Audio engine error while loading:\r\n" + junk.fileName());
+    EXPECT_EQ(pos(), "00:00:00");
+}
+
+TEST_F(SoundLoading, AFadeStepOfTheOldSoundDoesNothingToTheNewOne)
+{
+    lmaEngine().ChannelAudio[kC].FadeOutActive = true;
+    lmaEngine().ChannelAudio[kC].FadeOutTime = 40;
+    channelModel().modes[kC].restart = true;
+    setRows(kC, {sound("a.wav"), sound("b.wav")});
+    pick(kC, 0);
+    form->cmdPlay_MouseDown(kC, 1);
+    loudness(1024);
+    form->cmdPlay_MouseDown(kC, 1);
+    loudness(512, false);   // the first slide's end waits in the queue
+    pick(kC, 1);
+    audioLib()->deliverEvents();
+    EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    EXPECT_EQ(loudness(1024), 0.0f);
+}
+
+TEST_F(SoundLoading, ADoubleClickPlaysTheRow)
+{
+    setRows(kC, {sound("a.wav")});
+    pick(kC, 0);
+    form->selectChannel(1);
+    form->lstSoundList_DblClick(kC);
+    EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+    EXPECT_EQ(globals().CurrentChannel, kC);
+}
+
+} // namespace
