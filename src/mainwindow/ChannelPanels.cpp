@@ -117,6 +117,8 @@ QGroupBox *MainForm::buildChannelPanel(int c)
                                    QStringLiteral("Duration:")), 0, 1);
     p.pnlPos = timePanel("pnlPos", c);
     p.pnlDuration = timePanel("pnlDuration", c);
+    watch(p.pnlPos, Role::TimePanel, c);
+    watch(p.pnlDuration, Role::TimePanel, c);
     times->addWidget(p.pnlPos, 1, 0);
     times->addWidget(p.pnlDuration, 1, 1);
     box->addLayout(times);

@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDial;
@@ -205,6 +206,20 @@ public:
     void cmdRollbwd_MouseDown(int = 1, int = 0, float = 0, float = 0) { roll(false); }
     void cmdRollfwd_MouseDown(int = 1, int = 0, float = 0, float = 0) { roll(true); }
 
+    // ---- Display timers, position sliders and time panels
+    void PlayTimer_Timer();
+    void LEDTimer_Timer();
+    int meterLevel(bool right) const;   // MeterL or MeterR
+    void sldPosition_MouseDown(int channel);
+    void sldPosition_Scroll(int channel);
+    void sldPosition_MouseUp(int channel);
+    // pnlPos and pnlDuration: the right button opens the time display menu.
+    void pnlTime_MouseDown(int channel, int button);
+    void mnuTimeDisplayFontColor_Click();
+    void mnuTimeDisplayBackgroundColor_Click();
+    void mnuTimeDisplayBold_Click();
+    void mnuTimeDisplayColorReset_Click();
+
     // ---- The engine's events (1025 end of sound, 1026 fade-in step, 1027 fade-out step):
     // MsgVal the event, lParam the channel; wParam is not read and lplRetVal left as given.
     void MB1_Message(int MsgVal, long wParam, long lParam, long &lplRetVal);
@@ -218,7 +233,8 @@ protected:
 
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
-                      PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton };
+                      PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton,
+                      TimePanel };
     struct Target
     {
         Role role;
@@ -240,6 +256,8 @@ private:
     void editChannelInfo(int channel);
     void paintPlayState(int channel, SettingKey key, int state);
     void roll(bool forward);
+    void connectDisplays();
+    void applyTimeDisplayLook(const QColor &text, const QColor &back, bool bold);
     // Makes a row current and loads its sound, as a selection by the operator does.
     void selectSoundRow(int channel, int row);
     bool addButtonDragEvent(int channel, QEvent *event);
@@ -254,6 +272,10 @@ private:
     QMenu *m_mnuChannelInfo = nullptr;
     QTimer *m_playTimer = nullptr;
     QTimer *m_buttonColorTimer = nullptr;
+    QTimer *m_ledTimer = nullptr;
+    QProgressBar *m_meterL = nullptr;
+    QProgressBar *m_meterR = nullptr;
+    QAction *m_mnuTimeDisplayBold = nullptr;
     QHash<QObject *, Target> m_targets;
     // The loop flag last given to the engine, so a playing channel is told only of changes.
     std::array<bool, kChannelCount> m_loopShown{};

@@ -95,6 +95,7 @@ MainForm::MainForm(QWidget *parent)
 
     buildMenus();
     buildServices();
+    connectDisplays();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);
@@ -334,4 +335,5 @@ void MainForm::startTimers()
 {
     m_playTimer->start(1000);
     m_buttonColorTimer->start(250);
+    m_ledTimer->start(20);
 }

@@ -1,0 +1,271 @@
+#include "mainwindow/MainForm.h"
+#include "mainwindow/TimeDisplay.h"
+
+#include "audio/LMAEngine.h"
+#include "core/Helpers.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+// The transport does not push positions: the play timer pulls them from the engine once a
+// second for every playing channel, the LED timer the levels of the selected channel.
+
+int playPercent(int lengthSeconds, int positionSeconds)
+{
+    if (lengthSeconds <= 0 || positionSeconds <= 0)
+        return 0;
+    const float share = float(lengthSeconds) / float(positionSeconds);
+    return std::clamp(int(std::nearbyint(100.0f / share)), 0, 100);
+}
+
+std::int64_t seekFrame(std::int64_t lengthFrames, int sliderValue)
+{
+    if (lengthFrames <= 0)
+        return 0;
+    const std::int64_t frame = lengthFrames * std::clamp(sliderValue, 0, 100) / 100;
+    return std::min(frame, lengthFrames - 1);
+}
+
+int meterReading(int level, int volume)
+{
+    const double full = std::clamp(level, 0, 32767) / 32767.0;
+    return int(std::nearbyint(full * volume));
+}
+
+namespace {
+
+const QColor kDefaultTimeText = QColor(0, 255, 0);
+const QColor kDefaultTimeBack = Qt::black;
+
+} // namespace
+
+void MainForm::connectDisplays()
+{
+    connect(m_playTimer, &QTimer::timeout, this, &MainForm::PlayTimer_Timer);
+    connect(m_buttonColorTimer, &QTimer::timeout, this, &MainForm::ButtonColorTimer_Timer);
+    m_ledTimer = findChild<QTimer *>(QStringLiteral("LEDTimer"));
+    connect(m_ledTimer, &QTimer::timeout, this, &MainForm::LEDTimer_Timer);
+    m_meterL = findChild<QProgressBar *>(QStringLiteral("MeterL"));
+    m_meterR = findChild<QProgressBar *>(QStringLiteral("MeterR"));
+
+    const std::pair<const char *, void (MainForm::*)(int, int, float, float)> transport[] = {
+        {"cmd_Play", &MainForm::cmd_Play_MouseDown},
+        {"cmd_Pause", &MainForm::cmd_Pause_MouseDown},
+        {"cmd_Repeat", &MainForm::cmd_Repeat_MouseDown},
+        {"cmdRollbwd", &MainForm::cmdRollbwd_MouseDown},
+        {"cmdRollfwd", &MainForm::cmdRollfwd_MouseDown},
+    };
+    for (const auto &[name, command] : transport) {
+        auto *button = findChild<QPushButton *>(QLatin1String(name));
+        connect(button, &QPushButton::pressed, this,
+                [this, command = command] { (this->*command)(1, 0, 0, 0); });
+    }
+
+    for (int c = 0; c < kChannelCount; ++c) {
+        QSlider *slider = m_panels[c].sldPosition;
+        connect(slider, &QSlider::sliderPressed, this, [this, c] { sldPosition_MouseDown(c); });
+        connect(slider, &QSlider::sliderMoved, this, [this, c] { sldPosition_Scroll(c); });
+        connect(slider, &QSlider::sliderReleased, this, [this, c] { sldPosition_MouseUp(c); });
+    }
+
+    QMenu *menu = findChild<QMenu *>(QStringLiteral("mnuTimeDisplayColors"));
+    const std::pair<const char *, void (MainForm::*)()> menuCommands[] = {
+        {"mnuTimeDisplayFontColor", &MainForm::mnuTimeDisplayFontColor_Click},
+        {"mnuTimeDisplayBackgroundColor", &MainForm::mnuTimeDisplayBackgroundColor_Click},
+        {"mnuTimeDisplayBold", &MainForm::mnuTimeDisplayBold_Click},
+        {"mnuTimeDisplayColorReset", &MainForm::mnuTimeDisplayColorReset_Click},
+    };
+    for (const auto &[name, command] : menuCommands) {
+        QAction *action = menu->findChild<QAction *>(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
+    }
+    m_mnuTimeDisplayBold = menu->findChild<QAction *>(QStringLiteral("mnuTimeDisplayBold"));
+    m_mnuTimeDisplayBold->setCheckable(true);
+
+    const SettingsStore &s = settingsStore();
+    applyTimeDisplayLook(s.colour(SettingKey::TimeDisplayFontColor),
+                         s.colour(SettingKey::TimeDisplayBackColor),
+                         s.flag(SettingKey::TimeDisplayBold));
+}
+
+void MainForm::PlayTimer_Timer()
+{
+    ProgramState &g = globals();
+    ViewsSeam &views = seams().views();
+    PanelsSeam &panels = seams().panels();
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (!LMA__Channel_IsPlaying(c))
+            continue;
+        g.ChannelPlayPosition[c] = LMA__Channel_GetPositionInSec(c);
+        const int length = LMA__Channel_GetLengthInSec(c);
+        const int p = std::min(g.ChannelPlayPosition[c], length);
+        const QString tp = SecondsToTimeString(p);
+        const QString tr = SecondsToTimeString(std::max(0, length - p));
+        if (!g.PositionSliderDragging) {
+            m_panels[c].pnlPos->setText(tp);
+            views.setOverviewCell(c, OverviewColPosition, tp);
+            if (g.ShowCountdown) {
+                m_panels[c].pnlDuration->setText(tr);
+                views.setOverviewCell(c, OverviewColDuration, tr);
+            }
+        }
+        if (g.ComMode == QLatin1String("LR-1")) {
+            if (g.HotkeyMode) {
+                panels.EA9710DrawHotkeyProgressBar(c + 1, 2, 0);
+            } else {
+                panels.EA9710DrawSoundTime(tp, c + 1);
+                panels.EA9710DrawProgressBar(c + 1, 2, 0);
+            }
+        } else if (g.ComMode == QLatin1String("LR-2") && c < 8) {
+            panels.EA408DrawSoundTime(tp, c + 1);
+        }
+        if (p > 0 && length > 0) {
+            const int pct = playPercent(length, p);
+            if (!g.PositionSliderDragging)
+                setPositionSlider(c, pct);
+            if (g.OverviewShowProgress)
+                views.setOverviewProgress(c, pct);
+            views.setTouchTile(c, tp + QStringLiteral(" / ") + tr, pct);
+        } else {
+            setPositionSlider(c, -1);
+            views.setOverviewProgress(c, 0);
+        }
+        if (settingsStore().flag(SettingKey::Logging))
+            seams().mainWindow().LogSoundEvent(c);
+    }
+}
+
+void MainForm::LEDTimer_Timer()
+{
+    const int c = globals().CurrentChannel;
+    if (c < 0 || c >= kChannelCount || !m_meterL || !m_meterR)
+        return;
+    if (!LMA__Channel_IsPlaying(c)) {
+        m_meterL->setValue(0);
+        m_meterR->setValue(0);
+        return;
+    }
+    const std::int32_t v = LMA__Channel_GetLevel(c);
+    if (v == -1)
+        return;
+    const int volume = m_strip.sldVolume->value();
+    m_meterL->setValue(meterReading(int(std::uint32_t(v) & 0xFFFF), volume));
+    m_meterR->setValue(meterReading(int(std::uint32_t(v) >> 16), volume));
+}
+
+int MainForm::meterLevel(bool right) const
+{
+    return (right ? m_meterR : m_meterL)->value();
+}
+
+// ---- Position slider: dragging previews the time, the release seeks.
+
+void MainForm::sldPosition_MouseDown(int)
+{
+    globals().PositionSliderDragging = true;
+}
+
+void MainForm::sldPosition_Scroll(int c)
+{
+    if (c < 0 || c >= kChannelCount)
+        return;
+    const int length = LMA__Channel_GetLengthInSec(c);
+    if (length <= 0)
+        return;
+    const int value = m_panels[c].sldPosition->value();
+    const int t = int(std::nearbyint(length / 100.0 * value));
+    const QString text = SecondsToTimeString(t);
+    ViewsSeam &views = seams().views();
+    m_panels[c].pnlPos->setText(text);
+    views.setOverviewCell(c, OverviewColPosition, text);
+    if (globals().ShowCountdown) {
+        const QString rest = SecondsToTimeString(std::max(0, length - t));
+        m_panels[c].pnlDuration->setText(rest);
+        views.setOverviewCell(c, OverviewColDuration, rest);
+    }
+    views.setOverviewProgress(c, value);
+}
+
+void MainForm::sldPosition_MouseUp(int c)
+{
+    globals().PositionSliderDragging = false;
+    if (c < 0 || c >= kChannelCount || !globals().ChannelLoaded[c])
+        return;
+    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
+    if (length <= 0)
+        return;
+    LMA__Channel_SetPositionInSamples(c, seekFrame(length, m_panels[c].sldPosition->value()));
+}
+
+// ---- Time panels: the look of all 64 panels, kept in the settings.
+
+void MainForm::pnlTime_MouseDown(int, int button)
+{
+    if (button == 2)
+        findChild<QMenu *>(QStringLiteral("mnuTimeDisplayColors"))->popup(QCursor::pos());
+}
+
+void MainForm::applyTimeDisplayLook(const QColor &text, const QColor &back, bool bold)
+{
+    for (ChannelPanel &p : m_panels) {
+        for (QLabel *panel : {p.pnlPos, p.pnlDuration}) {
+            QPalette palette = panel->palette();
+            palette.setColor(QPalette::WindowText, text);
+            palette.setColor(QPalette::Window, back);
+            panel->setPalette(palette);
+            QFont font = panel->font();
+            font.setBold(bold);
+            panel->setFont(font);
+        }
+    }
+    m_mnuTimeDisplayBold->setChecked(bold);
+}
+
+void MainForm::mnuTimeDisplayFontColor_Click()
+{
+    QLabel *first = m_panels[0].pnlDuration;
+    const std::optional<QColor> chosen =
+        ui::service().colour(first->palette().color(QPalette::WindowText), this);
+    if (!chosen)
+        return;
+    applyTimeDisplayLook(*chosen, first->palette().color(QPalette::Window), first->font().bold());
+    settingsStore().setColour(SettingKey::TimeDisplayFontColor, *chosen);
+}
+
+void MainForm::mnuTimeDisplayBackgroundColor_Click()
+{
+    QLabel *first = m_panels[0].pnlDuration;
+    const std::optional<QColor> chosen =
+        ui::service().colour(first->palette().color(QPalette::Window), this);
+    if (!chosen)
+        return;
+    applyTimeDisplayLook(first->palette().color(QPalette::WindowText), *chosen, first->font().bold());
+    settingsStore().setColour(SettingKey::TimeDisplayBackColor, *chosen);
+}
+
+void MainForm::mnuTimeDisplayBold_Click()
+{
+    QLabel *first = m_panels[0].pnlDuration;
+    const bool bold = !m_mnuTimeDisplayBold->isChecked();
+    applyTimeDisplayLook(first->palette().color(QPalette::WindowText),
+                         first->palette().color(QPalette::Window), bold);
+    settingsStore().setFlag(SettingKey::TimeDisplayBold, bold);
+}
+
+void MainForm::mnuTimeDisplayColorReset_Click()
+{
+    applyTimeDisplayLook(kDefaultTimeText, kDefaultTimeBack, false);
+    settingsStore().setColour(SettingKey::TimeDisplayFontColor, kDefaultTimeText);
+    settingsStore().setColour(SettingKey::TimeDisplayBackColor, kDefaultTimeBack);
+    settingsStore().setFlag(SettingKey::TimeDisplayBold, false);
+}

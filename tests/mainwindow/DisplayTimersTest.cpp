@@ -1,0 +1,186 @@
+#include "MainRoadFixture.h"
+
+#include "core/SettingsStore.h"
+#include "mainwindow/TimeDisplay.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+TEST(TimeDisplay, PercentStaysWithinTheSound)
+{
+    struct Case
+    {
+        int length, position, percent;
+    } const cases[] = {{90, 45, 50}, {3, 2, 67}, {4, 4, 100}, {4, 5, 100}, {0, 3, 0},
+                       {10, 0, 0},   {10, -1, 0}, {8, 1, 12}};   // 12.5 goes to the even 12
+    for (const Case &k : cases)
+        EXPECT_EQ(playPercent(k.length, k.position), k.percent) << k.length << " " << k.position;
+}
+
+TEST(TimeDisplay, SeekLandsOnAFrameInsideTheSound)
+{
+    struct Case
+    {
+        std::int64_t length;
+        int value;
+        std::int64_t frame;
+    } const cases[] = {{88200, 0, 0},     {88200, 50, 44100}, {88200, 100, 88199},
+                       {88201, 1, 882},   {88200, 101, 88199}, {88200, -3, 0},
+                       {0, 50, 0},        {-1, 50, 0},         {1, 100, 0}};
+    for (const Case &k : cases)
+        EXPECT_EQ(seekFrame(k.length, k.value), k.frame) << k.length << " " << k.value;
+}
+
+TEST(TimeDisplay, FullScaleShowsFullScale)
+{
+    EXPECT_EQ(meterReading(32768, 100), 100);
+    EXPECT_EQ(meterReading(32767, 80), 80);
+    EXPECT_EQ(meterReading(0, 100), 0);
+    EXPECT_EQ(meterReading(16384, 0), 0);
+    EXPECT_EQ(meterReading(16384, 50), 25);
+}
+
+constexpr int kC = 4;
+
+class DisplayTimers : public MainRoad
+{
+protected:
+    void loadSeconds(int seconds)
+    {
+        const QString path = writeWav(file("t.wav"), 1, seconds * kRate, 8000);
+        setRows(kC, {path});
+        pick(kC, 0);
+        ASSERT_TRUE(globals().ChannelLoaded[kC]);
+    }
+    QString pos() const { return form->panel(kC).pnlPos->text(); }
+    QString duration() const { return form->panel(kC).pnlDuration->text(); }
+    QSlider *slider() const { return form->panel(kC).sldPosition; }
+};
+
+TEST_F(DisplayTimers, PlayTimerShowsTheTimesOfAPlayingChannel)
+{
+    loadSeconds(20);
+    form->cmdPlay_MouseDown(kC, 1);
+    LMA__Channel_SetPositionInSamples(kC, 5 * kRate);
+    form->PlayTimer_Timer();
+    EXPECT_EQ(pos(), "00:00:05");
+    EXPECT_EQ(duration(), "00:00:20");   // the length while countdown is off
+    EXPECT_EQ(slider()->value(), 25);
+    EXPECT_EQ(globals().ChannelPlayPosition[kC], 5);
+
+    globals().ShowCountdown = true;
+    LMA__Channel_SetPositionInSamples(kC, 10 * kRate);
+    form->PlayTimer_Timer();
+    EXPECT_EQ(pos(), "00:00:10");
+    EXPECT_EQ(duration(), "00:00:10");
+    EXPECT_EQ(slider()->value(), 50);
+}
+
+TEST_F(DisplayTimers, APausedChannelKeepsWhatItShows)
+{
+    loadSeconds(20);
+    form->cmdPlay_MouseDown(kC, 1);
+    LMA__Channel_SetPositionInSamples(kC, 5 * kRate);
+    LMA__Channel_Pause(kC);
+    form->PlayTimer_Timer();
+    EXPECT_EQ(pos(), "00:00:00");
+    EXPECT_EQ(globals().ChannelPlayPosition[kC], 0);
+}
+
+TEST_F(DisplayTimers, WhileASliderIsDraggedTheTimerLeavesSlidersAndTimesAlone)
+{
+    loadSeconds(20);
+    form->cmdPlay_MouseDown(kC, 1);
+    LMA__Channel_SetPositionInSamples(kC, 5 * kRate);
+    form->sldPosition_MouseDown(0);   // another channel's slider: the flag is shared
+    form->PlayTimer_Timer();
+    EXPECT_EQ(pos(), "00:00:00");
+    EXPECT_EQ(slider()->value(), 0);
+    EXPECT_EQ(globals().ChannelPlayPosition[kC], 5);
+    form->sldPosition_MouseUp(0);
+    EXPECT_FALSE(globals().PositionSliderDragging);
+}
+
+TEST_F(DisplayTimers, DraggingPreviewsTheTimeAndTheReleaseSeeks)
+{
+    loadSeconds(20);
+    globals().ShowCountdown = true;
+    form->sldPosition_MouseDown(kC);
+    slider()->setValue(75);
+    form->sldPosition_Scroll(kC);
+    EXPECT_EQ(pos(), "00:00:15");
+    EXPECT_EQ(duration(), "00:00:05");
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), 0);   // nothing sought while dragging
+    form->sldPosition_MouseUp(kC);
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), 15 * kRate);
+
+    slider()->setValue(100);
+    form->sldPosition_MouseUp(kC);
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), 20 * kRate - 1);
+}
+
+TEST_F(DisplayTimers, ReleasingTheSliderOfAChannelWithoutSoundDoesNothing)
+{
+    form->sldPosition_MouseDown(kC);
+    slider()->setValue(40);
+    form->sldPosition_MouseUp(kC);
+    EXPECT_EQ(lmaEngine().ChannelStream[kC], 0u);
+    EXPECT_FALSE(globals().PositionSliderDragging);
+}
+
+TEST_F(DisplayTimers, MetersShowTheSelectedChannelsLevelScaledByItsVolume)
+{
+    loadSeconds(20);
+    ASSERT_EQ(globals().CurrentChannel, kC);
+    form->LEDTimer_Timer();
+    EXPECT_EQ(form->meterLevel(false), 0);
+    form->cmdPlay_MouseDown(kC, 1);
+    loudness(2048);
+    form->LEDTimer_Timer();
+    const int volume = form->strip().sldVolume->value();
+    EXPECT_GT(form->meterLevel(false), 0);
+    EXPECT_LE(form->meterLevel(false), volume);
+    LMA__Channel_Stop(kC);
+    form->LEDTimer_Timer();
+    EXPECT_EQ(form->meterLevel(false), 0);
+    EXPECT_EQ(form->meterLevel(true), 0);
+}
+
+TEST_F(DisplayTimers, TimeDisplayLookFromItsMenuAndSettings)
+{
+    QLabel *panel = form->panel(17).pnlPos;
+    // A cancelled colour dialog changes nothing.
+    form->mnuTimeDisplayFontColor_Click();
+    EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayFontColor), "65280");
+
+    ui.colours.push_back(QColor(255, 0, 0));
+    form->mnuTimeDisplayFontColor_Click();
+    ui.colours.push_back(QColor(0, 0, 255));
+    form->mnuTimeDisplayBackgroundColor_Click();
+    EXPECT_EQ(panel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(form->panel(3).pnlDuration->palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayFontColor), "255");
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayBackColor), "16711680");
+
+    form->mnuTimeDisplayBold_Click();
+    EXPECT_TRUE(panel->font().bold());
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayBold), "1");
+    form->mnuTimeDisplayBold_Click();
+    EXPECT_FALSE(panel->font().bold());
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayBold), "0");
+
+    form->mnuTimeDisplayBold_Click();
+    form->mnuTimeDisplayColorReset_Click();
+    EXPECT_FALSE(panel->font().bold());
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayFontColor), "65280");
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayBackColor), "0");
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayBold), "0");
+}
+
+} // namespace
