@@ -93,6 +93,7 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     // The first click of a double click has loaded the row; the second plays it.
     connect(p.lstSoundlist, &QListWidget::itemDoubleClicked, this,
             [c, this] { lstSoundList_DblClick(c); });
+    watch(p.lstSoundlist->viewport(), Role::SoundList, c);
     box->addWidget(p.lstSoundlist, 1);
 
     auto *buttons = new QHBoxLayout;

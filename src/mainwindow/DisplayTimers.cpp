@@ -177,8 +177,7 @@ void MainForm::sldPosition_MouseDown(int)
 
 void MainForm::sldPosition_Scroll(int c)
 {
-    if (c < 0 || c >= kChannelCount)
-        return;
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
     const int length = LMA__Channel_GetLengthInSec(c);
     if (length <= 0)
         return;

@@ -179,6 +179,8 @@ public:
     // plays it.
     void lstSoundList_Click(int channel) override;
     void lstSoundList_DblClick(int channel);
+    // Any button makes the list the menu's channel; the right button opens the sound-list menu.
+    void lstSoundList_MouseDown(int channel, int button);
 
     // ---- Adding sounds. Mode 1 appends, 2 inserts before the current row, 3 after it; several
     // files chosen at once are appended. Button 2 opens the preview browser.
@@ -234,7 +236,7 @@ protected:
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
                       PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton,
-                      TimePanel };
+                      TimePanel, SoundList };
     struct Target
     {
         Role role;

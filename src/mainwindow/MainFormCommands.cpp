@@ -396,6 +396,10 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         if (press)
             ChannelTabs_MouseDown(button);
         return false;
+    case Role::SoundList:
+        if (press)
+            lstSoundList_MouseDown(t.channel, button);
+        return button == 2;
     case Role::TimePanel:
         if (press)
             pnlTime_MouseDown(t.channel, button);

@@ -44,8 +44,7 @@ void panelMark(int c, bool on)
 
 void MainForm::PlayButtonColor(int channel, QColor colour)
 {
-    if (channel < 0 || channel >= kChannelCount)
-        return;
+    CHECK_OR(channel >= 0 && channel < kChannelCount, return);
     QPushButton *b = m_panels[channel].cmdPlay;
     // Every look of the button, normal, hovered and pressed, is a gradient from white to the
     // state's colour.
@@ -61,8 +60,7 @@ void MainForm::PlayButtonColor(int channel, QColor colour)
 
 void MainForm::paintPlayState(int c, SettingKey key, int state)
 {
-    if (c < 0 || c >= kChannelCount)
-        return;
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
     const QColor colour = stateColour(key);
     PlayButtonColor(c, colour);
     seams().views().playStatePainted(c, state, colour);
@@ -90,6 +88,7 @@ void MainForm::PlayButtonColorPAUSE(int c)
 
 QColor MainForm::playButtonColour(int channel) const
 {
+    CHECK_OR(channel >= 0 && channel < kChannelCount, return {});
     return m_panels[channel].cmdPlay->property("stateColour").value<QColor>();
 }
 

@@ -61,8 +61,7 @@ void MainForm::selectSoundRow(int c, int row)
 void MainForm::SoundLoadDialog(int Channel, int Mode)
 {
     const int c = Channel;
-    if (c < 0 || c >= kChannelCount)
-        return;
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
     ui::FileDialog d;
     d.title = isEnglish() ? QStringLiteral("Open Soundfile(s)")
                           : QStringLiteral("Sound Datei(en) öffnen");
@@ -104,8 +103,7 @@ void MainForm::SoundLoadDialog(int Channel, int Mode)
 void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
 {
     const int c = Index;
-    if (c < 0 || c >= kChannelCount)
-        return;
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
     setSoundListMultiSelect(c, false);
     selectChannel(c + 1);
     if (Button != 2) {

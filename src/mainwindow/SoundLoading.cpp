@@ -6,6 +6,9 @@
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 
+#include <QCursor>
+#include <QMenu>
+
 // Selecting a row of a sound list is the one road by which a sound file reaches a channel of
 // the engine: the channel stops, the file loads, and every view learns of the new sound.
 
@@ -55,8 +58,7 @@ void stopForSoundChange(int c)
 
 void MainForm::lstSoundList_Click(int c)
 {
-    if (c < 0 || c >= kChannelCount)
-        return;
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
     ProgramState &g = globals();
     if (g.DropAddingSounds)
         return;
@@ -115,9 +117,16 @@ void MainForm::lstSoundList_Click(int c)
 
 void MainForm::lstSoundList_DblClick(int c)
 {
-    if (c < 0 || c >= kChannelCount)
-        return;
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
     callLink(transportLink().PlayButtonDown, c);
     if (c != globals().CurrentChannel)
         selectChannel(c + 1);
+}
+
+void MainForm::lstSoundList_MouseDown(int c, int button)
+{
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
+    globals().MenuChannel = c;
+    if (button == 2)
+        findChild<QMenu *>(QStringLiteral("mnuSoundList"))->popup(QCursor::pos());
 }

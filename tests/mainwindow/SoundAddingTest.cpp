@@ -185,3 +185,23 @@ TEST_F(SoundAdding, TheAddButtonTakesDroppedFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SoundAdding, TheMenuEntriesActOnTheListLastPressed)
+{
+    setRows(kC, {sound("a.wav"), sound("b.wav")});
+    pick(kC, 0);
+    form->lstSoundList_MouseDown(kC, 1);
+    EXPECT_EQ(globals().MenuChannel, kC);
+    choose({sound("new.wav")});
+    form->mnuSoundListInsertNewAfter_Click();
+    choose({sound("first.wav")});
+    form->mnuSoundListInsertNewBefore_Click();
+    choose({sound("last.wav")});
+    form->mnuSoundListAdd_Click();
+    EXPECT_EQ(names(), QStringList({"a", "first", "new", "b", "last"}));
+    EXPECT_EQ(list().ListIndex, 4);
+}
+
+} // namespace
