@@ -11,9 +11,28 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
+
+// The row of a missing file stays red when it is selected, on a silver highlight, so the
+// operator still sees which sound will not play.
+class MissingRowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(MainForm::kMissingRowRole).toBool()) {
+            option->palette.setColor(QPalette::Highlight, QColor(0xC0, 0xC0, 0xC0));
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+        }
+    }
+};
 
 struct ModeBoxDesign
 {
@@ -84,6 +103,7 @@ QGroupBox *MainForm::buildChannelPanel(int c)
 
     p.lstSoundlist = named<QListWidget>(arrayName("lstSoundlist", c));
     p.lstSoundlist->setMinimumHeight(60);
+    p.lstSoundlist->setItemDelegate(new MissingRowDelegate(p.lstSoundlist));
     // Code writes the list silently, so this is the operator's pick; the selection handler
     // loads the sound.
     connect(p.lstSoundlist, &QListWidget::currentRowChanged, this, [c, this](int row) {

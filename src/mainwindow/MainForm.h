@@ -90,6 +90,9 @@ class MainForm final : public QMainWindow, public MainWindowSeam
 {
     Q_OBJECT
 public:
+    // Item data that marks a sound-list row whose file is missing.
+    static constexpr int kMissingRowRole = Qt::UserRole + 1;
+
     explicit MainForm(QWidget *parent = nullptr);
     ~MainForm() override;
 

@@ -277,8 +277,10 @@ void MainForm::soundListChanged(int channel)
         // A list item shows its text as it is; names from files are never read as markup.
         auto *item = new QListWidgetItem(paths ? row.path : row.name, widget);
         item->setToolTip(row.path);
-        if (row.missing)
+        if (row.missing) {
             item->setForeground(Qt::red);
+            item->setData(kMissingRowRole, true);
+        }
     }
     widget->setCurrentRow(list.ListIndex);
 }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QListWidget>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -18,6 +20,16 @@ protected:
     QColor rowColour(int row) const
     {
         return form->panel(kC).lstSoundlist->item(row)->foreground().color();
+    }
+
+    // What the list paints at the left end of a row, as the operator sees it.
+    QColor selectedRowBackground(int row) const
+    {
+        QListWidget *list = form->panel(kC).lstSoundlist;
+        list->resize(200, 120);
+        const QRect rect = list->visualItemRect(list->item(row));
+        const QImage shot = list->viewport()->grab().toImage();
+        return shot.pixelColor(rect.left() + 1, rect.center().y());
     }
 };
 
@@ -109,6 +121,7 @@ TEST_F(SoundLoading, AMissingFileIsMarkedAndLeavesTheChannelNotLoaded)
         EXPECT_EQ(loadedFile(), "");
         EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
         EXPECT_EQ(rowColour(1), QColor(Qt::red));
+        EXPECT_EQ(selectedRowBackground(1), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(channelModel().lstSoundlist[kC].ListIndex, 1);
         EXPECT_EQ(duration(), shownDuration);
         ASSERT_EQ(ui.messages.size(), k.message ? 1u : 0u);
