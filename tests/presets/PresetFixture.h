@@ -14,12 +14,27 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
+
+// Whole files as bytes: written files are compared byte for byte.
+inline QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 // Records what the presets tell the windows, and lets a test act inside a recall.
 class PresetWindows final : public MainWindowSeam,
