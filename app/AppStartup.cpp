@@ -5,6 +5,9 @@
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 #include "mainwindow/MainForm.h"
+#include "presets/InitPlaylist.h"
+#include "presets/PlaylistCommands.h"
+#include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 
 #include "platform/audiolib/AudioLib.h"
@@ -13,9 +16,26 @@
 
 #include <cstdlib>
 
+namespace {
+
+// The last-playlist step of the close handling: the next start opens the current playlist
+// again with the recent list, when the operator wants that.
+void rememberLastPlaylist()
+{
+    SettingsStore &s = settingsStore();
+    const bool keep = s.flag(SettingKey::LoadLastPlaylist);
+    s.setText(SettingKey::LastPlayList, keep ? globals().PlaylistPath : QString());
+    s.writeKey(SettingKey::LastPlayList);
+    if (keep)
+        Save_PlaylistList();
+}
+
+} // namespace
+
 AppStartup::AppStartup() = default;
 AppStartup::~AppStartup()
 {
+    unloadInitPlaylist();
     unloadOptions();
 }
 
@@ -71,6 +91,21 @@ void AppStartup::Add_Scene()
     ::Add_Scene();
 }
 
+bool AppStartup::Load_Playlist(const QString &path)
+{
+    return ::Load_Playlist(path);
+}
+
+void AppStartup::AddToPlaylistList(const QString &path, const QString &name)
+{
+    ::AddToPlaylistList(path, name);
+}
+
+void AppStartup::Load_PlaylistList()
+{
+    ::Load_PlaylistList();
+}
+
 void AppStartup::Clear_FTP_Data()
 {
     ::Clear_FTP_Data();
@@ -104,5 +139,8 @@ void AppStartup::LMA__Start()
     ::LMA__Start();
     // Stands in for the main window's close handling until it is built; a second shut-down
     // finds every device closed already.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { LMA__Shutdown(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        rememberLastPlaylist();
+        LMA__Shutdown();
+    });
 }

@@ -22,6 +22,9 @@ public:
     void Clear_Scene_Memory() override;
     void Clear_Scene_Clipboard() override;
     void Add_Scene() override;
+    bool Load_Playlist(const QString &path) override;
+    void AddToPlaylistList(const QString &path, const QString &name) override;
+    void Load_PlaylistList() override;
     void Clear_FTP_Data() override;
     void Load_FTP_Data() override;
     QString defaultPlaylist() override;

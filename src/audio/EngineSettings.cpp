@@ -1,6 +1,8 @@
 #include "audio/EngineSettings.h"
 
 #include "audio/LMAEngine.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
 #include "core/SettingsStore.h"
 
 #include <QObject>
@@ -44,4 +46,19 @@ void setDontListEmulatedDevices(bool on)
 bool firstPairOnly()
 {
     return settingsStore().flag(K::FirstPairOnly);
+}
+
+void SetDefaultVolumes()
+{
+    // The setting is in dB from -20 to 0, and one volume step is one dB.
+    const int decibels = settingsStore().number(K::DefaultVolume);
+    const int volume = decibels + 100;
+    const QString text = QString::number(decibels) + QStringLiteral("dB");
+    for (int c = 0; c < kChannelCount; ++c) {
+        lmaEngine().ChannelAudio[c].Volume = volume;
+        if (globals().ChannelLoaded[c])
+            seams().views().setOverviewCell(c, OverviewColVolume, text);
+        LMA__Channel_SetVolume(c);
+    }
+    seams().mainWindow().DisplaySoundSettings();
 }

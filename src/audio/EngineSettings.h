@@ -11,3 +11,7 @@ void followEngineSettings();
 bool dontListEmulatedDevices();
 void setDontListEmulatedDevices(bool on);
 bool firstPairOnly();
+
+// Gives all 32 channels the default volume of the settings and shows it where a sound is
+// loaded.
+void SetDefaultVolumes();

@@ -76,7 +76,7 @@ public:
     virtual void setOverviewProgress(int /*channel*/, int /*percent*/) {}
     virtual void SetOverviewDefault() {}
     virtual void ResetOverviewColumns() {}
-    virtual void setOverviewStatus(const QString & /*playlist*/, const QString & /*preset*/) {}
+    virtual void setOverviewPlaylistStatus(const QString & /*text*/) {} // status bar panel 1
     virtual void setOverviewPresetStatus(const QString & /*text*/) {}   // status bar panel 2
     // A recall empties the grid once and paints the refilled rows once at its end.
     virtual void OverviewClearCells() {}
@@ -100,6 +100,10 @@ public:
     virtual void playStatePainted(int /*channel*/, int /*state*/, const QColor & /*colour*/) {}
     virtual void showTouchScreen() {}
     virtual void textReaderScriptChanged() {}                  // linked script text changed
+    // The script reader drops its text; for a new playlist it also takes back its own title
+    // and disables its save button.
+    virtual void textReaderClearScript(bool /*newPlaylist*/) {}
+    virtual void textReaderSoundName(int /*channel*/, const QString & /*text*/) {} // txtSoundName
     virtual void textReaderSelectPreset(int /*preset*/) {}
     // Caret at position with one character selected; below 0 only the selection emptied.
     virtual void textReaderSetCaret(long /*position*/) {}
@@ -122,6 +126,9 @@ public:
     // The settings saver: the MIDI rows of the channels into the selected preset, if any.
     virtual void copyMidiAssignmentToSelectedPreset() {}
     virtual void ClearMTCCues() {}
+    virtual bool MidiInOpen() { return false; }
+    virtual void MIDI_In_Stop() {}
+    virtual void MIDI_In_Start() {}
     virtual QString FramesToMTCStartString(long /*frames*/, int /*channel*/) { return {}; }
     virtual void GPIOResetOutputs() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
@@ -167,6 +174,7 @@ public:
     // A linked script text was loaded: the text reader's lines are rebuilt from the script
     // reader's text, shown under textName.
     virtual void EA9710TextReaderLoad(const QString & /*textName*/) {}
+    virtual void EA9710TextReaderClear() {}                     // no linked text any more
     virtual void presetRecalled() {}
 };
 
@@ -179,6 +187,7 @@ public:
     virtual void DM500InitDisplayMode() {}
     virtual void DM500ShowStartBanner() {}
     virtual void DM500DrawMainScreen() {}
+    virtual void DM500DrawMainScreenFromFirstChannel() {}
     virtual void DM500ChannelChanged(int /*channel*/) {}
     // Recall: main screen from the first channel in the configured layout; an unloaded
     // channel's flags and time; selection cursor on the current channel at the end.
@@ -210,6 +219,7 @@ public:
     virtual void showFirstFtpTab() {}
     virtual void ftpSitesChanged() {}
     virtual void playlistLoaded() {}     // backup and restore disabled, file list emptied
+    virtual void clearBackupFileList() {}
     virtual void releaseCdDrive() {}
     // The preview browser of local sound files (the FTP window's local page), modal, opened in
     // startFolder: the full paths of the files chosen, in the order listed; empty on Cancel.
@@ -268,3 +278,25 @@ private:
 };
 
 Seams &seams();
+
+// Closes the MIDI input for the time a file dialog is open and a playlist read or written, so
+// no trigger fires behind the dialog; opens it again on every way out when it was open.
+class MidiInputPause
+{
+public:
+    MidiInputPause() : m_wasOpen(seams().triggers().MidiInOpen())
+    {
+        if (m_wasOpen)
+            seams().triggers().MIDI_In_Stop();
+    }
+    ~MidiInputPause()
+    {
+        if (m_wasOpen)
+            seams().triggers().MIDI_In_Start();
+    }
+    MidiInputPause(const MidiInputPause &) = delete;
+    MidiInputPause &operator=(const MidiInputPause &) = delete;
+
+private:
+    bool m_wasOpen;
+};

@@ -74,8 +74,8 @@ private:
 
 void openStartPlaylist(StartupComponents &c, const QString &path)
 {
-    c.Load_Playlist(path);
-    c.AddToPlaylistList(path, SoundNameFromPath(path));
+    if (c.Load_Playlist(path))
+        c.AddToPlaylistList(path, SoundNameFromPath(path));
     const ProgramState &g = globals();
     if (g.ComMode == QLatin1String("LR-1") && g.EA9710Screen == 1)
         seams().panels().EA9710DrawPlayList();

@@ -31,7 +31,8 @@ public:
     virtual void startTimers() {}              // PlayTimer 1000 ms, ButtonColorTimer 250 ms
     virtual void showWelcomeSystemInfo(const QString & /*caption*/) {}
     virtual QString defaultPlaylist() { return {}; }      // Options.txtDefaultPlayList
-    virtual void Load_Playlist(const QString & /*path*/) {}
+    // True when the playlist loaded; only then is it added to the recent playlists.
+    virtual bool Load_Playlist(const QString & /*path*/) { return false; }
     virtual void AddToPlaylistList(const QString & /*path*/, const QString & /*name*/) {}
     virtual void Load_PlaylistList() {}
     virtual void Add_Scene() {}

@@ -230,6 +230,40 @@ public:
     void MB1_Message(int MsgVal, long wParam, long lParam, long &lplRetVal);
     void engineMessage(int message, int channel) override;
 
+    // ---- Preset list and playlist frame. The navigation handlers are public commands that
+    // remote inputs call with plain event arguments: Button 2 is the right button; Shift adds
+    // 1 Shift, 2 Ctrl, 4 Alt.
+    void cmd_NewPlaylist_Click();
+    void cmd_LoadPlaylist_Click();
+    void cmd_SavePlaylist_Click();
+    void cmd_SavePlaylistAs_Click();
+    void cmbPlaylistList_Click();
+    void cmd_AddScene_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    void cmdSavePreset_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    void mnuPlayListSave_Click();
+    void cmdRecallScene_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    void cmdNextScene_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    void cmdPreviousScene_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    // A press on the preset list: the right button opens the preset menu at X, Y (list
+    // coordinates); any other recalls the selected preset as Shift says.
+    void lbx_SceneMemory_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
+    // Delete (46) removes the selected preset.
+    void lbx_SceneMemory_KeyDown(int KeyCode, int Shift = 0);
+    void mnuPlayListCut_Click();
+    void mnuPlayListCopy_Click();
+    void mnuPlayListInsertBefore_Click();
+    void mnuPlayListInsertAfter_Click();
+    void mnuPlayListInsertNewBefore_Click();
+    void mnuPlayListInsertNewAfter_Click();
+    void mnuPlayListAdd_Click();
+    void mnuPlayListName_Click();
+    void mnuPlayListRemove_Click();
+    void mnuPlayListRemoveAll_Click();
+    void mnuChangeSceneListFont_Click();
+    void presetListChanged() override;
+    void setSceneFrameEnabled(bool enabled) override;
+    void recentPlaylistsChanged() override;
+
     // The periodic timers start once the engine runs.
     void startTimers();
 
@@ -268,6 +302,8 @@ private:
     bool addButtonDragEvent(int channel, QEvent *event);
     void groupReleased(int channel);
     void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve);
+    void connectPresetControls();   // PresetControls.cpp
+    void applySceneListFont();
 
     std::array<ChannelPanel, kChannelCount> m_panels;
     ChannelStrip m_strip;
@@ -281,6 +317,10 @@ private:
     QProgressBar *m_meterL = nullptr;
     QProgressBar *m_meterR = nullptr;
     QAction *m_mnuTimeDisplayBold = nullptr;
+    QListWidget *m_lbxSceneMemory = nullptr;
+    QComboBox *m_cmbPlaylistList = nullptr;
+    QMenu *m_mnuPlayList = nullptr;
+    QObject *m_presetInput = nullptr;   // mouse and keys of the preset controls
     QHash<QObject *, Target> m_targets;
     // The loop flag last given to the engine, so a playing channel is told only of changes.
     std::array<bool, kChannelCount> m_loopShown{};

@@ -96,6 +96,7 @@ MainForm::MainForm(QWidget *parent)
     buildMenus();
     buildServices();
     connectDisplays();
+    connectPresetControls();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);
@@ -262,7 +263,7 @@ void MainForm::buildMenus()
           {"mnuSoundListMultiSelect", "Select multiple sounds"}, kDivider,
           {"mnuChangeSoundListFont", "Change Font"}, kDivider,
           {"mnuSoundListEditWave", "Edit Waveform"}});
-    menu(this, "mnuPlayList", "Edit Playlist",
+    m_mnuPlayList = menu(this, "mnuPlayList", "Edit Playlist",
          {{"mnuPlayListCut", "Cut Preset"}, {"mnuPlayListCopy", "Copy Preset"},
           {"mnuPlayListInsertBefore", "Insert Preset before"},
           {"mnuPlayListInsertAfter", "Insert Preset after"}, kDivider,

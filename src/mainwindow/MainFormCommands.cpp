@@ -1,3 +1,4 @@
+#include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/TransportLink.h"
 
@@ -27,16 +28,6 @@ bool validChannel(int channel)
 }
 
 // Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
-int buttonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
 // The remote panels redraw a channel whose modes or groups the operator changed.
 void refreshRemotePanels(int channel)
 {

@@ -14,6 +14,10 @@
 // read so far stays in the lists, nothing is recalled and LoadedFileFormat keeps its value).
 // Paths are used as given. UI thread only; message boxes and the recall let events run.
 bool Load_Playlist_From_Disk_Format17(const QString &Path);
+
+// The version a playlist file's first line names (2 to 17) without reading further: 0 when
+// it names none, -1 when the file cannot be opened.
+int playlistFileVersion(const QString &Path);
 bool Load_Playlist_From_Disk_Format16(const QString &Path);
 bool Load_Playlist_From_Disk_Format15(const QString &Path);
 // From here down the chain, recalled presets find their output devices by name, whatever

@@ -1,5 +1,7 @@
 #include "presets/PlaylistReading.h"
 
+#include "presets/PlaylistReaders.h"
+
 #include "presets/PlaylistText.h"
 #include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
@@ -418,6 +420,19 @@ void reportReadError(int version, const ReadError &error)
     }
     ShowErrorMessage(QStringLiteral("Load_Playlist_From_Disk / Format %1").arg(version),
                      RunError{error.number, error.description});
+}
+
+int playlistFileVersion(const QString &Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const std::optional<QString> line = versionLine(file);
+    for (int version = 17; line && version >= 2; --version) {
+        if (*line == QStringLiteral("Fileformat %1").arg(version))
+            return version;
+    }
+    return 0;
 }
 
 bool runReader(const QString &path, int version, ChainReader older,

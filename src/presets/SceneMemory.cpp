@@ -120,20 +120,26 @@ bool Store_Scene(long Index, bool Force)
     return true;
 }
 
+bool refuseWhenPresetListFull()
+{
+    const int maxScenes = globals().MaxScenes;
+    if (g_memory.lbx_SceneMemory.ListCount() < maxScenes)
+        return false;
+    const bool english = isEnglish();
+    ui::message(english
+                    ? QStringLiteral("Preset memory full (%1 entries used)").arg(maxScenes)
+                    : QStringLiteral("Preset Speicher voll (%1 Einträge benutzt)").arg(maxScenes),
+                english ? QStringLiteral("Memory Error") : QStringLiteral("Memory Fehler"),
+                ui::Icon::Critical, ui::Buttons::Ok);
+    return true;
+}
+
 void Add_Scene()
 {
     PresetList &list = g_memory.lbx_SceneMemory;
-    const int maxScenes = globals().MaxScenes;
-    const bool english = isEnglish();
-    if (list.ListCount() >= maxScenes) {
-        ui::message(
-            english ? QStringLiteral("Preset memory full (%1 entries used)").arg(maxScenes)
-                    : QStringLiteral("Preset Speicher voll (%1 Einträge benutzt)").arg(maxScenes),
-            english ? QStringLiteral("Memory Error") : QStringLiteral("Memory Fehler"),
-            ui::Icon::Critical, ui::Buttons::Ok);
+    if (refuseWhenPresetListFull())
         return;
-    }
-    const QString name = english ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");
+    const QString name = isEnglish() ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");
     list.items.append(name);
     list.ListIndex = list.ListCount() - 1;
     seams().mainWindow().presetListChanged();
@@ -164,19 +170,33 @@ void Delete_Scene(bool Ask)
     const int i = list.ListIndex;
     if (i < 0 || i >= list.ListCount())
         return;
-    list.items.removeAt(i);
-    // The presets behind the removed one move down one place; the former last slot is freed
-    // by name only.
-    const int n = list.ListCount() - 1;
-    std::vector<SceneRecord> &memory = g_memory.SceneMemory;
-    for (int k = i; k <= n; ++k)
-        memory[k] = memory[k + 1];
-    memory[n + 1].SceneName = "empty";
+    removePresetAt(i);
     list.ListIndex = i < list.ListCount() ? i : i - 1;
     seams().mainWindow().presetListChanged();
+    recallWithoutAutostart();
+}
 
-    FlagGuard navigating(globals().SceneNavigating);
-    Recall_Scene();
+void insertPresetAt(int p)
+{
+    PresetList &list = g_memory.lbx_SceneMemory;
+    std::vector<SceneRecord> &memory = g_memory.SceneMemory;
+    CHECK_OR(p >= 0 && p <= list.ListCount() && list.ListCount() + 1 < int(memory.size()),
+             return);
+    list.items.insert(p, QString());
+    for (int k = list.ListCount() - 1; k > p; --k)
+        memory[k] = memory[k - 1];
+}
+
+void removePresetAt(int i)
+{
+    PresetList &list = g_memory.lbx_SceneMemory;
+    CHECK_OR(i >= 0 && i < list.ListCount(), return);
+    list.items.removeAt(i);
+    const int n = list.ListCount();
+    std::vector<SceneRecord> &memory = g_memory.SceneMemory;
+    for (int k = i; k < n; ++k)
+        memory[k] = memory[k + 1];
+    memory[n].SceneName = "empty";
 }
 
 void Save_Current_Scene()

@@ -37,6 +37,9 @@ void Clear_Scene_Clipboard();
 // stay. False when Index is no preset record (nothing stored).
 bool Store_Scene(long Index, bool Force);
 
+// With MaxScenes presets listed: the "Preset memory full" message, and true.
+bool refuseWhenPresetListFull();
+
 // Appends "New Preset" made from the channels' current state, selects it and makes it current;
 // refused with a message when the list is full. Nothing is recalled.
 void Add_Scene();
@@ -44,6 +47,14 @@ void Add_Scene();
 // Removes the selected preset (after a question when Ask) and recalls its neighbour without
 // autostart. The last remaining preset cannot be removed.
 void Delete_Scene(bool Ask);
+
+// Record and item p make room for a new preset: the items and records from p on move one place
+// down; record p keeps what it held. Item p's text is the caller's to set. The list must hold
+// fewer items than the memory has records.
+void insertPresetAt(int p);
+// Item and record i go; those behind move up one place, and the slot freed at the end is
+// marked free by its name only.
+void removePresetAt(int i);
 
 // Stores the current preset under the please-wait window.
 void Save_Current_Scene();

@@ -7,3 +7,6 @@
 // An error ends it with a report after everything it had switched off is switched on again.
 // UI thread only; it lets events run while it works.
 void Recall_Scene();
+
+// A recall that starts no autostart channel (SceneNavigating set around it).
+void recallWithoutAutostart();

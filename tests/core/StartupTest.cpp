@@ -25,7 +25,12 @@ public:
     void LoadRegistrySettings() override { calls << "LoadRegistrySettings"; }
     void LMA__Start() override { calls << "LMA__Start"; }
     QString defaultPlaylist() override { return defaultList; }
-    void Load_Playlist(const QString &path) override { calls << "Load_Playlist " + path; }
+    bool loads = true;
+    bool Load_Playlist(const QString &path) override
+    {
+        calls << "Load_Playlist " + path;
+        return loads;
+    }
     void AddToPlaylistList(const QString &path, const QString &name) override
     {
         calls << "AddToPlaylistList " + path + " " + name;
@@ -141,6 +146,16 @@ TEST_F(Startup, CommandLinePlaylistIsOpenedAndTheRecentListNotRead)
     EXPECT_TRUE(components.calls.contains("AddToPlaylistList " + show + " Act 1.lum"));
     EXPECT_FALSE(components.calls.contains("Load_PlaylistList"));
     EXPECT_FALSE(components.calls.contains("Add_Scene"));
+}
+
+TEST_F(Startup, APlaylistThatDoesNotLoadIsNotAddedToTheRecentList)
+{
+    const QString show = touch("broken.lum");
+    components.loads = false;
+    ASSERT_EQ(start({show}), StartResult::Running);
+    EXPECT_TRUE(components.calls.contains("Load_Playlist " + show));
+    for (const QString &call : components.calls)
+        EXPECT_FALSE(call.startsWith("AddToPlaylistList")) << qPrintable(call);
 }
 
 TEST_F(Startup, MissingNamedPlaylistOpensNothingAndAddsNoPreset)

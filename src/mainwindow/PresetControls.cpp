@@ -1,0 +1,360 @@
+#include "mainwindow/Controls.h"
+#include "mainwindow/MainForm.h"
+
+#include "presets/InitPlaylist.h"
+#include "presets/PlaylistCommands.h"
+#include "presets/PresetListCommands.h"
+#include "presets/RecentPlaylists.h"
+#include "presets/SceneMemory.h"
+
+#include "core/ProgramState.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr int kRightButton = 2;
+constexpr int kDeleteKey = 46;
+
+// Hands the presses on the preset buttons and list, and the keys of the list, to the window's
+// handlers with the button and modifiers they take.
+class PresetInput final : public QObject
+{
+public:
+    using Press = std::function<void(int button, int shift, QPoint at)>;
+    using Key = std::function<bool(int key, int shift)>;
+
+    PresetInput(QObject *parent) : QObject(parent) {}
+
+    // consume: the widget does not see the press itself.
+    void onPress(QObject *target, Press press, bool consume)
+    {
+        m_presses.insert(target, {std::move(press), consume});
+        target->installEventFilter(this);
+    }
+    void onKey(QObject *target, Key key)
+    {
+        m_keys.insert(target, std::move(key));
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto it = m_presses.constFind(watched);
+            if (it == m_presses.constEnd())
+                return false;
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            it->press(buttonNumber(mouse->button()), shiftNumber(mouse->modifiers()),
+                      mouse->position().toPoint());
+            return it->consume;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto it = m_keys.constFind(watched);
+            if (it == m_keys.constEnd())
+                return false;
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const int code = key->key() == Qt::Key_Delete ? kDeleteKey : 0;
+            return code != 0 && (*it)(code, shiftNumber(key->modifiers()));
+        }
+        return false;
+    }
+
+private:
+    struct PressTarget
+    {
+        Press press;
+        bool consume = false;
+    };
+    QHash<QObject *, PressTarget> m_presses;
+    QHash<QObject *, Key> m_keys;
+};
+
+} // namespace
+
+void MainForm::connectPresetControls()
+{
+    m_lbxSceneMemory = findChild<QListWidget *>(QStringLiteral("lbx_SceneMemory"));
+    m_cmbPlaylistList = findChild<QComboBox *>(QStringLiteral("cmbPlaylistList"));
+    auto *input = new PresetInput(this);
+    m_presetInput = input;
+
+    const std::pair<const char *, void (MainForm::*)(int, int, float, float)> presses[] = {
+        {"cmd_AddScene", &MainForm::cmd_AddScene_MouseDown},
+        {"cmdSavePreset", &MainForm::cmdSavePreset_MouseDown},
+        {"cmdRecallScene", &MainForm::cmdRecallScene_MouseDown},
+        {"cmdNextScene", &MainForm::cmdNextScene_MouseDown},
+        {"cmdPreviousScene", &MainForm::cmdPreviousScene_MouseDown},
+    };
+    for (const auto &[name, handler] : presses) {
+        input->onPress(findChild<QPushButton *>(QLatin1String(name)),
+                       [this, handler = handler](int button, int shift, QPoint at) {
+                           (this->*handler)(button, shift, float(at.x()), float(at.y()));
+                       },
+                       false);
+    }
+    const std::pair<const char *, void (MainForm::*)()> clicks[] = {
+        {"cmd_NewPlaylist", &MainForm::cmd_NewPlaylist_Click},
+        {"cmd_LoadPlaylist", &MainForm::cmd_LoadPlaylist_Click},
+        {"cmd_SavePlaylist", &MainForm::cmd_SavePlaylist_Click},
+        {"cmd_SavePlaylistAs", &MainForm::cmd_SavePlaylistAs_Click},
+    };
+    for (const auto &[name, handler] : clicks) {
+        connect(findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked, this,
+                [this, handler = handler] { (this->*handler)(); });
+    }
+
+    // A press picks the item under the pointer itself, so the recall that follows takes it.
+    input->onPress(m_lbxSceneMemory->viewport(),
+                   [this](int button, int shift, QPoint at) {
+                       const int row = m_lbxSceneMemory->indexAt(at).row();
+                       if (button != kRightButton && row >= 0) {
+                           sceneMemory().lbx_SceneMemory.ListIndex = row;
+                           presetListChanged();
+                       }
+                       lbx_SceneMemory_MouseDown(button, shift, float(at.x()), float(at.y()));
+                   },
+                   true);
+    input->onKey(m_lbxSceneMemory, [this](int key, int shift) {
+        lbx_SceneMemory_KeyDown(key, shift);
+        return true;
+    });
+    // Keys move the selection without recalling anything.
+    connect(m_lbxSceneMemory, &QListWidget::currentRowChanged, this,
+            [](int row) { sceneMemory().lbx_SceneMemory.ListIndex = row; });
+    // Only the operator's own pick loads: activated() never follows a change made by code.
+    connect(m_cmbPlaylistList, &QComboBox::activated, this, [this](int index) {
+        recentPlaylists().ListIndex = index;
+        cmbPlaylistList_Click();
+    });
+
+    const std::pair<const char *, void (MainForm::*)()> menuCommands[] = {
+        {"mnuPlayListCut", &MainForm::mnuPlayListCut_Click},
+        {"mnuPlayListCopy", &MainForm::mnuPlayListCopy_Click},
+        {"mnuPlayListInsertBefore", &MainForm::mnuPlayListInsertBefore_Click},
+        {"mnuPlayListInsertAfter", &MainForm::mnuPlayListInsertAfter_Click},
+        {"mnuPlayListInsertNewBefore", &MainForm::mnuPlayListInsertNewBefore_Click},
+        {"mnuPlayListInsertNewAfter", &MainForm::mnuPlayListInsertNewAfter_Click},
+        {"mnuPlayListAdd", &MainForm::mnuPlayListAdd_Click},
+        {"mnuPlayListSave", &MainForm::mnuPlayListSave_Click},
+        {"mnuPlayListName", &MainForm::mnuPlayListName_Click},
+        {"mnuPlayListRemove", &MainForm::mnuPlayListRemove_Click},
+        {"mnuPlayListRemoveAll", &MainForm::mnuPlayListRemoveAll_Click},
+        {"mnuChangeSceneListFont", &MainForm::mnuChangeSceneListFont_Click},
+    };
+    for (const auto &[name, handler] : menuCommands) {
+        QAction *action = m_mnuPlayList->findChild<QAction *>(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    }
+
+    for (SettingKey key : {SettingKey::SceneListFontName, SettingKey::SceneListFontSize,
+                           SettingKey::SceneListFontBold, SettingKey::SceneListFontItalic})
+        settingsStore().onChanged(key, this, [this] { applySceneListFont(); });
+    applySceneListFont();
+    presetListChanged();
+    recentPlaylistsChanged();
+}
+
+void MainForm::applySceneListFont()
+{
+    const SettingsStore &s = settingsStore();
+    QFont font = m_lbxSceneMemory->font();
+    font.setFamily(s.text(SettingKey::SceneListFontName));
+    if (s.size(SettingKey::SceneListFontSize) > 0)
+        font.setPointSizeF(s.size(SettingKey::SceneListFontSize));
+    font.setBold(s.flag(SettingKey::SceneListFontBold));
+    font.setItalic(s.flag(SettingKey::SceneListFontItalic));
+    m_lbxSceneMemory->setFont(font);
+}
+
+void MainForm::presetListChanged()
+{
+    const PresetList &list = sceneMemory().lbx_SceneMemory;
+    const QSignalBlocker quiet(m_lbxSceneMemory);
+    if (m_lbxSceneMemory->count() != list.ListCount()) {
+        m_lbxSceneMemory->clear();
+        m_lbxSceneMemory->addItems(list.items);
+    } else {
+        for (int i = 0; i < list.ListCount(); ++i)
+            m_lbxSceneMemory->item(i)->setText(list.items[i]);
+    }
+    m_lbxSceneMemory->setCurrentRow(list.ListIndex);
+}
+
+void MainForm::setSceneFrameEnabled(bool enabled)
+{
+    findChild<QGroupBox *>(QStringLiteral("frmScene"))->setEnabled(enabled);
+}
+
+void MainForm::recentPlaylistsChanged()
+{
+    const RecentPlaylistList &recent = recentPlaylists();
+    const QSignalBlocker quiet(m_cmbPlaylistList);
+    m_cmbPlaylistList->clear();
+    m_cmbPlaylistList->addItems(recent.items);
+    m_cmbPlaylistList->setCurrentIndex(recent.ListIndex);
+}
+
+void MainForm::cmd_NewPlaylist_Click()
+{
+    showInitPlaylist();
+}
+
+void MainForm::cmd_LoadPlaylist_Click()
+{
+    loadPlaylistFromDialog();
+}
+
+void MainForm::cmd_SavePlaylist_Click()
+{
+    savePlaylistCommand();
+}
+
+void MainForm::cmd_SavePlaylistAs_Click()
+{
+    savePlaylistAsCommand();
+}
+
+void MainForm::cmbPlaylistList_Click()
+{
+    if (globals().PlaylistListUpdating)
+        return;
+    auto *frame = findChild<QGroupBox *>(QStringLiteral("frmPlaylist"));
+    frame->setEnabled(false);
+    m_cmbPlaylistList->setEnabled(false);
+    loadRecentPlaylist(recentPlaylists().ListIndex);
+    m_cmbPlaylistList->setEnabled(true);
+    frame->setEnabled(true);
+}
+
+void MainForm::cmd_AddScene_MouseDown(int, int, float, float)
+{
+    addPresetCommand();
+}
+
+void MainForm::cmdSavePreset_MouseDown(int, int, float, float)
+{
+    Save_Current_Scene();
+}
+
+void MainForm::mnuPlayListSave_Click()
+{
+    Save_Current_Scene();
+}
+
+void MainForm::cmdRecallScene_MouseDown(int Button, int Shift, float, float)
+{
+    if (Button != kRightButton)
+        recallSelectedPreset(Shift);
+}
+
+void MainForm::cmdNextScene_MouseDown(int Button, int Shift, float, float)
+{
+    if (Button != kRightButton)
+        nextPreset(Shift);
+}
+
+void MainForm::cmdPreviousScene_MouseDown(int Button, int Shift, float, float)
+{
+    if (Button != kRightButton)
+        previousPreset(Shift);
+}
+
+void MainForm::lbx_SceneMemory_MouseDown(int Button, int Shift, float X, float Y)
+{
+    if (Button == kRightButton) {
+        // Centred on the pointer, and opened also on an empty list.
+        const QPoint at = m_lbxSceneMemory->viewport()->mapToGlobal(QPoint(int(X), int(Y)));
+        m_mnuPlayList->popup(at - QPoint(m_mnuPlayList->sizeHint().width() / 2, 0));
+        return;
+    }
+    if (sceneMemory().lbx_SceneMemory.ListCount() == 0)
+        return;
+    presetChosen(Shift);
+}
+
+void MainForm::lbx_SceneMemory_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == kDeleteKey)
+        mnuPlayListRemove_Click();
+}
+
+void MainForm::mnuPlayListCut_Click()
+{
+    cutPreset();
+}
+
+void MainForm::mnuPlayListCopy_Click()
+{
+    copyPreset();
+}
+
+void MainForm::mnuPlayListInsertBefore_Click()
+{
+    insertPreset(false);
+}
+
+void MainForm::mnuPlayListInsertAfter_Click()
+{
+    insertPreset(true);
+}
+
+void MainForm::mnuPlayListInsertNewBefore_Click()
+{
+    insertNewPreset(false);
+}
+
+void MainForm::mnuPlayListInsertNewAfter_Click()
+{
+    insertNewPreset(true);
+}
+
+void MainForm::mnuPlayListAdd_Click()
+{
+    addPresetCommand();
+}
+
+void MainForm::mnuPlayListName_Click()
+{
+    renamePreset();
+}
+
+void MainForm::mnuPlayListRemove_Click()
+{
+    Delete_Scene(true);
+}
+
+void MainForm::mnuPlayListRemoveAll_Click()
+{
+    removeAllPresets();
+}
+
+void MainForm::mnuChangeSceneListFont_Click()
+{
+    const std::optional<QFont> font = ui::service().font(m_lbxSceneMemory->font(), this);
+    if (!font)
+        return;
+    // The store's change actions set the list's font; each key is written at once.
+    SettingsStore &s = settingsStore();
+    s.setText(SettingKey::SceneListFontName, font->family());
+    s.setSize(SettingKey::SceneListFontSize, font->pointSizeF());
+    s.setFlag(SettingKey::SceneListFontBold, font->bold());
+    s.setFlag(SettingKey::SceneListFontItalic, font->italic());
+    for (SettingKey key : {SettingKey::SceneListFontName, SettingKey::SceneListFontSize,
+                           SettingKey::SceneListFontBold, SettingKey::SceneListFontItalic})
+        s.writeKey(key);
+    applySceneListFont();
+    m_lbxSceneMemory->hide();
+    m_lbxSceneMemory->show();
+}

@@ -1,0 +1,417 @@
+#include "presets/PlaylistCommands.h"
+
+#include "presets/PlaylistReaders.h"
+#include "presets/PlaylistWriter.h"
+#include "presets/RecentPlaylists.h"
+#include "presets/SceneMemory.h"
+
+#include "audio/EngineSettings.h"
+#include "audio/LMAEngine.h"
+#include "audio/Playback.h"
+#include "audio/StartOffsets.h"
+#include "core/ChannelModel.h"
+#include "core/Diagnostics.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <optional>
+
+namespace {
+
+const QString kPlaylistExtension = QStringLiteral(".lum");
+
+// The hourglass for the length of a command, taken back however it ends.
+class BusyPointer
+{
+public:
+    BusyPointer() { seams().mainWindow().setBusyCursor(true); }
+    ~BusyPointer() { seams().mainWindow().setBusyCursor(false); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+bool comModeIs(const char *mode)
+{
+    return globals().ComMode == QLatin1String(mode);
+}
+
+void showPlaylistInOverview(const QString &name)
+{
+    seams().views().setOverviewPlaylistStatus(QStringLiteral("Playlist: ") + name
+                                              + QStringLiteral("   "));
+}
+
+void emptyPresetList()
+{
+    PresetList &list = sceneMemory().lbx_SceneMemory;
+    list.items.clear();
+    list.ListIndex = -1;
+    seams().mainWindow().presetListChanged();
+}
+
+// Stops every playing channel without the after-stop handling moving on to the next sound or
+// starting it: the channels are about to be emptied.
+void stopAllChannels()
+{
+    ProgramState &g = globals();
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (LMA__Channel_IsPlaying(c)) {
+            FlagGuard changing(g.SoundChangeStop);
+            SoundStop(c);
+        }
+    }
+}
+
+void emptySoundList(int c)
+{
+    channelModel().lstSoundlist[c] = SoundList{};
+    seams().mainWindow().soundListChanged(c);
+}
+
+void redrawPanelsForNewPlaylist()
+{
+    PanelsSeam &panels = seams().panels();
+    if (comModeIs("LR-1")) {
+        if (globals().HotkeyMode != 0) {
+            panels.EA9710ShowMessageBox(QStringLiteral("Initializing Hotkeys..."), QString(), 0,
+                                        true);
+            panels.EA9710RedrawHotkeyScreen();
+        } else {
+            panels.EA9710RedrawScreen();
+        }
+    } else if (comModeIs("LR-2")) {
+        panels.EA408DrawPresetListFrame(1);
+    }
+    if (settingsStore().flag(SettingKey::DM500Enabled))
+        seams().displayPanel().DM500DrawMainScreenFromFirstChannel();
+}
+
+void clearPresets()
+{
+    ProgramState &g = globals();
+    seams().triggers().ClearMTCCues();
+    Clear_Scene_Memory();
+    emptyPresetList();
+    Add_Scene();
+    QCoreApplication::processEvents();
+    seams().views().textReaderClearScript(true);
+    seams().panels().EA9710TextReaderClear();
+    g.TextFileName.clear();
+    g.PlaylistName.clear();
+    seams().mediaTools().clearBackupFileList();
+    for (int c = 0; c < kChannelCount; ++c) {
+        setChannelInfoText(c, QString());
+        setChannelInfoColour(c, Qt::black);
+    }
+    showSelectedPresetInOverview();
+}
+
+void resetChannel(int c)
+{
+    ProgramState &g = globals();
+    MainWindowSeam &main = seams().mainWindow();
+    ViewsSeam &views = seams().views();
+    if (LMA__Channel_IsPlaying(c)) {
+        FlagGuard changing(g.SoundChangeStop);
+        SoundStop(c);
+    }
+    LMA__Stream_Free(c);
+    emptySoundList(c);
+    const QString zero = QStringLiteral("00:00:00");
+    main.setTimeTexts(c, zero, zero);
+    for (int m = 0; m < kPlayModeCount; ++m)
+        setPlayMode(c, PlayMode(m), false);
+    setPlayGroup(c, 0);
+    setStopGroup(c, 0);
+    main.resetLogChannelRow(c);
+    main.setPositionSlider(c, -1);
+    g.ChannelLoaded[c] = false;
+    g.ChannelStartOffset[c] = 0;
+    views.SetPlayButtonName(c);
+    SetStartOffsetIndicator(c);
+    if (c < 8)
+        views.textReaderSoundName(c, QString());
+    views.OverviewDisableRow(c + 1);
+}
+
+void clearChannels()
+{
+    for (int c = 0; c < kChannelCount; ++c)
+        resetChannel(c);
+    QCoreApplication::processEvents();
+    LMA__InitChannelRecords();
+    LMA__InitFXParameters();
+    SetDefaultVolumes();
+    seams().mainWindow().effectsSettingsChanged();
+    seams().mainWindow().selectChannel(1);
+    seams().mediaTools().clearBackupFileList();
+}
+
+enum class Unreadable { Missing, NotOpened, NotAPlaylist };
+
+void reportUnreadable(Unreadable why)
+{
+    const bool english = isEnglish();
+    QString text;
+    switch (why) {
+    case Unreadable::Missing:
+        text = english ? QStringLiteral("The specified file does not exist!")
+                       : QStringLiteral("Die angegebene Datei ist nicht vorhanden!");
+        break;
+    case Unreadable::NotOpened:
+        text = english ? QStringLiteral("The specified file could not be opened!")
+                       : QStringLiteral("Die angegebene Datei konnte nicht geöffnet werden!");
+        break;
+    case Unreadable::NotAPlaylist:
+        text = english ? QStringLiteral("The specified file is not a Lumora playlist!")
+                       : QStringLiteral("Die angegebene Datei ist keine Lumora Playlist!");
+        break;
+    }
+    ui::message(text, english ? QStringLiteral("File Error") : QStringLiteral("Datei Fehler"),
+                ui::Icon::Critical);
+}
+
+// Whether the file can be read as a playlist at all, asked before the show is emptied for it.
+std::optional<Unreadable> unreadable(const QString &path)
+{
+    if (!FileExists(path))
+        return Unreadable::Missing;
+    const int version = playlistFileVersion(path);
+    if (version < 0)
+        return Unreadable::NotOpened;
+    if (version == 0)
+        return Unreadable::NotAPlaylist;
+    return std::nullopt;
+}
+
+// The recent list shows the playlist that is current, or nothing when none is.
+void selectCurrentPlaylistEntry()
+{
+    const ProgramState &g = globals();
+    RecentPlaylistList &recent = recentPlaylists();
+    recent.ListIndex = -1;
+    for (int i = 0; i < recent.ListCount() && !g.PlaylistPath.isEmpty(); ++i) {
+        if (g.PlaylistPaths[i] == g.PlaylistPath)
+            recent.ListIndex = i;
+    }
+    FlagGuard updating(globals().PlaylistListUpdating);
+    seams().mainWindow().recentPlaylistsChanged();
+}
+
+// The open and save dialogs start in the playlist's folder and offer playlist files first.
+ui::FileDialog playlistDialog(const QString &title)
+{
+    ProgramState &g = globals();
+    if (!FolderExists(g.PlaylistFolder))
+        g.PlaylistFolder.clear();
+    const bool english = isEnglish();
+    ui::FileDialog d;
+    d.title = title;
+    d.folder = g.PlaylistFolder.isEmpty() ? ProgramFolder() : g.PlaylistFolder;
+    d.filters = english ? QStringList{QStringLiteral("All files (*.*)"),
+                                      QStringLiteral("Playlist files (*.lum)")}
+                        : QStringList{QStringLiteral("Alle Dateien (*.*)"),
+                                      QStringLiteral("Playlist Dateien (*.lum)")};
+    d.filterIndex = 1;
+    // The writer asks before it replaces a file.
+    d.confirmOverwrite = false;
+    return d;
+}
+
+std::optional<QString> askSavePath()
+{
+    ui::FileDialog d = playlistDialog(isEnglish() ? QStringLiteral("Save Playlist")
+                                                  : QStringLiteral("Playlist speichern"));
+    d.fileName = globals().PlaylistName;
+    const std::optional<ui::FileChoice> choice = ui::service().saveFile(d);
+    if (!choice || choice->paths.isEmpty())
+        return std::nullopt;
+    QCoreApplication::processEvents();
+    QString path = choice->paths.first();
+    // Only the name the operator typed gets the extension; the test is case-sensitive, so
+    // "show.LUM" becomes "show.LUM.lum" and "a.lumx" stays as it is.
+    if (!path.contains(kPlaylistExtension))
+        path += kPlaylistExtension;
+    return path;
+}
+
+// A complete write makes the file the current playlist.
+void adoptSavedPlaylist(const QString &path)
+{
+    ProgramState &g = globals();
+    g.PlaylistPath = path;
+    g.PlaylistName = SoundNameFromPath(path);
+    g.PlaylistFolder = FolderFromPath(path);
+    AddToPlaylistList(path, g.PlaylistName);
+    showPlaylistInOverview(g.PlaylistName);
+}
+
+bool savePlaylist(bool toKnownPath)
+{
+    try {
+        // A save without a dialog goes to the file that is loaded, never to another one.
+        const QString known = toKnownPath ? globals().PlaylistPath : QString();
+        QString path = known;
+        if (path.isEmpty()) {
+            const std::optional<QString> chosen = askSavePath();
+            if (!chosen)
+                return false;
+            path = *chosen;
+        }
+        if (Save_Playlist_To_Disk(path, !known.isEmpty()) != QLatin1String("OK"))
+            return false;
+        adoptSavedPlaylist(path);
+        return true;
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QStringLiteral("Save_Playlist"),
+                         RunError{5, QString::fromUtf8(e.what())});
+        return false;
+    }
+}
+
+void storeSelectedPreset()
+{
+    Store_Scene(sceneMemory().lbx_SceneMemory.ListIndex, false);
+}
+
+} // namespace
+
+void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists)
+{
+    ProgramState &g = globals();
+    BusyPointer busy;
+    if (InitPresets)
+        clearPresets();
+    if (DeleteSounds)
+        clearChannels();
+    if (ClearPlaylists) {
+        clearRecentPlaylists();
+        g.PlaylistPath.clear();
+        seams().mediaTools().clearBackupFileList();
+    }
+    if (InitPresets && DeleteSounds && ClearPlaylists)
+        showPlaylistInOverview(QStringLiteral("---"));
+    redrawPanelsForNewPlaylist();
+}
+
+bool Load_Playlist(const QString &Path)
+{
+    if (const std::optional<Unreadable> why = unreadable(Path)) {
+        reportUnreadable(*why);
+        return false;
+    }
+    ProgramState &g = globals();
+    ViewsSeam &views = seams().views();
+    bool loaded = false;
+    {
+        BusyPointer busy;
+        if (comModeIs("LR-1") && g.EA9710Screen == 1)
+            seams().panels().EA9710DrawPlayList();
+        stopAllChannels();
+        for (int c = 0; c < kChannelCount; ++c) {
+            g.ChannelLoaded[c] = false;
+            emptySoundList(c);
+            views.SetPlayButtonName(c);
+        }
+        Clear_Scene_Memory();
+        emptyPresetList();
+        views.textReaderClearScript(false);
+        seams().panels().EA9710TextReaderClear();
+        g.TextFileName.clear();
+        views.OverviewClearCells();
+        views.setOverviewRedraw(false);
+        {
+            FlagGuard loading(g.PlaylistLoading);
+            loaded = Load_Playlist_From_Disk_Format17(Path);
+        }
+        views.setOverviewRedraw(true);
+    }
+    if (loaded) {
+        g.PlaylistPath = Path;
+        g.PlaylistName = SoundNameFromPath(Path);
+        g.PlaylistFolder = FolderFromPath(Path);
+    } else {
+        // The reader told the operator what went wrong. What it read stays to be seen, but it
+        // is not the file's show, so it must not be saved over the file (or the one before).
+        g.PlaylistPath.clear();
+        g.PlaylistName.clear();
+        AddDebugMessage(QStringLiteral("Playlist %1 did not load: no playlist is current")
+                            .arg(Path));
+    }
+    showPlaylistInOverview(loaded ? g.PlaylistName : QStringLiteral("---"));
+    seams().mediaTools().playlistLoaded();
+    return loaded;
+}
+
+bool Save_Playlist(bool ToKnownPath)
+{
+    return savePlaylist(ToKnownPath);
+}
+
+bool Save_Playlist_Overview(bool ToKnownPath)
+{
+    // The overview's own dialog is the same service; only the caller differs.
+    return savePlaylist(ToKnownPath);
+}
+
+QString Playlist_Save_Stub(const QString &Path, bool Overwrite)
+{
+    const QString result = Save_Playlist_To_Disk(Path, Overwrite);
+    if (result == QLatin1String("OK"))
+        adoptSavedPlaylist(Path);
+    return result;
+}
+
+void loadPlaylistFromDialog()
+{
+    try {
+        const MidiInputPause midi;
+        const ui::FileDialog d = playlistDialog(isEnglish() ? QStringLiteral("Open Playlist")
+                                                            : QStringLiteral("Playlist öffnen"));
+        const std::optional<ui::FileChoice> choice = ui::service().openFile(d, true);
+        if (!choice || choice->paths.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        const QStringList &paths = choice->paths;
+        // Every playlist chosen joins the recent list; only the last one is loaded.
+        for (qsizetype i = 0; i + 1 < paths.size(); ++i) {
+            if (playlistFileVersion(paths[i]) > 0)
+                AddToPlaylistList(paths[i], SoundNameFromPath(paths[i]));
+        }
+        const QString &last = paths.last();
+        if (Load_Playlist(last))
+            AddToPlaylistList(last, SoundNameFromPath(last));
+        else
+            selectCurrentPlaylistEntry();
+    } catch (const std::exception &e) {
+        ShowErrorMessage(QStringLiteral("cmd_LoadPlaylist"),
+                         RunError{5, QString::fromUtf8(e.what())});
+    }
+}
+
+void loadRecentPlaylist(int index)
+{
+    if (index < 0 || index >= recentPlaylists().ListCount())
+        return;
+    if (!Load_Playlist(globals().PlaylistPaths[index]))
+        selectCurrentPlaylistEntry();
+}
+
+void savePlaylistCommand()
+{
+    storeSelectedPreset();
+    Save_Playlist(!globals().PlaylistName.isEmpty());
+}
+
+void savePlaylistAsCommand()
+{
+    const MidiInputPause midi;
+    storeSelectedPreset();
+    Save_Playlist(false);
+}

@@ -1,0 +1,199 @@
+#include "presets/PresetListCommands.h"
+
+#include "presets/SceneMemory.h"
+#include "presets/SceneRecall.h"
+
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "platform/ui/UiService.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+constexpr int kNameLength = 40;
+
+PresetList &presetList()
+{
+    return sceneMemory().lbx_SceneMemory;
+}
+
+bool validSelection()
+{
+    const PresetList &list = presetList();
+    return list.ListIndex >= 0 && list.ListIndex < list.ListCount();
+}
+
+void storeCurrentPreset()
+{
+    Store_Scene(globals().CurrentScene, false);
+}
+
+void select(int index)
+{
+    presetList().ListIndex = index;
+    seams().mainWindow().presetListChanged();
+}
+
+// The place a preset goes in before or after the selected one; on an empty list, the first.
+int insertPlace(bool after)
+{
+    const int i = presetList().ListIndex;
+    return std::max(0, after ? i + 1 : i);
+}
+
+// The new preset at p is shown with its stored name and recalled without autostart.
+void showInsertedPreset(int p)
+{
+    presetList().items[p] = sceneMemory().SceneMemory[p].SceneName.trimmed();
+    select(p);
+    recallWithoutAutostart();
+}
+
+} // namespace
+
+void presetChosen(int Shift)
+{
+    if (Shift >= 4)
+        return;
+    if (!(Shift & kCtrl) && globals().CurrentScene != -1)
+        storeCurrentPreset();
+    if (Shift & kShift)
+        recallWithoutAutostart();
+    else
+        Recall_Scene();
+}
+
+void nextPreset(int Shift)
+{
+    const PresetList &list = presetList();
+    if (globals().SceneRecalling || list.ListIndex + 1 >= list.ListCount())
+        return;
+    select(list.ListIndex + 1);
+    presetChosen(Shift);
+}
+
+void previousPreset(int Shift)
+{
+    const PresetList &list = presetList();
+    if (globals().SceneRecalling || list.ListIndex - 1 < 0)
+        return;
+    select(list.ListIndex - 1);
+    presetChosen(Shift);
+}
+
+void recallSelectedPreset(int Shift)
+{
+    if (presetList().ListCount() == 0)
+        return;
+    if (Shift == 0)
+        Recall_Scene();
+    else if (Shift == kShift)
+        recallWithoutAutostart();
+}
+
+void addPresetCommand()
+{
+    storeCurrentPreset();
+    Add_Scene();
+}
+
+void copyPreset()
+{
+    if (!validSelection())
+        return;
+    storeCurrentPreset();
+    sceneMemory().SceneClipboard = sceneMemory().SceneMemory[presetList().ListIndex];
+}
+
+void cutPreset()
+{
+    PresetList &list = presetList();
+    if (list.ListCount() < 2 || !validSelection())
+        return;
+    storeCurrentPreset();
+    const int i = list.ListIndex;
+    sceneMemory().SceneClipboard = sceneMemory().SceneMemory[i];
+    removePresetAt(i);
+    select(i < list.ListCount() ? i : i - 1);
+    recallWithoutAutostart();
+}
+
+void insertPreset(bool after)
+{
+    if (refuseWhenPresetListFull())
+        return;
+    SceneMemoryState &m = sceneMemory();
+    if (m.SceneClipboard.isEmpty()) {
+        ui::message(isEnglish() ? QStringLiteral("Clipboard empty - no Preset to insert")
+                                : QStringLiteral("Clipboard leer - kein Preset zum Einfügen "
+                                                 "vorhanden"),
+                    QStringLiteral("Error"), ui::Icon::Exclamation);
+        return;
+    }
+    storeCurrentPreset();
+    const int p = insertPlace(after);
+    insertPresetAt(p);
+    m.SceneMemory[p] = m.SceneClipboard;
+    showInsertedPreset(p);
+}
+
+void insertNewPreset(bool after)
+{
+    if (refuseWhenPresetListFull())
+        return;
+    storeCurrentPreset();
+    const int p = insertPlace(after);
+    insertPresetAt(p);
+    // The record keeps what stood at its place before the move: a copy of the selected preset
+    // before it, of the following one after it.
+    sceneMemory().SceneMemory[p].SceneName =
+        isEnglish() ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");
+    showInsertedPreset(p);
+}
+
+void renamePreset()
+{
+    PresetList &list = presetList();
+    if (!validSelection())
+        return;
+    const bool english = isEnglish();
+    const std::optional<QString> answer = ui::service().inputBox(
+        english ? QStringLiteral("New name for this Preset...")
+                : QStringLiteral("Neuer Name für dieses Preset..."),
+        QStringLiteral("Lumora"), list.items[list.ListIndex].trimmed());
+    QCoreApplication::processEvents();
+    if (!answer || answer->trimmed().isEmpty() || !validSelection())
+        return;
+    // The list shows what the file will keep.
+    const QString name = answer->left(kNameLength);
+    sceneMemory().SceneMemory[list.ListIndex].SceneName = name;
+    list.items[list.ListIndex] = name;
+    seams().mainWindow().presetListChanged();
+    showSelectedPresetInOverview();
+}
+
+void removeAllPresets()
+{
+    PresetList &list = presetList();
+    if (list.ListCount() == 0)
+        return;
+    const bool english = isEnglish();
+    const ui::Answer answer = ui::message(english ? QStringLiteral("Delete all Presets from list")
+                                                  : QStringLiteral("Alle Presets aus der Liste "
+                                                                   "löschen"),
+                                          QStringLiteral("Lumora"), ui::Icon::Question,
+                                          ui::Buttons::YesNo);
+    if (answer == ui::Answer::No)
+        return;
+    Clear_Scene_Memory();
+    list.items.clear();
+    list.ListIndex = -1;
+    seams().mainWindow().presetListChanged();
+    Add_Scene();
+    globals().PlaylistName.clear();
+}

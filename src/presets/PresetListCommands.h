@@ -1,0 +1,38 @@
+#pragma once
+
+// The commands of the preset list: choosing, stepping through and recalling presets, and
+// editing the list through its menu. The main window's buttons and list call them, and so do
+// the remote panels, keypads and GPI functions that stand in for those buttons. Shift carries
+// the modifier keys of the press (1 Shift, 2 Ctrl, 4 Alt, added together): Shift recalls
+// without starting the autostart channels, Ctrl recalls without storing the current preset
+// first, Alt only moves the selection. UI thread only; recalls let events run.
+
+// A press on the selected preset: stores the current preset and recalls, as Shift says. The
+// list must hold the item pressed.
+void presetChosen(int Shift);
+// Steps to the next or previous preset and recalls it, as Shift says. Nothing at all on the
+// last (first) preset or while a recall runs.
+void nextPreset(int Shift);
+void previousPreset(int Shift);
+// Recalls the selected preset without storing anything: Shift 0 with autostart, 1 without,
+// anything else nothing.
+void recallSelectedPreset(int Shift);
+// Stores the current preset, then adds a new one from the channels as they are.
+void addPresetCommand();
+
+// ---- The preset list's menu. Each keeps the list, its selection and the records in step.
+// Copies the selected preset (after storing the current one) into the preset clipboard.
+void copyPreset();
+// Moves the selected preset into the clipboard; the last preset cannot be cut.
+void cutPreset();
+// Inserts the clipboard's preset before or after the selected one and recalls it without
+// autostart. Refused with a message when the list is full or the clipboard empty.
+void insertPreset(bool after);
+// Inserts a copy of the preset at that place named "New Preset" and recalls it without
+// autostart. Refused with a message when the list is full.
+void insertNewPreset(bool after);
+// Asks for a new name for the selected preset: at most 40 characters, in the record and the
+// list alike. Blank or cancelled changes nothing.
+void renamePreset();
+// After a question: one new preset from the channels as they are, and no playlist name.
+void removeAllPresets();

@@ -1,0 +1,100 @@
+#include "presets/RecentPlaylists.h"
+
+#include "presets/PlaylistReading.h"
+#include "presets/PlaylistText.h"
+
+#include "core/ConfigPaths.h"
+#include "core/Diagnostics.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+RecentPlaylistList g_recent;
+
+// The list changed: the main window shows it again, taking the selection as the program's own
+// choice, not the operator's.
+void showRecentPlaylists()
+{
+    FlagGuard updating(globals().PlaylistListUpdating);
+    seams().mainWindow().recentPlaylistsChanged();
+}
+
+} // namespace
+
+RecentPlaylistList &recentPlaylists()
+{
+    return g_recent;
+}
+
+void clearRecentPlaylists()
+{
+    g_recent = RecentPlaylistList{};
+    globals().PlaylistPaths.fill(QString());
+    showRecentPlaylists();
+}
+
+QString recentPlaylistsFile()
+{
+    return configFolder() + QStringLiteral("/lumora.playlists");
+}
+
+void AddToPlaylistList(const QString &Path, const QString &Name)
+{
+    ProgramState &g = globals();
+    // Paths are compared as they are: on this file system two spellings are two files.
+    for (int i = 0; i < g_recent.ListCount(); ++i) {
+        if (g.PlaylistPaths[i] == Path) {
+            g_recent.ListIndex = i;
+            showRecentPlaylists();
+            return;
+        }
+    }
+    if (g_recent.ListCount() >= kRecentPlaylists)
+        return;
+    // A name too short to carry the extension is shown as it is.
+    g_recent.items.append(Name.size() >= 4 ? Name.left(Name.size() - 4) : Name);
+    g_recent.ListIndex = g_recent.ListCount() - 1;
+    g.PlaylistPaths[g_recent.ListIndex] = Path;
+    showRecentPlaylists();
+}
+
+void Load_PlaylistList()
+{
+    QFile file(recentPlaylistsFile());
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    PlaylistLines in(file.readAll());
+    file.close();
+    ProgramState &g = globals();
+    bool added = false;
+    while (!in.atEnd() && g_recent.ListCount() < kRecentPlaylists) {
+        const QString name = in.next();
+        const QString path = in.atEnd() ? QString() : in.next();
+        if (name.isEmpty())
+            continue;
+        g.PlaylistPaths[g_recent.ListCount()] = path;
+        g_recent.items.append(name);
+        added = true;
+    }
+    if (added)
+        showRecentPlaylists();
+}
+
+bool Save_PlaylistList()
+{
+    QStringList lines;
+    for (int i = 0; i < g_recent.ListCount(); ++i)
+        lines << g_recent.items[i] << globals().PlaylistPaths[i];
+    QSaveFile file(recentPlaylistsFile());
+    const QByteArray bytes = playlistFileBytes(lines);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    AddDebugMessage(QStringLiteral("The recent playlists could not be written to %1: %2")
+                        .arg(file.fileName(), file.errorString()));
+    return false;
+}
