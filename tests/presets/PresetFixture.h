@@ -10,6 +10,7 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/ScriptedUi.h"
+#include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 #include "support/TestEnv.h"
 
@@ -53,14 +54,21 @@ public:
     bool waitShown = false;
     int progress = -1;
     QString presetStatus;
+    QString playlistStatus;
     std::function<void(int)> onLabelChannel;
     std::function<void()> onOverviewRedrawOn;
+    std::function<void()> onPresetListChanged;
 
     void setSceneFrameEnabled(bool on) override { sceneFrame.push_back(on); }
     void setBusyCursor(bool busy) override { busyCursor.push_back(busy); }
     void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
     void lstSoundList_Click(int channel) override { clickedLists.push_back(channel); }
-    void presetListChanged() override { ++presetListChanges; }
+    void presetListChanged() override
+    {
+        ++presetListChanges;
+        if (onPresetListChanged)
+            onPresetListChanged();
+    }
     void LabelChannel(int channel) override
     {
         if (onLabelChannel)
@@ -73,6 +81,7 @@ public:
             onOverviewRedrawOn();
     }
     void setOverviewPresetStatus(const QString &text) override { presetStatus = text; }
+    void setOverviewPlaylistStatus(const QString &text) override { playlistStatus = text; }
     void show(bool) override { waitShown = true; }
     void setProgress(int value) override { progress = value; }
     void hide() override { waitShown = false; }
@@ -89,6 +98,7 @@ protected:
         resetGlobals();
         resetChannelModel();
         resetSceneMemory();
+        clearRecentPlaylists();
         resetLMAEngine();
         resetOffsetsWindow();
         globals().Language = "english";
