@@ -79,16 +79,12 @@ void MainForm::connectDisplays()
     }
 
     QMenu *menu = findChild<QMenu *>(QStringLiteral("mnuTimeDisplayColors"));
-    const std::pair<const char *, void (MainForm::*)()> menuCommands[] = {
-        {"mnuTimeDisplayFontColor", &MainForm::mnuTimeDisplayFontColor_Click},
-        {"mnuTimeDisplayBackgroundColor", &MainForm::mnuTimeDisplayBackgroundColor_Click},
-        {"mnuTimeDisplayBold", &MainForm::mnuTimeDisplayBold_Click},
-        {"mnuTimeDisplayColorReset", &MainForm::mnuTimeDisplayColorReset_Click},
-    };
-    for (const auto &[name, command] : menuCommands) {
-        QAction *action = menu->findChild<QAction *>(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
-    }
+    connectCommands(menu,
+                    {{"mnuTimeDisplayFontColor", &MainForm::mnuTimeDisplayFontColor_Click},
+                     {"mnuTimeDisplayBackgroundColor",
+                      &MainForm::mnuTimeDisplayBackgroundColor_Click},
+                     {"mnuTimeDisplayBold", &MainForm::mnuTimeDisplayBold_Click},
+                     {"mnuTimeDisplayColorReset", &MainForm::mnuTimeDisplayColorReset_Click}});
     m_mnuTimeDisplayBold = menu->findChild<QAction *>(QStringLiteral("mnuTimeDisplayBold"));
     m_mnuTimeDisplayBold->setCheckable(true);
 

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -291,6 +293,10 @@ private:
     void buildMenus();
     void buildServices();
     void watch(QObject *object, Role role, int channel = 0, PlayMode mode = PlayMode::Restart);
+    // Each named menu entry or button below parent runs its handler when chosen or clicked.
+    using Command = void (MainForm::*)();
+    void connectCommands(QObject *parent,
+                         std::initializer_list<std::pair<const char *, Command>> commands);
 
     void editChannelInfo(int channel);
     void paintPlayState(int channel, SettingKey key, int state);

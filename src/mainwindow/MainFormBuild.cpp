@@ -3,6 +3,8 @@
 
 #include "platform/serial/SerialPort.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -287,26 +289,29 @@ void MainForm::buildMenus()
           {"mnuTimeDisplayBackgroundColor", "Background color"}, {"mnuTimeDisplayBold", "Bold"},
           kDivider, {"mnuTimeDisplayColorReset", "Reset colors"}});
 
-    const std::pair<const char *, void (MainForm::*)()> infoCommands[] = {
-        {"mnuChannelInfoInput", &MainForm::mnuChannelInfoInput_Click},
-        {"mnuChannelInfoColor", &MainForm::mnuChannelInfoColor_Click},
-        {"mnuChannelInfoRemove", &MainForm::mnuChannelInfoRemove_Click},
-        {"mnuChannelInfoColorRemove", &MainForm::mnuChannelInfoColorRemove_Click},
-        {"mnuChannelInfoReset", &MainForm::mnuChannelInfoReset_Click},
-        {"mnuChannelInfoColorReset", &MainForm::mnuChannelInfoColorReset_Click},
-    };
-    for (const auto &[name, command] : infoCommands) {
-        QAction *action = m_mnuChannelInfo->findChild<QAction *>(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
-    }
-    const std::pair<const char *, void (MainForm::*)()> soundListCommands[] = {
-        {"mnuSoundListAdd", &MainForm::mnuSoundListAdd_Click},
-        {"mnuSoundListInsertNewBefore", &MainForm::mnuSoundListInsertNewBefore_Click},
-        {"mnuSoundListInsertNewAfter", &MainForm::mnuSoundListInsertNewAfter_Click},
-    };
-    for (const auto &[name, command] : soundListCommands) {
-        QAction *action = soundListMenu->findChild<QAction *>(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, command = command] { (this->*command)(); });
+    connectCommands(m_mnuChannelInfo,
+                    {{"mnuChannelInfoInput", &MainForm::mnuChannelInfoInput_Click},
+                     {"mnuChannelInfoColor", &MainForm::mnuChannelInfoColor_Click},
+                     {"mnuChannelInfoRemove", &MainForm::mnuChannelInfoRemove_Click},
+                     {"mnuChannelInfoColorRemove", &MainForm::mnuChannelInfoColorRemove_Click},
+                     {"mnuChannelInfoReset", &MainForm::mnuChannelInfoReset_Click},
+                     {"mnuChannelInfoColorReset", &MainForm::mnuChannelInfoColorReset_Click}});
+    connectCommands(soundListMenu,
+                    {{"mnuSoundListAdd", &MainForm::mnuSoundListAdd_Click},
+                     {"mnuSoundListInsertNewBefore", &MainForm::mnuSoundListInsertNewBefore_Click},
+                     {"mnuSoundListInsertNewAfter", &MainForm::mnuSoundListInsertNewAfter_Click}});
+}
+
+void MainForm::connectCommands(QObject *parent,
+                               std::initializer_list<std::pair<const char *, Command>> commands)
+{
+    for (const auto &[name, command] : commands) {
+        QObject *control = parent->findChild<QObject *>(QLatin1String(name));
+        auto run = [this, command = command] { (this->*command)(); };
+        if (auto *action = qobject_cast<QAction *>(control))
+            connect(action, &QAction::triggered, this, run);
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            connect(button, &QAbstractButton::clicked, this, run);
     }
 }
 

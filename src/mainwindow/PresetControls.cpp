@@ -104,16 +104,10 @@ void MainForm::connectPresetControls()
                        },
                        false);
     }
-    const std::pair<const char *, void (MainForm::*)()> clicks[] = {
-        {"cmd_NewPlaylist", &MainForm::cmd_NewPlaylist_Click},
-        {"cmd_LoadPlaylist", &MainForm::cmd_LoadPlaylist_Click},
-        {"cmd_SavePlaylist", &MainForm::cmd_SavePlaylist_Click},
-        {"cmd_SavePlaylistAs", &MainForm::cmd_SavePlaylistAs_Click},
-    };
-    for (const auto &[name, handler] : clicks) {
-        connect(findChild<QPushButton *>(QLatin1String(name)), &QPushButton::clicked, this,
-                [this, handler = handler] { (this->*handler)(); });
-    }
+    connectCommands(this, {{"cmd_NewPlaylist", &MainForm::cmd_NewPlaylist_Click},
+                           {"cmd_LoadPlaylist", &MainForm::cmd_LoadPlaylist_Click},
+                           {"cmd_SavePlaylist", &MainForm::cmd_SavePlaylist_Click},
+                           {"cmd_SavePlaylistAs", &MainForm::cmd_SavePlaylistAs_Click}});
 
     // A press picks the item under the pointer itself, so the recall that follows takes it.
     input->onPress(m_lbxSceneMemory->viewport(),
@@ -139,24 +133,19 @@ void MainForm::connectPresetControls()
         cmbPlaylistList_Click();
     });
 
-    const std::pair<const char *, void (MainForm::*)()> menuCommands[] = {
-        {"mnuPlayListCut", &MainForm::mnuPlayListCut_Click},
-        {"mnuPlayListCopy", &MainForm::mnuPlayListCopy_Click},
-        {"mnuPlayListInsertBefore", &MainForm::mnuPlayListInsertBefore_Click},
-        {"mnuPlayListInsertAfter", &MainForm::mnuPlayListInsertAfter_Click},
-        {"mnuPlayListInsertNewBefore", &MainForm::mnuPlayListInsertNewBefore_Click},
-        {"mnuPlayListInsertNewAfter", &MainForm::mnuPlayListInsertNewAfter_Click},
-        {"mnuPlayListAdd", &MainForm::mnuPlayListAdd_Click},
-        {"mnuPlayListSave", &MainForm::mnuPlayListSave_Click},
-        {"mnuPlayListName", &MainForm::mnuPlayListName_Click},
-        {"mnuPlayListRemove", &MainForm::mnuPlayListRemove_Click},
-        {"mnuPlayListRemoveAll", &MainForm::mnuPlayListRemoveAll_Click},
-        {"mnuChangeSceneListFont", &MainForm::mnuChangeSceneListFont_Click},
-    };
-    for (const auto &[name, handler] : menuCommands) {
-        QAction *action = m_mnuPlayList->findChild<QAction *>(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
-    }
+    connectCommands(m_mnuPlayList,
+                    {{"mnuPlayListCut", &MainForm::mnuPlayListCut_Click},
+                     {"mnuPlayListCopy", &MainForm::mnuPlayListCopy_Click},
+                     {"mnuPlayListInsertBefore", &MainForm::mnuPlayListInsertBefore_Click},
+                     {"mnuPlayListInsertAfter", &MainForm::mnuPlayListInsertAfter_Click},
+                     {"mnuPlayListInsertNewBefore", &MainForm::mnuPlayListInsertNewBefore_Click},
+                     {"mnuPlayListInsertNewAfter", &MainForm::mnuPlayListInsertNewAfter_Click},
+                     {"mnuPlayListAdd", &MainForm::mnuPlayListAdd_Click},
+                     {"mnuPlayListSave", &MainForm::mnuPlayListSave_Click},
+                     {"mnuPlayListName", &MainForm::mnuPlayListName_Click},
+                     {"mnuPlayListRemove", &MainForm::mnuPlayListRemove_Click},
+                     {"mnuPlayListRemoveAll", &MainForm::mnuPlayListRemoveAll_Click},
+                     {"mnuChangeSceneListFont", &MainForm::mnuChangeSceneListFont_Click}});
 
     for (SettingKey key : {SettingKey::SceneListFontName, SettingKey::SceneListFontSize,
                            SettingKey::SceneListFontBold, SettingKey::SceneListFontItalic})

@@ -26,22 +26,6 @@ public:
     void playlistLoaded() override { ++playlistLoadedCalls; }
 };
 
-QStringList soundPaths(int channel)
-{
-    QStringList paths;
-    for (const SoundRow &row : channelModel().lstSoundlist[channel].rows)
-        paths << row.path;
-    return paths;
-}
-
-QStringList recentPaths()
-{
-    QStringList out;
-    for (int i = 0; i < recentPlaylists().ListCount(); ++i)
-        out << globals().PlaylistPaths[i];
-    return out;
-}
-
 } // namespace
 
 class PlaylistCommandsTest : public PresetTest

@@ -25,14 +25,6 @@ const SceneRecord &preset(int p)
     return sceneMemory().SceneMemory[p];
 }
 
-QStringList soundPaths(int channel)
-{
-    QStringList paths;
-    for (const SoundRow &row : channelModel().lstSoundlist[channel].rows)
-        paths << row.path;
-    return paths;
-}
-
 } // namespace
 
 class PlaylistReaderTest : public PresetTest

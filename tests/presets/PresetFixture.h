@@ -37,6 +37,24 @@ inline void writeAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The paths of a channel's sound list, in order.
+inline QStringList soundPaths(int channel)
+{
+    QStringList paths;
+    for (const SoundRow &row : channelModel().lstSoundlist[channel].rows)
+        paths << row.path;
+    return paths;
+}
+
+// The paths behind the entries of the recent playlists, in order.
+inline QStringList recentPaths()
+{
+    QStringList out;
+    for (int i = 0; i < recentPlaylists().ListCount(); ++i)
+        out << globals().PlaylistPaths[i];
+    return out;
+}
+
 // Records what the presets tell the windows, and lets a test act inside a recall.
 class PresetWindows final : public MainWindowSeam,
                             public ViewsSeam,

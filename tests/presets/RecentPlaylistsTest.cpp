@@ -5,18 +5,6 @@
 
 #include <QDir>
 
-namespace {
-
-QStringList paths()
-{
-    QStringList out;
-    for (int i = 0; i < recentPlaylists().ListCount(); ++i)
-        out << globals().PlaylistPaths[i];
-    return out;
-}
-
-} // namespace
-
 using RecentPlaylistsTest = PresetTest;
 
 TEST_F(RecentPlaylistsTest, AddSelectsAKnownPathAndAppendsANewOne)
@@ -29,7 +17,7 @@ TEST_F(RecentPlaylistsTest, AddSelectsAKnownPathAndAppendsANewOne)
 
     const RecentPlaylistList &recent = recentPlaylists();
     EXPECT_EQ(recent.items, (QStringList{"Act 1", "Act 2", "act 1"}));
-    EXPECT_EQ(paths(), (QStringList{"/shows/Act 1.lum", "/shows/Act 2.lum", "/shows/act 1.lum"}));
+    EXPECT_EQ(recentPaths(), (QStringList{"/shows/Act 1.lum", "/shows/Act 2.lum", "/shows/act 1.lum"}));
     EXPECT_EQ(recent.ListIndex, 1);
     EXPECT_FALSE(globals().PlaylistListUpdating);
 }
@@ -43,7 +31,7 @@ TEST_F(RecentPlaylistsTest, AFullListAddsNothingAndKeepsItsSelection)
     AddToPlaylistList("/shows/extra.lum", "extra.lum");
     EXPECT_EQ(recentPlaylists().ListCount(), 100);
     EXPECT_EQ(recentPlaylists().ListIndex, 7);
-    EXPECT_FALSE(paths().contains("/shows/extra.lum"));
+    EXPECT_FALSE(recentPaths().contains("/shows/extra.lum"));
 }
 
 TEST_F(RecentPlaylistsTest, TheFileRoundTripsInPairsOfNameAndPath)
@@ -57,13 +45,13 @@ TEST_F(RecentPlaylistsTest, TheFileRoundTripsInPairsOfNameAndPath)
     clearRecentPlaylists();
     Load_PlaylistList();
     EXPECT_EQ(recentPlaylists().items, (QStringList{"Café", "Two"}));
-    EXPECT_EQ(paths(), (QStringList{"/shows/Café.lum", "/shows/Two.lum"}));
+    EXPECT_EQ(recentPaths(), (QStringList{"/shows/Café.lum", "/shows/Two.lum"}));
     EXPECT_EQ(recentPlaylists().ListIndex, -1);
 
     // A second read appends behind what is listed, each path beside its own name.
     Load_PlaylistList();
     EXPECT_EQ(recentPlaylists().items, (QStringList{"Café", "Two", "Café", "Two"}));
-    EXPECT_EQ(paths().mid(2), (QStringList{"/shows/Café.lum", "/shows/Two.lum"}));
+    EXPECT_EQ(recentPaths().mid(2), (QStringList{"/shows/Café.lum", "/shows/Two.lum"}));
 
     clearRecentPlaylists();
     ASSERT_TRUE(Save_PlaylistList());
@@ -85,9 +73,9 @@ TEST_F(RecentPlaylistsTest, ReadingSkipsPairsWithoutANameAndStopsAtAHundred)
     const RecentPlaylistList &recent = recentPlaylists();
     ASSERT_EQ(recent.ListCount(), 100);
     EXPECT_EQ(recent.items.mid(0, 3), (QStringList{"One", "Two", "N0"}));
-    EXPECT_EQ(paths().mid(0, 3), (QStringList{"/a/one.lum", "/a/two.lum", "/a/n0.lum"}));
+    EXPECT_EQ(recentPaths().mid(0, 3), (QStringList{"/a/one.lum", "/a/two.lum", "/a/n0.lum"}));
     EXPECT_EQ(recent.items.last(), "N97");
-    EXPECT_EQ(paths().last(), "/a/n97.lum");
+    EXPECT_EQ(recentPaths().last(), "/a/n97.lum");
 }
 
 TEST_F(RecentPlaylistsTest, AWriteThatFailsIsReportedNotTakenForDone)
