@@ -107,6 +107,7 @@ void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
     setSoundListMultiSelect(c, false);
     selectChannel(c + 1);
     if (Button != 2) {
+        const MidiInputPause midi;
         SoundLoadDialog(c, 1);
         return;
     }

@@ -205,3 +205,19 @@ TEST_F(SoundAdding, TheMenuEntriesActOnTheListLastPressed)
 }
 
 } // namespace
+
+TEST_F(SoundAdding, NoMidiTriggerReachesTheProgramWhileTheDialogIsOpen)
+{
+    struct Midi final : TriggersSeam
+    {
+        QStringList calls;
+        bool MidiInOpen() override { return true; }
+        void MIDI_In_Stop() override { calls << "stop"; }
+        void MIDI_In_Start() override { calls << "start"; }
+    } midi;
+    seams().install(&midi);
+    form->cmdAdd_MouseDown(kC, 1); // the dialog is cancelled
+    seams().install(static_cast<TriggersSeam *>(nullptr));
+    EXPECT_EQ(midi.calls, (QStringList{"stop", "start"}));
+    EXPECT_EQ(ui.prompts.size(), 1u);
+}
