@@ -199,6 +199,14 @@ void removePresetAt(int i)
     memory[n].SceneName = "empty";
 }
 
+// Here rather than beside the recall, so a program that brings its own recall (the readers'
+// fuzz target) links without it.
+void recallWithoutAutostart()
+{
+    FlagGuard navigating(globals().SceneNavigating);
+    Recall_Scene();
+}
+
 void Save_Current_Scene()
 {
     PleaseWaitScope wait("Saving Preset - please wait...",

@@ -382,9 +382,3 @@ void Recall_Scene()
     if (error)
         ShowErrorMessage(kProcedure, *error);
 }
-
-void recallWithoutAutostart()
-{
-    FlagGuard navigating(globals().SceneNavigating);
-    Recall_Scene();
-}
