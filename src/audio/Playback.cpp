@@ -276,6 +276,17 @@ void SoundStop(int Channel)
     SoundStopped(c);
 }
 
+void SoundStopAllForChange()
+{
+    ProgramState &g = globals();
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (LMA__Channel_IsPlaying(c)) {
+            FlagGuard changing(g.SoundChangeStop);
+            SoundStop(c);
+        }
+    }
+}
+
 void SoundStopAndRewind(int Channel)
 {
     const int c = Channel;

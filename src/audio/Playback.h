@@ -19,6 +19,9 @@ void SoundPause(int Channel);
 // Stops a playing channel and runs the after-stop handling; an operator's stop sets
 // UserStopRequested first. A paused or stopped channel is left alone.
 void SoundStop(int Channel);
+// Stops every playing channel because other sounds take their place (a preset recall, a new or
+// loaded playlist): the after-stop handling neither jumps to the next sound nor starts it.
+void SoundStopAllForChange();
 // Stops in any state, back to the beginning, then the after-stop handling.
 void SoundStopAndRewind(int Channel);
 

@@ -206,6 +206,12 @@ inline bool isEnglish()
     return globals().Language == QLatin1String("english");
 }
 
+// The remote port's mode: "User", "LR-1" or "LR-2".
+inline bool comModeIs(const char *mode)
+{
+    return globals().ComMode == QLatin1String(mode);
+}
+
 // Sets a re-entry flag for its scope and clears it on every way out.
 class FlagGuard
 {

@@ -36,36 +36,10 @@ public:
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
 
-bool comModeIs(const char *mode)
-{
-    return globals().ComMode == QLatin1String(mode);
-}
-
 void showPlaylistInOverview(const QString &name)
 {
     seams().views().setOverviewPlaylistStatus(QStringLiteral("Playlist: ") + name
                                               + QStringLiteral("   "));
-}
-
-void emptyPresetList()
-{
-    PresetList &list = sceneMemory().lbx_SceneMemory;
-    list.items.clear();
-    list.ListIndex = -1;
-    seams().mainWindow().presetListChanged();
-}
-
-// Stops every playing channel without the after-stop handling moving on to the next sound or
-// starting it: the channels are about to be emptied.
-void stopAllChannels()
-{
-    ProgramState &g = globals();
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (LMA__Channel_IsPlaying(c)) {
-            FlagGuard changing(g.SoundChangeStop);
-            SoundStop(c);
-        }
-    }
 }
 
 void emptySoundList(int c)
@@ -97,7 +71,7 @@ void clearPresets()
     ProgramState &g = globals();
     seams().triggers().ClearMTCCues();
     Clear_Scene_Memory();
-    emptyPresetList();
+    clearPresetList();
     Add_Scene();
     QCoreApplication::processEvents();
     seams().views().textReaderClearScript(true);
@@ -117,10 +91,6 @@ void resetChannel(int c)
     ProgramState &g = globals();
     MainWindowSeam &main = seams().mainWindow();
     ViewsSeam &views = seams().views();
-    if (LMA__Channel_IsPlaying(c)) {
-        FlagGuard changing(g.SoundChangeStop);
-        SoundStop(c);
-    }
     LMA__Stream_Free(c);
     emptySoundList(c);
     const QString zero = QStringLiteral("00:00:00");
@@ -142,6 +112,7 @@ void resetChannel(int c)
 
 void clearChannels()
 {
+    SoundStopAllForChange();
     for (int c = 0; c < kChannelCount; ++c)
         resetChannel(c);
     QCoreApplication::processEvents();
@@ -188,20 +159,6 @@ std::optional<Unreadable> unreadable(const QString &path)
     if (version == 0)
         return Unreadable::NotAPlaylist;
     return std::nullopt;
-}
-
-// The recent list shows the playlist that is current, or nothing when none is.
-void selectCurrentPlaylistEntry()
-{
-    const ProgramState &g = globals();
-    RecentPlaylistList &recent = recentPlaylists();
-    recent.ListIndex = -1;
-    for (int i = 0; i < recent.ListCount() && !g.PlaylistPath.isEmpty(); ++i) {
-        if (g.PlaylistPaths[i] == g.PlaylistPath)
-            recent.ListIndex = i;
-    }
-    FlagGuard updating(globals().PlaylistListUpdating);
-    seams().mainWindow().recentPlaylistsChanged();
 }
 
 // The open and save dialogs start in the playlist's folder and offer playlist files first.
@@ -313,14 +270,14 @@ bool Load_Playlist(const QString &Path)
         BusyPointer busy;
         if (comModeIs("LR-1") && g.EA9710Screen == 1)
             seams().panels().EA9710DrawPlayList();
-        stopAllChannels();
+        SoundStopAllForChange();
         for (int c = 0; c < kChannelCount; ++c) {
             g.ChannelLoaded[c] = false;
             emptySoundList(c);
             views.SetPlayButtonName(c);
         }
         Clear_Scene_Memory();
-        emptyPresetList();
+        clearPresetList();
         views.textReaderClearScript(false);
         seams().panels().EA9710TextReaderClear();
         g.TextFileName.clear();
@@ -385,10 +342,11 @@ void loadPlaylistFromDialog()
                 AddToPlaylistList(paths[i], SoundNameFromPath(paths[i]));
         }
         const QString &last = paths.last();
+        // On failure the list shows the playlist that is still current, if any.
         if (Load_Playlist(last))
             AddToPlaylistList(last, SoundNameFromPath(last));
         else
-            selectCurrentPlaylistEntry();
+            selectPlaylistEntry(globals().PlaylistPath);
     } catch (const std::exception &e) {
         ShowErrorMessage(QStringLiteral("cmd_LoadPlaylist"),
                          RunError{5, QString::fromUtf8(e.what())});
@@ -400,7 +358,7 @@ void loadRecentPlaylist(int index)
     if (index < 0 || index >= recentPlaylists().ListCount())
         return;
     if (!Load_Playlist(globals().PlaylistPaths[index]))
-        selectCurrentPlaylistEntry();
+        selectPlaylistEntry(globals().PlaylistPath);
 }
 
 void savePlaylistCommand()

@@ -161,10 +161,7 @@ void presetMemoryExceeded()
                 QStringLiteral("Lumora"), ui::Icon::Exclamation);
     Clear_Scene_Memory();
     // One list serves the main window and the script reader: both are emptied here.
-    PresetList &list = sceneMemory().lbx_SceneMemory;
-    list.items.clear();
-    list.ListIndex = -1;
-    seams().mainWindow().presetListChanged();
+    clearPresetList();
     QCoreApplication::processEvents();
 }
 

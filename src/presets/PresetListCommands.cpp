@@ -191,9 +191,7 @@ void removeAllPresets()
     if (answer == ui::Answer::No)
         return;
     Clear_Scene_Memory();
-    list.items.clear();
-    list.ListIndex = -1;
-    seams().mainWindow().presetListChanged();
+    clearPresetList();
     Add_Scene();
     globals().PlaylistName.clear();
 }

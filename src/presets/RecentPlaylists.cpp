@@ -24,6 +24,16 @@ void showRecentPlaylists()
     seams().mainWindow().recentPlaylistsChanged();
 }
 
+// Paths are compared as they are: on this file system two spellings are two files.
+int indexOfPlaylist(const QString &path)
+{
+    for (int i = 0; i < g_recent.ListCount() && !path.isEmpty(); ++i) {
+        if (globals().PlaylistPaths[i] == path)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 RecentPlaylistList &recentPlaylists()
@@ -45,21 +55,24 @@ QString recentPlaylistsFile()
 
 void AddToPlaylistList(const QString &Path, const QString &Name)
 {
-    ProgramState &g = globals();
-    // Paths are compared as they are: on this file system two spellings are two files.
-    for (int i = 0; i < g_recent.ListCount(); ++i) {
-        if (g.PlaylistPaths[i] == Path) {
-            g_recent.ListIndex = i;
-            showRecentPlaylists();
-            return;
-        }
+    const int known = indexOfPlaylist(Path);
+    if (known >= 0) {
+        g_recent.ListIndex = known;
+        showRecentPlaylists();
+        return;
     }
     if (g_recent.ListCount() >= kRecentPlaylists)
         return;
     // A name too short to carry the extension is shown as it is.
     g_recent.items.append(Name.size() >= 4 ? Name.left(Name.size() - 4) : Name);
     g_recent.ListIndex = g_recent.ListCount() - 1;
-    g.PlaylistPaths[g_recent.ListIndex] = Path;
+    globals().PlaylistPaths[g_recent.ListIndex] = Path;
+    showRecentPlaylists();
+}
+
+void selectPlaylistEntry(const QString &Path)
+{
+    g_recent.ListIndex = indexOfPlaylist(Path);
     showRecentPlaylists();
 }
 

@@ -25,6 +25,9 @@ QString recentPlaylistsFile();
 // the selection stays.
 void AddToPlaylistList(const QString &Path, const QString &Name);
 
+// Selects the entry of Path (compared exactly), or none when it is not listed or Path is empty.
+void selectPlaylistEntry(const QString &Path);
+
 // Appends the pairs of display name and path of the recent-playlists file behind the entries
 // already listed, up to 100 in all; selects nothing. A missing file adds nothing; a pair with
 // an empty name is skipped whole, so names and paths stay in step.

@@ -67,6 +67,12 @@ void Clear_Scene_Memory()
         record = SceneRecord{};
 }
 
+void clearPresetList()
+{
+    g_memory.lbx_SceneMemory = PresetList{};
+    seams().mainWindow().presetListChanged();
+}
+
 void Clear_Scene_Clipboard()
 {
     g_memory.SceneClipboard = SceneRecord{};

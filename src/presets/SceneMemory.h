@@ -30,6 +30,8 @@ void resetSceneMemory();
 
 // Every record, and the clipboard, back to a free slot.
 void Clear_Scene_Memory();
+// The preset list without items or selection, both windows told.
+void clearPresetList();
 void Clear_Scene_Clipboard();
 
 // Copies the current state of the 32 channels into SceneMemory[Index]. Without Force only while

@@ -25,11 +25,6 @@ namespace {
 
 const QString kProcedure = QStringLiteral("Recall_Scene");
 
-bool panelModeIs(const char *mode)
-{
-    return globals().ComMode == QLatin1String(mode);
-}
-
 bool displayPanelEnabled()
 {
     return settingsStore().flag(SettingKey::DM500Enabled);
@@ -65,7 +60,7 @@ public:
     PleaseWaitScope &wait() { return *m_wait; }
     void startPanels()
     {
-        m_panelBusy = panelModeIs("LR-1");
+        m_panelBusy = comModeIs("LR-1");
         if (m_panelBusy)
             seams().panels().EA9710SetBusy(true);
     }
@@ -236,7 +231,7 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     MainWindowSeam &main = seams().mainWindow();
     SceneChannel &ch = R.Channel[c];
 
-    if (panelModeIs("LR-1")) {
+    if (comModeIs("LR-1")) {
         seams().panels().EA9710ShowMessageBox(QStringLiteral("Loading Preset -"),
                                               QStringLiteral("Channel %1").arg(c + 1), 0, c == 0);
     }
@@ -290,7 +285,7 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
 void redrawPanels(const SceneRecord &R)
 {
     PanelsSeam &panels = seams().panels();
-    if (panelModeIs("LR-1")) {
+    if (comModeIs("LR-1")) {
         panels.EA9710ClearSelection();
         if (globals().HotkeyMode != 0) {
             panels.EA9710ShowMessageBox(QStringLiteral("Loading Hotkeys..."), QString(), 0, true);
@@ -302,7 +297,7 @@ void redrawPanels(const SceneRecord &R)
         }
         if (R.PanelTextLine >= 0)
             panels.EA9710SetTextTopLine(R.PanelTextLine);
-    } else if (panelModeIs("LR-2")) {
+    } else if (comModeIs("LR-2")) {
         panels.EA408DrawPresetListFrame(0);
         panels.EA408RedrawScreen();
     }
@@ -326,14 +321,9 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     // memory; only the device names found by number go back into it.
     SceneRecord R = sceneMemory().SceneMemory[p];
 
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (LMA__Channel_IsPlaying(c)) {
-            FlagGuard changing(g.SoundChangeStop);
-            SoundStop(c);
-        }
-    }
+    SoundStopAllForChange();
     scope.startPanels();
-    if (panelModeIs("LR-2")) {
+    if (comModeIs("LR-2")) {
         seams().panels().EA408ShowMessage(QStringLiteral(" Loading Preset - please wait...       "),
                                           500);
     }
