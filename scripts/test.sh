@@ -12,4 +12,4 @@ start_sound_server
 trap stop_sound_server EXIT
 
 cd "$top/build/RelWithDebInfo"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "${LUMORA_JOBS:-$(nproc)}" "$@"
