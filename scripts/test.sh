@@ -11,5 +11,5 @@ source "$top/scripts/soundserver.sh"
 start_sound_server
 trap stop_sound_server EXIT
 
-cd "$top/build/RelWithDebInfo"
+cd "${LUMORA_BUILD_DIR:-$top/build/RelWithDebInfo}"
 ctest --output-on-failure --parallel "${LUMORA_JOBS:-$(nproc)}" "$@"
