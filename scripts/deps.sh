@@ -14,6 +14,7 @@ packages=(
     libcurl4-openssl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     pulseaudio pulseaudio-utils libasound2-plugins python3-pyftpdlib clang ffmpeg socat
+    jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
 )
 
 missing=()
@@ -30,4 +31,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

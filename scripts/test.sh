@@ -9,7 +9,10 @@ export QT_QPA_PLATFORM=offscreen
 # A sound server with a null sink gives the real-device tests somewhere to play.
 source "$top/scripts/soundserver.sh"
 start_sound_server
-trap stop_sound_server EXIT
+# A JACK server with the dummy backend carries the MIDI tests' messages.
+source "$top/scripts/jackserver.sh"
+start_jack_server
+trap 'stop_jack_server; stop_sound_server' EXIT
 
 cd "${LUMORA_BUILD_DIR:-$top/build/RelWithDebInfo}"
 ctest --output-on-failure --parallel "${LUMORA_JOBS:-$(nproc)}" "$@"

@@ -1,0 +1,343 @@
+#include "platform/midi/Midi.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <jack/jack.h>
+
+#include <QRegularExpression>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// The system's ports through RtMidi: the ALSA sequencer where the machine has one, and JACK
+// where a server runs. RtMidi's JACK objects must not be made without a server (they crash), so
+// a plain JACK client that never starts a server asks first. RtMidi and JACK stay quiet on the
+// console: their complaints become the failure texts of open and send.
+namespace midi {
+
+namespace {
+
+void quietJack(const char *) {}
+
+void silenceJack()
+{
+    static const bool once = [] {
+        jack_set_error_function(quietJack);
+        jack_set_info_function(quietJack);
+        return true;
+    }();
+    (void)once;
+}
+
+bool sequencerPresent()
+{
+    return ::access("/dev/snd/seq", R_OK | W_OK) == 0;
+}
+
+// The errors RtMidi reports while a call runs; the call's caller reads them afterwards.
+void keepError(RtMidiError::Type, const std::string &text, void *user)
+{
+    *static_cast<std::string *>(user) = text;
+}
+
+struct PortEntry
+{
+    RtMidi::Api api;
+    std::string fullName;   // as RtMidi names it
+    QString shownName;
+};
+
+// One direction's RtMidi objects, one per system, made when first needed.
+template<typename Rt>
+class Endpoints
+{
+public:
+    explicit Endpoints(const QString &clientName) : m_client(clientName) {}
+
+    std::vector<PortEntry> list()
+    {
+        std::vector<PortEntry> entries;
+        for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+            Rt *rt = endpoint(api);
+            if (!rt)
+                continue;
+            m_error.clear();
+            unsigned count = 0;
+            try {
+                count = rt->getPortCount();
+            } catch (const RtMidiError &) {
+                continue;
+            }
+            for (unsigned i = 0; i < count; ++i) {
+                std::string name;
+                try {
+                    name = rt->getPortName(i);
+                } catch (const RtMidiError &) {
+                    continue;
+                }
+                if (name.empty() || ownPort(api, name))
+                    continue;
+                entries.push_back(PortEntry{api, name, shown(api, name)});
+            }
+        }
+        return entries;
+    }
+
+    // The RtMidi object of a system and the index it gives the port now; nullptr when gone.
+    Rt *find(const PortEntry &entry, unsigned &index)
+    {
+        Rt *rt = endpoint(entry.api);
+        if (!rt)
+            return nullptr;
+        try {
+            const unsigned count = rt->getPortCount();
+            for (unsigned i = 0; i < count; ++i) {
+                if (rt->getPortName(i) == entry.fullName) {
+                    index = i;
+                    return rt;
+                }
+            }
+        } catch (const RtMidiError &) {
+        }
+        return nullptr;
+    }
+
+    Rt *endpoint(RtMidi::Api api)
+    {
+        std::unique_ptr<Rt> &slot = api == RtMidi::LINUX_ALSA ? m_alsa : m_jack;
+        if (slot)
+            return slot.get();
+        if (api == RtMidi::LINUX_ALSA && !sequencerPresent())
+            return nullptr;
+        if (api == RtMidi::UNIX_JACK && !jackServerAnswers())
+            return nullptr;
+        try {
+            slot = std::make_unique<Rt>(api, m_client.toStdString());
+            slot->setErrorCallback(keepError, &m_error);
+        } catch (const RtMidiError &) {
+            slot.reset();
+        }
+        return slot.get();
+    }
+
+    std::string takeError()
+    {
+        std::string e;
+        e.swap(m_error);
+        return e;
+    }
+
+private:
+    bool ownPort(RtMidi::Api api, const std::string &name) const
+    {
+        const QString text = QString::fromStdString(name);
+        const QString client = text.section(QLatin1Char(':'), 0, 0);
+        if (api == RtMidi::UNIX_JACK) {
+            // JACK renames a second client of one name "name-01".
+            static const QRegularExpression renamed(QStringLiteral("-\\d+$"));
+            QString base = client;
+            base.remove(renamed);
+            return client == m_client || base == m_client;
+        }
+        return client == m_client;
+    }
+
+    static QString shown(RtMidi::Api api, const std::string &name)
+    {
+        QString text = QString::fromStdString(name);
+        if (api == RtMidi::LINUX_ALSA) {
+            static const QRegularExpression numbers(QStringLiteral("\\s+\\d+:\\d+$"));
+            text.remove(numbers);
+        }
+        return text;
+    }
+
+    QString m_client;
+    std::string m_error;
+    std::unique_ptr<Rt> m_alsa;
+    std::unique_ptr<Rt> m_jack;
+};
+
+QStringList names(const std::vector<PortEntry> &entries)
+{
+    QStringList list;
+    for (const PortEntry &e : entries)
+        list << e.shownName;
+    return list;
+}
+
+QString failureText(const std::string &error, const char *fallback)
+{
+    return error.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(error);
+}
+
+void receive(double, std::vector<unsigned char> *message, void *user)
+{
+    // RtMidi's thread: straight into the sink's ring.
+    if (message && !message->empty())
+        static_cast<InputSink *>(user)->deliver(message->data(), message->size());
+}
+
+class SystemInput final : public InputDriver
+{
+public:
+    explicit SystemInput(const QString &clientName) : m_ends(clientName) {}
+    ~SystemInput() override { close(); }
+
+    QStringList ports() override
+    {
+        m_entries = m_ends.list();
+        return names(m_entries);
+    }
+
+    QString open(int index, InputSink &sink) override
+    {
+        close();
+        if (index < 0 || index >= int(m_entries.size()))
+            return QStringLiteral("No such MIDI input");
+        unsigned rtIndex = 0;
+        RtMidiIn *rt = m_ends.find(m_entries[index], rtIndex);
+        if (!rt)
+            return QStringLiteral("The MIDI input is no longer present");
+        m_ends.takeError();
+        try {
+            rt->ignoreTypes(true, false, true);
+            rt->setCallback(receive, &sink);
+            rt->openPort(rtIndex, "MIDI In");
+        } catch (const RtMidiError &e) {
+            rt->cancelCallback();
+            return QString::fromStdString(e.getMessage());
+        }
+        if (!rt->isPortOpen()) {
+            rt->cancelCallback();
+            return failureText(m_ends.takeError(), "The MIDI input could not be opened");
+        }
+        m_open = rt;
+        m_openEntry = m_entries[index];
+        return {};
+    }
+
+    void close() override
+    {
+        if (!m_open)
+            return;
+        try {
+            m_open->closePort();
+            m_open->cancelCallback();
+        } catch (const RtMidiError &) {
+        }
+        m_open = nullptr;
+    }
+
+    bool openPortPresent() override
+    {
+        unsigned index = 0;
+        return m_open && m_ends.find(m_openEntry, index);
+    }
+
+private:
+    Endpoints<RtMidiIn> m_ends;
+    std::vector<PortEntry> m_entries;
+    RtMidiIn *m_open = nullptr;
+    PortEntry m_openEntry{};
+};
+
+class SystemOutput final : public OutputDriver
+{
+public:
+    explicit SystemOutput(const QString &clientName) : m_ends(clientName) {}
+    ~SystemOutput() override { close(); }
+
+    QStringList ports() override
+    {
+        m_entries = m_ends.list();
+        return names(m_entries);
+    }
+
+    QString open(int index) override
+    {
+        close();
+        if (index < 0 || index >= int(m_entries.size()))
+            return QStringLiteral("No such MIDI output");
+        unsigned rtIndex = 0;
+        RtMidiOut *rt = m_ends.find(m_entries[index], rtIndex);
+        if (!rt)
+            return QStringLiteral("The MIDI output is no longer present");
+        m_ends.takeError();
+        try {
+            rt->openPort(rtIndex, "MIDI Out");
+        } catch (const RtMidiError &e) {
+            return QString::fromStdString(e.getMessage());
+        }
+        if (!rt->isPortOpen())
+            return failureText(m_ends.takeError(), "The MIDI output could not be opened");
+        m_open = rt;
+        m_openEntry = m_entries[index];
+        return {};
+    }
+
+    void close() override
+    {
+        if (!m_open)
+            return;
+        try {
+            m_open->closePort();
+        } catch (const RtMidiError &) {
+        }
+        m_open = nullptr;
+    }
+
+    bool openPortPresent() override
+    {
+        unsigned index = 0;
+        return m_open && m_ends.find(m_openEntry, index);
+    }
+
+    QString send(const std::uint8_t *bytes, std::size_t size) override
+    {
+        if (!m_open)
+            return {};
+        m_ends.takeError();
+        try {
+            m_open->sendMessage(bytes, size);
+        } catch (const RtMidiError &e) {
+            return QString::fromStdString(e.getMessage());
+        }
+        const std::string error = m_ends.takeError();
+        return error.empty() ? QString() : QString::fromStdString(error);
+    }
+
+private:
+    Endpoints<RtMidiOut> m_ends;
+    std::vector<PortEntry> m_entries;
+    RtMidiOut *m_open = nullptr;
+    PortEntry m_openEntry{};
+};
+
+} // namespace
+
+bool jackServerAnswers()
+{
+    silenceJack();
+    jack_status_t status{};
+    jack_client_t *probe = jack_client_open("lumora-probe", JackNoStartServer, &status);
+    if (!probe)
+        return false;
+    jack_client_close(probe);
+    return true;
+}
+
+std::unique_ptr<InputDriver> makeSystemInput(const QString &clientName)
+{
+    return std::make_unique<SystemInput>(clientName);
+}
+
+std::unique_ptr<OutputDriver> makeSystemOutput(const QString &clientName)
+{
+    return std::make_unique<SystemOutput>(clientName);
+}
+
+} // namespace midi

@@ -1,0 +1,278 @@
+#include "platform/midi/Loopback.h"
+#include "platform/midi/Midi.h"
+
+#include "support/JackPeer.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using midi::ShortMessage;
+
+namespace {
+
+std::vector<ShortMessage> parse(const std::vector<std::vector<std::uint8_t>> &runs)
+{
+    midi::MessageParser parser;
+    std::vector<ShortMessage> out;
+    for (const auto &run : runs)
+        parser.feed(run.data(), run.size(), [&](const ShortMessage &m) { out.push_back(m); });
+    return out;
+}
+
+std::vector<ShortMessage> drain(midi::MidiInput &in)
+{
+    std::vector<ShortMessage> out;
+    while (in.messageCount() > 0) {
+        out.push_back(in.message());
+        in.removeMessage();
+    }
+    return out;
+}
+
+struct ParseCase
+{
+    const char *name;
+    std::vector<std::vector<std::uint8_t>> runs;   // one entry per delivery
+    std::vector<ShortMessage> expected;
+};
+
+} // namespace
+
+TEST(MidiParser, SplitsRunsByTheLengthOfEachStatus)
+{
+    const ParseCase cases[] = {
+        {"note on", {{0x90, 60, 100}}, {{0x90, 60, 100}}},
+        {"two messages in one run", {{0x90, 60, 100, 0x80, 60, 0}},
+         {{0x90, 60, 100}, {0x80, 60, 0}}},
+        {"running status", {{0x91, 36, 1, 38, 0, 40, 127}},
+         {{0x91, 36, 1}, {0x91, 38, 0}, {0x91, 40, 127}}},
+        {"a leading data byte takes the last channel status", {{0x92, 1, 2}, {3, 4}},
+         {{0x92, 1, 2}, {0x92, 3, 4}}},
+        {"program change has one data byte", {{0xC0, 5, 6}}, {{0xC0, 5, 0}, {0xC0, 6, 0}}},
+        {"short message dropped", {{0x90, 60}, {0x80, 61, 0}}, {{0x80, 61, 0}}},
+        {"data without any status dropped", {{60, 100}, {0x90, 1, 2}}, {{0x90, 1, 2}}},
+        {"sysex dropped, the next message kept", {{0xF0, 0x7E, 1, 2, 0xF7, 0xB0, 7, 99}},
+         {{0xB0, 7, 99}}},
+        {"sysex ends running status", {{0x90, 1, 2, 0xF0, 5, 0xF7, 3, 4}}, {{0x90, 1, 2}}},
+        {"real-time byte between the bytes of a note", {{0x90, 60, 0xF8, 100}},
+         {{0xF8, 0, 0}, {0x90, 60, 100}}},
+        {"quarter frame", {{0xF1, 0x23}}, {{0xF1, 0x23, 0}}},
+        {"undefined system message and its data dropped", {{0xF4, 1, 2, 0xF5, 3, 0x90, 9, 9}},
+         {{0x90, 9, 9}}},
+        {"undefined real-time dropped", {{0xF9, 0xFD, 0xFA}}, {{0xFA, 0, 0}}},
+        {"song position, then running status is gone", {{0xF2, 1, 2, 3, 4}}, {{0xF2, 1, 2}}},
+    };
+    for (const ParseCase &c : cases)
+        EXPECT_EQ(parse(c.runs), c.expected) << c.name;
+}
+
+TEST(MidiInput, FiltersTimeCodeAsToldAndAlwaysDropsClockAndSensing)
+{
+    midi::Loopback loop;
+    loop.ports().inputs = {QStringLiteral("Desk")};
+    midi::MidiInput in(loop.inputDriver());
+    ASSERT_EQ(in.open(0), QString());
+    const std::vector<std::uint8_t> stream{0xF8, 0xFE, 0xF1, 0x12, 0x90, 1, 2};
+    for (const bool timeCode : {false, true}) {
+        in.setFilter(0xF1, !timeCode);
+        in.setFilter(0xF8, false);   // refused: clocks never reach the handler
+        in.setFilter(0xFE, false);
+        loop.receive({0xF8});
+        loop.receive(stream);
+        in.takeDelivered();
+        std::vector<ShortMessage> expected;
+        if (timeCode)
+            expected.push_back({0xF1, 0x12, 0});
+        expected.push_back({0x90, 1, 2});
+        EXPECT_EQ(drain(in), expected) << "time code " << timeCode;
+    }
+}
+
+TEST(MidiInput, QueuesOldestFirstAndWakesThroughTheEventLoop)
+{
+    midi::Loopback loop;
+    loop.ports().inputs = {QStringLiteral("A"), QStringLiteral("B")};
+    midi::MidiInput in(loop.inputDriver());
+    EXPECT_EQ(in.state(), midi::Closed);
+    ASSERT_EQ(in.open(1), QString());
+    EXPECT_EQ(in.state(), midi::Started);
+    EXPECT_EQ(in.openPortName(), QStringLiteral("B"));
+    QSignalSpy waiting(&in, &midi::MidiInput::messagesWaiting);
+    loop.receive({0x90, 36, 100});
+    loop.receive({0xB0, 1, 2, 0x80, 36, 0});
+    ASSERT_TRUE(waiting.wait(2000));
+    EXPECT_EQ(drain(in), (std::vector<ShortMessage>{{0x90, 36, 100}, {0xB0, 1, 2}, {0x80, 36, 0}}));
+    // Nothing is delivered once closed, and what waited is gone.
+    in.close();
+    loop.receive({0x90, 1, 1});
+    in.takeDelivered();
+    EXPECT_EQ(in.messageCount(), 0);
+}
+
+TEST(MidiInput, AFullRingDropsAndReportsTheCountOnce)
+{
+    midi::Loopback loop;
+    loop.ports().inputs = {QStringLiteral("Desk")};
+    midi::MidiInput in(loop.inputDriver());
+    ASSERT_EQ(in.open(0), QString());
+    QSignalSpy dropped(&in, &midi::MidiInput::dropped);
+    for (int i = 0; i < 1100; ++i)
+        loop.receive({0x90, std::uint8_t(i % 128), 1});
+    in.takeDelivered();
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toInt(), 1100 - 1024);
+    EXPECT_EQ(in.messageCount(), 1024);
+}
+
+TEST(MidiOutput, SendsTwoOrThreeBytesAndNothingWhileClosed)
+{
+    midi::Loopback loop;
+    loop.ports().outputs = {QStringLiteral("Synth")};
+    midi::MidiOutput out(loop.outputDriver());
+    QSignalSpy errors(&out, &midi::MidiOutput::error);
+    QSignalSpy sent(&out, &midi::MidiOutput::sent);
+    out.send(0x90, 36, 127);
+    EXPECT_TRUE(loop.ports().sent.empty());
+    ASSERT_EQ(out.open(0), QString());
+    out.send(0x90, 36, 127);
+    out.send(0xC0, 3);
+    out.close();
+    out.send(0x80, 36, 0);
+    EXPECT_EQ(loop.ports().sent,
+              (std::vector<std::vector<std::uint8_t>>{{0x90, 36, 127}, {0xC0, 3}}));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(sent.size(), 2);
+}
+
+TEST(MidiDevices, AnOpenPortThatDisappearsClosesTheDirectionWithAnError)
+{
+    midi::Loopback loop;
+    loop.ports().inputs = {QStringLiteral("Desk")};
+    loop.ports().outputs = {QStringLiteral("Desk")};
+    midi::MidiInput in(loop.inputDriver());
+    midi::MidiOutput out(loop.outputDriver());
+    in.setWatchInterval(10);
+    out.setWatchInterval(10);
+    ASSERT_EQ(in.open(0), QString());
+    ASSERT_EQ(out.open(0), QString());
+    QSignalSpy inError(&in, &midi::MidiInput::error);
+    QSignalSpy outError(&out, &midi::MidiOutput::error);
+    loop.unplug(QStringLiteral("Desk"));
+    ASSERT_TRUE(inError.wait(2000));
+    if (outError.isEmpty()) {
+        ASSERT_TRUE(outError.wait(2000));
+    }
+    EXPECT_EQ(inError.at(0).at(0).toInt(), int(midi::DeviceGone));
+    EXPECT_TRUE(inError.at(0).at(1).toString().contains(QStringLiteral("Desk")));
+    EXPECT_EQ(in.state(), midi::Closed);
+    EXPECT_EQ(out.state(), midi::Closed);
+}
+
+TEST(MidiDevices, AnOpenTheDriverRefusesLeavesTheDirectionClosed)
+{
+    midi::Loopback loop;
+    loop.ports().inputs = {QStringLiteral("Desk")};
+    loop.ports().refuseOpen = QStringLiteral("busy");
+    midi::MidiInput in(loop.inputDriver());
+    EXPECT_EQ(in.open(0), QStringLiteral("busy"));
+    EXPECT_EQ(in.state(), midi::Closed);
+    EXPECT_FALSE(in.open(5).isEmpty());
+}
+
+// ---- The system's ports over JACK ----------------------------------------------------------
+
+TEST(MidiSystem, WithoutAServerNothingIsListedAndNothingOpens)
+{
+    // A server name nobody runs stands for a machine without JACK (and here without ALSA).
+    const QByteArray old = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", QByteArray("lumora-absent-") + QByteArray::number(getpid()));
+    {
+        midi::MidiInput in(midi::makeSystemInput(QStringLiteral("LumoraNoServer")));
+        midi::MidiOutput out(midi::makeSystemOutput(QStringLiteral("LumoraNoServer")));
+        if (::access("/dev/snd/seq", F_OK) != 0) {
+            EXPECT_TRUE(in.ports().isEmpty());
+            EXPECT_TRUE(out.ports().isEmpty());
+        }
+        EXPECT_FALSE(midi::jackServerAnswers());
+        EXPECT_FALSE(in.open(0).isEmpty());
+        out.send(0x90, 1, 1);
+    }
+    if (old.isNull())
+        qunsetenv("JACK_DEFAULT_SERVER");
+    else
+        qputenv("JACK_DEFAULT_SERVER", old);
+}
+
+class MidiOverJack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!JackPeer::jackAnswers()) {
+            GTEST_SKIP() << "no JACK server answers (scripts/test.sh starts a dummy one)";
+        }
+        static int serial = 0;
+        m_client = QStringLiteral("lumora%1_%2").arg(getpid()).arg(++serial);
+        peer = std::make_unique<JackPeer>();
+        in = std::make_unique<midi::MidiInput>(midi::makeSystemInput(m_client));
+        out = std::make_unique<midi::MidiOutput>(midi::makeSystemOutput(m_client));
+    }
+    void TearDown() override
+    {
+        in.reset();
+        out.reset();
+        peer.reset();
+    }
+
+    QString m_client;
+    std::unique_ptr<JackPeer> peer;
+    std::unique_ptr<midi::MidiInput> in;
+    std::unique_ptr<midi::MidiOutput> out;
+};
+
+TEST_F(MidiOverJack, ListsTheTestPortsByNameAndNeverTheProgramsOwn)
+{
+    const QStringList inputs = in->ports();
+    ASSERT_TRUE(inputs.contains(peer->outPort())) << inputs.join(u',').toStdString();
+    ASSERT_EQ(in->open(int(inputs.indexOf(peer->outPort()))), QString());
+    const QStringList outputs = out->ports();
+    ASSERT_TRUE(outputs.contains(peer->inPort())) << outputs.join(u',').toStdString();
+    ASSERT_EQ(out->open(int(outputs.indexOf(peer->inPort()))), QString());
+    for (const QStringList &list : {in->ports(), out->ports()}) {
+        for (const QString &name : list)
+            EXPECT_FALSE(name.startsWith(m_client)) << name.toStdString();
+    }
+}
+
+TEST_F(MidiOverJack, ExchangesMessagesWithATestPort)
+{
+    ASSERT_EQ(in->open(int(in->ports().indexOf(peer->outPort()))), QString());
+    ASSERT_EQ(out->open(int(out->ports().indexOf(peer->inPort()))), QString());
+    QSignalSpy waiting(in.get(), &midi::MidiInput::messagesWaiting);
+    peer->send({0x90, 36, 100, 38, 0});
+    std::vector<ShortMessage> got;
+    while (got.size() < 2 && waiting.wait(3000)) {
+        for (const ShortMessage &m : drain(*in))
+            got.push_back(m);
+    }
+    EXPECT_EQ(got, (std::vector<ShortMessage>{{0x90, 36, 100}, {0x90, 38, 0}}));
+
+    out->send(0x91, 40, 127);
+    out->send(0xC2, 7);
+    ASSERT_TRUE(peer->waitReceived(2, 3000));
+    EXPECT_EQ(peer->received(),
+              (std::vector<std::vector<std::uint8_t>>{{0x91, 40, 127}, {0xC2, 7}}));
+}
+
+TEST_F(MidiOverJack, UnpluggingTheTestPortClosesTheInputWithAnError)
+{
+    ASSERT_EQ(in->open(int(in->ports().indexOf(peer->outPort()))), QString());
+    QSignalSpy errors(in.get(), &midi::MidiInput::error);
+    peer->removeOut();
+    ASSERT_TRUE(errors.wait(5000));
+    EXPECT_EQ(errors.at(0).at(0).toInt(), int(midi::DeviceGone));
+    EXPECT_EQ(in->state(), midi::Closed);
+}
