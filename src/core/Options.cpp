@@ -25,11 +25,25 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
 QPointer<Options> g_options;
+
+struct PageBuilder
+{
+    QString name;
+    OptionsPageBuilder build;
+};
+
+std::vector<PageBuilder> &pageBuilders()
+{
+    static std::vector<PageBuilder> builders;
+    return builders;
+}
 
 struct PageNode
 {
@@ -201,6 +215,9 @@ Options::Options(QWidget *parent)
     // The dialog has the keyboard's function keys first, as the main window's map has them.
     qApp->installEventFilter(this);
     Form_Load();
+    // The higher parts' pages may use the lists Form_Load built.
+    for (const PageBuilder &builder : pageBuilders())
+        builder.build(*this);
 }
 
 Options::~Options() = default;
@@ -629,6 +646,19 @@ void Options::showRemoteBrowser()
     lbxRemoteDir->setToolTip(browser.folder());
     lbxRemoteFiles->clear();
     lbxRemoteFiles->addItems(browser.files());
+}
+
+void addOptionsPages(const QString &name, OptionsPageBuilder builder)
+{
+    std::vector<PageBuilder> &builders = pageBuilders();
+    const auto same = std::find_if(builders.begin(), builders.end(),
+                                   [&](const PageBuilder &b) { return b.name == name; });
+    if (same != builders.end())
+        same->build = builder;
+    else
+        builders.push_back({name, builder});
+    if (g_options)
+        builder(*g_options);
 }
 
 Options *optionsDialog()

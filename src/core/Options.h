@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -115,6 +117,13 @@ Options *optionsDialog();
 Options *loadedOptions();
 // Destroys the dialog (program end, tests).
 void unloadOptions();
+
+// The parts above the core fill their own pages: a builder finds its frame with pageFrame()
+// and binds its controls to the store. Builders run, in the order added, when the dialog is
+// built, after the core's pages and before the settings load reaches them; one added while the
+// dialog exists runs on it at once. Adding under a name already taken replaces that builder.
+using OptionsPageBuilder = std::function<void(Options &)>;
+void addOptionsPages(const QString &name, OptionsPageBuilder builder);
 
 // The page tree's nodes in the language ("english" or "deutsch"; any other gives none), all
 // expanded; node keys in Qt::UserRole.
