@@ -1,49 +1,5 @@
 #include "presets/PlaylistText.h"
 
-#include <array>
-
-namespace {
-
-// Code points of the bytes 0x80 to 0x9F; the five bytes without a character keep the C1 code
-// point of the same number, as the Windows conversion does.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char encodeOne(char32_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
-    for (int i = 0; i < int(kHighControls.size()); ++i) {
-        if (kHighControls[i] == c)
-            return char(0x80 + i);
-    }
-    return '?';
-}
-
-} // namespace
-
-QByteArray encodeWindows1252(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (char32_t c : text.toUcs4())
-        bytes.append(encodeOne(c));
-    return bytes;
-}
-
-QString decodeWindows1252(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        text.append(u >= 0x80 && u < 0xA0 ? QChar(kHighControls[u - 0x80]) : QChar(u));
-    }
-    return text;
-}
-
 QByteArray playlistFileBytes(const QStringList &lines)
 {
     QByteArray bytes;

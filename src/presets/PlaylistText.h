@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/Windows1252.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,10 +9,6 @@
 // The text form of the playlist file: one value a line, lines ended by CR LF, one byte per
 // character in Windows-1252 (what the Windows program wrote), truth values "-1" / "0",
 // single-precision values with at most seven significant digits and "." as decimal point.
-
-// Characters the code page cannot hold become "?".
-QByteArray encodeWindows1252(const QString &text);
-QString decodeWindows1252(const QByteArray &bytes);
 
 // The file's bytes for these lines, each ended by CR LF.
 QByteArray playlistFileBytes(const QStringList &lines);
