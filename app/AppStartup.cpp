@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "core/FtpSites.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
@@ -143,4 +144,9 @@ void AppStartup::LMA__Start()
         rememberLastPlaylist();
         LMA__Shutdown();
     });
+}
+
+void AppStartup::RestorePreviewDevice()
+{
+    ::RestorePreviewDevice();
 }

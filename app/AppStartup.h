@@ -31,6 +31,7 @@ public:
     void setXKeysEnabledBox(bool checked) override;
     bool touchScreenOnStart() override;
     void LMA__Start() override;
+    void RestorePreviewDevice() override;
 
 private:
     std::unique_ptr<MainForm> m_mainWindow;

@@ -7,6 +7,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
+#include "platform/audiolib/AudioLib.h"
 
 #include <array>
 
@@ -97,4 +98,32 @@ void PreviewPause()
 void PreviewStop()
 {
     LMA__Channel_Stop(kPreviewChannel);
+}
+
+void RestorePreviewDevice()
+{
+    LMAEngine &e = lmaEngine();
+    SettingsStore &store = settingsStore();
+    const QString stored = store.text(SettingKey::PreviewDevice);
+    ChannelAudioRecord &preview = e.ChannelAudio[kPreviewChannel];
+    int listed = 0;
+    for (int i = 1; i <= e.DeviceCount && listed == 0; ++i) {
+        if (e.DeviceNames[i] == stored)
+            listed = i;
+    }
+    if (listed > 0) {
+        preview.DeviceName = e.DeviceNames[listed];
+        preview.Device = e.DeviceNumbers[listed];
+        e.ChannelSpeakers[kPreviewChannel] = LMA__GetDeviceInfo(preview.Device).speakers;
+        AddAudioDebugMessage(QStringLiteral("Sounddevice for preview channel found!"));
+    } else if (e.DeviceCount > 0) {
+        // A device that was unplugged or renamed since: the preview still has to sound.
+        preview.DeviceName = e.DeviceNames[1];
+        preview.Device = e.DeviceNumbers[1];
+        AddAudioDebugMessage(
+            QStringLiteral("Non-existing sounddevice for preview channel has been replaced!"));
+    }
+    store.setText(SettingKey::PreviewDevice, preview.DeviceName);
+    preview.Volume = store.number(SettingKey::PreviewVolume);
+    LMA__Channel_SetVolume(kPreviewChannel);
 }

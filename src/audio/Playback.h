@@ -45,3 +45,8 @@ void StopGroupFadeOut(int Channel);
 void PreviewPlayFile(const QString &FileName);
 void PreviewPause();
 void PreviewStop();
+// At start-up, after the engine started: the preview channel takes the stored preview device
+// ("PreviewDevice", matched exactly by name) or, when that is not listed, the first listed
+// device, and the stored preview level. Both are written back to the store, so the Options
+// page shows what the channel really uses.
+void RestorePreviewDevice();

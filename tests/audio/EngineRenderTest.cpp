@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "audio/Playback.h"
+
 #include "platform/audiolib/dsp/EffectChain.h"
 #include "platform/audiolib/dsp/ParamEq.h"
 #include "platform/audiolib/dsp/Reverb.h"
@@ -108,6 +110,49 @@ TEST_F(EngineRender, RefusedEffectParametersAreReportedWithTheLibrarysCode)
     EXPECT_EQ(lines, (QStringList{"LMA: Error in audio channel 3",
                                   "LMA: Error Message: Error while changing Delay parameters",
                                   "LMA: Error No.: 20"}));
+}
+
+// The preview channel has no device until start-up restores one; without it every preview
+// would fail to load.
+TEST_F(EngineRender, PreviewTakesTheStoredDeviceOrTheFirstOneAndPlaysOnIt)
+{
+    const struct
+    {
+        const char *stored;
+        int position; // in the device list
+        const char *line;
+    } cases[] = {
+        {"Foyer", 2, "Sounddevice for preview channel found!"},
+        {"foyer", 1, "Non-existing sounddevice for preview channel has been replaced!"},
+        {"", 1, "Non-existing sounddevice for preview channel has been replaced!"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ChannelAudioRecord &preview = lmaEngine().ChannelAudio[kPreviewChannel];
+        preview.Device = 0;
+        preview.DeviceName.clear();
+        settingsStore().setText(SettingKey::PreviewDevice, c.stored);
+        settingsStore().setNumber(SettingKey::PreviewVolume, 100);
+        systemWindow()->lstDebug->clear();
+
+        RestorePreviewDevice();
+        const QString name = lmaEngine().DeviceNames[c.position];
+        EXPECT_EQ(preview.Device, lmaEngine().DeviceNumbers[c.position]);
+        EXPECT_EQ(preview.DeviceName, name);
+        EXPECT_EQ(preview.Volume, 100);
+        EXPECT_EQ(settingsStore().text(SettingKey::PreviewDevice), name);
+        ASSERT_EQ(systemWindow()->lstDebug->count(), 1);
+        EXPECT_EQ(systemWindow()->lstDebug->item(0)->text().mid(9), c.line);
+
+        PreviewPlayFile(writeWav(file(QString("p%1.wav").arg(++n)), 2, kRate, 16000));
+        ASSERT_TRUE(globals().ChannelLoaded[kPreviewChannel]);
+        const std::vector<float> on = render(c.position, 256);
+        const std::vector<float> other = render(3 - c.position, 256);
+        EXPECT_NEAR(on[200], 16000.0 / 32768, 1e-3);
+        EXPECT_EQ(other[200], 0.0f);
+        PreviewStop();
+    }
 }
 
 } // namespace
