@@ -10,6 +10,7 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
+#include "views/Views.h"
 
 #include "platform/audiolib/AudioLib.h"
 
@@ -48,6 +49,8 @@ int AppStartup::outputDeviceCount()
 
 void AppStartup::loadMainWindow()
 {
+    // The views answer the seam before anything writes into them.
+    m_views = std::make_unique<Views>();
     m_mainWindow = std::make_unique<MainForm>();
     m_mainWindow->resize(1280, 860);
     m_mainWindow->show();

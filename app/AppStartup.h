@@ -5,6 +5,7 @@
 #include <memory>
 
 class MainForm;
+class Views;
 
 // Wires start-up to the parts of the program that exist.
 class AppStartup final : public StartupComponents
@@ -34,5 +35,7 @@ public:
     void RestorePreviewDevice() override;
 
 private:
+    // The views outlive the main window, which writes into them to its end.
+    std::unique_ptr<Views> m_views;
     std::unique_ptr<MainForm> m_mainWindow;
 };

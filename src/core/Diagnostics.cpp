@@ -15,9 +15,6 @@ namespace {
 
 QPointer<SystemWindow> g_window;
 
-// Sizes in the layout rules are in twips; at 96 dpi 15 twips make a pixel.
-constexpr int kTwipsPerPixel = 15;
-
 } // namespace
 
 SystemWindow::SystemWindow(QWidget *parent) : QWidget(parent, Qt::Window)

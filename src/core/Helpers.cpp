@@ -18,6 +18,7 @@
 #include <sys/utsname.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -47,6 +48,22 @@ void setTopMost(QWidget *window, bool onTop)
 }
 
 } // namespace
+
+QString ConvertPanToString(long pan)
+{
+    if (pan == 0)
+        return QStringLiteral("C");
+    return (pan < 0 ? QStringLiteral("L") : QStringLiteral("R")) + QString::number(std::labs(pan));
+}
+
+QString ConvertVolToString(long volume)
+{
+    if (volume == 0)
+        return QStringLiteral("-99dB");
+    if (volume == 100)
+        return QStringLiteral("0dB");
+    return QStringLiteral("-") + QString::number(100 - volume) + QStringLiteral("dB");
+}
 
 QString AddBackslash(const QString &path)
 {

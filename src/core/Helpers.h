@@ -20,6 +20,15 @@ bool FolderExists(const QString &path);
 QString SecondsToTimeString(std::int64_t seconds);
 QString PositionToTimeString(std::int64_t position, std::int64_t unitsPerSecond);
 
+// Sizes stored in twips (window places, column widths): 15 make a pixel at 96 dpi.
+constexpr int kTwipsPerPixel = 15;
+
+// A channel's values as every view shows them (channel strip, overview grid, panels).
+// "C", "L37", "R100".
+QString ConvertPanToString(long pan);
+// One step of the 0 to 100 volume is one dB: 100 "0dB", 94 "-6dB", 0 and 1 "-99dB".
+QString ConvertVolToString(long volume);
+
 // Waits. WaitWithEvents lets queued events (timers, serial input, clicks) run inside the
 // caller, which must expect shared state to change meanwhile; WaitBusy blocks everything.
 void WaitWithEvents(int milliseconds);

@@ -76,6 +76,10 @@ public:
     virtual void setOverviewProgress(int /*channel*/, int /*percent*/) {}
     virtual void SetOverviewDefault() {}
     virtual void ResetOverviewColumns() {}
+    // The overview window over the main window, not modal (the Overview button and its key).
+    virtual void showOverview() {}
+    // The selected channel's row becomes the grid's current row.
+    virtual void setOverviewCurrentRow(int /*channel*/) {}
     virtual void setOverviewPlaylistStatus(const QString & /*text*/) {} // status bar panel 1
     virtual void setOverviewPresetStatus(const QString & /*text*/) {}   // status bar panel 2
     // A recall empties the grid once and paints the refilled rows once at its end.
@@ -129,7 +133,11 @@ public:
     virtual bool MidiInOpen() { return false; }
     virtual void MIDI_In_Stop() {}
     virtual void MIDI_In_Start() {}
+    // One entry of the note names as the MIDI pages show it ("60 = C3"); "" for a note outside
+    // 0 to 127.
+    virtual QString MidiNoteName(int /*note*/) { return {}; }
     virtual QString FramesToMTCStartString(long /*frames*/, int /*channel*/) { return {}; }
+    virtual QString FramesToMTCStopString(long /*frames*/, int /*channel*/) { return {}; }
     virtual void GPIOResetOutputs() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code

@@ -182,6 +182,7 @@ void MainForm::DisplaySoundSettings(int ch)
         ChannelHighLight_OFF(int(g.HighlightedChannel));
     ChannelHighLight_ON(ch);
     g.HighlightedChannel = ch;
+    seams().views().setOverviewCurrentRow(ch);
 
     // The log page stays in front; a channel page turns to the channel's page.
     if (channelPage() < 4)

@@ -236,6 +236,7 @@ public:
     // remote inputs call with plain event arguments: Button 2 is the right button; Shift adds
     // 1 Shift, 2 Ctrl, 4 Alt.
     void cmd_NewPlaylist_Click();
+    void cmdOverview_Click();
     void cmd_LoadPlaylist_Click();
     void cmd_SavePlaylist_Click();
     void cmd_SavePlaylistAs_Click();

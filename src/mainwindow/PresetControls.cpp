@@ -104,7 +104,8 @@ void MainForm::connectPresetControls()
                        },
                        false);
     }
-    connectCommands(this, {{"cmd_NewPlaylist", &MainForm::cmd_NewPlaylist_Click},
+    connectCommands(this, {{"cmdOverview", &MainForm::cmdOverview_Click},
+                           {"cmd_NewPlaylist", &MainForm::cmd_NewPlaylist_Click},
                            {"cmd_LoadPlaylist", &MainForm::cmd_LoadPlaylist_Click},
                            {"cmd_SavePlaylist", &MainForm::cmd_SavePlaylist_Click},
                            {"cmd_SavePlaylistAs", &MainForm::cmd_SavePlaylistAs_Click}});
@@ -193,6 +194,11 @@ void MainForm::recentPlaylistsChanged()
     m_cmbPlaylistList->clear();
     m_cmbPlaylistList->addItems(recent.items);
     m_cmbPlaylistList->setCurrentIndex(recent.ListIndex);
+}
+
+void MainForm::cmdOverview_Click()
+{
+    seams().views().showOverview();
 }
 
 void MainForm::cmd_NewPlaylist_Click()

@@ -1,23 +1,5 @@
 #include "mainwindow/StripTexts.h"
 
-#include <cstdlib>
-
-QString ConvertPanToString(long pan)
-{
-    if (pan == 0)
-        return QStringLiteral("C");
-    return (pan < 0 ? QStringLiteral("L") : QStringLiteral("R")) + QString::number(std::labs(pan));
-}
-
-QString ConvertVolToString(long volume)
-{
-    if (volume == 0)
-        return QStringLiteral("-99dB");
-    if (volume == 100)
-        return QStringLiteral("0dB");
-    return QStringLiteral("-") + QString::number(100 - volume) + QStringLiteral("dB");
-}
-
 QString stripCaption(int channel, bool english)
 {
     const QString prefix = english ? QStringLiteral("Channel ") : QStringLiteral("Kanal ");

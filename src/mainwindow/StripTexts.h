@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/Helpers.h"  // ConvertPanToString, ConvertVolToString
+
 #include <QString>
 
 #include <cstdint>
 
 // The texts the channel strip and every other view use for a channel's values. Pure functions.
 
-// "C", "L37", "R100".
-QString ConvertPanToString(long pan);
-// One step of the 0 to 100 volume is one dB: 100 "0dB", 94 "-6dB", 0 and 1 "-99dB".
-QString ConvertVolToString(long volume);
 // "Channel  1" .. "Channel  9", "Channel 10" ..; German "Kanal ".
 QString stripCaption(int channel, bool english);
 // "1 (Mono)", "2 (Stereo)", "4 (Quadro)", "6 (5.1)", "8 (7.1)"; "" for other counts.

@@ -1,0 +1,302 @@
+#include "views/OVForm.h"
+
+#include "views/ColumnFitter.h"
+#include "views/OverviewColumns.h"
+#include "views/OverviewDelegate.h"
+#include "views/OverviewModel.h"
+
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyleOptionHeader>
+#include <QTableView>
+
+namespace {
+
+constexpr int kPixels(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+const QColor kBeyondLastColumn(192, 192, 192);
+
+} // namespace
+
+OVForm::OVForm(OverviewModel &model, QWidget *parent) : QMainWindow(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("OVForm"));
+    setWindowTitle(QStringLiteral("Overview"));
+    build();
+}
+
+OVForm::~OVForm() = default;
+
+void OVForm::build()
+{
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("Overview"));
+    m_grid->setModel(&m_model);
+    m_delegate = new OverviewDelegate(m_grid);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(true);
+    m_grid->setFocusPolicy(Qt::StrongFocus);
+    m_grid->setFrameShape(QFrame::Box);
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QPalette pal = m_grid->palette();
+    pal.setColor(QPalette::Base, kBeyondLastColumn);
+    pal.setColor(QPalette::AlternateBase, OverviewModel::kCellBackground);
+    pal.setColor(QPalette::Text, Qt::black);
+    // A selection stays highlighted when the window is not active.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    m_grid->setPalette(pal);
+    m_grid->setGridStyle(Qt::SolidLine);
+
+    QHeaderView *top = m_grid->horizontalHeader();
+    top->setSectionsMovable(true);
+    top->setHighlightSections(false);
+    top->setMinimumSectionSize(ColumnFitter::minimumWidth());
+    top->setSectionResizeMode(QHeaderView::Fixed);
+    for (int k = 0; k < kOverviewColumns; ++k)
+        top->resizeSection(k, kPixels(overview::kColumns[k].widthTwips));
+    QHeaderView *side = m_grid->verticalHeader();
+    side->setSectionsMovable(false);
+    side->setSectionResizeMode(QHeaderView::Fixed);
+    side->setMinimumWidth(kPixels(overview::kChannelColumnTwips));
+    side->setDefaultAlignment(Qt::AlignCenter);
+    side->setHighlightSections(false);
+
+    m_fitter = std::make_unique<ColumnFitter>(m_model, *top);
+    connect(&m_model, &OverviewModel::textChanged, this,
+            [this](int channel, int column) { m_fitter->textChanged(channel, column); });
+    connect(&m_model, &OverviewModel::allTextsCleared, this, [this] { m_fitter->fitAll(); });
+    connect(top, &QHeaderView::sectionMoved, this, [this] { SortOverviewColums(); });
+
+    SortOverviewColums();
+
+    // The corner of the two headers names the channel column.
+    m_corner = m_grid->findChild<QAbstractButton *>();
+    if (m_corner)
+        m_corner->installEventFilter(this);
+
+    setCentralWidget(m_grid);
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 2; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("Panels_%1").arg(i + 1));
+        bar->addWidget(m_panels[i], 1);
+    }
+    setStatusBar(bar);
+
+    // The group pick lists appear over a group cell when it is clicked.
+    m_playGroup = new QComboBox(m_grid->viewport());
+    m_playGroup->setObjectName(QStringLiteral("ovwPlayGroup"));
+    m_playGroup->hide();
+    m_stopGroup = new QComboBox(m_grid->viewport());
+    m_stopGroup->setObjectName(QStringLiteral("ovwStopGroup"));
+    m_stopGroup->hide();
+
+    top->setFont(QFont(QStringLiteral("Tahoma"), overview::kHeaderPointSize));
+    setGridFont(QFont(QStringLiteral("Tahoma"), 9));
+    resize(900, 600);
+}
+
+bool OVForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        QPainter p(m_corner);
+        QStyleOptionHeader opt;
+        opt.initFrom(m_corner);
+        opt.rect = m_corner->rect();
+        opt.text = QStringLiteral("Ch.");
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        p.setFont(m_grid->horizontalHeader()->font());
+        opt.fontMetrics = p.fontMetrics();
+        m_corner->style()->drawControl(QStyle::CE_Header, &opt, &p, m_corner);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void OVForm::closeEvent(QCloseEvent *event)
+{
+    // The window stays for the program's life; closing only hides it.
+    event->ignore();
+    hide();
+}
+
+void OVForm::SortOverviewColums()
+{
+    ProgramState &g = globals();
+    const QHeaderView *top = m_grid->horizontalHeader();
+    for (int visual = 0; visual < top->count(); ++visual) {
+        const int logical = top->logicalIndex(visual);
+        const QString text = m_model.headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int column = overview::columnOfHeader(text);
+        if (column >= 0)
+            g.OverviewCol[column] = visual + 1;
+    }
+}
+
+void OVForm::moveColumn(int fromGridColumn, int toGridColumn)
+{
+    CHECK_OR(fromGridColumn >= 1 && fromGridColumn <= kOverviewColumns, return);
+    CHECK_OR(toGridColumn >= 1 && toGridColumn <= kOverviewColumns, return);
+    // The header reports the move, which re-sorts the column table at once.
+    m_grid->horizontalHeader()->moveSection(fromGridColumn - 1, toGridColumn - 1);
+}
+
+int OVForm::logicalColumnAt(int gridColumn) const
+{
+    if (gridColumn < 1 || gridColumn > kOverviewColumns)
+        return -1;
+    return m_grid->horizontalHeader()->logicalIndex(gridColumn - 1);
+}
+
+void OVForm::ResetOverviewColumns()
+{
+    const auto &order = overview::resetOrder();
+    for (int k = 1; k <= kOverviewColumns; ++k) {
+        const int from = int(globals().OverviewCol[order[k - 1]]);
+        if (from != k)
+            moveColumn(from, k);
+        SortOverviewColums();
+    }
+    setAutoSizeColumns(true);
+}
+
+void OVForm::setAutoSizeColumns(bool on)
+{
+    globals().OverviewAutoSizeColumns = on;
+    // Widths are the program's while it fits them, the operator's otherwise.
+    m_grid->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Fixed
+                                                        : QHeaderView::Interactive);
+    m_fitter->setEnabled(on);
+}
+
+void OVForm::applyDefaults(int screenWidth)
+{
+    const QFont header(QStringLiteral("Tahoma"), overview::kHeaderPointSize);
+    m_grid->horizontalHeader()->setFont(header);
+    if (m_corner)
+        m_corner->setFont(header);
+    setGridFont(QFont(QStringLiteral("Tahoma"), overview::gridFontSize(screenWidth)));
+    for (QComboBox *list : {m_playGroup, m_stopGroup}) {
+        list->clear();
+        list->addItem(QStringLiteral("---"));
+        for (int g = 1; g <= 8; ++g)
+            list->addItem(QString::number(g));
+    }
+}
+
+void OVForm::setGridFont(const QFont &font)
+{
+    QFont f = font;
+    f.setBold(false);
+    f.setItalic(false);
+    m_grid->setFont(f);
+    m_grid->verticalHeader()->setFont(f);
+    m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+    // The transport columns keep their symbol font at the grid's size.
+    QFont symbols(QStringLiteral("Webdings"), f.pointSize());
+    for (int k = OverviewColPlayButton; k <= OverviewColForwardButton; ++k) {
+        for (int r = 0; r < overview::kRows; ++r)
+            m_model.setCellFont(r, k, symbols);
+    }
+    m_fitter->setFonts(f, m_grid->horizontalHeader()->font());
+}
+
+void OVForm::setRedraw(bool on)
+{
+    m_fitter->setDeferred(!on);
+    m_grid->setUpdatesEnabled(on);
+}
+
+void OVForm::setFloodColour(const QColor &colour)
+{
+    m_delegate->setFloodColour(colour);
+    m_grid->viewport()->update();
+}
+
+void OVForm::setStatusText(int panel, const QString &text)
+{
+    CHECK_OR(panel == 1 || panel == 2, return);
+    m_panels[panel - 1]->setText(text);
+}
+
+void OVForm::setCurrentChannel(int channel)
+{
+    CHECK_OR(channel >= 0 && channel < overview::kRows, return);
+    QModelIndex at = m_grid->currentIndex();
+    at = m_model.index(channel, at.isValid() ? at.column() : 0);
+    m_grid->selectionModel()->setCurrentIndex(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool OVForm::cellOf(int col, int row, int &channel, int &column) const
+{
+    CHECK_OR(row >= 1 && row <= overview::kRows, return false);
+    column = logicalColumnAt(col);
+    CHECK_OR(column >= 0, return false);
+    channel = row - 1;
+    return true;
+}
+
+void OVForm::setButtonPicture(int channel, int column, bool pressed)
+{
+    m_model.setPicture(channel, column,
+                       pressed ? OverviewModel::Picture::Pressed : OverviewModel::Picture::Released);
+    if (isVisible() && m_grid->updatesEnabled())
+        m_grid->viewport()->repaint(m_grid->visualRect(m_model.index(channel, column)));
+    // The change shows before the caller goes on; a queued event may run here.
+    QCoreApplication::processEvents();
+}
+
+void OVForm::CellBackgroundPressed(int col, int row)
+{
+    int channel = 0;
+    int column = 0;
+    if (cellOf(col, row, channel, column))
+        setButtonPicture(channel, column, true);
+}
+
+void OVForm::CellBackgroundReleased(int col, int row)
+{
+    int channel = 0;
+    int column = 0;
+    if (cellOf(col, row, channel, column))
+        setButtonPicture(channel, column, false);
+}
+
+void OVForm::CellFlashSingle(int col, int row)
+{
+    int channel = 0;
+    int column = 0;
+    if (!cellOf(col, row, channel, column))
+        return;
+    const QModelIndex at = m_model.index(channel, column);
+    const QColor kept = m_model.background(channel, column);
+    m_model.setBackground(channel, column, Qt::white);
+    // Unselected, so the white is not hidden under the highlight.
+    m_grid->selectionModel()->clearSelection();
+    if (isVisible())
+        m_grid->viewport()->repaint();
+    WaitBusy(75);
+    m_model.setBackground(channel, column, kept);
+    m_grid->selectionModel()->setCurrentIndex(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class ColumnFitter;
+class OverviewDelegate;
+class OverviewModel;
+class QComboBox;
+class QLabel;
+class QTableView;
+
+// The overview window: one grid row per channel, 30 movable and hideable columns. Built hidden
+// at start and hidden again when closed; the model it shows lives apart, so writes land while
+// the window is hidden. Grid coordinates follow the grid the rest of the program knows: row 0
+// and column 0 are the headers, grid column g (1 to 30) is the header's visual section g - 1.
+class OVForm final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit OVForm(OverviewModel &model, QWidget *parent = nullptr);
+    ~OVForm() override;
+
+    QTableView *grid() const { return m_grid; }
+
+    // Rebuilds globals().OverviewCol from the header texts in visual order.
+    void SortOverviewColums();
+    // The reset order, autosizing on and every column fitted; hidden columns stay hidden.
+    void ResetOverviewColumns();
+    // The fonts for a primary screen of the given width and the group pick lists.
+    void applyDefaults(int screenWidth);
+    void setGridFont(const QFont &font);
+
+    // Moves a column to another grid column; those between shift by one.
+    void moveColumn(int fromGridColumn, int toGridColumn);
+    // The logical column shown at a grid column; -1 outside 1 to 30.
+    int logicalColumnAt(int gridColumn) const;
+
+    void setAutoSizeColumns(bool on);
+    void setRedraw(bool on);
+    void setFloodColour(const QColor &colour);
+    void setStatusText(int panel, const QString &text);   // panels 1 and 2
+    void setCurrentChannel(int channel);
+
+    // Cell looks by grid column and row, column first.
+    void CellBackgroundPressed(int col, int row);
+    void CellBackgroundReleased(int col, int row);
+    void CellFlashSingle(int col, int row);
+    // The same by channel and logical column: the picture, a repaint, one turn of the loop.
+    void setButtonPicture(int channel, int column, bool pressed);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    bool cellOf(int col, int row, int &channel, int &column) const;
+
+    OverviewModel &m_model;
+    QTableView *m_grid = nullptr;
+    OverviewDelegate *m_delegate = nullptr;
+    std::unique_ptr<ColumnFitter> m_fitter;
+    QLabel *m_panels[2] = {};
+    QComboBox *m_playGroup = nullptr;
+    QComboBox *m_stopGroup = nullptr;
+    QWidget *m_corner = nullptr;
+};

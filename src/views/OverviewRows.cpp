@@ -1,0 +1,111 @@
+// Whole rows of the overview: filled from the channel's state when it gets a sound, blanked
+// when it loses it.
+
+#include "views/Views.h"
+
+#include "views/OVForm.h"
+#include "views/OverviewModel.h"
+
+#include "audio/LMAEngine.h"
+#include "audio/StartOffsets.h"
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "core/SettingsStore.h"
+
+namespace {
+
+QString midiNoteText(bool enabled, long note, long midiChannel)
+{
+    if (!enabled)
+        return QStringLiteral("n.a.");
+    return seams().triggers().MidiNoteName(int(note)) + QStringLiteral(" (")
+           + QString::number(midiChannel) + QStringLiteral(")");
+}
+
+// The direction the settings give a line: lines 1-8 port 1, 9-16 port 2, 17-20 and 21-24 the
+// two halves of port 3.
+QString lineDirection(int line)
+{
+    const SettingKey key = line <= 8    ? SettingKey::Port1Direction
+                           : line <= 16 ? SettingKey::Port2Direction
+                           : line <= 20 ? SettingKey::Port3LDirection
+                                        : SettingKey::Port3HDirection;
+    return settingsStore().text(key);
+}
+
+} // namespace
+
+QString overviewGpioLines(int channel, bool inputs)
+{
+    const QLatin1String wanted = inputs ? QLatin1String("IN") : QLatin1String("OUT");
+    const auto &function = globals().triggers.LineFunctionNo;
+    QString text;
+    for (int line = 1; line <= kGpioLines; ++line) {
+        if (function[line] == channel + 1 && lineDirection(line) == wanted)
+            text += QLatin1Char(' ') + QString::number(line);
+    }
+    return text;
+}
+
+void Views::OverviewFillRow(int row)
+{
+    CHECK_OR(row >= 1 && row <= kChannelCount, return);
+    const int c = row - 1;
+    const ProgramState &g = globals();
+    if (!g.ChannelLoaded[c])
+        return;
+    const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
+    const TriggerTables &t = g.triggers;
+    OverviewModel &m = *m_model;
+    auto set = [&](int column, const QString &text) { m.setText(c, column, text); };
+
+    const SoundList &list = channelModel().lstSoundlist[c];
+    set(OverviewColSound, GetSoundListColumn(c, list.ListIndex, 1));
+    set(OverviewColDuration, LMA__Channel_GetLengthStringHMS(c));
+    set(OverviewColPosition,
+        PositionToTimeString(LMA__Channel_GetPositionInSamples(c), a.OrigFrequency));
+    set(OverviewColOutput, a.DeviceName);
+    set(OverviewColVolume, ConvertVolToString(a.Volume));
+    set(OverviewColPan, ConvertPanToString(a.Pan));
+    set(OverviewColVariSpeed, QString::number(a.VariSpeed) + QLatin1Char('%'));
+    set(OverviewColPlayGroup, groupText(g.ChannelPlayGroup[c]));
+    set(OverviewColStopGroup, groupText(g.ChannelStopGroup[c]));
+    set(OverviewColStartOffset, PositionToTimeString(g.ChannelStartOffset[c], a.OrigFrequency));
+    set(OverviewColEndOffset, QStringLiteral("-"));
+    m.setFlood(c, OverviewColSound,
+               OffsetPercent(LMA__Channel_GetLengthInSamples(c), g.ChannelStartOffset[c]));
+    set(OverviewColMIDIInNote, midiNoteText(t.MidiInEnabled[c], t.MidiInNote[c],
+                                            t.MidiInChannel[c]));
+    set(OverviewColMIDIOutNote, midiNoteText(t.MidiOutEnabled[c], t.MidiOutNote[c],
+                                             t.MidiOutChannel[c]));
+    const QString startCue = seams().triggers().FramesToMTCStartString(t.MTCStartCue[c], c);
+    set(OverviewColMTCStart, startCue);
+    seams().mainWindow().setMTCStartCaption(c, QStringLiteral("Cue: ") + startCue);
+    set(OverviewColMTCStop, seams().triggers().FramesToMTCStopString(t.MTCStopCue[c], c));
+    const PlayModes &modes = channelModel().modes[c];
+    const std::pair<int, bool> marks[] = {
+        {OverviewColRestart, modes.restart}, {OverviewColLoop, modes.loop},
+        {OverviewColPause, modes.pause},     {OverviewColHold, modes.hold},
+        {OverviewColJump, modes.jump},       {OverviewColRLBF, modes.rollback},
+        {OverviewColAutostart, modes.autostart}};
+    for (const auto &[column, on] : marks)
+        set(column, on ? QStringLiteral("x") : QString());
+    set(OverviewColGPILine, overviewGpioLines(c, true));
+    set(OverviewColGPOLine, overviewGpioLines(c, false));
+    for (int column = OverviewColPlayButton; column <= OverviewColForwardButton; ++column) {
+        m_overview->setButtonPicture(c, column, false);
+        set(column, overview::buttonGlyph(column));
+    }
+    set(OverviewColInfo, channelModel().info[c].text);
+}
+
+void Views::OverviewDisableRow(int row)
+{
+    CHECK_OR(row >= 1 && row <= kChannelCount, return);
+    const int c = row - 1;
+    for (int column = 0; column < kOverviewColumns; ++column)
+        m_model->setText(c, column, QString());
+    for (int column = OverviewColPlayButton; column <= OverviewColForwardButton; ++column)
+        m_model->setPicture(c, column, OverviewModel::Picture::None);
+    m_model->setFlood(c, OverviewColSound, 0);
+}

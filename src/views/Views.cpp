@@ -1,0 +1,95 @@
+#include "views/Views.h"
+
+#include "views/OVForm.h"
+#include "views/OverviewModel.h"
+
+#include "core/SettingsStore.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+Views::Views()
+    : m_model(std::make_unique<OverviewModel>()), m_overview(std::make_unique<OVForm>(*m_model))
+{
+    SettingsStore &store = settingsStore();
+    m_overview->setFloodColour(store.colour(SettingKey::ButtonColorPlayNew));
+    connect(&store, &SettingsStore::changed, this, [this](SettingKey key) {
+        if (key == SettingKey::ButtonColorPlayNew)
+            m_overview->setFloodColour(settingsStore().colour(key));
+    });
+    seams().install(static_cast<ViewsSeam *>(this));
+}
+
+Views::~Views()
+{
+    seams().install(static_cast<ViewsSeam *>(nullptr));
+}
+
+void Views::showOverview()
+{
+    if (!m_overview->isVisible()) {
+        // Over the main window, until the window keeps a place of its own.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("MainForm") && w->isVisible()) {
+                m_overview->setGeometry(w->geometry());
+                break;
+            }
+        }
+    }
+    m_overview->show();
+    m_overview->raise();
+    m_overview->activateWindow();
+}
+
+void Views::setOverviewCurrentRow(int channel)
+{
+    m_overview->setCurrentChannel(channel);
+}
+
+void Views::setOverviewCell(int channel, int logicalColumn, const QString &text)
+{
+    m_model->setText(channel, logicalColumn, text);
+}
+
+void Views::setOverviewProgress(int channel, int percent)
+{
+    m_model->setFlood(channel, OverviewColSound, percent);
+}
+
+void Views::SetOverviewDefault()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_overview->applyDefaults(screen ? screen->geometry().width() : 0);
+}
+
+void Views::ResetOverviewColumns()
+{
+    m_overview->ResetOverviewColumns();
+}
+
+void Views::setOverviewPlaylistStatus(const QString &text)
+{
+    m_overview->setStatusText(1, text);
+}
+
+void Views::setOverviewPresetStatus(const QString &text)
+{
+    m_overview->setStatusText(2, text);
+}
+
+void Views::OverviewClearCells()
+{
+    m_model->clearTexts();
+}
+
+void Views::setOverviewRedraw(bool on)
+{
+    m_overview->setRedraw(on);
+}
+
+void Views::playStatePainted(int channel, int state, const QColor &colour)
+{
+    // Stopped is the channel column's own colour, whatever the settings call stopped.
+    m_model->setStateColour(channel, state == 2 ? QColor() : colour);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/Seams.h"
+
+#include <QObject>
+
+#include <memory>
+
+class OVForm;
+class OverviewModel;
+
+// The views' side of the seam: the overview grid's model and window (and, as they are built,
+// the other views). Installs itself while it lives. UI thread only.
+class Views final : public QObject, public ViewsSeam
+{
+    Q_OBJECT
+
+public:
+    Views();
+    ~Views() override;
+
+    OverviewModel &overviewModel() { return *m_model; }
+    OVForm &overviewWindow() { return *m_overview; }
+
+    void showOverview() override;
+    void setOverviewCurrentRow(int channel) override;
+    void OverviewFillRow(int row) override;
+    void OverviewDisableRow(int row) override;
+    void setOverviewCell(int channel, int logicalColumn, const QString &text) override;
+    void setOverviewProgress(int channel, int percent) override;
+    void SetOverviewDefault() override;
+    void ResetOverviewColumns() override;
+    void setOverviewPlaylistStatus(const QString &text) override;
+    void setOverviewPresetStatus(const QString &text) override;
+    void OverviewClearCells() override;
+    void setOverviewRedraw(bool on) override;
+    void playStatePainted(int channel, int state, const QColor &colour) override;
+
+private:
+    std::unique_ptr<OverviewModel> m_model;
+    std::unique_ptr<OVForm> m_overview;
+};
+
+// The "GPI/O IN" or "GPI/O OUT" text of a channel: " 2 5" for lines 2 and 5 of that direction
+// whose function is the channel's row.
+QString overviewGpioLines(int channel, bool inputs);
