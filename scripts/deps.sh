@@ -14,6 +14,7 @@ packages=(
     libcurl4-openssl-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     pulseaudio pulseaudio-utils libasound2-plugins python3-pyftpdlib clang ffmpeg socat
+    fonts-dejavu-core  # the grids' fonts (Tahoma and the others) fall back to these
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
 )
 

@@ -12,12 +12,12 @@
 Views::Views()
     : m_model(std::make_unique<OverviewModel>()), m_overview(std::make_unique<OVForm>(*m_model))
 {
-    SettingsStore &store = settingsStore();
-    m_overview->setFloodColour(store.colour(SettingKey::ButtonColorPlayNew));
-    connect(&store, &SettingsStore::changed, this, [this](SettingKey key) {
-        if (key == SettingKey::ButtonColorPlayNew)
-            m_overview->setFloodColour(settingsStore().colour(key));
-    });
+    // Bars are drawn in the play colour, whenever the settings change it.
+    const auto flood = [this] {
+        m_overview->setFloodColour(settingsStore().colour(SettingKey::ButtonColorPlayNew));
+    };
+    flood();
+    settingsStore().onChanged(SettingKey::ButtonColorPlayNew, this, flood);
     seams().install(static_cast<ViewsSeam *>(this));
 }
 

@@ -220,6 +220,14 @@ TEST_F(MainFormTest, SelectingChannel12ShowsItsValuesAndTurnsToItsPage)
     EXPECT_EQ(globals().HighlightedChannel, 11);
 }
 
+TEST_F(MainFormTest, OverviewButtonShowsTheOverviewWhoseCurrentRowFollowsTheChannel)
+{
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdOverview")), Qt::LeftButton);
+    EXPECT_EQ(views.overviewShown, 1);
+    control<QSpinBox>(QStringLiteral("updChannelSelect"))->setValue(12);
+    EXPECT_EQ(views.overviewRow, 11);
+}
+
 TEST_F(MainFormTest, ValuesWithoutAMatchingEntryShowNoSelection)
 {
     form->setOutputDevices({QStringLiteral("Speakers")});

@@ -21,8 +21,12 @@ public:
     {
         cells[{channel, column}] = text;
     }
+    void showOverview() override { ++overviewShown; }
+    void setOverviewCurrentRow(int channel) override { overviewRow = channel; }
     QString cell(int channel, int column) const { return cells.value({channel, column}); }
     QMap<QPair<int, int>, QString> cells;
+    int overviewShown = 0;
+    int overviewRow = -1;
 };
 
 // A fresh program state for every test, with the overview recorded.

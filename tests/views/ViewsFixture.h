@@ -12,6 +12,7 @@
 #include "core/SettingsStore.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
