@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the audio library renders a 60 s show of 32 MP3 channels plus
-# the preview channel; ffmpeg mixes the same 32 files as the reference. Prints `name: value`.
+# the preview channel; ffmpeg mixes the same 32 files as the reference. Then the overview grid
+# under a running show, offscreen. Prints `name: value`.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --target bench_audiolib >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -30,3 +31,6 @@ reference=$({ time ffmpeg -v error -threads 1 "${inputs[@]}" \
 theirs=$(echo "$reference" | awk '{ print $1 + $2 }')
 echo "ffmpeg_cpu_seconds: $theirs"
 awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "vs_ffmpeg_cpu_ratio: %.2f\n", a / b }'
+
+# Goal: overview_second_cpu_ms at most 10 (1 % of a core).
+QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench-views.txt"

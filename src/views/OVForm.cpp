@@ -1,5 +1,6 @@
 #include "views/OVForm.h"
 
+#include "views/ChannelHeader.h"
 #include "views/ColumnFitter.h"
 #include "views/OverviewColumns.h"
 #include "views/OverviewDelegate.h"
@@ -43,6 +44,8 @@ void OVForm::build()
 {
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("Overview"));
+    auto *channels = new ChannelHeader(m_model, m_grid);
+    m_grid->setVerticalHeader(channels);
     m_grid->setModel(&m_model);
     m_delegate = new OverviewDelegate(m_grid);
     m_grid->setItemDelegate(m_delegate);
@@ -82,6 +85,8 @@ void OVForm::build()
     connect(&m_model, &OverviewModel::textChanged, this,
             [this](int channel, int column) { m_fitter->textChanged(channel, column); });
     connect(&m_model, &OverviewModel::allTextsCleared, this, [this] { m_fitter->fitAll(); });
+    connect(&m_model, &OverviewModel::stateColourChanged, channels,
+            &ChannelHeader::repaintChannel);
     connect(top, &QHeaderView::sectionMoved, this, [this] { SortOverviewColums(); });
 
     SortOverviewColums();

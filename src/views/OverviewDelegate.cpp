@@ -115,9 +115,10 @@ void OverviewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     painter->setFont(font.isValid() ? font.value<QFont>() : option.font);
     painter->setPen(textColour);
+    painter->setClipRect(r);
     const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
-    const QRect textRect = r.adjusted(kTextPadding / 2, 0, -kTextPadding / 2, 0);
-    painter->drawText(textRect, int(align) | Qt::TextSingleLine,
-                      painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    // Autosizing keeps texts inside their cells; a narrower column cuts them at its edge.
+    painter->drawText(r.adjusted(kTextPadding / 2, 0, -kTextPadding / 2, 0),
+                      int(align) | Qt::TextSingleLine, text);
     painter->restore();
 }

@@ -192,7 +192,7 @@ void OverviewModel::setStateColour(int channel, const QColor &colour)
     if (m_state[channel] == colour)
         return;
     m_state[channel] = colour;
-    emit headerDataChanged(Qt::Vertical, channel, channel);
+    emit stateColourChanged(channel);
 }
 
 QColor OverviewModel::stateColour(int channel) const

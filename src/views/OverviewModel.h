@@ -60,6 +60,9 @@ signals:
     // A cell's text changed: the column may need a new width.
     void textChanged(int channel, int column, const QString &oldText);
     void allTextsCleared();
+    // The channel number cell's colour changed (told apart from header changes, which would
+    // make the header measure all its sections again).
+    void stateColourChanged(int channel);
 
 private:
     struct Cell

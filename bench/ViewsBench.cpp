@@ -1,0 +1,146 @@
+// The overview grid under a running show, offscreen with the window shown; prints
+// `name: value` lines:
+//   overview_second_cpu_ms  CPU of one second of pushed writes, painted: one play-timer tick
+//                           (Position, Duration and the Sound bar of 32 playing channels) and
+//                           four colour-timer ticks repainting the channel column
+//   overview_refill_ms      a preset recall's part: the grid emptied, 32 rows filled, one redraw
+// Autosizing and the progress bars are on, as at a fresh start.
+#include "views/OVForm.h"
+#include "views/Views.h"
+
+#include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/SettingsStore.h"
+#include "platform/audiolib/AudioLib.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSoundSeconds = 300;
+constexpr int kRuns = 30;
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// A silent mono WAV whose header claims the length; the engine reads only what it plays.
+QString writeWav(const QString &path, int frames)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(frames * 2);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(kRate) << quint32(kRate * 2)
+        << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    f.write(QByteArray(qsizetype(dataBytes), '\0'));
+    return path;
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+
+    settingsStore().resetToDefaults();
+    globals().Language = QStringLiteral("english");
+    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
+    LMA__Start();
+    if (lmaEngine().DeviceCount < 1) {
+        std::fprintf(stderr, "bench_views: the offline device did not start\n");
+        return 1;
+    }
+
+    Views views;
+    views.SetOverviewDefault();
+    views.ResetOverviewColumns();
+    globals().OverviewShowProgress = true;
+    OVForm &window = views.overviewWindow();
+    window.resize(1600, 900);
+    window.show();
+
+    const QString path = writeWav(dir.filePath(QStringLiteral("cue.wav")), kSoundSeconds * kRate);
+    for (int c = 0; c < kChannelCount; ++c) {
+        SoundList &list = channelModel().lstSoundlist[c];
+        list.rows = {{path, QStringLiteral("Cue %1 of the second act").arg(c + 1), false}};
+        list.ListIndex = 0;
+        if (!LMA__Channel_Load_Sound(c, path)) {
+            std::fprintf(stderr, "bench_views: channel %d did not load\n", c + 1);
+            return 1;
+        }
+        globals().ChannelLoaded[c] = true;
+        views.OverviewFillRow(c + 1);
+    }
+    settle();
+
+    // One second of the show as the timers push it.
+    const QColor play = settingsStore().colour(SettingKey::ButtonColorPlayNew);
+    const QColor end = settingsStore().colour(SettingKey::ButtonColorEnd);
+    double secondMs = 0;
+    for (int s = 1; s <= kRuns; ++s) {
+        const double start = cpuMs();
+        for (int c = 0; c < kChannelCount; ++c) {
+            const int position = (s + c) % kSoundSeconds;
+            views.setOverviewCell(c, OverviewColPosition, SecondsToTimeString(position));
+            views.setOverviewCell(c, OverviewColDuration,
+                                  SecondsToTimeString(kSoundSeconds - position));
+            views.setOverviewProgress(c, position * 100 / kSoundSeconds);
+        }
+        QCoreApplication::processEvents();
+        for (int tick = 0; tick < 4; ++tick) {
+            for (int c = 0; c < kChannelCount; ++c)
+                views.playStatePainted(c, (tick + c) % 2 ? 1 : 4, (tick + c) % 2 ? play : end);
+            QCoreApplication::processEvents();
+        }
+        secondMs += cpuMs() - start;
+    }
+
+    double refillMs = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const double start = cpuMs();
+        views.OverviewClearCells();
+        views.setOverviewRedraw(false);
+        for (int c = 0; c < kChannelCount; ++c)
+            views.OverviewFillRow(c + 1);
+        views.setOverviewRedraw(true);
+        QCoreApplication::processEvents();
+        refillMs += cpuMs() - start;
+    }
+
+    std::printf("overview_second_cpu_ms: %.2f\n", secondMs / kRuns);
+    std::printf("overview_refill_ms: %.2f\n", refillMs / kRuns);
+    views.overviewWindow().hide();
+    LMA__Shutdown();
+    return 0;
+}
