@@ -175,6 +175,7 @@ int OVForm::logicalColumnAt(int gridColumn) const
 void OVForm::ResetOverviewColumns()
 {
     const auto &order = overview::resetOrder();
+    SortOverviewColums();
     for (int k = 1; k <= kOverviewColumns; ++k) {
         const int from = int(globals().OverviewCol[order[k - 1]]);
         if (from != k)

@@ -21,6 +21,31 @@
 
 #include <memory>
 
+// The operator drags a column header of the shown window to another grid column.
+inline void dragHeader(OVForm &form, int fromGridColumn, int toGridColumn)
+{
+    form.show();
+    QHeaderView *top = form.grid()->horizontalHeader();
+    QWidget *port = top->viewport();
+    top->setOffset(0);
+    const int moving = top->logicalIndex(fromGridColumn - 1);
+    const QPoint from(top->sectionViewportPosition(moving) + top->sectionSize(moving) / 2,
+                      top->height() / 2);
+    const QPoint to(top->sectionViewportPosition(top->logicalIndex(toGridColumn - 1)) + 2,
+                    top->height() / 2);
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseMove(port, from + QPoint(0, 1));
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+}
+
+// The header text at a grid column (1 to 30).
+inline QString headerAt(Views &views, int gridColumn)
+{
+    const int column = views.overviewWindow().logicalColumnAt(gridColumn);
+    return views.overviewModel().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
 // The views on a fresh program state, the overview window built as the program builds it.
 class ViewsTest : public ::testing::Test
 {
@@ -35,39 +60,16 @@ protected:
     }
 
     // The header text at a grid column (1 to 30).
-    QString headerAt(int gridColumn) const
-    {
-        OVForm &form = views->overviewWindow();
-        return views->overviewModel()
-            .headerData(form.logicalColumnAt(gridColumn), Qt::Horizontal, Qt::DisplayRole)
-            .toString();
-    }
+    QString headerAt(int gridColumn) const { return ::headerAt(*views, gridColumn); }
     // The text shown at grid row and column, both from 1.
     QString gridText(int row, int gridColumn) const
     {
         OVForm &form = views->overviewWindow();
         return views->overviewModel().text(row - 1, form.logicalColumnAt(gridColumn));
     }
-    // The operator drags a column header to another place with the mouse.
     void dragHeader(int fromGridColumn, int toGridColumn)
     {
-        OVForm &form = views->overviewWindow();
-        form.show();
-        QHeaderView *top = form.grid()->horizontalHeader();
-        QWidget *port = top->viewport();
-        const auto centre = [top](int visual) {
-            const int logical = top->logicalIndex(visual);
-            return QPoint(top->sectionViewportPosition(logical) + top->sectionSize(logical) / 2,
-                          top->height() / 2);
-        };
-        top->setOffset(0);
-        const QPoint from = centre(fromGridColumn - 1);
-        const QPoint to(top->sectionViewportPosition(top->logicalIndex(toGridColumn - 1)) + 2,
-                        top->height() / 2);
-        QTest::mousePress(port, Qt::LeftButton, {}, from);
-        QTest::mouseMove(port, from + QPoint(0, 1));
-        QTest::mouseMove(port, to);
-        QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+        ::dragHeader(views->overviewWindow(), fromGridColumn, toGridColumn);
     }
 
     std::unique_ptr<Views> views;

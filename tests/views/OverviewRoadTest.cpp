@@ -1,0 +1,80 @@
+#include "ViewsFixture.h"
+
+#include "mainwindow/MainRoadFixture.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+// The program's road through the grid: the main window over the engine on the offline device
+// writes into the views the program installs before it.
+class OverviewRoad : public MainRoad
+{
+protected:
+    void SetUp() override
+    {
+        MainRoad::SetUp();
+        views = std::make_unique<Views>();
+        globals().OverviewShowProgress = true;
+        views->SetOverviewDefault();
+        views->ResetOverviewColumns();
+    }
+    void TearDown() override
+    {
+        views.reset();
+        MainRoad::TearDown();
+    }
+    QString gridText(int row, int gridColumn)
+    {
+        return views->overviewModel().text(row - 1,
+                                           views->overviewWindow().logicalColumnAt(gridColumn));
+    }
+    template<typename W>
+    W *control(const QString &name) const
+    {
+        W *w = form->findChild<W *>(name);
+        EXPECT_NE(w, nullptr) << qPrintable(name);
+        return w;
+    }
+
+    std::unique_ptr<Views> views;
+};
+
+TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPosition)
+{
+    form->show();
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdOverview")), Qt::LeftButton);
+    OVForm &overview = views->overviewWindow();
+    ASSERT_TRUE(overview.isVisible());
+    const auto &order = overview::resetOrder();
+    for (int k = 0; k < kOverviewColumns; ++k)
+        EXPECT_EQ(headerAt(*views, k + 1), overview::headerText(order[k]));
+    EXPECT_EQ(overview.grid()->model()->rowCount(), 32);
+
+    constexpr int c = 2;
+    setRows(c, {sound(QStringLiteral("Door Bell.wav"))});
+    pick(c, 0);
+    ASSERT_TRUE(globals().ChannelLoaded[c]);
+    const int soundColumn = int(globals().OverviewCol[OverviewColSound]);
+    EXPECT_EQ(gridText(3, soundColumn), "Door Bell");
+    EXPECT_EQ(gridText(3, int(globals().OverviewCol[OverviewColDuration])), "00:00:02");
+    EXPECT_EQ(gridText(3, int(globals().OverviewCol[OverviewColPlayButton])), "4");
+
+    QPushButton *play = control<QPushButton>(QStringLiteral("cmdPlay_2"));
+    QTest::mousePress(play, Qt::LeftButton);
+    QTest::mouseRelease(play, Qt::LeftButton);
+    ASSERT_TRUE(LMA__Channel_IsPlaying(c));
+    loudness(kRate);
+    form->PlayTimer_Timer();
+    EXPECT_EQ(gridText(3, int(globals().OverviewCol[OverviewColPosition])), "00:00:01");
+    EXPECT_EQ(views->overviewModel().flood(c, OverviewColSound), 50);
+    EXPECT_TRUE(views->overviewModel().stateColour(c).isValid());
+
+    // After "Loop" is dragged to second place, the main window's loop box writes under it.
+    dragHeader(overview, int(globals().OverviewCol[OverviewColLoop]), 2);
+    ASSERT_EQ(headerAt(*views, 2), "Loop");
+    ASSERT_EQ(globals().OverviewCol[OverviewColLoop], 2);
+    QCheckBox *loop = control<QCheckBox>(QStringLiteral("chkLoopMode_2"));
+    QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(6, loop->height() / 2));
+    ASSERT_TRUE(loop->isChecked());
+    EXPECT_EQ(gridText(3, 2), "x");
+}
