@@ -6,11 +6,13 @@
 #include "core/Helpers.h"
 
 #include <QHeaderView>
+#include <QWidget>
 
 #include <algorithm>
 
-ColumnFitter::ColumnFitter(const OverviewModel &model, QHeaderView &header)
-    : m_model(model), m_header(header), m_gridMetrics(QFont()), m_headerMetrics(QFont())
+ColumnFitter::ColumnFitter(const OverviewModel &model, QHeaderView &header, const QWidget &grid)
+    : m_model(model), m_header(header), m_grid(grid), m_gridMetrics(QFont(), &grid),
+      m_headerMetrics(QFont(), &grid)
 {
 }
 
@@ -22,8 +24,8 @@ int ColumnFitter::minimumWidth()
 void ColumnFitter::setFonts(const QFont &grid, const QFont &header)
 {
     m_gridFont = grid;
-    m_gridMetrics = QFontMetrics(grid);
-    m_headerMetrics = QFontMetrics(header);
+    m_gridMetrics = QFontMetrics(grid, &m_grid);
+    m_headerMetrics = QFontMetrics(header, &m_grid);
     m_stale = true;
     if (m_enabled)
         fitAll();
@@ -58,7 +60,8 @@ int ColumnFitter::measure(int channel, int column) const
     if (text.isEmpty())
         return 0;
     const int width = m_model.hasCellFont(channel, column)
-                          ? QFontMetrics(m_model.cellFont(channel, column)).horizontalAdvance(text)
+                          ? QFontMetrics(m_model.cellFont(channel, column), &m_grid)
+                                .horizontalAdvance(text)
                           : m_gridMetrics.horizontalAdvance(text);
     return width + OverviewDelegate::kTextPadding;
 }
@@ -78,18 +81,36 @@ void ColumnFitter::textChanged(int channel, int column)
     const int before = cell;
     cell = measure(channel, column);
     int &widest = m_widest[column];
+    bool wider = false;
     if (cell > widest) {
         widest = cell;
+        wider = true;
     } else if (before == widest && cell < before) {
         const auto &widths = m_width[column];
         widest = *std::max_element(widths.begin(), widths.end());
-    } else {
-        return;   // the widest text stayed what it was
+        wider = true;
     }
-    if (m_deferred)
-        m_pending.set(column);
-    else
+    // Otherwise the widest text stayed what it was, and so does the column.
+    if (m_deferred) {
+        if (wider)
+            m_pending.set(column);
+    } else if (wider || m_pending.test(column)) {
+        m_pending.reset(column);
         apply(column);
+    }
+}
+
+void ColumnFitter::textsCleared()
+{
+    if (!m_enabled) {
+        m_stale = true;
+        return;
+    }
+    // A refill follows: the columns keep their widths until it is written or redrawn.
+    for (auto &column : m_width)
+        column.fill(0);
+    m_widest.fill(0);
+    m_pending.set();
 }
 
 void ColumnFitter::remeasure(int column)

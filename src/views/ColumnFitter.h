@@ -10,6 +10,7 @@
 
 class OverviewModel;
 class QHeaderView;
+class QWidget;
 
 // Fits each overview column to its widest text while autosizing is on. Every cell's measured
 // width is kept, so a write measures only its own text, and a column is resized only when its
@@ -18,13 +19,15 @@ class QHeaderView;
 class ColumnFitter
 {
 public:
-    ColumnFitter(const OverviewModel &model, QHeaderView &header);
+    // Texts are measured as the grid draws them, at the resolution of its screen.
+    ColumnFitter(const OverviewModel &model, QHeaderView &header, const QWidget &grid);
 
     void setFonts(const QFont &grid, const QFont &header);
     void setEnabled(bool on);   // switching on fits every column
     bool enabled() const { return m_enabled; }
     void setDeferred(bool deferred);
     void textChanged(int channel, int column);
+    void textsCleared();
     void fitAll();
 
     // Narrowest a column may get, in pixels.
@@ -37,6 +40,7 @@ private:
 
     const OverviewModel &m_model;
     QHeaderView &m_header;
+    const QWidget &m_grid;
     QFont m_gridFont;
     QFontMetrics m_gridMetrics;
     QFontMetrics m_headerMetrics;

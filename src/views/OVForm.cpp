@@ -81,10 +81,10 @@ void OVForm::build()
     side->setDefaultAlignment(Qt::AlignCenter);
     side->setHighlightSections(false);
 
-    m_fitter = std::make_unique<ColumnFitter>(m_model, *top);
+    m_fitter = std::make_unique<ColumnFitter>(m_model, *top, *m_grid);
     connect(&m_model, &OverviewModel::textChanged, this,
             [this](int channel, int column) { m_fitter->textChanged(channel, column); });
-    connect(&m_model, &OverviewModel::allTextsCleared, this, [this] { m_fitter->fitAll(); });
+    connect(&m_model, &OverviewModel::allTextsCleared, this, [this] { m_fitter->textsCleared(); });
     connect(&m_model, &OverviewModel::stateColourChanged, channels,
             &ChannelHeader::repaintChannel);
     connect(top, &QHeaderView::sectionMoved, this, [this] { SortOverviewColums(); });
@@ -216,7 +216,7 @@ void OVForm::setGridFont(const QFont &font)
     f.setItalic(false);
     m_grid->setFont(f);
     m_grid->verticalHeader()->setFont(f);
-    m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+    m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f, m_grid).height() + 6);
     // The transport columns keep their symbol font at the grid's size.
     QFont symbols(QStringLiteral("Webdings"), f.pointSize());
     for (int k = OverviewColPlayButton; k <= OverviewColForwardButton; ++k) {

@@ -17,7 +17,7 @@ public:
                const QModelIndex &index) const override;
 
     // Horizontal room a cell's text needs beside its text width.
-    static constexpr int kTextPadding = 8;
+    static constexpr int kTextPadding = 12;
 
 private:
     QColor m_flood = Qt::green;

@@ -260,6 +260,17 @@ TEST_F(ViewsTest, ALongerSoundNameWidensTheSoundColumnAtOnce)
     views->setOverviewRedraw(true);
     EXPECT_GT(top->sectionSize(OverviewColSound), wide);
 
+    // A recall empties the grid and refills it unseen: the columns do not shrink in between,
+    // and fit the new texts once it redraws.
+    const int full = top->sectionSize(OverviewColSound);
+    views->OverviewClearCells();
+    EXPECT_EQ(top->sectionSize(OverviewColSound), full);
+    views->setOverviewRedraw(false);
+    views->setOverviewCell(9, OverviewColSound, QStringLiteral("Rain"));
+    EXPECT_EQ(top->sectionSize(OverviewColSound), full);
+    views->setOverviewRedraw(true);
+    EXPECT_LT(top->sectionSize(OverviewColSound), wide);
+
     // With autosizing off the operator's widths stay.
     form.setAutoSizeColumns(false);
     const int kept = top->sectionSize(OverviewColSound);
