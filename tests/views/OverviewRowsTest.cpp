@@ -2,6 +2,8 @@
 
 #include "audio/RenderFixture.h"
 
+#include "views/OverviewDelegate.h"
+
 #include <QItemSelectionModel>
 
 namespace {
@@ -297,4 +299,14 @@ TEST_F(ViewsTest, OverviewButtonShowsTheWindowAndTheCurrentRowFollowsTheChannel)
     views->setOverviewPresetStatus(QStringLiteral("Preset: 3"));
     EXPECT_EQ(form.findChild<QLabel *>("Panels_1")->text(), "Playlist: Act 1");
     EXPECT_EQ(form.findChild<QLabel *>("Panels_2")->text(), "Preset: 3");
+}
+
+TEST_F(ViewsTest, BarsTakeThePlayColourWheneverTheSettingsChangeIt)
+{
+    auto *delegate =
+        dynamic_cast<OverviewDelegate *>(views->overviewWindow().grid()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->floodColour(), settingsStore().colour(SettingKey::ButtonColorPlayNew));
+    settingsStore().setColour(SettingKey::ButtonColorPlayNew, QColor(200, 10, 10));
+    EXPECT_EQ(delegate->floodColour(), QColor(200, 10, 10));
 }
