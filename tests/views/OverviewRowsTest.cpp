@@ -235,6 +235,33 @@ TEST_F(ViewsTest, FlashRestoresACustomColourAndLeavesTheCellSelected)
     EXPECT_EQ(form.grid()->currentIndex(), at);
 }
 
+TEST_F(ViewsTest, ButtonCellsTakeThePressedAndReleasedPictureByGridAddress)
+{
+    OVForm &form = views->overviewWindow();
+    form.ResetOverviewColumns();
+    form.show();
+    OverviewModel &m = views->overviewModel();
+    const int stop = int(globals().OverviewCol[OverviewColStopButton]);
+    form.CellBackgroundPressed(stop, 4);
+    EXPECT_EQ(m.picture(3, OverviewColStopButton), OverviewModel::Picture::Pressed);
+    form.CellBackgroundReleased(stop, 4);
+    EXPECT_EQ(m.picture(3, OverviewColStopButton), OverviewModel::Picture::Released);
+    // Column 0, row 0 and addresses beyond the grid are no cells of a channel.
+    const std::pair<int, int> outside[] = {{0, 4}, {31, 4}, {stop, 0}, {stop, 33}};
+    for (const auto &[col, row] : outside) {
+        form.CellBackgroundPressed(col, row);
+        form.CellFlashSingle(col, row);
+    }
+    for (int r = 0; r < overview::kRows; ++r) {
+        for (int k = 0; k < kOverviewColumns; ++k) {
+            const bool touched = r == 3 && k == OverviewColStopButton;
+            EXPECT_EQ(m.picture(r, k), touched ? OverviewModel::Picture::Released
+                                               : OverviewModel::Picture::None);
+            EXPECT_FALSE(m.background(r, k).isValid());
+        }
+    }
+}
+
 TEST_F(ViewsTest, ALongerSoundNameWidensTheSoundColumnAtOnce)
 {
     OVForm &form = views->overviewWindow();
