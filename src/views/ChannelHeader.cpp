@@ -5,9 +5,9 @@
 #include <QPainter>
 
 ChannelHeader::ChannelHeader(const OverviewModel &model, QWidget *parent)
-    : QHeaderView(Qt::Vertical, parent), m_model(model)
-{
-}
+    : QHeaderView(Qt::Vertical, parent)
+    , m_model(model)
+{}
 
 void ChannelHeader::repaintChannel(int channel)
 {

@@ -11,10 +11,12 @@
 #include <algorithm>
 
 ColumnFitter::ColumnFitter(const OverviewModel &model, QHeaderView &header, const QWidget &grid)
-    : m_model(model), m_header(header), m_grid(grid), m_gridMetrics(QFont(), &grid),
-      m_headerMetrics(QFont(), &grid)
-{
-}
+    : m_model(model)
+    , m_header(header)
+    , m_grid(grid)
+    , m_gridMetrics(QFont(), &grid)
+    , m_headerMetrics(QFont(), &grid)
+{}
 
 int ColumnFitter::minimumWidth()
 {
@@ -59,10 +61,10 @@ int ColumnFitter::measure(int channel, int column) const
     const QString text = m_model.text(channel, column);
     if (text.isEmpty())
         return 0;
-    const int width = m_model.hasCellFont(channel, column)
-                          ? QFontMetrics(m_model.cellFont(channel, column), &m_grid)
-                                .horizontalAdvance(text)
-                          : m_gridMetrics.horizontalAdvance(text);
+    const int width =
+        m_model.hasCellFont(channel, column)
+            ? QFontMetrics(m_model.cellFont(channel, column), &m_grid).horizontalAdvance(text)
+            : m_gridMetrics.horizontalAdvance(text);
     return width + OverviewDelegate::kTextPadding;
 }
 
@@ -139,8 +141,8 @@ void ColumnFitter::fitAll()
 
 void ColumnFitter::apply(int column)
 {
-    const int header = m_headerMetrics.horizontalAdvance(overview::headerText(column))
-                       + 2 * OverviewDelegate::kTextPadding;
+    const int header = m_headerMetrics.horizontalAdvance(overview::headerText(column)) +
+                       2 * OverviewDelegate::kTextPadding;
     const int width = std::max({m_widest[column], header, minimumWidth()});
     if (m_header.sectionSize(column) != width || m_header.isSectionHidden(column))
         m_header.resizeSection(column, width);

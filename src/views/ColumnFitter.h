@@ -23,7 +23,7 @@ public:
     ColumnFitter(const OverviewModel &model, QHeaderView &header, const QWidget &grid);
 
     void setFonts(const QFont &grid, const QFont &header);
-    void setEnabled(bool on);   // switching on fits every column
+    void setEnabled(bool on); // switching on fits every column
     bool enabled() const { return m_enabled; }
     void setDeferred(bool deferred);
     void textChanged(int channel, int column);
@@ -49,5 +49,5 @@ private:
     std::bitset<kOverviewColumns> m_pending;
     bool m_enabled = false;
     bool m_deferred = false;
-    bool m_stale = true;   // widths not measured since the fonts or texts changed unseen
+    bool m_stale = true; // widths not measured since the fonts or texts changed unseen
 };

@@ -31,7 +31,9 @@ const QColor kBeyondLastColumn(192, 192, 192);
 
 } // namespace
 
-OVForm::OVForm(OverviewModel &model, QWidget *parent) : QMainWindow(parent), m_model(model)
+OVForm::OVForm(OverviewModel &model, QWidget *parent)
+    : QMainWindow(parent)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("OVForm"));
     setWindowTitle(QStringLiteral("Overview"));
@@ -85,8 +87,7 @@ void OVForm::build()
     connect(&m_model, &OverviewModel::textChanged, this,
             [this](int channel, int column) { m_fitter->textChanged(channel, column); });
     connect(&m_model, &OverviewModel::allTextsCleared, this, [this] { m_fitter->textsCleared(); });
-    connect(&m_model, &OverviewModel::stateColourChanged, channels,
-            &ChannelHeader::repaintChannel);
+    connect(&m_model, &OverviewModel::stateColourChanged, channels, &ChannelHeader::repaintChannel);
     connect(top, &QHeaderView::sectionMoved, this, [this] { SortOverviewColums(); });
 
     SortOverviewColums();
@@ -150,7 +151,8 @@ void OVForm::SortOverviewColums()
     const QHeaderView *top = m_grid->horizontalHeader();
     for (int visual = 0; visual < top->count(); ++visual) {
         const int logical = top->logicalIndex(visual);
-        const QString text = m_model.headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString text =
+            m_model.headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
         const int column = overview::columnOfHeader(text);
         if (column >= 0)
             g.OverviewCol[column] = visual + 1;
@@ -159,8 +161,8 @@ void OVForm::SortOverviewColums()
 
 void OVForm::moveColumn(int fromGridColumn, int toGridColumn)
 {
-    CHECK_OR(fromGridColumn >= 1 && fromGridColumn <= kOverviewColumns, return);
-    CHECK_OR(toGridColumn >= 1 && toGridColumn <= kOverviewColumns, return);
+    CHECK_OR(fromGridColumn >= 1 && fromGridColumn <= kOverviewColumns, return );
+    CHECK_OR(toGridColumn >= 1 && toGridColumn <= kOverviewColumns, return );
     // The header reports the move, which re-sorts the column table at once.
     m_grid->horizontalHeader()->moveSection(fromGridColumn - 1, toGridColumn - 1);
 }
@@ -240,17 +242,17 @@ void OVForm::setFloodColour(const QColor &colour)
 
 void OVForm::setStatusText(int panel, const QString &text)
 {
-    CHECK_OR(panel == 1 || panel == 2, return);
+    CHECK_OR(panel == 1 || panel == 2, return );
     m_panels[panel - 1]->setText(text);
 }
 
 void OVForm::setCurrentChannel(int channel)
 {
-    CHECK_OR(channel >= 0 && channel < overview::kRows, return);
+    CHECK_OR(channel >= 0 && channel < overview::kRows, return );
     QModelIndex at = m_grid->currentIndex();
     at = m_model.index(channel, at.isValid() ? at.column() : 0);
-    m_grid->selectionModel()->setCurrentIndex(
-        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
 }
 
 bool OVForm::cellOf(int col, int row, int &channel, int &column) const
@@ -265,7 +267,8 @@ bool OVForm::cellOf(int col, int row, int &channel, int &column) const
 void OVForm::setButtonPicture(int channel, int column, bool pressed)
 {
     m_model.setPicture(channel, column,
-                       pressed ? OverviewModel::Picture::Pressed : OverviewModel::Picture::Released);
+                       pressed ? OverviewModel::Picture::Pressed
+                               : OverviewModel::Picture::Released);
     if (isVisible() && m_grid->updatesEnabled())
         m_grid->viewport()->repaint(m_grid->visualRect(m_model.index(channel, column)));
     // The change shows before the caller goes on; a queued event may run here.
@@ -303,6 +306,6 @@ void OVForm::CellFlashSingle(int col, int row)
         m_grid->viewport()->repaint();
     WaitBusy(75);
     m_model.setBackground(channel, column, kept);
-    m_grid->selectionModel()->setCurrentIndex(
-        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
 }

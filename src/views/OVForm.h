@@ -41,7 +41,7 @@ public:
     void setAutoSizeColumns(bool on);
     void setRedraw(bool on);
     void setFloodColour(const QColor &colour);
-    void setStatusText(int panel, const QString &text);   // panels 1 and 2
+    void setStatusText(int panel, const QString &text); // panels 1 and 2
     void setCurrentChannel(int channel);
 
     // Cell looks by grid column and row, column first.

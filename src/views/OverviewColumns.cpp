@@ -3,21 +3,21 @@
 namespace overview {
 
 const std::array<ColumnSpec, kOverviewColumns> kColumns = {{
-    {"Sound", 2505, Align::Left},         {"Duration", 900, Align::Centre},
-    {"Position", 900, Align::Centre},     {"Output", 1995, Align::Left},
-    {"Restart", 705, Align::Centre},      {"Loop", 600, Align::Centre},
-    {"Pause", 600, Align::Centre},        {"Hold", 600, Align::Centre},
-    {"Jump", 600, Align::Centre},         {"RLB/F", 705, Align::Centre},
-    {"Auto", 600, Align::Centre},         {"Play Group", 1095, Align::Centre},
-    {"Stop Group", 1095, Align::Centre},  {"Volume", 795, Align::Centre},
-    {"Pan", 795, Align::Centre},          {"VariSp.", 795, Align::Centre},
+    {"Sound", 2505, Align::Left},          {"Duration", 900, Align::Centre},
+    {"Position", 900, Align::Centre},      {"Output", 1995, Align::Left},
+    {"Restart", 705, Align::Centre},       {"Loop", 600, Align::Centre},
+    {"Pause", 600, Align::Centre},         {"Hold", 600, Align::Centre},
+    {"Jump", 600, Align::Centre},          {"RLB/F", 705, Align::Centre},
+    {"Auto", 600, Align::Centre},          {"Play Group", 1095, Align::Centre},
+    {"Stop Group", 1095, Align::Centre},   {"Volume", 795, Align::Centre},
+    {"Pan", 795, Align::Centre},           {"VariSp.", 795, Align::Centre},
     {"Start Offset", 1095, Align::Centre}, {"End Offset", 1005, Align::Centre},
-    {"MTC Start", 1005, Align::Centre},   {"MTC Stop", 1005, Align::Centre},
-    {"MIDI IN", 900, Align::Centre},      {"MIDI OUT", 900, Align::Centre},
-    {"GPI/O IN", 1095, Align::Centre},    {"GPI/O OUT", 1095, Align::Centre},
-    {"PLAY", 1020, Align::Centre},        {"PAUSE", 1020, Align::Centre},
-    {"STOP", 1020, Align::Centre},        {"REW", 1020, Align::Centre},
-    {"FWD", 1020, Align::Centre},         {"Info", 1020, Align::Centre},
+    {"MTC Start", 1005, Align::Centre},    {"MTC Stop", 1005, Align::Centre},
+    {"MIDI IN", 900, Align::Centre},       {"MIDI OUT", 900, Align::Centre},
+    {"GPI/O IN", 1095, Align::Centre},     {"GPI/O OUT", 1095, Align::Centre},
+    {"PLAY", 1020, Align::Centre},         {"PAUSE", 1020, Align::Centre},
+    {"STOP", 1020, Align::Centre},         {"REW", 1020, Align::Centre},
+    {"FWD", 1020, Align::Centre},          {"Info", 1020, Align::Centre},
 }};
 
 int columnOfHeader(const QString &text)

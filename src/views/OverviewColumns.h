@@ -17,7 +17,7 @@ enum class Align { Left, Centre };
 struct ColumnSpec
 {
     const char *header;
-    int widthTwips;   // width the window is built with
+    int widthTwips; // width the window is built with
     Align align;
 };
 

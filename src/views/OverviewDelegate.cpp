@@ -45,19 +45,22 @@ QPainterPath triangle(QRectF box, bool right)
 void paintTransportSymbol(QPainter *p, const QRect &cell, int column, const QColor &colour)
 {
     const qreal side = std::max(4.0, std::min(cell.width(), cell.height()) * 0.5);
-    const QRectF box(cell.center().x() - side / 2 + 0.5, cell.center().y() - side / 2 + 0.5,
-                     side, side);
+    const QRectF box(cell.center().x() - side / 2 + 0.5, cell.center().y() - side / 2 + 0.5, side,
+                     side);
     QPainterPath path;
     switch (column) {
-    case OverviewColPlayButton: path = triangle(box, true); break;
+    case OverviewColPlayButton:
+        path = triangle(box, true);
+        break;
     case OverviewColPauseButton: {
         const qreal bar = side / 3;
         path.addRect(QRectF(box.left(), box.top(), bar, side));
         path.addRect(QRectF(box.right() - bar, box.top(), bar, side));
         break;
     }
-    case OverviewColStopButton: path.addRect(box.adjusted(side / 10, side / 10, -side / 10,
-                                                          -side / 10)); break;
+    case OverviewColStopButton:
+        path.addRect(box.adjusted(side / 10, side / 10, -side / 10, -side / 10));
+        break;
     case OverviewColRewindButton:
     case OverviewColForwardButton: {
         const bool right = column == OverviewColForwardButton;
@@ -66,7 +69,8 @@ void paintTransportSymbol(QPainter *p, const QRect &cell, int column, const QCol
         path.addPath(triangle(half.translated(side / 2, 0), right));
         break;
     }
-    default: return;
+    default:
+        return;
     }
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -102,10 +106,11 @@ void OverviewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (text.isEmpty())
         return;
     const QVariant fore = index.data(Qt::ForegroundRole);
-    const QColor textColour = selected && flood == 0 && picture == OverviewModel::Picture::None
-                                  ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
-                              : fore.isValid() ? fore.value<QColor>()
-                                               : QColor(Qt::black);
+    const QColor textColour =
+        selected && flood == 0 && picture == OverviewModel::Picture::None
+            ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
+        : fore.isValid() ? fore.value<QColor>()
+                         : QColor(Qt::black);
     const int column = index.column();
     if (overview::isButtonColumn(column) && text == overview::buttonGlyph(column)) {
         paintTransportSymbol(painter, r, column, textColour);

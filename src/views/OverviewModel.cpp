@@ -4,7 +4,9 @@
 
 const QColor OverviewModel::kCellBackground = QColor(224, 223, 227);
 
-OverviewModel::OverviewModel(QObject *parent) : QAbstractTableModel(parent) {}
+OverviewModel::OverviewModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
 
 int OverviewModel::rowCount(const QModelIndex &parent) const
 {
@@ -52,14 +54,22 @@ QVariant OverviewModel::data(const QModelIndex &index, int role) const
         return {};
     const Cell &c = m_cells[index.row()][index.column()];
     switch (role) {
-    case Qt::DisplayRole: return c.text;
-    case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(index.column()));
-    case Qt::BackgroundRole: return c.back.isValid() ? c.back : kCellBackground;
-    case Qt::ForegroundRole: return c.fore.isValid() ? QVariant(c.fore) : QVariant();
-    case Qt::FontRole: return c.ownFont ? QVariant(c.font) : QVariant();
-    case PictureRole: return int(c.picture);
-    case FloodRole: return c.flood;
-    default: return {};
+    case Qt::DisplayRole:
+        return c.text;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(index.column()));
+    case Qt::BackgroundRole:
+        return c.back.isValid() ? c.back : kCellBackground;
+    case Qt::ForegroundRole:
+        return c.fore.isValid() ? QVariant(c.fore) : QVariant();
+    case Qt::FontRole:
+        return c.ownFont ? QVariant(c.font) : QVariant();
+    case PictureRole:
+        return int(c.picture);
+    case FloodRole:
+        return c.flood;
+    default:
+        return {};
     }
 }
 
@@ -77,11 +87,14 @@ QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int
     if (section < 0 || section >= overview::kRows)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return QString::number(section + 1);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case Qt::DisplayRole:
+        return QString::number(section + 1);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     case Qt::BackgroundRole:
         return m_state[section].isValid() ? QVariant(m_state[section]) : QVariant();
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -188,7 +201,7 @@ QFont OverviewModel::cellFont(int channel, int column) const
 
 void OverviewModel::setStateColour(int channel, const QColor &colour)
 {
-    CHECK_OR(channel >= 0 && channel < overview::kRows, return);
+    CHECK_OR(channel >= 0 && channel < overview::kRows, return );
     if (m_state[channel] == colour)
         return;
     m_state[channel] = colour;

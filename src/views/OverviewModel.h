@@ -18,8 +18,8 @@ class OverviewModel final : public QAbstractTableModel
 public:
     enum class Picture { None, Released, Pressed };
     enum Role {
-        PictureRole = Qt::UserRole + 1,   // Picture as int
-        FloodRole,                        // bar, 0 to 100 per cent of the cell's width
+        PictureRole = Qt::UserRole + 1, // Picture as int
+        FloodRole,                      // bar, 0 to 100 per cent of the cell's width
     };
 
     // The cell background of every row; the area beyond the last column is darker.
@@ -36,7 +36,7 @@ public:
     // Writers. A channel or column outside the grid changes nothing.
     void setText(int channel, int column, const QString &text);
     QString text(int channel, int column) const;
-    void setFlood(int channel, int column, int percent);   // clamped to 0 to 100
+    void setFlood(int channel, int column, int percent); // clamped to 0 to 100
     int flood(int channel, int column) const;
     void setPicture(int channel, int column, Picture picture);
     Picture picture(int channel, int column) const;

@@ -18,8 +18,8 @@ QString midiNoteText(bool enabled, long note, long midiChannel)
 {
     if (!enabled)
         return QStringLiteral("n.a.");
-    return seams().triggers().MidiNoteName(int(note)) + QStringLiteral(" (")
-           + QString::number(midiChannel) + QStringLiteral(")");
+    return seams().triggers().MidiNoteName(int(note)) + QStringLiteral(" (") +
+           QString::number(midiChannel) + QStringLiteral(")");
 }
 
 // The direction the settings give a line: lines 1-8 port 1, 9-16 port 2, 17-20 and 21-24 the
@@ -49,7 +49,7 @@ QString overviewGpioLines(int channel, bool inputs)
 
 void Views::OverviewFillRow(int row)
 {
-    CHECK_OR(row >= 1 && row <= kChannelCount, return);
+    CHECK_OR(row >= 1 && row <= kChannelCount, return );
     const int c = row - 1;
     const ProgramState &g = globals();
     if (!g.ChannelLoaded[c])
@@ -74,19 +74,19 @@ void Views::OverviewFillRow(int row)
     set(OverviewColEndOffset, QStringLiteral("-"));
     m.setFlood(c, OverviewColSound,
                OffsetPercent(LMA__Channel_GetLengthInSamples(c), g.ChannelStartOffset[c]));
-    set(OverviewColMIDIInNote, midiNoteText(t.MidiInEnabled[c], t.MidiInNote[c],
-                                            t.MidiInChannel[c]));
-    set(OverviewColMIDIOutNote, midiNoteText(t.MidiOutEnabled[c], t.MidiOutNote[c],
-                                             t.MidiOutChannel[c]));
+    set(OverviewColMIDIInNote,
+        midiNoteText(t.MidiInEnabled[c], t.MidiInNote[c], t.MidiInChannel[c]));
+    set(OverviewColMIDIOutNote,
+        midiNoteText(t.MidiOutEnabled[c], t.MidiOutNote[c], t.MidiOutChannel[c]));
     const QString startCue = seams().triggers().FramesToMTCStartString(t.MTCStartCue[c], c);
     set(OverviewColMTCStart, startCue);
     seams().mainWindow().setMTCStartCaption(c, QStringLiteral("Cue: ") + startCue);
     set(OverviewColMTCStop, seams().triggers().FramesToMTCStopString(t.MTCStopCue[c], c));
     const PlayModes &modes = channelModel().modes[c];
     const std::pair<int, bool> marks[] = {
-        {OverviewColRestart, modes.restart}, {OverviewColLoop, modes.loop},
-        {OverviewColPause, modes.pause},     {OverviewColHold, modes.hold},
-        {OverviewColJump, modes.jump},       {OverviewColRLBF, modes.rollback},
+        {OverviewColRestart, modes.restart},    {OverviewColLoop, modes.loop},
+        {OverviewColPause, modes.pause},        {OverviewColHold, modes.hold},
+        {OverviewColJump, modes.jump},          {OverviewColRLBF, modes.rollback},
         {OverviewColAutostart, modes.autostart}};
     for (const auto &[column, on] : marks)
         set(column, on ? QStringLiteral("x") : QString());
@@ -101,7 +101,7 @@ void Views::OverviewFillRow(int row)
 
 void Views::OverviewDisableRow(int row)
 {
-    CHECK_OR(row >= 1 && row <= kChannelCount, return);
+    CHECK_OR(row >= 1 && row <= kChannelCount, return );
     const int c = row - 1;
     for (int column = 0; column < kOverviewColumns; ++column)
         m_model->setText(c, column, QString());

@@ -10,7 +10,8 @@
 #include <QScreen>
 
 Views::Views()
-    : m_model(std::make_unique<OverviewModel>()), m_overview(std::make_unique<OVForm>(*m_model))
+    : m_model(std::make_unique<OverviewModel>())
+    , m_overview(std::make_unique<OVForm>(*m_model))
 {
     // Bars are drawn in the play colour, whenever the settings change it.
     const auto flood = [this] {

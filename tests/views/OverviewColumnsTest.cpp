@@ -28,7 +28,8 @@ TEST_F(ViewsTest, ResetFromAScrambledOrderGivesTheResetOrder)
     const auto &order = overview::resetOrder();
     for (int k = 0; k < kOverviewColumns; ++k) {
         EXPECT_EQ(headerAt(k + 1), overview::headerText(order[k])) << k + 1;
-        EXPECT_EQ(globals().OverviewCol[order[k]], k + 1) << qPrintable(overview::headerText(order[k]));
+        EXPECT_EQ(globals().OverviewCol[order[k]], k + 1)
+            << qPrintable(overview::headerText(order[k]));
     }
     EXPECT_EQ(headerAt(1), "Info");
     EXPECT_EQ(headerAt(7), "Sound");

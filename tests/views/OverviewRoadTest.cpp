@@ -28,7 +28,7 @@ protected:
         return views->overviewModel().text(row - 1,
                                            views->overviewWindow().logicalColumnAt(gridColumn));
     }
-    template<typename W>
+    template <typename W>
     W *control(const QString &name) const
     {
         W *w = form->findChild<W *>(name);

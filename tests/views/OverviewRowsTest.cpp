@@ -12,10 +12,7 @@ namespace {
 class FakeTriggers final : public TriggersSeam
 {
 public:
-    QString MidiNoteName(int note) override
-    {
-        return QStringLiteral("%1 = N").arg(note, 3);
-    }
+    QString MidiNoteName(int note) override { return QStringLiteral("%1 = N").arg(note, 3); }
     QString FramesToMTCStartString(long frames, int) override
     {
         return QStringLiteral("start %1").arg(frames);
@@ -29,10 +26,7 @@ public:
 class CueCaptions final : public MainWindowSeam
 {
 public:
-    void setMTCStartCaption(int channel, const QString &text) override
-    {
-        captions[channel] = text;
-    }
+    void setMTCStartCaption(int channel, const QString &text) override { captions[channel] = text; }
     QMap<int, QString> captions;
 };
 
@@ -79,7 +73,7 @@ TEST_F(OverviewRows, FillRowWritesEveryCellFromTheChannel)
     {
         int volume, pan, varispeed;
         bool midiIn;
-        std::int32_t offset;     // frames of the 88200
+        std::int32_t offset; // frames of the 88200
         const char *volumeText, *panText, *varispeedText, *midiInText;
         int bar;
     };
@@ -104,7 +98,7 @@ TEST_F(OverviewRows, FillRowWritesEveryCellFromTheChannel)
     settingsStore().setText(SettingKey::Port2Direction, QStringLiteral("OUT"));
     t.LineFunctionNo[5] = c + 1;
     t.LineFunctionNo[2] = c + 1;
-    t.LineFunctionNo[3] = c + 2;   // another channel's line
+    t.LineFunctionNo[3] = c + 2; // another channel's line
     t.LineFunctionNo[12] = c + 1;
     channelModel().modes[c].loop = true;
     channelModel().modes[c].autostart = true;
@@ -181,8 +175,7 @@ TEST_F(OverviewRows, DisableBlanksTheRowAndKeepsTheChannelColour)
     for (int column = OverviewColPlayButton; column <= OverviewColForwardButton; ++column)
         EXPECT_EQ(m.picture(c, column), OverviewModel::Picture::None);
     EXPECT_EQ(m.flood(c, OverviewColSound), 0);
-    EXPECT_EQ(m.headerData(c, Qt::Vertical, Qt::BackgroundRole).value<QColor>(),
-              QColor(Qt::green));
+    EXPECT_EQ(m.headerData(c, Qt::Vertical, Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
 
     // Stopped is the column's own colour, whatever colour the painter passes.
     views->playStatePainted(c, 2, Qt::red);
@@ -255,8 +248,8 @@ TEST_F(ViewsTest, ButtonCellsTakeThePressedAndReleasedPictureByGridAddress)
     for (int r = 0; r < overview::kRows; ++r) {
         for (int k = 0; k < kOverviewColumns; ++k) {
             const bool touched = r == 3 && k == OverviewColStopButton;
-            EXPECT_EQ(m.picture(r, k), touched ? OverviewModel::Picture::Released
-                                               : OverviewModel::Picture::None);
+            EXPECT_EQ(m.picture(r, k),
+                      touched ? OverviewModel::Picture::Released : OverviewModel::Picture::None);
             EXPECT_FALSE(m.background(r, k).isValid());
         }
     }

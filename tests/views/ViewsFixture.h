@@ -12,8 +12,8 @@
 #include "core/SettingsStore.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QTest>
 
