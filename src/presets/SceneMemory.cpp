@@ -78,10 +78,25 @@ void Clear_Scene_Clipboard()
     g_memory.SceneClipboard = SceneRecord{};
 }
 
+void captureMidiRows(SceneRecord &record)
+{
+    const TriggerTables &t = globals().triggers;
+    for (int c = 0; c < kChannelCount; ++c) {
+        SceneChannel &ch = record.Channel[c];
+        ch.MidiInNote = midiByte(t.MidiInNote[c], 0);
+        ch.MidiInChannel = midiByte(t.MidiInChannel[c], 1);
+        ch.MidiInEnabled = t.MidiInEnabled[c];
+        ch.MidiOutNote = midiByte(t.MidiOutNote[c], 0);
+        ch.MidiOutChannel = midiByte(t.MidiOutChannel[c], 1);
+        ch.MidiOutEnabled = t.MidiOutEnabled[c];
+    }
+}
+
 void captureChannels(SceneRecord &record)
 {
     const ProgramState &g = globals();
     const TriggerTables &t = g.triggers;
+    captureMidiRows(record);
     for (int c = 0; c < kChannelCount; ++c) {
         SceneChannel &ch = record.Channel[c];
         const ChannelState state = storeChannelState(c);
@@ -96,12 +111,6 @@ void captureChannels(SceneRecord &record)
         ch.JumpMode = modeByte(state.modes.jump);
         ch.Autostart = modeByte(state.modes.autostart);
         ch.Rollback = modeByte(state.modes.rollback);
-        ch.MidiInNote = midiByte(t.MidiInNote[c], 0);
-        ch.MidiInChannel = midiByte(t.MidiInChannel[c], 1);
-        ch.MidiInEnabled = t.MidiInEnabled[c];
-        ch.MidiOutNote = midiByte(t.MidiOutNote[c], 0);
-        ch.MidiOutChannel = midiByte(t.MidiOutChannel[c], 1);
-        ch.MidiOutEnabled = t.MidiOutEnabled[c];
         const ChannelAudioRecord &audio = lmaEngine().ChannelAudio[c];
         ch.DeviceName = audio.DeviceName;
         ch.DeviceNumber = audio.Device;

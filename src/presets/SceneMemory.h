@@ -63,6 +63,8 @@ void Save_Current_Scene();
 
 // The channels' current state as one preset's channel data (what a store copies).
 void captureChannels(SceneRecord &record);
+// Only rows 0 to 31 of the MIDI trigger table (what closing the settings dialog copies).
+void captureMidiRows(SceneRecord &record);
 
 // The overview's status bar names the selected preset.
 void showSelectedPresetInOverview();

@@ -1,0 +1,479 @@
+#include "triggers/MidiPages.h"
+#include "triggers/Midi.h"
+
+#include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+using K = SettingKey;
+
+QString tr2(const char *english, const char *german)
+{
+    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
+}
+
+template<typename T>
+T *named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A device list that asks for a fresh list before it opens.
+class DeviceCombo final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> dropDown;
+    void showPopup() override
+    {
+        if (dropDown)
+            dropDown();
+        QComboBox::showPopup();
+    }
+};
+
+constexpr int kGridRows = kMidiRows;   // grid row g (1 to 40) is table row g - 1
+constexpr int kMonitorLines = 51;
+
+class MidiPages final : public QObject
+{
+public:
+    explicit MidiPages(Options &options);
+
+    void showTable();
+    void showNoteNames();
+    void appendMonitor(const QString &line);
+
+private:
+    void buildSetup(QFrame *frame);
+    void buildAssign(QFrame *frame);
+    void buildMonitor(QFrame *frame);
+    QCheckBox *box(QWidget *parent, const char *name, const QString &text, K key);
+    void showLists();
+    void fillNoteCombo(QComboBox *combo);
+    void gridChoice(int g, int column);
+    void gridTick(int g, int column);
+
+    DeviceCombo *cmbMidiIn = nullptr;
+    DeviceCombo *cmbMidiOut = nullptr;
+    QCheckBox *chkMidiInEnabled = nullptr;
+    QCheckBox *chkMidiOutEnabled = nullptr;
+    QSpinBox *updMidiPRGChannel = nullptr;
+    QLineEdit *lblMidiPRGChannel = nullptr;
+    QTableWidget *MidiGrid = nullptr;
+    QListWidget *lstMidiMon = nullptr;
+};
+
+QPointer<MidiPages> g_pages;
+
+QWidget *gridCell(QTableWidget *grid, int g, int column)
+{
+    return grid->cellWidget(g - 1, column);
+}
+
+MidiPages::MidiPages(Options &options)
+    : QObject(&options)
+{
+    buildSetup(options.pageFrame(QStringLiteral("frmOptionsMIDISetup")));
+    buildAssign(options.pageFrame(QStringLiteral("frmOptionsMIDIAssign")));
+    buildMonitor(options.pageFrame(QStringLiteral("frmOptionsMIDIMonitor")));
+    MidiDevices &devices = midiDevices();
+    connect(&devices, &MidiDevices::listsChanged, this, [this] { showLists(); });
+    // The dialog's form load lists the devices, which leaves both switches off.
+    devices.GetMidiInDevices();
+    devices.GetMidiOutDevices();
+    showLists();
+    showTable();
+}
+
+QCheckBox *MidiPages::box(QWidget *parent, const char *name, const QString &text, K key)
+{
+    auto *check = named(new QCheckBox(text, parent), QString::fromLatin1(name));
+    SettingsStore &s = settingsStore();
+    check->setChecked(s.flag(key));
+    connect(check, &QCheckBox::toggled, this, [key](bool on) { settingsStore().setFlag(key, on); });
+    s.onChanged(key, check, [check, key] {
+        const QSignalBlocker quiet(check);
+        check->setChecked(settingsStore().flag(key));
+    });
+    return check;
+}
+
+void MidiPages::buildSetup(QFrame *frame)
+{
+    auto *layout = new QVBoxLayout(frame);
+    auto *devices = new QGridLayout;
+    devices->addWidget(named(new QLabel(tr2("MIDI IN Device:", "MIDI Eingangsgerät:"), frame),
+                             QStringLiteral("lblMidiInDevice")), 0, 0);
+    cmbMidiIn = named(new DeviceCombo(frame), QStringLiteral("cmbMidiIn"));
+    devices->addWidget(cmbMidiIn, 0, 1);
+    chkMidiInEnabled = box(frame, "chkMidiInEnabled", tr2("MIDI IN active", "MIDI IN aktiv"),
+                           K::UseMIDIIn);
+    chkMidiInEnabled->setToolTip(QStringLiteral("Activate/Deactivate MIDI IN"));
+    devices->addWidget(chkMidiInEnabled, 0, 2);
+    devices->addWidget(named(new QLabel(tr2("MIDI OUT Device:", "MIDI Ausgangsgerät:"), frame),
+                             QStringLiteral("lblMidiOutDevice")), 1, 0);
+    cmbMidiOut = named(new DeviceCombo(frame), QStringLiteral("cmbMidiOut"));
+    devices->addWidget(cmbMidiOut, 1, 1);
+    chkMidiOutEnabled = box(frame, "chkMidiOutEnabled", tr2("MIDI OUT active", "MIDI OUT aktiv"),
+                            K::UseMIDIOut);
+    chkMidiOutEnabled->setToolTip(QStringLiteral("Activate/Deactivate MIDI OUT"));
+    devices->addWidget(chkMidiOutEnabled, 1, 2);
+    devices->setColumnStretch(1, 1);
+    layout->addLayout(devices);
+    layout->addWidget(box(frame, "chkMidiInfo",
+                          tr2("Display MIDI info in channels", "MIDI Info im Kanal anzeigen"),
+                          K::MidiNoteDisplay));
+
+    MidiDevices &d = midiDevices();
+    cmbMidiIn->dropDown = [&d] { d.cmbMidiIn_DropDown(); };
+    cmbMidiOut->dropDown = [&d] { d.cmbMidiOut_DropDown(); };
+    connect(cmbMidiIn, &QComboBox::activated, this,
+            [&d](int entry) { d.cmbMidiIn_Click(entry, true); });
+    connect(cmbMidiOut, &QComboBox::activated, this,
+            [&d](int entry) { d.cmbMidiOut_Click(entry, true); });
+
+    auto *frmMTC = named(new QGroupBox(QStringLiteral("MIDI Time Code"), frame),
+                         QStringLiteral("frmMTC"));
+    auto *mtc = new QGridLayout(frmMTC);
+    mtc->addWidget(box(frmMTC, "chkMTCEnabled", tr2("MTC active", "MTC aktiv"), K::UseMTC), 0, 0);
+    mtc->addWidget(named(new QLabel(QStringLiteral("Frame Rate:"), frmMTC),
+                         QStringLiteral("lblRate")), 0, 1);
+    auto *rate = named(new QLineEdit(QStringLiteral("25"), frmMTC), QStringLiteral("txtFrameRate"));
+    rate->setReadOnly(true);
+    mtc->addWidget(rate, 0, 2);
+    mtc->addWidget(box(frmMTC, "chkMtcMainDisplay",
+                       tr2("Display MTC start cue in channel", "MTC Start Cue im Kanal anzeigen"),
+                       K::ShowMtcOnMain), 1, 0, 1, 2);
+    auto *colour = named(new QPushButton(tr2("Colour", "Farbe"), frmMTC),
+                         QStringLiteral("btnMTCColor"));
+    mtc->addWidget(colour, 1, 2);
+    connect(colour, &QPushButton::clicked, this, [frame] {
+        SettingsStore &s = settingsStore();
+        // Cancelled: nothing changes.
+        if (const std::optional<QColor> chosen =
+                ui::service().colour(s.colour(K::MtcDisplayColor), frame->window()))
+            s.setColour(K::MtcDisplayColor, *chosen);
+    });
+    layout->addWidget(frmMTC);
+
+    auto *frmMidiPRG = named(new QGroupBox(QStringLiteral("MIDI Program Change"), frame),
+                             QStringLiteral("frmMidiPRG"));
+    auto *prg = new QGridLayout(frmMidiPRG);
+    prg->addWidget(box(frmMidiPRG, "chkSendPRGChange",
+                       tr2("Send 'MIDI PRG CHANGE'", "Sende 'MIDI PRG CHANGE'"),
+                       K::SendPRGChange), 0, 0, 1, 3);
+    prg->addWidget(box(frmMidiPRG, "chkReceivePRGChange",
+                       tr2("Receive 'MIDI PRG CHANGE'", "Empfange 'MIDI PRG CHANGE'"),
+                       K::ReceivePRGChange), 1, 0, 1, 3);
+    prg->addWidget(named(new QLabel(tr2("Send/Receive Channel", "Senden/Empfangen Kanal"),
+                                    frmMidiPRG), QStringLiteral("lblMidiPRG")), 2, 0);
+    lblMidiPRGChannel = named(new QLineEdit(QStringLiteral("1"), frmMidiPRG),
+                              QStringLiteral("lblMidiPRGChannel"));
+    lblMidiPRGChannel->setReadOnly(true);
+    prg->addWidget(lblMidiPRGChannel, 2, 1);
+    updMidiPRGChannel = named(new QSpinBox(frmMidiPRG), QStringLiteral("updMidiPRGChannel"));
+    updMidiPRGChannel->setRange(1, 16);
+    prg->addWidget(updMidiPRGChannel, 2, 2);
+    const auto showChannel = [this] {
+        const QSignalBlocker quiet(updMidiPRGChannel);
+        const int ch = std::clamp(settingsStore().number(K::ProgramChangeChannel), 1, 16);
+        updMidiPRGChannel->setValue(ch);
+        lblMidiPRGChannel->setText(QString::number(ch));
+    };
+    showChannel();
+    settingsStore().onChanged(K::ProgramChangeChannel, updMidiPRGChannel, showChannel);
+    connect(updMidiPRGChannel, &QSpinBox::valueChanged, this,
+            [](int ch) { settingsStore().setNumber(K::ProgramChangeChannel, ch); });
+    layout->addWidget(frmMidiPRG);
+    layout->addStretch(1);
+}
+
+void MidiPages::fillNoteCombo(QComboBox *combo)
+{
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(MidiNoteNames());
+}
+
+void MidiPages::buildAssign(QFrame *frame)
+{
+    auto *layout = new QVBoxLayout(frame);
+    layout->addWidget(named(new QLabel(tr2("MIDI Note/Playback Channel Assignment",
+                                           "MIDI Note/Playback Kanal Zuordnung"), frame),
+                            QStringLiteral("lblMIDIChannelAssign")));
+    MidiGrid = named(new QTableWidget(kGridRows, 7, frame), QStringLiteral("MidiGrid"));
+    const bool english = isEnglish();
+    MidiGrid->setHorizontalHeaderLabels(
+        {english ? QStringLiteral("Channel") : QStringLiteral("Kanal"), QStringLiteral("IN Note"),
+         english ? QStringLiteral("IN Channel") : QStringLiteral("IN Kanal"),
+         english ? QStringLiteral("Active") : QStringLiteral("Aktiv"), QStringLiteral("OUT Note"),
+         english ? QStringLiteral("OUT Channel") : QStringLiteral("OUT Kanal"),
+         english ? QStringLiteral("Active") : QStringLiteral("Aktiv")});
+    MidiGrid->verticalHeader()->setVisible(false);
+    MidiGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList channels;
+    for (int ch = 1; ch <= 16; ++ch)
+        channels << QString::number(ch);
+    for (int g = 1; g <= kGridRows; ++g) {
+        const bool functionRow = g > kChannelCount;
+        auto *label = new QTableWidgetItem(functionRow ? QStringLiteral("F%1").arg(g - kChannelCount)
+                                                       : QString::number(g));
+        label->setFlags(Qt::ItemIsEnabled);
+        MidiGrid->setItem(g - 1, 0, label);
+        for (int column = 1; column <= 6; ++column) {
+            if (functionRow && column < 4) {
+                // The function rows are sent only: their input side stays empty.
+                auto *empty = new QTableWidgetItem;
+                empty->setFlags(Qt::NoItemFlags);
+                MidiGrid->setItem(g - 1, column, empty);
+                continue;
+            }
+            const QString name = QStringLiteral("MidiGrid_%1_%2").arg(g).arg(column);
+            if (column == 3 || column == 6) {
+                auto *tick = named(new QCheckBox(MidiGrid), name);
+                connect(tick, &QCheckBox::toggled, this, [this, g, column] { gridTick(g, column); });
+                MidiGrid->setCellWidget(g - 1, column, tick);
+                continue;
+            }
+            auto *choice = named(new QComboBox(MidiGrid), name);
+            if (column == 1 || column == 4)
+                fillNoteCombo(choice);
+            else
+                choice->addItems(channels);
+            connect(choice, &QComboBox::activated, this,
+                    [this, g, column] { gridChoice(g, column); });
+            MidiGrid->setCellWidget(g - 1, column, choice);
+        }
+    }
+    MidiGrid->resizeColumnsToContents();
+    layout->addWidget(MidiGrid, 1);
+
+    auto *row = new QHBoxLayout;
+    auto *defaults = named(new QPushButton(tr2("Default", "Vorgabe"), frame),
+                           QStringLiteral("cmdDefaultNotes"));
+    defaults->setToolTip(QStringLiteral("Selects a basic MIDI Note assignment"));
+    connect(defaults, &QPushButton::clicked, this, [] {
+        SetDefaultMidiNotes();
+        for (int c = 0; c < kChannelCount; ++c)
+            seams().mainWindow().LabelChannel(c);
+    });
+    row->addWidget(defaults);
+    row->addWidget(box(frame, "chkMidiSoundSelect",
+                       tr2("Note number selects sound", "Noten Nummer wählt Sound aus"),
+                       K::MidiNoteSelectsSound));
+    row->addWidget(box(frame, "chkMidiNoteOffset", QStringLiteral("C3 = 60"), K::MidiNoteOffset));
+    row->addStretch(1);
+    layout->addLayout(row);
+}
+
+void MidiPages::buildMonitor(QFrame *frame)
+{
+    auto *layout = new QVBoxLayout(frame);
+    layout->addWidget(named(new QLabel(QStringLiteral("MIDI IN Monitor:"), frame),
+                            QStringLiteral("lblMIDIMon")));
+    lstMidiMon = named(new QListWidget(frame), QStringLiteral("lstMidiMon"));
+    layout->addWidget(lstMidiMon, 1);
+    auto *clear = named(new QPushButton(tr2("Clear List", "Liste löschen"), frame),
+                        QStringLiteral("btnMidiMonClear"));
+    connect(clear, &QPushButton::clicked, lstMidiMon, &QListWidget::clear);
+    layout->addWidget(clear, 0, Qt::AlignLeft);
+    // Selecting a line past the 51st removes the first: the list keeps the newest.
+    connect(lstMidiMon, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= kMonitorLines)
+            delete lstMidiMon->takeItem(0);
+    });
+}
+
+void MidiPages::showLists()
+{
+    const MidiDevices &d = midiDevices();
+    const auto show = [](QComboBox *combo, QCheckBox *check, const MidiDeviceList &list) {
+        const QSignalBlocker quiet(combo);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        if (shown != list.entries) {
+            combo->clear();
+            combo->addItems(list.entries);
+        }
+        combo->setCurrentIndex(list.selected);
+        check->setEnabled(list.switchEnabled);
+    };
+    show(cmbMidiIn, chkMidiInEnabled, d.inList());
+    show(cmbMidiOut, chkMidiOutEnabled, d.outList());
+}
+
+void MidiPages::showTable()
+{
+    const TriggerTables &t = globals().triggers;
+    const auto setChoice = [this](int g, int column, int index) {
+        if (auto *combo = qobject_cast<QComboBox *>(gridCell(MidiGrid, g, column))) {
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(index);
+        }
+    };
+    const auto setTick = [this](int g, int column, bool on) {
+        if (auto *check = qobject_cast<QCheckBox *>(gridCell(MidiGrid, g, column))) {
+            const QSignalBlocker quiet(check);
+            check->setChecked(on);
+        }
+    };
+    for (int g = 1; g <= kGridRows; ++g) {
+        const int r = g - 1;
+        if (r < kChannelCount) {
+            setChoice(g, 1, int(t.MidiInNote[r]));
+            setChoice(g, 2, int(t.MidiInChannel[r]) - 1);
+            setTick(g, 3, t.MidiInEnabled[r]);
+        }
+        setChoice(g, 4, int(t.MidiOutNote[r]));
+        setChoice(g, 5, int(t.MidiOutChannel[r]) - 1);
+        setTick(g, 6, t.MidiOutEnabled[r]);
+    }
+}
+
+void MidiPages::showNoteNames()
+{
+    for (int g = 1; g <= kGridRows; ++g) {
+        for (int column : {1, 4}) {
+            if (auto *combo = qobject_cast<QComboBox *>(gridCell(MidiGrid, g, column)))
+                fillNoteCombo(combo);
+        }
+    }
+    showTable();
+}
+
+void MidiPages::gridChoice(int g, int column)
+{
+    CHECK_OR(g >= 1 && g <= kGridRows, return);
+    const auto *combo = qobject_cast<QComboBox *>(gridCell(MidiGrid, g, column));
+    if (!combo)
+        return;
+    const QString text = combo->currentText();
+    TriggerTables &t = globals().triggers;
+    const int r = g - 1;
+    MainWindowSeam &main = seams().mainWindow();
+    switch (column) {
+    case 1:
+        t.MidiInNote[r] = noteFromName(text);
+        main.LabelChannel(r);
+        showOverviewMidiCell(r, true);
+        break;
+    case 2:
+        t.MidiInChannel[r] = text.toInt();
+        showOverviewMidiCell(r, true);
+        break;
+    case 4:
+        t.MidiOutNote[r] = noteFromName(text);
+        if (r < kChannelCount) {
+            main.LabelChannel(r);
+            showOverviewMidiCell(r, false);
+        }
+        break;
+    case 5:
+        t.MidiOutChannel[r] = text.toInt();
+        if (r < kChannelCount)
+            showOverviewMidiCell(r, false);
+        break;
+    default: break;
+    }
+}
+
+void MidiPages::gridTick(int g, int column)
+{
+    CHECK_OR(g >= 1 && g <= kGridRows, return);
+    const auto *check = qobject_cast<QCheckBox *>(gridCell(MidiGrid, g, column));
+    if (!check)
+        return;
+    TriggerTables &t = globals().triggers;
+    const int r = g - 1;
+    if (column == 3) {
+        t.MidiInEnabled[r] = check->isChecked();
+        showOverviewMidiCell(r, true);
+    } else if (column == 6) {
+        t.MidiOutEnabled[r] = check->isChecked();
+        if (r < kChannelCount)
+            showOverviewMidiCell(r, false);
+    }
+}
+
+void MidiPages::appendMonitor(const QString &line)
+{
+    lstMidiMon->addItem(line);
+    lstMidiMon->setCurrentRow(lstMidiMon->count() - 1);
+}
+
+} // namespace
+
+void showOverviewMidiCell(int channel, bool input)
+{
+    if (channel < 0 || channel >= kChannelCount || !globals().ChannelLoaded[channel])
+        return;
+    const TriggerTables &t = globals().triggers;
+    const bool on = input ? t.MidiInEnabled[channel] : t.MidiOutEnabled[channel];
+    const long note = input ? t.MidiInNote[channel] : t.MidiOutNote[channel];
+    const long ch = input ? t.MidiInChannel[channel] : t.MidiOutChannel[channel];
+    const QString text = on ? MidiNoteName(int(note)) + QStringLiteral(" (") + QString::number(ch)
+                                  + QLatin1Char(')')
+                            : QStringLiteral("n.a.");
+    seams().views().setOverviewCell(channel, input ? OverviewColMIDIInNote : OverviewColMIDIOutNote,
+                                    text);
+}
+
+void midiTableShown()
+{
+    if (g_pages)
+        g_pages->showTable();
+    for (int c = 0; c < kChannelCount; ++c) {
+        showOverviewMidiCell(c, true);
+        showOverviewMidiCell(c, false);
+    }
+}
+
+void midiNoteNamesShown()
+{
+    if (g_pages)
+        g_pages->showNoteNames();
+    for (int c = 0; c < kChannelCount; ++c) {
+        seams().mainWindow().LabelChannel(c);
+        showOverviewMidiCell(c, true);
+        showOverviewMidiCell(c, false);
+    }
+}
+
+void appendMidiMonitorLine(const QString &line)
+{
+    if (g_pages)
+        g_pages->appendMonitor(line);
+}
+
+void buildMidiPages(Options &options)
+{
+    if (g_pages && g_pages->parent() == &options)
+        return;
+    g_pages = new MidiPages(options);
+}

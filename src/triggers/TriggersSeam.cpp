@@ -1,0 +1,41 @@
+#include "triggers/Midi.h"
+#include "triggers/MidiPages.h"
+
+#include "core/Seams.h"
+#include "platform/midi/Midi.h"
+#include "presets/SceneMemory.h"
+
+namespace {
+
+class Triggers final : public TriggersSeam
+{
+public:
+    void SetDefaultMidiNotes() override { ::SetDefaultMidiNotes(); }
+    QStringList FillMidiNoteNames(bool offset) override { return ::FillMidiNoteNames(offset); }
+    QString MidiNoteName(int note) override { return ::MidiNoteName(note); }
+    void MidiOutNoteOn(int channel) override { ::MidiOutNoteOn(channel); }
+    void MidiOutNoteOff(int channel) override { ::MidiOutNoteOff(channel); }
+    void MidiOutProgramChange(int preset) override { ::MidiOutProgramChange(preset); }
+    void midiTableChanged() override { midiTableShown(); }
+    void copyMidiAssignmentToSelectedPreset() override
+    {
+        SceneMemoryState &memory = sceneMemory();
+        const int p = memory.lbx_SceneMemory.ListIndex;
+        if (memory.lbx_SceneMemory.items.isEmpty() || p < 0
+            || p >= int(memory.SceneMemory.size()))
+            return;
+        captureMidiRows(memory.SceneMemory[p]);
+    }
+    bool MidiInOpen() override { return midiDevices().MidiIN().state() >= midi::Started; }
+    void MIDI_In_Stop() override { midiDevices().MIDI_In_Stop(); }
+    void MIDI_In_Start() override { midiDevices().MIDI_In_Start(); }
+};
+
+} // namespace
+
+void installTriggers()
+{
+    static Triggers triggers;
+    midiDevices();
+    seams().install(&triggers);
+}
