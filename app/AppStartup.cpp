@@ -10,6 +10,7 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
+#include "triggers/Midi.h"
 #include "views/Views.h"
 
 #include "platform/audiolib/AudioLib.h"
@@ -34,7 +35,12 @@ void rememberLastPlaylist()
 
 } // namespace
 
-AppStartup::AppStartup() = default;
+AppStartup::AppStartup()
+{
+    // Before the settings dialog exists: its form load asks for the note names.
+    installTriggers();
+}
+
 AppStartup::~AppStartup()
 {
     unloadInitPlaylist();
@@ -71,7 +77,7 @@ void AppStartup::startTimers()
 void AppStartup::LoadRegistrySettings()
 {
     // The dialog's pages bind to the store when it is created, so it exists before the load.
-    optionsDialog();
+    buildMidiPages(*optionsDialog());
     settingsStore().LoadRegistrySettings();
 }
 
@@ -146,6 +152,8 @@ void AppStartup::LMA__Start()
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
         rememberLastPlaylist();
         LMA__Shutdown();
+        midiDevices().MIDI_In_Stop();
+        midiDevices().MIDI_Out_Stop();
     });
 }
 

@@ -261,16 +261,18 @@ void MainForm::LabelChannel(int channel)
     const SettingsStore &settings = settingsStore();
     QString caption = QStringLiteral(" ") + QString::number(channel + 1);
     if (settings.flag(SettingKey::MidiNoteDisplay)) {
-        // The note and MIDI channel each direction listens or sends on, as "note/channel".
+        // Each direction's note as the assignment grid names it, "36/C1".
         const TriggerTables &t = globals().triggers;
         const QString off = isEnglish() ? QStringLiteral("Off") : QStringLiteral("Aus");
-        const QString in = settings.flag(SettingKey::UseMIDIIn)
-                               ? QString::number(t.MidiInNote[channel]) + QLatin1Char('/')
-                                     + QString::number(t.MidiInChannel[channel])
-                               : off;
+        const auto noteText = [](long note) {
+            QString text = seams().triggers().MidiNoteName(int(note)).trimmed();
+            text.remove(QLatin1Char(' '));
+            return text.replace(QLatin1Char('='), QLatin1Char('/'));
+        };
+        const QString in = settings.flag(SettingKey::UseMIDIIn) ? noteText(t.MidiInNote[channel])
+                                                                : off;
         const QString out = settings.flag(SettingKey::UseMIDIOut)
-                                ? QString::number(t.MidiOutNote[channel]) + QLatin1Char('/')
-                                      + QString::number(t.MidiOutChannel[channel])
+                                ? noteText(t.MidiOutNote[channel])
                                 : off;
         caption += QStringLiteral(" (IN: ") + in + QStringLiteral(" - OUT: ") + out
                    + QLatin1Char(')');

@@ -270,6 +270,14 @@ public:
     // The periodic timers start once the engine runs.
     void startTimers();
 
+    // ---- MIDI devices' events. MidiIN_Message handles every waiting message once, oldest
+    // first: it takes each off the queue before handing it on, and an event that comes while a
+    // handler yields returns at once, leaving the rest to the loop already running.
+    void MidiIN_Message();
+    void midiIN_Error(int ErrorCode, const QString &ErrorMessage);
+    void MidiOut_Error(int ErrorCode, const QString &ErrorMessage);
+    void MidiOut_MessageSent(long MessageTag);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -310,6 +318,8 @@ private:
     void groupReleased(int channel);
     void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve);
     void connectPresetControls();   // PresetControls.cpp
+    void connectMidi();             // MidiEvents.cpp
+    void showMtcLook();
     void applySceneListFont();
 
     std::array<ChannelPanel, kChannelCount> m_panels;
@@ -331,4 +341,5 @@ private:
     QHash<QObject *, Target> m_targets;
     // The loop flag last given to the engine, so a playing channel is told only of changes.
     std::array<bool, kChannelCount> m_loopShown{};
+    bool m_midiInHandling = false;
 };

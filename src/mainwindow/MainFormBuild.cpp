@@ -99,6 +99,7 @@ MainForm::MainForm(QWidget *parent)
     buildServices();
     connectDisplays();
     connectPresetControls();
+    connectMidi();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);

@@ -1,0 +1,132 @@
+#include "MainRoadFixture.h"
+
+#include "core/Options.h"
+#include "platform/midi/Loopback.h"
+#include "platform/midi/Midi.h"
+#include "presets/SceneMemory.h"
+#include "triggers/Midi.h"
+
+#include <QGroupBox>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+// The main window's handlers of the MIDI devices, over a loopback pair of ports.
+class MidiEvents : public MainRoad
+{
+protected:
+    void SetUp() override
+    {
+        MainRoad::SetUp();
+        resetSceneMemory();
+        installTriggers();
+        loop.ports().inputs = {QStringLiteral("Desk")};
+        loop.ports().outputs = {QStringLiteral("Synth")};
+        midiDevices().setDrivers(loop.inputDriver(), loop.outputDriver());
+        resetMidiDevices();
+        FillMidiNoteNames(true);
+        SetDefaultMidiNotes();
+        options = optionsDialog();
+        buildMidiPages(*options);
+        midiDevices().cmbMidiIn_Click(1, true);
+        settingsStore().setFlag(SettingKey::UseMIDIIn, true);
+        ASSERT_EQ(midiDevices().MidiIN().state(), midi::Started);
+        options->show();
+        systemWindow()->lstDebug->clear();
+    }
+    void TearDown() override
+    {
+        unloadOptions();
+        midiDevices().MIDI_In_Stop();
+        midiDevices().MIDI_Out_Stop();
+        MainRoad::TearDown();
+    }
+    QStringList monitor() const
+    {
+        QStringList lines;
+        auto *list = options->findChild<QListWidget *>(QStringLiteral("lstMidiMon"));
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+    // Waits until the handler has run and nothing waits any more.
+    bool handled()
+    {
+        return QTest::qWaitFor([] { return midiDevices().MidiIN().messageCount() == 0; }, 3000);
+    }
+
+    midi::Loopback loop;
+    Options *options = nullptr;
+};
+
+TEST_F(MidiEvents, NoteOnControlChangeAndNoteOffTogetherGiveNoteOnThenNoteOff)
+{
+    QSignalSpy arrived(&midiDevices(), &MidiDevices::MidiIN_Message);
+    loop.receive({0x90, 36, 100, 0xB0, 7, 1, 0x80, 36, 0});
+    ASSERT_TRUE(arrived.wait(3000));
+    ASSERT_TRUE(handled());
+    EXPECT_EQ(monitor(), (QStringList{QStringLiteral("[Channel: 1] [Note on: 36] [Velocity: 100]"),
+                                      QStringLiteral("[Channel: 1] [Note off: 36] [Velocity: 0]")}));
+}
+
+TEST_F(MidiEvents, NotesArrivingWhileAProgramChangesRecallYieldsAreEachHandledOnceInOrder)
+{
+    sceneMemory().lbx_SceneMemory.items = {QStringLiteral("One"), QStringLiteral("Two")};
+    sceneMemory().lbx_SceneMemory.ListIndex = 0;
+    settingsStore().setFlag(SettingKey::ReceivePRGChange, true);
+    // The notes come while the recall lets events run; their event finds the handler busy.
+    QTimer::singleShot(100, [this] {
+        loop.receive({0x90, 36, 100});
+        loop.receive({0x90, 38, 90});
+    });
+    loop.receive({0xC0, 1});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return monitor().size() >= 3; }, 5000));
+    EXPECT_TRUE(handled());
+    EXPECT_EQ(globals().CurrentScene, 1);
+    EXPECT_EQ(monitor(), (QStringList{QStringLiteral("[Channel: 1] [Program: 1]"),
+                                      QStringLiteral("[Channel: 1] [Note on: 36] [Velocity: 100]"),
+                                      QStringLiteral("[Channel: 1] [Note on: 38] [Velocity: 90]")}));
+}
+
+TEST_F(MidiEvents, ChannelCaptionsShowTheGridsNoteTextsWhenAsked)
+{
+    const auto caption = [this] { return form->panel(0).frmChannel->title(); };
+    EXPECT_EQ(caption(), QStringLiteral(" 1"));
+    settingsStore().setFlag(SettingKey::MidiNoteDisplay, true);
+    EXPECT_EQ(caption(), QStringLiteral(" 1 (IN: 36/C1 - OUT: Off)"));
+    midiDevices().cmbMidiOut_Click(1, true);
+    settingsStore().setFlag(SettingKey::UseMIDIOut, true);
+    EXPECT_EQ(caption(), QStringLiteral(" 1 (IN: 36/C1 - OUT: 36/C1)"));
+    settingsStore().setFlag(SettingKey::MidiNoteOffset, false);
+    EXPECT_EQ(caption(), QStringLiteral(" 1 (IN: 36/C3 - OUT: 36/C3)"));
+}
+
+TEST_F(MidiEvents, TheTimeCodeDisplayIsGreyUnlessReceptionIsOnAndTheCueLabelsFollowTheirSwitch)
+{
+    auto *display = form->findChild<QLabel *>(QStringLiteral("pnlMTCTime"));
+    ASSERT_NE(display, nullptr);
+    settingsStore().setColour(SettingKey::MtcDisplayColor, QColor(200, 0, 0));
+    EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(form->panel(3).lblMTCstart->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    settingsStore().setFlag(SettingKey::UseMTC, true);
+    EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(200, 0, 0));
+    EXPECT_TRUE(form->panel(3).lblMTCstart->isHidden());
+    settingsStore().setFlag(SettingKey::ShowMtcOnMain, true);
+    EXPECT_FALSE(form->panel(3).lblMTCstart->isHidden());
+    EXPECT_TRUE(form->panel(3).lblChannelInfo->isHidden());
+}
+
+TEST_F(MidiEvents, AnUnpluggedInputWritesItsErrorLineAndShowsTheDiagnostics)
+{
+    midiDevices().MidiIN().setWatchInterval(10);
+    QSignalSpy errors(&midiDevices(), &MidiDevices::midiIN_Error);
+    loop.unplug(QStringLiteral("Desk"));
+    ASSERT_TRUE(errors.wait(3000));
+    bool found = false;
+    for (int i = 0; i < systemWindow()->lstDebug->count(); ++i)
+        found |= systemWindow()->lstDebug->item(i)->text().contains(QStringLiteral("Midi In Error: 1 / "));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(systemWindow()->isVisible());
+    EXPECT_FALSE(settingsStore().flag(SettingKey::UseMIDIIn));
+}
