@@ -77,7 +77,7 @@ void AppStartup::startTimers()
 void AppStartup::LoadRegistrySettings()
 {
     // The dialog's pages bind to the store when it is created, so it exists before the load.
-    buildMidiPages(*optionsDialog());
+    optionsDialog();
     settingsStore().LoadRegistrySettings();
 }
 

@@ -123,7 +123,8 @@ bool programChangeWaiting();
 // ---- Pages and seam ---------------------------------------------------------------------------
 
 class Options;
-// Builds the MIDI setup, assign and monitor pages into the dialog's frames and binds them.
+// Builds the MIDI setup, assign and monitor pages into the dialog's frames and binds them
+// (installTriggers adds it to the dialog's page builders).
 void buildMidiPages(Options &options);
 // The triggers' seam implementation, installed for the program's life (before the settings
 // dialog is created: its form load asks for the note names).

@@ -1,6 +1,7 @@
 #include "triggers/MidiPages.h"
 #include "triggers/Midi.h"
 
+#include "core/OptionBindings.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -113,13 +114,7 @@ MidiPages::MidiPages(Options &options)
 QCheckBox *MidiPages::box(QWidget *parent, const char *name, const QString &text, K key)
 {
     auto *check = named(new QCheckBox(text, parent), QString::fromLatin1(name));
-    SettingsStore &s = settingsStore();
-    check->setChecked(s.flag(key));
-    connect(check, &QCheckBox::toggled, this, [key](bool on) { settingsStore().setFlag(key, on); });
-    s.onChanged(key, check, [check, key] {
-        const QSignalBlocker quiet(check);
-        check->setChecked(settingsStore().flag(key));
-    });
+    bindCheck(check, key);
     return check;
 }
 
@@ -199,16 +194,12 @@ void MidiPages::buildSetup(QFrame *frame)
     updMidiPRGChannel = named(new QSpinBox(frmMidiPRG), QStringLiteral("updMidiPRGChannel"));
     updMidiPRGChannel->setRange(1, 16);
     prg->addWidget(updMidiPRGChannel, 2, 2);
+    bindSpin(updMidiPRGChannel, K::ProgramChangeChannel);
     const auto showChannel = [this] {
-        const QSignalBlocker quiet(updMidiPRGChannel);
-        const int ch = std::clamp(settingsStore().number(K::ProgramChangeChannel), 1, 16);
-        updMidiPRGChannel->setValue(ch);
-        lblMidiPRGChannel->setText(QString::number(ch));
+        lblMidiPRGChannel->setText(QString::number(updMidiPRGChannel->value()));
     };
     showChannel();
-    settingsStore().onChanged(K::ProgramChangeChannel, updMidiPRGChannel, showChannel);
-    connect(updMidiPRGChannel, &QSpinBox::valueChanged, this,
-            [](int ch) { settingsStore().setNumber(K::ProgramChangeChannel, ch); });
+    connect(updMidiPRGChannel, &QSpinBox::valueChanged, this, showChannel);
     layout->addWidget(frmMidiPRG);
     layout->addStretch(1);
 }

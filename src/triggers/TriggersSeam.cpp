@@ -1,6 +1,7 @@
 #include "triggers/Midi.h"
 #include "triggers/MidiPages.h"
 
+#include "core/Options.h"
 #include "core/Seams.h"
 #include "platform/midi/Midi.h"
 #include "presets/SceneMemory.h"
@@ -38,4 +39,5 @@ void installTriggers()
     static Triggers triggers;
     midiDevices();
     seams().install(&triggers);
+    addOptionsPages(QStringLiteral("MIDI"), buildMidiPages);
 }

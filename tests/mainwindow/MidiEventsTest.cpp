@@ -28,7 +28,6 @@ protected:
         FillMidiNoteNames(true);
         SetDefaultMidiNotes();
         options = optionsDialog();
-        buildMidiPages(*options);
         midiDevices().cmbMidiIn_Click(1, true);
         settingsStore().setFlag(SettingKey::UseMIDIIn, true);
         ASSERT_EQ(midiDevices().MidiIN().state(), midi::Started);

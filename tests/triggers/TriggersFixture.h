@@ -99,9 +99,7 @@ protected:
     }
     Options &options()
     {
-        Options *o = optionsDialog();
-        buildMidiPages(*o);
-        return *o;
+        return *optionsDialog();
     }
     template<typename T>
     T *control(const QString &name)
