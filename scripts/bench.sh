@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks: the audio library renders a 60 s show of 32 MP3 channels plus
 # the preview channel; ffmpeg mixes the same 32 files as the reference. Then the overview grid
-# under a running show, offscreen. Prints `name: value`.
+# under a running show, offscreen; then MIDI notes travel from a JACK port to a playing channel
+# (a dummy JACK server is started when none answers). Prints `name: value`.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -34,3 +35,9 @@ awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "vs_ffmpeg_cpu_ratio: %.2f\n", a
 
 # Goal: overview_second_cpu_ms at most 10 (1 % of a core).
 QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench-views.txt"
+
+# Goal: midi_note_to_play_ms at most one JACK period + 1 ms.
+source "$top/scripts/jackserver.sh"
+start_jack_server
+trap stop_jack_server EXIT
+"$dir/bench/bench_midi" 2>/dev/null | tee "$dir/bench-midi.txt"
