@@ -40,4 +40,4 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench
 source "$top/scripts/jackserver.sh"
 start_jack_server
 trap stop_jack_server EXIT
-"$dir/bench/bench_midi" 2>/dev/null | tee "$dir/bench-midi.txt"
+"$dir/bench/bench_midi" | tee "$dir/bench-midi.txt"
