@@ -55,6 +55,7 @@ public:
     // Both preset lists show the one list of the presets (sceneMemory().lbx_SceneMemory):
     // its names, order or selection changed.
     virtual void presetListChanged() {}
+    // The preset and playlist frames: off while a preset is recalled.
     virtual void setSceneFrameEnabled(bool /*enabled*/) {}
     virtual void recentPlaylistsChanged() {}
     // Log list

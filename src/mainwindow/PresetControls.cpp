@@ -184,7 +184,9 @@ void MainForm::presetListChanged()
 
 void MainForm::setSceneFrameEnabled(bool enabled)
 {
+    // A playlist loaded in the middle of a recall would leave the channels on the old preset.
     findChild<QGroupBox *>(QStringLiteral("frmScene"))->setEnabled(enabled);
+    findChild<QGroupBox *>(QStringLiteral("frmPlaylist"))->setEnabled(enabled);
 }
 
 void MainForm::recentPlaylistsChanged()

@@ -148,6 +148,22 @@ void reportUnreadable(Unreadable why)
                 ui::Icon::Critical);
 }
 
+// A load while a preset is recalled would make the new file current while the channels
+// keep the old preset (its own recall would be skipped): it is refused with a message.
+bool refuseDuringRecall()
+{
+    if (!globals().SceneRecalling)
+        return false;
+    const bool english = isEnglish();
+    ui::message(english ? QStringLiteral("A preset is being recalled.\r\nPlease load the "
+                                         "playlist again when it is done.")
+                        : QStringLiteral("Ein Preset wird gerade geladen.\r\nBitte die Playlist "
+                                         "danach erneut laden."),
+                english ? QStringLiteral("File Error") : QStringLiteral("Datei Fehler"),
+                ui::Icon::Exclamation);
+    return true;
+}
+
 // Whether the file can be read as a playlist at all, asked before the show is emptied for it.
 std::optional<Unreadable> unreadable(const QString &path)
 {
@@ -259,9 +275,20 @@ void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists)
 
 bool Load_Playlist(const QString &Path)
 {
+    if (refuseDuringRecall())
+        return false;
     if (const std::optional<Unreadable> why = unreadable(Path)) {
         reportUnreadable(*why);
         return false;
+    }
+    // A file that would break off is found before anything of the running show is touched.
+    {
+        BusyPointer busy;
+        if (!checkPlaylistFile(Path)) {
+            AddDebugMessage(QStringLiteral("Playlist %1 is damaged: the show stays as it was")
+                                .arg(Path));
+            return false;
+        }
     }
     ProgramState &g = globals();
     ViewsSeam &views = seams().views();

@@ -12,11 +12,13 @@
 void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists);
 
 // Opens the playlist file Path: stops and empties the channels and presets and reads the file
-// with the reader of its version. A file that is missing or names no known version is refused
-// with a message before anything is touched. True when the file loaded; then it is the current
-// playlist. When a reader broke off, what it read stays to be seen, but no playlist is current,
-// so a later save asks where to write instead of overwriting a file with half a show. Callers
-// add a loaded playlist to the recent list themselves.
+// with the reader of its version. A file that is missing, names no known version, would break
+// off (its line named in the report) or holds more presets than the memory is refused with a
+// message before anything is touched, as is any load while a preset is recalled. True when the
+// file loaded; then it is the current playlist. Should a reader still break off (the file
+// changed meanwhile), what it read stays to be seen, but no playlist is current, so a later
+// save asks where to write instead of overwriting a file with half a show. Callers add a
+// loaded playlist to the recent list themselves.
 bool Load_Playlist(const QString &Path);
 
 // Saves the playlist. ToKnownPath: to the playlist that is loaded, without a dialog (with none

@@ -104,6 +104,10 @@ void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
 // reader goes on behind the last line they read.
 void readLayoutBlock(PlaylistLines &in, int format)
 {
+    if (checkingOnly()) {
+        checkLayoutBlock(in, format == 3 ? 30 : 22, format == 3);
+        return;
+    }
     ViewsSeam &views = seams().views();
     if (format == 2) {
         views.Load_Overview_Layout_Fileformat2(in.lines(), in.position());
@@ -127,7 +131,7 @@ bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
     readLayoutBlock(in, v.layoutFormat);
     readScriptTextLine(in);
     if (v.gpioBlock && in.next() == QLatin1String("~") &&
-        settingsStore().flag(SettingKey::GPIOConfiguration)) {
+        settingsStore().flag(SettingKey::GPIOConfiguration) && !checkingOnly()) {
         // Its own errors end only the block.
         seams().triggers().GPIOReadConfiguration(in.lines(), in.position());
     }

@@ -100,7 +100,9 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
     if (!fits)
         return false;
     readSoundLists(in, SoundListRules{v.channelDigits, kRule, v.pathInMessage});
-    if (v.layoutBlock) {
+    if (v.layoutBlock && checkingOnly()) {
+        checkLayoutBlock(in, 21, false);
+    } else if (v.layoutBlock) {
         // It ends quietly on errors; reading goes on behind the last line it took.
         seams().views().Load_Overview_Layout_Fileformat1(in.lines(), in.position());
     }

@@ -19,11 +19,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+bool g_checkingOnly = false;
 
 struct Scanned
 {
@@ -159,6 +162,8 @@ void presetMemoryExceeded()
                     : QStringLiteral("Diese Playlist ist grösser als der\r\nreservierte Preset "
                                      "Speicher!"),
                 QStringLiteral("Lumora"), ui::Icon::Exclamation);
+    if (g_checkingOnly)
+        return;
     Clear_Scene_Memory();
     // One list serves the main window and the script reader: both are emptied here.
     clearPresetList();
@@ -295,26 +300,38 @@ void announceLoading(const QString &path, int version)
         QStringLiteral("Loading playlist %1 {Format %2}%3\r\n").arg(path).arg(version).arg(dots));
 }
 
+bool checkingOnly()
+{
+    return g_checkingOnly;
+}
+
 bool readPresetBlock(PlaylistLines &in, const std::function<void(SceneRecord &)> &readGroup)
 {
     SceneMemoryState &m = sceneMemory();
     PresetList &list = m.lbx_SceneMemory;
+    // A check reads every preset into one record of its own.
+    std::unique_ptr<SceneRecord> scratch;
+    if (g_checkingOnly)
+        scratch = std::make_unique<SceneRecord>();
     int count = 0;
     while (!in.atEnd()) {
         const QString name = in.next();
         if (name == QLatin1String("~"))
             break;
-        SceneRecord &record = m.SceneMemory[count];
+        SceneRecord &record = scratch ? *scratch : m.SceneMemory[count];
         record.SceneName = name;
-        list.items.append(record.SceneName.trimmed());
-        list.ListIndex = list.ListCount() - 1;
+        if (!scratch) {
+            list.items.append(record.SceneName.trimmed());
+            list.ListIndex = list.ListCount() - 1;
+        }
         readGroup(record);
         if (lastPresetsOverflow(++count)) {
             presetMemoryExceeded();
             return false;
         }
     }
-    seams().mainWindow().presetListChanged();
+    if (!scratch)
+        seams().mainWindow().presetListChanged();
     return true;
 }
 
@@ -328,6 +345,8 @@ void readSoundLists(PlaylistLines &in, const SoundListRules &rules)
         const QString line = in.next();
         if (line == QLatin1String("~"))
             break;
+        if (g_checkingOnly)
+            continue;
         if (line.startsWith(channelWord)) {
             channel = channelOfLine(line, rules);
             if (!channel) {
@@ -354,7 +373,7 @@ void readSoundLists(PlaylistLines &in, const SoundListRules &rules)
 void readScriptTextLine(PlaylistLines &in)
 {
     const QString line = in.next();
-    if (line == QLatin1String("-"))
+    if (line == QLatin1String("-") || g_checkingOnly)
         return;
     ProgramState &g = globals();
     g.TextFilePath = FolderFromPath(line);
@@ -374,7 +393,7 @@ QString panelTextName(const QString &textFileName)
 void linkScriptText()
 {
     const ProgramState &g = globals();
-    if (g.TextFileName.isEmpty())
+    if (g.TextFileName.isEmpty() || g_checkingOnly)
         return;
     // The script reader loads the text or says it is missing; the panel follows a found one.
     seams().views().textReaderScriptChanged();
@@ -384,6 +403,8 @@ void linkScriptText()
 
 void selectAndRecallFirstPreset(bool addWhenEmpty)
 {
+    if (g_checkingOnly)
+        return;
     PresetList &list = sceneMemory().lbx_SceneMemory;
     if (list.ListCount() == 0) {
         if (!addWhenEmpty)
@@ -401,6 +422,8 @@ void selectAndRecallFirstPreset(bool addWhenEmpty)
 
 void selectDevicesByName()
 {
+    if (g_checkingOnly)
+        return;
     settingsStore().setFlag(SettingKey::AudioDeviceSelection, false);
 }
 
@@ -415,8 +438,11 @@ void reportReadError(int version, const ReadError &error)
                     ui::Icon::Critical);
         return;
     }
-    ShowErrorMessage(QStringLiteral("Load_Playlist_From_Disk / Format %1").arg(version),
-                     RunError{error.number, error.description});
+    QString procedure = QStringLiteral("Load_Playlist_From_Disk / Format %1").arg(version);
+    if (error.line > 0)
+        procedure += (isEnglish() ? QStringLiteral(", line %1") : QStringLiteral(", Zeile %1"))
+                         .arg(error.line);
+    ShowErrorMessage(procedure, RunError{error.number, error.description});
 }
 
 int playlistFileVersion(const QString &Path)
@@ -441,26 +467,62 @@ bool runReader(const QString &path, int version, ChainReader older,
         return false;
     }
     if (versionLine(file) != QStringLiteral("Fileformat %1").arg(version)) {
-        seams().mainWindow().setBusyCursor(false);
         file.close();
+        if (!g_checkingOnly)
+            seams().mainWindow().setBusyCursor(false);
         if (older)
             return older(path);
-        globals().LoadedFileFormat = 1;
+        if (!g_checkingOnly)
+            globals().LoadedFileFormat = 1;
         return false;
     }
     PlaylistLines in(file.readAll());
     file.close();
     bool complete = false;
     try {
-        announceLoading(path, version);
+        if (!g_checkingOnly)
+            announceLoading(path, version);
         complete = body(in);
-    } catch (const ReadError &error) {
-        // What was read stays for the operator to see; nothing of it is recalled.
-        seams().mainWindow().presetListChanged();
+    } catch (ReadError &error) {
+        // The version line is line 1; a line that did not convert was the last one taken,
+        // and past the end this names the file's last line.
+        error.line = int(std::min(in.position(), in.lines().size())) + 1;
+        if (!g_checkingOnly) {
+            // What was read stays for the operator to see; nothing of it is recalled.
+            seams().mainWindow().presetListChanged();
+        }
         reportReadError(version, error);
         return false;
     }
-    if (complete)
+    if (complete && !g_checkingOnly)
         globals().LoadedFileFormat = version;
     return complete;
+}
+
+bool checkPlaylistFile(const QString &Path)
+{
+    FlagGuard checking(g_checkingOnly);
+    return Load_Playlist_From_Disk_Format17(Path);
+}
+
+void checkLayoutBlock(PlaylistLines &in, int columns, bool strict)
+{
+    if (!strict) {
+        in.skip(int(std::min<qsizetype>(5 + 3 * columns + 3,
+                                        in.lines().size() - in.position())));
+        return;
+    }
+    constexpr NumberRule rule = NumberRule::Whole;
+    in.next(); // font name
+    toSingle(in.next());
+    toTruth(in.next());
+    toTruth(in.next());
+    toLong(in.next(), rule);
+    for (int k = 0; k < columns; ++k)
+        toInteger(in.next(), rule);
+    for (int k = 0; k <= columns; ++k) // hidden flags, then the autosize line
+        toTruth(in.next());
+    for (int k = 0; k <= columns; ++k)
+        toLong(in.next(), rule);
+    in.next(); // "~", or any line the layout reader reports and takes all the same
 }

@@ -19,6 +19,7 @@ struct ReadError
 {
     int number = 0;
     QString description;
+    int line = 0; // the file's line (1 = the version line) the reader stopped at; 0 unknown
 };
 
 ReadError inputPastEnd(); // 62
@@ -67,6 +68,10 @@ bool toTruth(const QString &line);
 
 // ---- Steps every version runs.
 
+// True while a reader only checks a file (checkPlaylistFile): every step then reads and
+// converts its lines as in a load, but changes nothing of the program and tells no one.
+bool checkingOnly();
+
 // A reader of the chain: true when it (or an older one it handed the file to) loaded it.
 using ChainReader = bool (*)(const QString &path);
 
@@ -80,6 +85,10 @@ bool runReader(const QString &path, int version, ChainReader older,
 
 // "Loading playlist <path> {Format N}..." in the System window; version 3 ends in "..".
 void announceLoading(const QString &path, int version);
+// An overview layout block of the given number of columns, only checked. strict: the lines
+// must convert as the layout reader converts them (format 3, whose errors end the load);
+// otherwise the block is passed over as far as the file goes (formats 2 and 1 end quietly).
+void checkLayoutBlock(PlaylistLines &in, int columns, bool strict);
 // The preset block: each preset's name line followed by the group of lines the version reads
 // with readGroup into the preset's record, through "~" or the end of the file. Every name goes
 // into its record and the preset list. False when the file holds more presets than the memory;

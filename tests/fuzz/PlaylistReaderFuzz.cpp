@@ -69,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             return 0;
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    Load_Playlist_From_Disk_Format17(path);
+    // The check that guards a load is at least as strict as the load: a file it passes loads.
+    const bool checked = checkPlaylistFile(path);
+    const bool loaded = Load_Playlist_From_Disk_Format17(path);
+    if (checked && !loaded)
+        __builtin_trap();
     return 0;
 }

@@ -5,8 +5,12 @@
 #include "presets/PlaylistWriter.h"
 #include "presets/PresetListCommands.h"
 #include "presets/RecentPlaylists.h"
+#include "presets/SceneRecall.h"
 
 #include <QDir>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -186,26 +190,93 @@ TEST_F(PlaylistCommandsTest, AFileThatIsNoPlaylistIsRefusedAndTheShowKept)
     }
 }
 
-TEST_F(PlaylistCommandsTest, AFileThatBreaksOffIsNotAdoptedAndSaveAsksWhereToWrite)
+// A damaged file is found before the running show is stopped or emptied: the show, its
+// presets and its playing channels stay, and the report names the file's line.
+TEST_F(PlaylistCommandsTest, ABrokenFileLeavesTheRunningShowAsItWas)
 {
-    const QString good = writeShow("good.lum");
-    QByteArray bytes = readAll(good);
-    bytes.truncate(bytes.size() / 2);
-    const QString broken = dir + "/broken.lum";
-    writeAll(broken, bytes);
+    struct Case
+    {
+        const char *name;
+        std::function<QStringList(QStringList)> damage; // the good file's lines
+        const char *report;                              // in the message box
+    };
+    const Case cases[] = {
+        {"cut inside a preset", [](QStringList l) { return l.mid(0, 1000); },
+         "Error 62 = \"Input past end of file\"\rreported in module "
+         "'Load_Playlist_From_Disk / Format 17, line 1000'"},
+        {"text in a number line",
+         [](QStringList l) {
+             l[3] = "red"; // the first channel's info colour
+             return l;
+         },
+         "Error 13 = \"Type mismatch\"\rreported in module "
+         "'Load_Playlist_From_Disk / Format 17, line 4'"},
+        {"a bad number in the layout block",
+         [](QStringList l) {
+             l[l.indexOf("Tahoma") + 1] = "big";
+             return l;
+         },
+         "Error 13 = \"Type mismatch\""},
+        {"more presets than the memory",
+         [](QStringList l) {
+             const QStringList preset = l.mid(1, 1 + kChannelCount * 76 + 2);
+             QStringList out{l[0]};
+             for (int p = 0; p < 101; ++p)
+                 out += preset;
+             return out + l.mid(1 + 2 * preset.size());
+         },
+         "This Playlist exceeds the\r\navailable Preset memory space!"},
+    };
+    QStringList good = QString::fromLatin1(readAll(writeShow("good.lum"))).split("\r\n");
+    good.removeLast();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        const QString broken = dir + "/broken.lum";
+        writeAll(broken, (k.damage(good).join("\r\n") + "\r\n").toLatin1());
+        standingShow();
+        loadSound(3);
+        ASSERT_TRUE(LMA__Channel_Play(3, false, false));
+        sceneMemory().SceneMemory[1].Channel[4].Volume = 33;
+
+        EXPECT_FALSE(Load_Playlist(broken));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains(k.report)) << ui.messages[0].text.toStdString();
+        const ProgramState &g = globals();
+        EXPECT_TRUE(LMA__Channel_IsPlaying(3));
+        EXPECT_TRUE(g.ChannelLoaded[3]);
+        EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"A", "B"}));
+        EXPECT_EQ(sceneMemory().SceneMemory[1].Channel[4].Volume, 33);
+        EXPECT_TRUE(sceneMemory().SceneMemory[2].isEmpty());
+        EXPECT_EQ(soundPaths(3), QStringList{"/s/a.wav"});
+        EXPECT_TRUE(channelModel().modes[3].loop);
+        EXPECT_EQ(g.ChannelPlayGroup[3], 2);
+        EXPECT_EQ(channelModel().info[3].text, "Note");
+        EXPECT_EQ(g.TextFileName, "script.rtf");
+        EXPECT_EQ(g.PlaylistPath, dir + "/standing.lum");
+        EXPECT_EQ(g.PlaylistName, "standing.lum");
+        EXPECT_EQ(g.LoadedFileFormat, 0);
+        EXPECT_EQ(others.playlistLoadedCalls, 0);
+        EXPECT_TRUE(windows.clickedLists.empty());
+        EXPECT_FALSE(windows.busyCursor.empty());
+        EXPECT_FALSE(windows.busyCursor.back());
+        EXPECT_EQ(recentPaths(), QStringList{dir + "/standing.lum"});
+    }
+}
+
+// Should a reader still break off once the show was emptied (here the overview's own reader
+// refuses a block the check let pass), what it read is not adopted and a save asks.
+TEST_F(PlaylistCommandsTest, AFileThatBreaksOffLateIsNotAdoptedAndSaveAsksWhereToWrite)
+{
+    const QString broken = writeShow("late.lum");
+    const QByteArray bytes = readAll(broken);
     standingShow();
-    // A channel that would jump to its next sound and start it when stopped.
-    loadSound(3);
-    channelModel().lstSoundlist[3].rows.append({"/s/b.wav", "b", false});
-    channelModel().lstSoundlist[3].ListIndex = 0;
-    setPlayMode(3, PlayMode::Jump, true);
-    setPlayMode(3, PlayMode::Autostart, true);
-    ASSERT_TRUE(LMA__Channel_Play(3, false, false));
+    windows.layoutRefused = true;
 
     EXPECT_FALSE(Load_Playlist(broken));
-    EXPECT_FALSE(LMA__Channel_IsPlaying(3));
     EXPECT_TRUE(windows.clickedLists.empty());
-    EXPECT_FALSE(ui.messages.empty()); // the reader's report
+    ASSERT_EQ(ui.messages.size(), 1u); // the reader's report
+    EXPECT_TRUE(ui.messages[0].text.contains("Format 17, line ")) << ui.messages[0].text.toStdString();
     EXPECT_TRUE(globals().PlaylistPath.isEmpty());
     EXPECT_TRUE(globals().PlaylistName.isEmpty());
     EXPECT_EQ(windows.playlistStatus, "Playlist: ---   ");
@@ -219,6 +290,29 @@ TEST_F(PlaylistCommandsTest, AFileThatBreaksOffIsNotAdoptedAndSaveAsksWhereToWri
     EXPECT_EQ(ui.prompts, std::vector<QString>{"Save Playlist"});
     EXPECT_EQ(readAll(broken), bytes);
     EXPECT_EQ(readAll(dir + "/standing.lum"), standing);
+}
+
+// A load during a recall would make the file current while the channels keep the old preset:
+// it is refused with a message, and the recall ends as it began.
+TEST_F(PlaylistCommandsTest, NoLoadWhileAPresetIsRecalled)
+{
+    const QString path = writeShow("other.lum");
+    standingShow();
+    std::optional<bool> loaded;
+    windows.onLabelChannel = [&](int c) {
+        if (c == 0 && !loaded)
+            loaded = Load_Playlist(path);
+    };
+    Recall_Scene();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_FALSE(*loaded);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "A preset is being recalled.\r\nPlease load the playlist again when it is done.");
+    EXPECT_EQ(globals().PlaylistPath, dir + "/standing.lum");
+    EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"A", "B"}));
+    EXPECT_EQ(globals().CurrentScene, 0);
+    EXPECT_FALSE(globals().SceneRecalling);
 }
 
 TEST_F(PlaylistCommandsTest, SaveAsAppendsTheExtensionOnlyToANameWithoutIt)

@@ -429,8 +429,11 @@ TEST_F(PlaylistReaderTest, ADamagedFileFailsWithTheReportAndNoRecall)
         EXPECT_TRUE(windows.clickedLists.empty());
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "Error!");
+        // The version line is line 1; a cut file names its last line.
+        const qsizetype line = k.line >= 0 ? k.line + 1 : k.cutAt;
         EXPECT_TRUE(ui.messages[0].text.contains(
-            QString("Load_Playlist_From_Disk / Format %1").arg(version)));
+            QString("Load_Playlist_From_Disk / Format %1, line %2'").arg(version).arg(line)))
+            << ui.messages[0].text.toStdString();
         EXPECT_TRUE(ui.messages[0].text.contains(QString("Error %1 ").arg(k.error)))
             << ui.messages[0].text.toStdString();
     }
@@ -536,7 +539,12 @@ TEST_F(PlaylistReaderTest, FuzzFindingsLoadOrFailCleanly)
         SetUp();
         const QString path = config.file("fuzz.lum");
         writeAll(path, readAll(fuzz.filePath(name)));
+        // The check before a load changes nothing, and a file it passes loads.
+        const bool checked = checkPlaylistFile(path);
+        EXPECT_TRUE(nothingLoaded());
+        EXPECT_EQ(globals().LoadedFileFormat, 0);
         if (!Load_Playlist_From_Disk_Format17(path)) {
+            EXPECT_FALSE(checked);
             EXPECT_EQ(globals().CurrentScene, -1);
         }
     }

@@ -104,6 +104,12 @@ public:
     void setProgress(int value) override { progress = value; }
     void hide() override { waitShown = false; }
     void EA9710SetBusy(bool busy) override { panelBusy.push_back(busy); }
+    // The overview's layout reader finds a block bad that a check of the file let pass.
+    bool layoutRefused = false;
+    bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next) override
+    {
+        return !layoutRefused && ViewsSeam::Load_Overview_Layout_Fileformat3(lines, next);
+    }
 };
 
 // A fresh program state with the engine over the in-memory library, one output device, the
