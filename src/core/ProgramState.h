@@ -168,6 +168,11 @@ struct ProgramState
     QString OverviewLayoutFolder;
     // Current grid column of each logical overview column, OverviewColSound .. OverviewColInfo.
     std::array<long, kOverviewColumns> OverviewCol{};
+    // The overview layout block (format 3) and the GPI/O block (its lines before the on/off
+    // line) of the last playlist that carried them, as read: while no overview or GPI/O code
+    // takes them, a save writes them back unchanged. Empty: the defaults are written.
+    QStringList KeptOverviewLayout;
+    QStringList KeptGpioBlock;
 
     // FTP site list
     std::array<QString, kFtpSites + 1> FTPName{};

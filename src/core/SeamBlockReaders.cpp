@@ -1,5 +1,6 @@
 // How the playlist readers get past the overview layout and GPI/O blocks while their windows
-// are not part of the program: the lines are passed over, so what follows reads right.
+// are not part of the program: the lines are passed over, so what follows reads right, and a
+// format-3 layout block and a GPI/O block are kept as read, for the writer to give back.
 
 #include "core/Seams.h"
 
@@ -11,6 +12,11 @@
 namespace {
 
 constexpr int kGpioBlockLines = 4 + 5 * kGpioLines;
+
+QStringList linesBetween(const QStringList &lines, qsizetype from, qsizetype to)
+{
+    return lines.mid(from, to - from);
+}
 
 // Passes count lines; false when the file ends first.
 bool passOver(const QStringList &lines, qsizetype &next, qsizetype count)
@@ -37,7 +43,11 @@ bool passLayoutBlock(const QStringList &lines, qsizetype &next, int columns)
 
 bool ViewsSeam::Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next)
 {
-    return passLayoutBlock(lines, next, 30);
+    const qsizetype first = next;
+    if (!passLayoutBlock(lines, next, 30))
+        return false;
+    globals().KeptOverviewLayout = linesBetween(lines, first, next);
+    return true;
 }
 
 bool ViewsSeam::Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next)
@@ -52,5 +62,9 @@ bool ViewsSeam::Load_Overview_Layout_Fileformat1(const QStringList &lines, qsize
 
 bool TriggersSeam::GPIOReadConfiguration(const QStringList &lines, qsizetype &next)
 {
-    return passOver(lines, next, kGpioBlockLines);
+    const qsizetype first = next;
+    if (!passOver(lines, next, kGpioBlockLines))
+        return false;
+    globals().KeptGpioBlock = linesBetween(lines, first, next);
+    return true;
 }

@@ -1,5 +1,6 @@
 // What the playlist file carries for the overview and the GPI/O lines while their windows are
-// not part of the program: the values those windows would show when first opened.
+// not part of the program: the blocks the last playlist carried, as read, else the values
+// those windows would show when first opened.
 
 #include "core/Seams.h"
 
@@ -27,6 +28,10 @@ constexpr std::array<int, kOverviewColumns> kInitialWidths = {
 void ViewsSeam::Save_Overview_Layout_Fileformat3(QStringList &lines)
 {
     const ProgramState &g = globals();
+    if (!g.KeptOverviewLayout.isEmpty()) {
+        lines << g.KeptOverviewLayout;
+        return;
+    }
     lines << QStringLiteral("Tahoma") << QStringLiteral("9") << truthText(false) << truthText(false)
           << QStringLiteral("0");
     // Before the settings are loaded the table is still empty: the initial order then.
@@ -54,13 +59,23 @@ void TriggersSeam::GPIOWriteConfiguration(QStringList &lines)
 {
     const SettingsStore &s = settingsStore();
     const TriggerTables &t = globals().triggers;
-    for (SettingKey key : {SettingKey::Port1Direction, SettingKey::Port2Direction,
-                           SettingKey::Port3LDirection, SettingKey::Port3HDirection})
-        lines << s.text(key);
+    // A copy: the waits below let events run.
+    const QStringList kept = globals().KeptGpioBlock;
+    if (kept.isEmpty()) {
+        for (SettingKey key : {SettingKey::Port1Direction, SettingKey::Port2Direction,
+                               SettingKey::Port3LDirection, SettingKey::Port3HDirection})
+            lines << s.text(key);
+    } else {
+        lines << kept.mid(0, 4);
+    }
     PleaseWaitSeam &wait = seams().pleaseWait();
     for (int line = 1; line <= kGpioLines; ++line) {
         wait.setProgress(wait.progressMaximum() * line / kGpioLines);
         WaitWithEvents(10);
+        if (!kept.isEmpty()) {
+            lines << kept.mid(4 + 5 * (line - 1), 5);
+            continue;
+        }
         lines << s.text(gpioLineKey(GpioStem::LineFunctionText, line))
               << QString::number(t.LineFunctionNo[line]) << QString::number(t.PIOLineLogic[line])
               << QString::number(t.GPODuration[line]) << QString::number(t.GPOInterval[line]);

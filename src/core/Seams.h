@@ -87,11 +87,13 @@ public:
     virtual void OverviewClearCells() {}
     virtual void setOverviewRedraw(bool /*on*/) {}
     // The overview layout block of the playlist file (format 3 writes, 1 to 3 read). Lines
-    // without their ends; until the overview exists, the layout the window is built with.
+    // without their ends; until the overview exists, the format-3 block the last playlist
+    // carried, as read (ProgramState::KeptOverviewLayout), else the layout the window is
+    // built with.
     virtual void Save_Overview_Layout_Fileformat3(QStringList &lines);
     // Readers of a layout block (30, 22 or 21 columns): from lines[next] on, leaving next behind
     // the last line read. False when the block could not be read (the file ended, a line did
-    // not convert). Until the overview exists, the block is passed over.
+    // not convert). Until the overview exists, the block is passed over (one of format 3 kept).
     virtual bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next);
     virtual bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next);
     virtual bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next);
@@ -142,9 +144,11 @@ public:
     virtual void GPIOResetOutputs() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
-    // exists, the configuration the settings hold.
+    // exists, the block the last playlist carried, as read (ProgramState::KeptGpioBlock),
+    // else the configuration the settings hold; the on/off line from the settings either way.
     virtual void GPIOWriteConfiguration(QStringList &lines);
-    // Reads the block from lines[next] on; until the GPI/O code exists it is passed over.
+    // Reads the block from lines[next] on; until the GPI/O code exists it is passed over and
+    // kept.
     virtual bool GPIOReadConfiguration(const QStringList &lines, qsizetype &next);
 };
 

@@ -3,6 +3,7 @@
 #include "mainwindow/TransportLink.h"
 
 #include "audio/LMAEngine.h"
+#include "core/EnteredText.h"
 
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
@@ -194,9 +195,10 @@ void MainForm::editChannelInfo(int channel)
         isEnglish() ? QStringLiteral("Input channel info...")
                     : QStringLiteral("Kanal Information eingeben..."),
         QStringLiteral("Lumora"), channelModel().info[channel].text, this);
-    // Cancel keeps the text; an empty answer given with OK clears it.
+    // Cancel keeps the text; an empty answer given with OK clears it. The box shows what the
+    // playlist file will keep.
     if (answer)
-        setChannelInfoText(channel, *answer);
+        setChannelInfoText(channel, textForPlaylist(*answer, PlaylistTextKind::ChannelInfo).text);
 }
 
 void MainForm::mnuChannelInfoInput_Click()

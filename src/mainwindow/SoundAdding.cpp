@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "core/EnteredText.h"
 #include "core/Helpers.h"
 #include "platform/ui/UiService.h"
 
@@ -42,6 +43,21 @@ SoundRow rowFor(const QString &path)
     return {path, SoundNameFromPath(path), false};
 }
 
+// The paths a playlist file can keep; each other one is refused with a message.
+QStringList keepablePaths(const QStringList &paths, QWidget *parent)
+{
+    QStringList out;
+    for (const QString &path : paths) {
+        const KeptText kept = textForPlaylist(path, PlaylistTextKind::SoundPath);
+        if (kept.refusal.isEmpty())
+            out << path;
+        else
+            ui::message(kept.refusal, QStringLiteral("Lumora"), ui::Icon::Exclamation,
+                        ui::Buttons::Ok, parent);
+    }
+    return out;
+}
+
 // A drop is taken only when its first file carries a sound extension.
 bool soundExtension(const QString &path)
 {
@@ -72,16 +88,19 @@ void MainForm::SoundLoadDialog(int Channel, int Mode)
     if (!choice || choice->paths.isEmpty())
         return;
     globals().SoundDialogFilterIndex = choice->filterIndex + 1;
+    const QStringList paths = keepablePaths(choice->paths, this);
+    if (paths.isEmpty())
+        return;
 
     SoundList &list = channelModel().lstSoundlist[c];
-    if (choice->paths.size() > 1) {
+    if (paths.size() > 1) {
         // Several files go to the end, in the order the dialog gives them.
-        for (const QString &path : choice->paths)
+        for (const QString &path : paths)
             list.rows.push_back(rowFor(path));
         selectSoundRow(c, list.ListCount() - 1);
         return;
     }
-    const SoundRow row = rowFor(choice->paths.front());
+    const SoundRow row = rowFor(paths.front());
     int at = 0;
     switch (Mode) {
     case 1:
@@ -112,7 +131,8 @@ void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
         return;
     }
     globals().MenuChannel = c;
-    const QStringList paths = seams().mediaTools().previewSoundFiles(startFolder());
+    const QStringList paths =
+        keepablePaths(seams().mediaTools().previewSoundFiles(startFolder()), this);
     if (paths.isEmpty())
         return;
     SoundList &list = channelModel().lstSoundlist[c];
@@ -147,6 +167,9 @@ void MainForm::cmdAdd_OLEDragDrop(int Index, const QList<QUrl> &urls)
     for (const QUrl &url : urls)
         paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     if (!soundExtension(paths.front()))
+        return;
+    paths = keepablePaths(paths, this);
+    if (paths.isEmpty())
         return;
     SoundList &list = channelModel().lstSoundlist[c];
     {

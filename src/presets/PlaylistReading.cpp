@@ -195,7 +195,7 @@ std::optional<QString> versionLine(QFile &file)
         line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
-    return decodeWindows1252(line);
+    return playlistFileText(line);
 }
 
 void reportMissingSound(const QString &path, bool pathInMessage)
@@ -236,7 +236,7 @@ ReadError overflow()
 
 PlaylistLines::PlaylistLines(const QByteArray &bytes)
 {
-    const QString text = decodeWindows1252(bytes);
+    const QString text = playlistFileText(bytes);
     m_lines = text.split(QLatin1Char('\n'));
     // A final line end closes the last line; it opens no empty one.
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
@@ -476,17 +476,20 @@ bool runReader(const QString &path, int version, ChainReader older,
             globals().LoadedFileFormat = 1;
         return false;
     }
+    // The whole file again, so that one decoder reads it in the encoding its start names.
+    file.seek(0);
     PlaylistLines in(file.readAll());
     file.close();
+    in.skip(1);
     bool complete = false;
     try {
         if (!g_checkingOnly)
             announceLoading(path, version);
         complete = body(in);
     } catch (ReadError &error) {
-        // The version line is line 1; a line that did not convert was the last one taken,
-        // and past the end this names the file's last line.
-        error.line = int(std::min(in.position(), in.lines().size())) + 1;
+        // A line that did not convert was the last one taken; past the end this names the
+        // file's last line.
+        error.line = int(std::min(in.position(), in.lines().size()));
         if (!g_checkingOnly) {
             // What was read stays for the operator to see; nothing of it is recalled.
             seams().mainWindow().presetListChanged();

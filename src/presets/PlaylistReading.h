@@ -26,8 +26,10 @@ ReadError inputPastEnd(); // 62
 ReadError typeMismatch(); // 13
 ReadError overflow();     // 6
 
-// The lines of a playlist file behind its version line, read from the start. Lines end in
-// CR LF or LF; a last line without an end still counts.
+// The lines of a playlist file (or of the recent-playlists file), read from the start, in the
+// encoding the file's start names (playlistFileText). Lines end in CR LF or LF; a last line
+// without an end still counts. The readers take the version line first, so a line's index is
+// its line number less one.
 class PlaylistLines
 {
 public:

@@ -3,6 +3,7 @@
 #include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
 
+#include "core/EnteredText.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "platform/ui/UiService.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
-constexpr int kNameLength = 40;
 
 PresetList &presetList()
 {
@@ -167,10 +167,17 @@ void renamePreset()
                 : QStringLiteral("Neuer Name für dieses Preset..."),
         QStringLiteral("Lumora"), list.items[list.ListIndex].trimmed());
     QCoreApplication::processEvents();
-    if (!answer || answer->trimmed().isEmpty() || !validSelection())
+    if (!answer || !validSelection())
         return;
     // The list shows what the file will keep.
-    const QString name = answer->left(kNameLength);
+    const KeptText kept = textForPlaylist(*answer, PlaylistTextKind::PresetName);
+    if (!kept.refusal.isEmpty()) {
+        ui::message(kept.refusal, QStringLiteral("Lumora"), ui::Icon::Exclamation);
+        return;
+    }
+    if (kept.text.isEmpty())
+        return;
+    const QString &name = kept.text;
     sceneMemory().SceneMemory[list.ListIndex].SceneName = name;
     list.items[list.ListIndex] = name;
     seams().mainWindow().presetListChanged();

@@ -21,7 +21,9 @@ public:
     FixedText &operator=(const char *text) { return *this = QString::fromUtf8(text); }
     FixedText &operator=(const QString &text)
     {
-        m_text = text.left(Width).leftJustified(Width, QLatin1Char(' '));
+        // A character of two UTF-16 units is kept whole or not at all.
+        const bool split = text.size() > Width && text.at(Width - 1).isHighSurrogate();
+        m_text = text.left(split ? Width - 1 : Width).leftJustified(Width, QLatin1Char(' '));
         return *this;
     }
     const QString &stored() const { return m_text; } // all Width characters

@@ -116,6 +116,18 @@ TEST(PlaylistText, EncodesWindows1252)
     EXPECT_EQ(playlistFileBytes({"a", ""}), QByteArray("a\r\n\r\n"));
 }
 
+// Windows-1252 while every character fits; UTF-8 behind the mark as soon as one does not. A
+// line break inside a line becomes a blank, so it cannot end the line early.
+TEST(PlaylistText, ChoosesTheEncodingThatLosesNothing)
+{
+    EXPECT_EQ(playlistFileBytes({"Café €", "x"}), QByteArray("Caf\xE9 \x80\r\nx\r\n"));
+    const QByteArray wide = playlistFileBytes({"Café", "Łódź 日本 \U0001F3AD"});
+    EXPECT_EQ(wide, QByteArray("\xEF\xBB\xBF") + QString("Café\r\nŁódź 日本 \U0001F3AD\r\n").toUtf8());
+    EXPECT_EQ(playlistFileText(wide), QString("Café\r\nŁódź 日本 \U0001F3AD\r\n"));
+    EXPECT_EQ(playlistFileText("Caf\xE9\r\n"), QString("Café\r\n"));
+    EXPECT_EQ(playlistFileBytes({"a\r\nb", "c\nd\r"}), QByteArray("a  b\r\nc d \r\n"));
+}
+
 TEST(PlaylistText, WritesSinglesLikeTheWindowsConversion)
 {
     const std::pair<float, const char *> cases[] = {

@@ -234,6 +234,49 @@ TEST_F(PresetListCommandsTest, RenameKeepsFortyCharactersInTheRecordAndTheList)
     EXPECT_EQ(recalls, 0);
 }
 
+// A name is kept as the playlist file will give it back; one the file uses as a mark is
+// refused with a message naming the rule, and the preset keeps its name.
+TEST_F(PresetListCommandsTest, RenameKeepsOnlyWhatThePlaylistFileGivesBack)
+{
+    struct Case
+    {
+        QString typed;
+        QString kept; // empty: refused
+    };
+    const QString emoji = QStringLiteral("\U0001F3AD");
+    const Case cases[] = {
+        {"~", ""},
+        {"  ~\t", ""},
+        {"empty", ""},
+        {"Act\r\nTwo", "Act  Two"},
+        {"Storm\n", "Storm"},
+        {"Empty", "Empty"},
+        {"~~", "~~"},
+        // The 40th unit is the first half of a character: the character goes whole.
+        {QString(39, QLatin1Char('x')) + emoji, QString(39, QLatin1Char('x'))},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        presets({"A", "B"});
+        sceneMemory().lbx_SceneMemory.ListIndex = 1;
+        ui.messages.clear();
+        ui.inputs.push_back(k.typed);
+        renamePreset();
+        if (k.kept.isEmpty()) {
+            EXPECT_EQ(items(), (QStringList{"A", "B"}));
+            EXPECT_EQ(sceneMemory().SceneMemory[1].SceneName.trimmed(), "B");
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_TRUE(ui.messages[0].text.startsWith("A preset cannot be named \""))
+                << ui.messages[0].text.toStdString();
+            EXPECT_TRUE(ui.messages[0].text.contains("the playlist file uses this name to mark"));
+            continue;
+        }
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(items(), (QStringList{"A", k.kept}));
+        EXPECT_EQ(sceneMemory().SceneMemory[1].SceneName.trimmed(), k.kept);
+    }
+}
+
 TEST_F(PresetListCommandsTest, RemoveAllLeavesOneNewPresetAndNoPlaylistName)
 {
     presets({"A", "B"});

@@ -58,6 +58,19 @@ TEST_F(RecentPlaylistsTest, TheFileRoundTripsInPairsOfNameAndPath)
     EXPECT_TRUE(readAll(recentPlaylistsFile()).isEmpty());
 }
 
+// A path Windows-1252 cannot hold makes the file UTF-8 behind the mark; nothing is lost.
+TEST_F(RecentPlaylistsTest, PathsOutsideTheCodePageComeBackWhole)
+{
+    AddToPlaylistList("/shows/Łódź/Act 1.lum", "Act 1.lum");
+    AddToPlaylistList("/shows/日本.lum", "日本.lum");
+    ASSERT_TRUE(Save_PlaylistList());
+    EXPECT_TRUE(readAll(recentPlaylistsFile()).startsWith("\xEF\xBB\xBF"));
+    clearRecentPlaylists();
+    Load_PlaylistList();
+    EXPECT_EQ(recentPlaylists().items, (QStringList{"Act 1", "日本"}));
+    EXPECT_EQ(recentPaths(), (QStringList{"/shows/Łódź/Act 1.lum", "/shows/日本.lum"}));
+}
+
 TEST_F(RecentPlaylistsTest, ReadingSkipsPairsWithoutANameAndStopsAtAHundred)
 {
     Load_PlaylistList(); // no file yet: nothing happens
