@@ -22,7 +22,17 @@ QSet<QString> g_keyringAccounts;
 // password line is kept so the password is found again once the keyring is back.
 QSet<QString> g_unreadAccounts;
 
+// Each site entry has a password of its own, even where two entries name one account.
 QString keyringAccount(int entry)
+{
+    const ProgramState &g = globals();
+    return QStringLiteral("ftp:site") + QString::number(entry + 1) + QLatin1Char(':')
+           + g.FTPUser[entry] + QLatin1Char('@') + g.FTPAddress[entry];
+}
+
+// Where earlier runs kept the password, shared by every entry of the account: read when the
+// entry's own is not there, and moved to it by the next save.
+QString sharedAccount(int entry)
 {
     const ProgramState &g = globals();
     return QStringLiteral("ftp:") + g.FTPUser[entry] + QLatin1Char('@') + g.FTPAddress[entry];
@@ -99,10 +109,15 @@ void Load_FTP_Data()
                 g_unreadAccounts.insert(account);
                 continue;
             }
-            const keyring::Result secret = keyring::service().read(account);
+            keyring::Result secret = keyring::service().read(account);
+            QString found = account;
+            if (secret.status == keyring::Status::NotFound) {
+                found = sharedAccount(i);
+                secret = keyring::service().read(found);
+            }
             if (secret.status == keyring::Status::Ok) {
                 g.FTPPassword[i] = secret.secret;
-                g_keyringAccounts.insert(account);
+                g_keyringAccounts.insert(found);
             } else if (secret.status == keyring::Status::Unavailable) {
                 keyringError = secret.error.isEmpty() ? QStringLiteral("unknown") : secret.error;
                 g_unreadAccounts.insert(account);

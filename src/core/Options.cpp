@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -27,7 +28,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -295,6 +300,60 @@ void Options::treOptions_NodeClick(QTreeWidgetItem *node)
     }
 }
 
+namespace {
+
+// Why a path of the close cannot even be looked up: 52 for a share or drive that does not
+// answer (or refuses us), 53 for a text that cannot name a file; nothing when it can be
+// looked up, whether it exists or not.
+std::optional<RunError> pathLookupError(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+        return std::nullopt;
+    switch (errno) {
+    case EACCES:
+    case EIO:
+    case ENOTCONN:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+    case ENODEV:
+    case ENXIO:
+        return RunError{52, QStringLiteral("Bad file name or number")};
+    case ENAMETOOLONG:
+    case ENOTDIR:
+    case ELOOP:
+    case EINVAL:
+    case EILSEQ:
+        return RunError{53, QStringLiteral("File not found")};
+    default:
+        return std::nullopt;
+    }
+}
+
+void showPathLookupError(const RunError &error, const QString &path, QWidget *owner)
+{
+    const bool english = isEnglish();
+    QString text = (english ? QStringLiteral("Following Error has occured: ")
+                            : QStringLiteral("Folgender Fehler ist aufgetreten: "))
+                   + error.description + QStringLiteral("\r\n");
+    if (error.number == 52) {
+        text += english ? QStringLiteral("Network Path/Drive [ ") + path
+                              + QStringLiteral(" ] is not accessible!")
+                        : QStringLiteral("Netzwerk Pfad/Laufwerk [ ") + path
+                              + QStringLiteral(" ] ist nicht erreichbar!");
+    } else {
+        text += english ? QStringLiteral("The Pathname [ ") + path + QStringLiteral(" ] is wrong!")
+                        : QStringLiteral("Die Pfadangabe [ ") + path
+                              + QStringLiteral(" ] ist fehlerhaft!");
+    }
+    ui::message(text, english ? QStringLiteral("Error") : QStringLiteral("Fehler"),
+                ui::Icon::Critical, ui::Buttons::Ok, owner);
+}
+
+} // namespace
+
 bool Options::askAboutPath(QFrame *page, const QString &title, const QString &path,
                            const QString &problem, bool retryOffered)
 {
@@ -327,9 +386,28 @@ bool Options::cmdSave_Click()
                                           + settingsFilePath()});
         return false;
     }
-    Save_FTP_Data();
+    // The failure was reported; the dialog stays open with the sites as they are.
+    if (!Save_FTP_Data())
+        return false;
+
+    // A path that cannot even be looked up ends the close: on an unreachable share the dialog
+    // is hidden, with a wrong path it stays open. Nothing behind it is stored.
+    std::optional<bool> lookupFailed;
+    const auto unusable = [&](const QString &path) {
+        const std::optional<RunError> error =
+            path.isEmpty() ? std::nullopt : pathLookupError(path);
+        if (!error)
+            return false;
+        showPathLookupError(*error, path, this);
+        lookupFailed = error->number == 52;
+        if (*lookupFailed)
+            hide();
+        return true;
+    };
 
     const QString playlist = store.text(SettingKey::DefaultPlayList);
+    if (unusable(playlist))
+        return *lookupFailed;
     if (!playlist.isEmpty() && !FileExists(playlist)) {
         if (askAboutPath(frmOptionsPlaylist, tr2("Default Playlist File", "Vorgabe Playlist Datei"),
                          playlist, tr2("File does not exist!", "Datei ist nicht vorhanden!"),
@@ -342,6 +420,8 @@ bool Options::cmdSave_Click()
     store.writeKey(SettingKey::DefaultPlayList);
 
     const QString playlistFolder = store.text(SettingKey::DefaultPlayListDir);
+    if (unusable(playlistFolder))
+        return *lookupFailed;
     if (!playlistFolder.isEmpty() && !DirExists(playlistFolder)) {
         if (askAboutPath(frmOptionsPlaylist,
                          tr2("Default Playlist Directory", "Vorgabe Playlist Verzeichnis"),
@@ -356,6 +436,8 @@ bool Options::cmdSave_Click()
     g.PlaylistFolder = AddBackslash(store.text(SettingKey::DefaultPlayListDir));
 
     const QString soundFolder = store.text(SettingKey::DefaultSoundPath);
+    if (unusable(soundFolder))
+        return *lookupFailed;
     if (!soundFolder.isEmpty() && !DirExists(soundFolder)) {
         askAboutPath(frmOptionsSoundlist, tr2("Default Sound Directory", "Vorgabe Sound Verzeichnis"),
                      soundFolder, tr2("is not a valid pathname!", "ist kein gültiger Pfadname!"),

@@ -141,15 +141,14 @@ QString formatStored(const SettingInfo &info, const QVariant &value)
     case SettingForm::OnOff: return value.toBool() ? QStringLiteral("ON") : QStringLiteral("OFF");
     case SettingForm::TrueFalse: return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     case SettingForm::Size: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        QString t = locale.toString(value.toDouble(), 'f', 4);
-        const QString point = locale.decimalPoint();
-        if (t.contains(point)) {
+        // Always ".", whatever the locale: the reader takes both, and a file written under one
+        // locale reads the same under any other.
+        QString t = QLocale::c().toString(value.toDouble(), 'f', 4);
+        if (t.contains(QLatin1Char('.'))) {
             while (t.endsWith(QLatin1Char('0')))
                 t.chop(1);
-            if (t.endsWith(point))
-                t.chop(point.size());
+            if (t.endsWith(QLatin1Char('.')))
+                t.chop(1);
         }
         return t;
     }

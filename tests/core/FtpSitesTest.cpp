@@ -124,13 +124,48 @@ TEST_F(FtpSitesTest, PlainPasswordOfAnOlderFileMovesToTheKeyring)
 
     ASSERT_TRUE(Save_FTP_Data());
     EXPECT_FALSE(fileContent().contains("plain-pw"));
-    EXPECT_EQ(keys.secrets.value("ftp:bob@old.example"), "plain-pw");
+    EXPECT_EQ(keys.secrets.value("ftp:site1:bob@old.example"), "plain-pw");
 
     // An account that leaves the list takes its password out of the keyring.
     globals().FTPUser[0] = QStringLiteral("alice");
     ASSERT_TRUE(Save_FTP_Data());
+    EXPECT_FALSE(keys.secrets.contains("ftp:site1:bob@old.example"));
+    EXPECT_EQ(keys.secrets.value("ftp:site1:alice@old.example"), "plain-pw");
+}
+
+// Two sites of one account keep a password each; a password an earlier run kept for the
+// account is found again and moves to each of its sites at the next save.
+TEST_F(FtpSitesTest, TwoSitesWithOneAccountKeepTwoPasswords)
+{
+    ProgramState &g = globals();
+    for (int i : {0, 1}) {
+        g.FTPName[i] = QStringLiteral("Site %1").arg(i);
+        g.FTPAddress[i] = QStringLiteral("ftp.example");
+        g.FTPUser[i] = QStringLiteral("stage");
+        g.FTPDirectory[i] = i == 0 ? QStringLiteral("/act1") : QStringLiteral("/act2");
+    }
+    g.FTPPassword[0] = QStringLiteral("first");
+    g.FTPPassword[1] = QStringLiteral("second");
+    ASSERT_TRUE(Save_FTP_Data());
+    Clear_FTP_Data();
+    Load_FTP_Data();
+    EXPECT_EQ(g.FTPPassword[0], "first");
+    EXPECT_EQ(g.FTPPassword[1], "second");
+
+    const QByteArray marker = ftpKeyringMarker().toUtf8();
+    writeFile("Old\r\nold.example\r\nbob\r\n" + marker + "\r\n/in\r\n"
+              "Older\r\nold.example\r\nbob\r\n" + marker + "\r\n/out\r\n-\r\n");
+    keys.secrets.clear();
+    keys.secrets.insert("ftp:bob@old.example", "shared");
+    Clear_FTP_Data();
+    Load_FTP_Data();
+    EXPECT_EQ(g.FTPPassword[0], "shared");
+    EXPECT_EQ(g.FTPPassword[1], "shared");
+    g.FTPPassword[1] = QStringLiteral("changed");
+    ASSERT_TRUE(Save_FTP_Data());
+    EXPECT_EQ(keys.secrets.value("ftp:site1:bob@old.example"), "shared");
+    EXPECT_EQ(keys.secrets.value("ftp:site2:bob@old.example"), "changed");
     EXPECT_FALSE(keys.secrets.contains("ftp:bob@old.example"));
-    EXPECT_EQ(keys.secrets.value("ftp:alice@old.example"), "plain-pw");
 }
 
 TEST_F(FtpSitesTest, WithoutKeyringPasswordsAreNotStored)

@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,8 @@
 
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +129,47 @@ TEST_F(OptionsTest, CloseChecksThePlaylistAndFolderPaths)
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, missing() + "\r\nis not a valid pathname!");
     EXPECT_EQ(ui.messages.back().buttons, ui::Buttons::Ok);
+}
+
+// A site list that cannot be written keeps the dialog open; so does a path that cannot name a
+// file (error 53), while an unreachable one (error 52) reports and closes.
+TEST_F(OptionsTest, CloseStopsOnAFailedSiteSaveAndOnPathsThatCannotBeLookedUp)
+{
+    Options *options = optionsDialog();
+    options->show();
+    QDir().mkpath(ftpSitesFilePath()); // a folder where the site list goes
+    EXPECT_FALSE(options->cmdSave_Click());
+    EXPECT_TRUE(options->isVisible());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("Save_FTP_Data"));
+    QDir().rmdir(ftpSitesFilePath());
+
+    ui.messages.clear();
+    const QString notAFolder = config.file("notes.txt");
+    QFile(notAFolder).open(QIODevice::WriteOnly);
+    settingsStore().setText(K::DefaultPlayListDir, notAFolder + "/Shows");
+    EXPECT_FALSE(options->cmdSave_Click());
+    EXPECT_TRUE(options->isVisible());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Error");
+    EXPECT_EQ(ui.messages[0].text, "Following Error has occured: File not found\r\nThe "
+                                   "Pathname [ " + notAFolder + "/Shows ] is wrong!");
+    EXPECT_FALSE(stored(K::DefaultPlayListDir).has_value());
+
+    if (::geteuid() == 0)
+        return; // a closed folder is no obstacle to root
+    ui.messages.clear();
+    const QString closed = config.file("closed");
+    QDir().mkpath(closed);
+    QFile::setPermissions(closed, QFileDevice::Permissions());
+    settingsStore().setText(K::DefaultPlayListDir, closed + "/Shows");
+    EXPECT_TRUE(options->cmdSave_Click());
+    EXPECT_TRUE(options->isHidden());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.endsWith("Network Path/Drive [ " + closed
+                                              + "/Shows ] is not accessible!"));
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
 }
 
 TEST_F(OptionsTest, SettingsChangedInTheDialogSurviveARestart)

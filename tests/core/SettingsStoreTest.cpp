@@ -30,13 +30,6 @@ struct Row
     QString saved = {};  // what the save writes, when not the stored text
 };
 
-QString localeSize(double size)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(size);
-}
-
 class SettingsStoreTest : public ::testing::Test
 {
 protected:
@@ -96,7 +89,7 @@ protected:
             {K::TimeDisplayBackColor, "16777215", 16777215},
             {K::TimeDisplayBold, "1", true},
             {K::SoundListFontName, "DejaVu Sans", "DejaVu Sans"},
-            {K::SoundListFontSize, "10,5", 10.5, localeSize(10.5)},
+            {K::SoundListFontSize, "10,5", 10.5, "10.5"},
             {K::SoundListFontBold, "1", true},
             {K::SoundListFontItalic, "1", true},
             {K::SceneListFontName, "Liberation Sans", "Liberation Sans"},
@@ -447,6 +440,15 @@ TEST_F(SettingsStoreTest, ColoursAndSizesConvert)
     EXPECT_TRUE(store->setFromStoredText(K::SoundListFontSize, "9.75"));
     EXPECT_DOUBLE_EQ(store->size(K::SoundListFontSize), 9.75);
     EXPECT_FALSE(store->setFromStoredText(K::SoundListFontSize, "big"));
+
+    // Written with "." under a locale whose decimal separator is a comma.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(store->setSize(K::SceneListFontSize, 10.5));
+    EXPECT_EQ(store->storedText(K::SceneListFontSize), "10.5");
+    EXPECT_TRUE(store->setSize(K::LogFontSize, 12));
+    EXPECT_EQ(store->storedText(K::LogFontSize), "12");
+    QLocale::setDefault(before);
 }
 
 } // namespace
