@@ -155,6 +155,7 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         run([&] {
             seams().mainWindow().LabelChannel(ch);
             c.prepareChannel(ch);
+            seams().mainWindow().PlayButtonColorOFF(ch);
         });
     }
     run([&] {
@@ -177,7 +178,8 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
     g.TwoKeyTens = -1;
     g.TwoKeyUnits = -1;
     g.TwoKeyDeadline = 0;
-    g.SoundDialogFilterIndex = 2;
+    // The sound dialog's first filter, all audio files.
+    g.SoundDialogFilterIndex = 1;
     g.triggers.MTCFrameRate = 25;
     g.triggers.MTCFrames = 0;
     g.triggers.MTCCopiedStartCue = 0;

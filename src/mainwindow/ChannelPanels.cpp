@@ -130,6 +130,7 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     p.sldPosition = named<QSlider>(arrayName("sldPosition", c), Qt::Horizontal);
     p.sldPosition->setRange(0, 100);
     box->addWidget(p.sldPosition);
+    watch(p.sldPosition, Role::PositionSlider, c);
 
     auto *times = new QGridLayout;
     times->setSpacing(2);

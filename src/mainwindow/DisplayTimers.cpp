@@ -3,19 +3,23 @@
 
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
+#include "platform/audiolib/AudioLib.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The transport does not push positions: the play timer pulls them from the engine once a
 // second for every playing channel, the LED timer the levels of the selected channel.
@@ -55,6 +59,8 @@ void MainForm::connectDisplays()
     connect(m_buttonColorTimer, &QTimer::timeout, this, &MainForm::ButtonColorTimer_Timer);
     m_ledTimer = findChild<QTimer *>(QStringLiteral("LEDTimer"));
     connect(m_ledTimer, &QTimer::timeout, this, &MainForm::LEDTimer_Timer);
+    m_cpuTimer = findChild<QTimer *>(QStringLiteral("tmrCPULoad"));
+    connect(m_cpuTimer, &QTimer::timeout, this, &MainForm::tmrCPULoad_Timer);
     m_meterL = findChild<QProgressBar *>(QStringLiteral("MeterL"));
     m_meterR = findChild<QProgressBar *>(QStringLiteral("MeterR"));
 
@@ -73,9 +79,8 @@ void MainForm::connectDisplays()
 
     for (int c = 0; c < kChannelCount; ++c) {
         QSlider *slider = m_panels[c].sldPosition;
-        connect(slider, &QSlider::sliderPressed, this, [this, c] { sldPosition_MouseDown(c); });
+        // Press and release come through the event filter, for the groove as for the handle.
         connect(slider, &QSlider::sliderMoved, this, [this, c] { sldPosition_Scroll(c); });
-        connect(slider, &QSlider::sliderReleased, this, [this, c] { sldPosition_MouseUp(c); });
     }
 
     QMenu *menu = findChild<QMenu *>(QStringLiteral("mnuTimeDisplayColors"));
@@ -159,6 +164,29 @@ void MainForm::LEDTimer_Timer()
     m_meterR->setValue(meterReading(int(std::uint32_t(v) >> 16), volume));
 }
 
+// ---- Processor load: the audio library's own figure, while the engine runs.
+
+void MainForm::setCpuTimerEnabled(bool enabled)
+{
+    if (enabled)
+        m_cpuTimer->start(250);
+    else
+        m_cpuTimer->stop();
+}
+
+void MainForm::tmrCPULoad_Timer()
+{
+    const audiolib::AudioLib *lib = audioLib();
+    if (lib)
+        setCpuLoad(int(std::lround(lib->cpuLoad())));
+}
+
+void MainForm::setCpuLoad(int percent)
+{
+    findChild<QLabel *>(QStringLiteral("lblCPULoad"))
+        ->setText(QStringLiteral("CPU Load: %1 %").arg(percent));
+}
+
 int MainForm::meterLevel(bool right) const
 {
     return (right ? m_meterR : m_meterL)->value();
@@ -189,6 +217,34 @@ void MainForm::sldPosition_Scroll(int c)
         views.setOverviewCell(c, OverviewColDuration, rest);
     }
     views.setOverviewProgress(c, value);
+}
+
+bool MainForm::positionSliderEvent(int c, QEvent *event)
+{
+    QSlider *slider = m_panels[c].sldPosition;
+    if (event->type() == QEvent::Wheel) {
+        // A wheel turn has no release: it seeks as soon as the slider moved.
+        const int notches = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+        if (notches == 0)
+            return true;
+        sldPosition_MouseDown(c);
+        slider->setValue(slider->value() + notches * slider->singleStep());
+        sldPosition_Scroll(c);
+        sldPosition_MouseUp(c);
+        return true;
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    static const int kMovingKeys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up, Qt::Key_Down,
+                                      Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    if (key->isAutoRepeat() || std::find(std::begin(kMovingKeys), std::end(kMovingKeys),
+                                         key->key()) == std::end(kMovingKeys))
+        return false;
+    // The slider moves with the key press; its release seeks.
+    if (event->type() == QEvent::KeyPress)
+        sldPosition_MouseDown(c);
+    else
+        sldPosition_MouseUp(c);
+    return false;
 }
 
 void MainForm::sldPosition_MouseUp(int c)
@@ -251,7 +307,8 @@ void MainForm::mnuTimeDisplayBackgroundColor_Click()
 void MainForm::mnuTimeDisplayBold_Click()
 {
     QLabel *first = m_panels[0].pnlDuration;
-    const bool bold = !m_mnuTimeDisplayBold->isChecked();
+    // The panels, not the tick: the menu has already flipped the tick when this runs.
+    const bool bold = !first->font().bold();
     applyTimeDisplayLook(first->palette().color(QPalette::WindowText),
                          first->palette().color(QPalette::Window), bold);
     settingsStore().setFlag(SettingKey::TimeDisplayBold, bold);

@@ -179,6 +179,8 @@ public:
     void setTimeTexts(int channel, const QString &position, const QString &duration) override;
     void setPositionSlider(int channel, int percent) override;
     int positionSlider(int channel) const override;
+    void setCpuLoad(int percent) override;
+    void setCpuTimerEnabled(bool enabled) override;
 
     // ---- Sound lists: selecting a row loads its sound into the channel; a double click also
     // plays it.
@@ -216,6 +218,7 @@ public:
     // ---- Display timers, position sliders and time panels
     void PlayTimer_Timer();
     void LEDTimer_Timer();
+    void tmrCPULoad_Timer();   // the audio library's load in lblCPULoad
     int meterLevel(bool right) const;   // MeterL or MeterR
     void sldPosition_MouseDown(int channel);
     void sldPosition_Scroll(int channel);
@@ -284,7 +287,7 @@ protected:
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
                       PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton,
-                      TimePanel, SoundList };
+                      TimePanel, SoundList, PositionSlider };
     struct Target
     {
         Role role;
@@ -315,6 +318,10 @@ private:
     // Makes a row current and loads its sound, as a selection by the operator does.
     void selectSoundRow(int channel, int row);
     bool addButtonDragEvent(int channel, QEvent *event);
+    // Keys and the wheel on a position slider: a move seeks on the key's release, a wheel
+    // turn at once.
+    bool positionSliderEvent(int channel, QEvent *event);
+    void showFailedLoad(int channel, int row);
     void groupReleased(int channel);
     void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve);
     void connectPresetControls();   // PresetControls.cpp
@@ -331,9 +338,11 @@ private:
     QTimer *m_playTimer = nullptr;
     QTimer *m_buttonColorTimer = nullptr;
     QTimer *m_ledTimer = nullptr;
+    QTimer *m_cpuTimer = nullptr;
     QProgressBar *m_meterL = nullptr;
     QProgressBar *m_meterR = nullptr;
     QAction *m_mnuTimeDisplayBold = nullptr;
+    QString m_lastSoundFolder; // where sounds were last taken from, for the next dialog
     QListWidget *m_lbxSceneMemory = nullptr;
     QComboBox *m_cmbPlaylistList = nullptr;
     QMenu *m_mnuPlayList = nullptr;

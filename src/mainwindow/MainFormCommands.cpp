@@ -138,16 +138,23 @@ void MainForm::modesChanged(int channel)
 
 // ---- Groups
 
+// A wheel turn or a key steps the spin button without a press: every change clears the other
+// group too. Views that show a recalled state write the value without running these.
 void MainForm::updPlayGroup_Change(int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    setPlayGroup(channel, m_panels[channel].updPlayGroup->value());
+    // Read first: clearing the other group redraws both spin buttons from the groups.
+    const int group = m_panels[channel].updPlayGroup->value();
+    clearOtherGroup(channel, true);
+    setPlayGroup(channel, group);
 }
 
 void MainForm::updStopGroup_Change(int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    setStopGroup(channel, m_panels[channel].updStopGroup->value());
+    const int group = m_panels[channel].updStopGroup->value();
+    clearOtherGroup(channel, false);
+    setStopGroup(channel, group);
 }
 
 void MainForm::groupReleased(int channel)
@@ -331,6 +338,12 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
             return addButtonDragEvent(it->channel, event);
         return QMainWindow::eventFilter(watched, event);
     }
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::Wheel) {
+        const auto it = m_targets.constFind(watched);
+        if (it != m_targets.constEnd() && it->role == Role::PositionSlider)
+            return positionSliderEvent(it->channel, event);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseButtonDblClick)
         return QMainWindow::eventFilter(watched, event);
@@ -376,6 +389,14 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
                 modeBox_MouseDown(t.mode, t.channel, button);
             return true;
         }
+        return false;
+    case Role::PositionSlider:
+        // Every press, on the handle or the groove, and its release: a click on the groove
+        // moves the slider without any drag.
+        if (press)
+            sldPosition_MouseDown(t.channel);
+        else if (release)
+            sldPosition_MouseUp(t.channel);
         return false;
     case Role::PlayGroupSpin:
     case Role::StopGroupSpin: {

@@ -6,6 +6,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -15,27 +16,37 @@
 
 namespace {
 
+// Every format the engine plays, in the first filter.
+const QString kAudioPatterns =
+    QStringLiteral("(*.wav *.aif *.aiff *.mp1 *.mp2 *.mp3 *.ogg *.wma)");
+
 QStringList soundFilters()
 {
     if (isEnglish()) {
-        return {QStringLiteral("All files (*.*)"), QStringLiteral("WAVE files (*.wav)"),
+        return {QStringLiteral("All audio files ") + kAudioPatterns,
+                QStringLiteral("All files (*.*)"), QStringLiteral("WAVE files (*.wav)"),
                 QStringLiteral("AIFF files (*.aif)"),
                 QStringLiteral("MP1/MP2 files (*.mp1 *.mp2)"), QStringLiteral("MP3 files (*.mp3)"),
                 QStringLiteral("OGG VORBIS files (*.ogg)"),
                 QStringLiteral("Windows Media Audio files (*.wma)")};
     }
-    return {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("WAVE Dateien (*.wav)"),
+    return {QStringLiteral("Alle Audio-Dateien ") + kAudioPatterns,
+            QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("WAVE Dateien (*.wav)"),
             QStringLiteral("AIFF Dateien (*.aif)"),
             QStringLiteral("MP1/MP2 Dateien (*.mp1 *.mp2)"),
             QStringLiteral("MP3 Dateien (*.mp3)"), QStringLiteral("OGG VORBIS Dateien (*.ogg)"),
             QStringLiteral("Windows Media Audio Dateien (*.wma)")};
 }
 
-// Both dialogs open in the default sound folder, else in the program's.
-QString startFolder()
+// Both dialogs open in the folder sounds were last taken from, else in the default sound
+// folder, else in the program's.
+QString startFolder(const QString &lastFolder)
 {
-    const QString folder = globals().SoundFolder[0];
-    return !folder.isEmpty() && FolderExists(folder) ? folder : ProgramFolder();
+    for (const QString &folder : {lastFolder, globals().SoundFolder[0]}) {
+        if (!folder.isEmpty() && FolderExists(folder))
+            return folder;
+    }
+    return ProgramFolder();
 }
 
 SoundRow rowFor(const QString &path)
@@ -81,13 +92,14 @@ void MainForm::SoundLoadDialog(int Channel, int Mode)
     ui::FileDialog d;
     d.title = isEnglish() ? QStringLiteral("Open Soundfile(s)")
                           : QStringLiteral("Sound Datei(en) öffnen");
-    d.folder = startFolder();
+    d.folder = startFolder(m_lastSoundFolder);
     d.filters = soundFilters();
     d.filterIndex = std::clamp(globals().SoundDialogFilterIndex - 1, 0, int(d.filters.size()) - 1);
     const std::optional<ui::FileChoice> choice = ui::service().openFile(d, true, this);
     if (!choice || choice->paths.isEmpty())
         return;
     globals().SoundDialogFilterIndex = choice->filterIndex + 1;
+    m_lastSoundFolder = QFileInfo(choice->paths.front()).absolutePath();
     const QStringList paths = keepablePaths(choice->paths, this);
     if (paths.isEmpty())
         return;
@@ -131,8 +143,12 @@ void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
         return;
     }
     globals().MenuChannel = c;
-    const QStringList paths =
-        keepablePaths(seams().mediaTools().previewSoundFiles(startFolder()), this);
+    const QStringList chosen =
+        seams().mediaTools().previewSoundFiles(startFolder(m_lastSoundFolder));
+    if (chosen.isEmpty())
+        return;
+    m_lastSoundFolder = QFileInfo(chosen.front()).absolutePath();
+    const QStringList paths = keepablePaths(chosen, this);
     if (paths.isEmpty())
         return;
     SoundList &list = channelModel().lstSoundlist[c];

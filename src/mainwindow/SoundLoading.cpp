@@ -76,12 +76,10 @@ void MainForm::lstSoundList_Click(int c)
     if (!playableFile(path)) {
         if (g.DisplayLoadFailed == 1 && !g.PlaylistLoading)
             missingFileMessage(path);
-        list.rows[row].missing = true;
-        soundListChanged(c);
         stopForSoundChange(c);
         LMA__Stream_Free(c);
         record.FileName.clear();
-        seams().views().OverviewDisableRow(c + 1);
+        showFailedLoad(c, row);
     } else {
         stopForSoundChange(c);
         const bool ok = LMA__Channel_Load_Sound(c, path);
@@ -92,6 +90,7 @@ void MainForm::lstSoundList_Click(int c)
         setPositionSlider(c, -1);
         if (!ok) {
             engineErrorMessage(path);
+            showFailedLoad(c, row);
         } else {
             LMA__Channel_ApplySettings(c);
             setTimeTexts(c, kTimeZero, LMA__Channel_GetLengthStringHMS(c));
@@ -113,6 +112,22 @@ void MainForm::lstSoundList_Click(int c)
         else
             seams().displayPanel().DM500ShowChannelUnloaded(c);
     }
+}
+
+// A sound that did not load leaves nothing of the one before on show: its row is marked as
+// failed, as a missing file is, and the channel shows no sound.
+void MainForm::showFailedLoad(int c, int row)
+{
+    SoundList &list = channelModel().lstSoundlist[c];
+    if (row >= 0 && row < list.ListCount())
+        list.rows[row].missing = true;
+    soundListChanged(c);
+    globals().ChannelSoundLength[c] = 0;
+    setTimeTexts(c, kTimeZero, kTimeZero);
+    setPositionSlider(c, -1);
+    seams().views().SetPlayButtonName(c);
+    PlayButtonColorOFF(c);
+    seams().views().OverviewDisableRow(c + 1);
 }
 
 void MainForm::lstSoundList_DblClick(int c)

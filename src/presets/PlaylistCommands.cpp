@@ -18,6 +18,7 @@
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <exception>
 #include <optional>
@@ -177,6 +178,19 @@ std::optional<Unreadable> unreadable(const QString &path)
     return std::nullopt;
 }
 
+// The playlist's folder, else the default playlist folder, else the operator's home: never
+// the program's own folder, where nobody keeps a show (and which may not be writable).
+QString playlistDialogFolder()
+{
+    const QString program = QDir(ProgramFolder()).absolutePath();
+    for (const QString &folder :
+         {globals().PlaylistFolder, settingsStore().text(SettingKey::DefaultPlayListDir)}) {
+        if (!folder.isEmpty() && FolderExists(folder) && QDir(folder).absolutePath() != program)
+            return folder;
+    }
+    return QDir::homePath();
+}
+
 // The open and save dialogs start in the playlist's folder and offer playlist files first.
 ui::FileDialog playlistDialog(const QString &title)
 {
@@ -186,7 +200,7 @@ ui::FileDialog playlistDialog(const QString &title)
     const bool english = isEnglish();
     ui::FileDialog d;
     d.title = title;
-    d.folder = g.PlaylistFolder.isEmpty() ? ProgramFolder() : g.PlaylistFolder;
+    d.folder = playlistDialogFolder();
     d.filters = english ? QStringList{QStringLiteral("All files (*.*)"),
                                       QStringLiteral("Playlist files (*.lum)")}
                         : QStringList{QStringLiteral("Alle Dateien (*.*)"),

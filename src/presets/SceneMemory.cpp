@@ -18,10 +18,11 @@ namespace {
 
 SceneMemoryState g_memory;
 
-// A MIDI value the record's byte cannot hold is kept as the field's default.
-std::uint8_t midiByte(long value, std::uint8_t fallback)
+// A value the MIDI table holds outside its field's range (a table nobody filled yet holds 0
+// as channel) gives a preset the field's default, as a recall would replace it anyway.
+std::uint8_t midiByte(long value, long lowest, long highest, std::uint8_t fallback)
 {
-    return value >= 0 && value <= 255 ? std::uint8_t(value) : fallback;
+    return value >= lowest && value <= highest ? std::uint8_t(value) : fallback;
 }
 
 std::uint8_t modeByte(bool on)
@@ -83,11 +84,11 @@ void captureMidiRows(SceneRecord &record)
     const TriggerTables &t = globals().triggers;
     for (int c = 0; c < kChannelCount; ++c) {
         SceneChannel &ch = record.Channel[c];
-        ch.MidiInNote = midiByte(t.MidiInNote[c], 0);
-        ch.MidiInChannel = midiByte(t.MidiInChannel[c], 1);
+        ch.MidiInNote = midiByte(t.MidiInNote[c], 0, 127, 0);
+        ch.MidiInChannel = midiByte(t.MidiInChannel[c], 1, 16, 1);
         ch.MidiInEnabled = t.MidiInEnabled[c];
-        ch.MidiOutNote = midiByte(t.MidiOutNote[c], 0);
-        ch.MidiOutChannel = midiByte(t.MidiOutChannel[c], 1);
+        ch.MidiOutNote = midiByte(t.MidiOutNote[c], 0, 127, 0);
+        ch.MidiOutChannel = midiByte(t.MidiOutChannel[c], 1, 16, 1);
         ch.MidiOutEnabled = t.MidiOutEnabled[c];
     }
 }

@@ -1,5 +1,6 @@
 #include "core/ConfigPaths.h"
 #include "core/ProgramState.h"
+#include "core/Seams.h"
 #include "core/Startup.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -9,6 +10,9 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -204,6 +208,22 @@ TEST_F(Startup, WithNothingToOpenOneEmptyPresetIsAdded)
     EXPECT_TRUE(components.calls.contains("Add_Scene"));
 }
 
+TEST_F(Startup, EveryPlayButtonStartsInTheStopColour)
+{
+    struct Buttons final : public MainWindowSeam
+    {
+        std::vector<int> stopped;
+        void PlayButtonColorOFF(int channel) override { stopped.push_back(channel); }
+    } buttons;
+    seams().install(&buttons);
+    const StartResult result = start();
+    seams().install(static_cast<MainWindowSeam *>(nullptr));
+    ASSERT_EQ(result, StartResult::Running);
+    std::vector<int> all(kChannelCount);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(buttons.stopped, all);
+}
+
 TEST_F(Startup, StartValuesAndStoredSettings)
 {
     store("Resizing", "7");
@@ -214,7 +234,7 @@ TEST_F(Startup, StartValuesAndStoredSettings)
     EXPECT_EQ(g.Language, "deutsch");
     EXPECT_EQ(g.CurrentScene, -1);
     EXPECT_EQ(g.TwoKeyTens, -1);
-    EXPECT_EQ(g.SoundDialogFilterIndex, 2);
+    EXPECT_EQ(g.SoundDialogFilterIndex, 1);
     EXPECT_EQ(g.triggers.MTCFrameRate, 25);
     EXPECT_EQ(g.MaxScenes, 100);
     EXPECT_EQ(g.SystemDirectory, configFolder());

@@ -2,11 +2,16 @@
 
 #include "core/SettingsStore.h"
 #include "mainwindow/TimeDisplay.h"
+#include "platform/audiolib/AudioLib.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -123,6 +128,54 @@ TEST_F(DisplayTimers, DraggingPreviewsTheTimeAndTheReleaseSeeks)
     EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), 20 * kRate - 1);
 }
 
+// A click on the groove, a key and a wheel turn move the slider without a drag: each seeks.
+TEST_F(DisplayTimers, EveryMoveOfTheSliderSeeks)
+{
+    form->show();
+    loadSeconds(20);
+    QSlider *s = slider();
+    const std::int64_t length = LMA__Channel_GetLengthInSamples(kC);
+    QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 2, s->height() / 2));
+    ASSERT_GT(s->value(), 0);
+    EXPECT_FALSE(globals().PositionSliderDragging);
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), seekFrame(length, s->value()));
+
+    const int before = s->value();
+    QTest::keyClick(s, Qt::Key_Left);
+    EXPECT_EQ(s->value(), before - 1);
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), seekFrame(length, before - 1));
+
+    QWheelEvent wheel(QPointF(5, 5), s->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s, &wheel);
+    EXPECT_EQ(s->value(), before - 3);
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), seekFrame(length, before - 3));
+    EXPECT_FALSE(globals().PositionSliderDragging);
+
+    // The sound plays on from there: the rendered position moves on from the seek.
+    ASSERT_TRUE(LMA__Channel_Play(kC, false, false));
+    EXPECT_GT(loudness(kRate / 10), 0.0f);
+    EXPECT_GT(LMA__Channel_GetPositionInSamples(kC), seekFrame(length, before - 3));
+}
+
+// The load label shows the audio library's own figure while the engine runs.
+TEST_F(DisplayTimers, CpuLoadShowsTheLibrarysFigure)
+{
+    QTimer *timer = form->findChild<QTimer *>(QStringLiteral("tmrCPULoad"));
+    QLabel *label = form->findChild<QLabel *>(QStringLiteral("lblCPULoad"));
+    form->setCpuTimerEnabled(true);
+    EXPECT_TRUE(timer->isActive());
+    loadSeconds(2);
+    ASSERT_TRUE(LMA__Channel_Play(kC, false, false));
+    loudness(kRate / 10);
+    form->tmrCPULoad_Timer();
+    const long load = std::lround(audioLib()->cpuLoad());
+    EXPECT_LT(load, 100);
+    EXPECT_EQ(label->text(), QStringLiteral("CPU Load: %1 %").arg(load));
+    form->setCpuTimerEnabled(false);
+    EXPECT_FALSE(timer->isActive());
+}
+
 TEST_F(DisplayTimers, ReleasingTheSliderOfAChannelWithoutSoundDoesNothing)
 {
     form->sldPosition_MouseDown(kC);
@@ -176,6 +229,15 @@ TEST_F(DisplayTimers, TimeDisplayLookFromItsMenuAndSettings)
 
     form->mnuTimeDisplayBold_Click();
     form->mnuTimeDisplayColorReset_Click();
+    // Through the menu entry itself, which ticks before its handler runs.
+    QAction *bold = form->findChild<QAction *>(QStringLiteral("mnuTimeDisplayBold"));
+    bold->trigger();
+    EXPECT_TRUE(panel->font().bold());
+    EXPECT_TRUE(bold->isChecked());
+    EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayBold), "1");
+    bold->trigger();
+    EXPECT_FALSE(panel->font().bold());
+    EXPECT_FALSE(bold->isChecked());
     EXPECT_FALSE(panel->font().bold());
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_EQ(settingsStore().storedText(SettingKey::TimeDisplayFontColor), "65280");

@@ -17,8 +17,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -177,6 +180,38 @@ TEST_F(MainFormTest, SteppingThePlayGroupClearsTheStopGroupFirst)
     EXPECT_EQ(globals().ChannelStopGroup[4], 0);
 }
 
+// A wheel turn or an arrow key steps a group as a press does: the other group is cleared.
+TEST_F(MainFormTest, AWheelOrKeyOnAGroupClearsTheOtherGroup)
+{
+    QSpinBox *play = control<QSpinBox>("updPlayGroup", 6);
+    QSpinBox *stop = control<QSpinBox>("updStopGroup", 6);
+    const std::function<void(QSpinBox *)> ways[] = {
+        [](QSpinBox *spin) {
+            QWheelEvent wheel(QPointF(spin->width() / 2, spin->height() / 2),
+                              spin->mapToGlobal(QPointF(spin->width() / 2, spin->height() / 2)),
+                              QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(spin, &wheel);
+        },
+        [](QSpinBox *spin) { QTest::keyClick(spin, Qt::Key_Up); },
+        [](QSpinBox *spin) { QTest::keyClick(spin, Qt::Key_PageUp); },
+    };
+    for (const auto &step : ways) {
+        setPlayGroup(6, 0);
+        setStopGroup(6, 4);
+        step(play);
+        EXPECT_EQ(globals().ChannelStopGroup[6], 0);
+        EXPECT_EQ(stop->value(), 0);
+        EXPECT_EQ(control<QLineEdit>("lblStopGroup", 6)->text(), QStringLiteral("---"));
+        EXPECT_GE(globals().ChannelPlayGroup[6], 1);
+
+        step(stop);
+        EXPECT_EQ(globals().ChannelPlayGroup[6], 0);
+        EXPECT_EQ(control<QLineEdit>("lblPlayGroup", 6)->text(), QStringLiteral("---"));
+        EXPECT_GE(globals().ChannelStopGroup[6], 1);
+    }
+}
+
 TEST_F(MainFormTest, SelectingChannel12ShowsItsValuesAndTurnsToItsPage)
 {
     form->setOutputDevices({QStringLiteral("Speakers"), QStringLiteral("Monitors")});
@@ -304,7 +339,8 @@ TEST_F(MainFormTest, PlayButtonStartsThroughTheTransportAndTheRightButtonStops)
 TEST_F(MainFormTest, InfoTextIsEditedAsPlainTextAndCancelKeepsIt)
 {
     ui::ScriptedUi answers;
-    answers.inputs = {QStringLiteral("<b>Door</b> bell"), std::nullopt, QString()};
+    answers.inputs = {QStringLiteral("<b>Door</b> bell"), std::nullopt, QString(),
+                      QStringLiteral(" Door\r\nbell\n")};
     QLabel *info = control<QLabel>("lblChannelInfo", 2);
 
     // A double click arrives as a click followed by the double click.
@@ -321,6 +357,9 @@ TEST_F(MainFormTest, InfoTextIsEditedAsPlainTextAndCancelKeepsIt)
     EXPECT_EQ(info->text(), QStringLiteral("<b>Door</b> bell"));
     form->lblChannelInfo_DblClick(2);   // OK with nothing typed
     EXPECT_EQ(info->text(), QString());
+    // The playlist file keeps a text on one line: a line break becomes a blank.
+    QTest::mouseDClick(info, Qt::LeftButton);
+    EXPECT_EQ(info->text(), QStringLiteral("Door  bell"));
 }
 
 TEST_F(MainFormTest, InfoMenuActsOnTheChannelWhoseLabelOpenedIt)

@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 class PresetControls : public MainRoad
@@ -97,6 +100,27 @@ TEST_F(PresetControls, TheListShowsThePresetsAndAPressRecallsTheOneUnderThePoint
     QTest::mouseClick(control<QPushButton>("cmdPreviousScene"), Qt::LeftButton);
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(globals().CurrentScene, 0);
+}
+
+// While a preset is recalled neither a preset nor a playlist can be picked.
+TEST_F(PresetControls, ThePlaylistFrameIsOffWhileAPresetIsRecalled)
+{
+    presets({"Prologue", "Storm"});
+    auto *playlist = control<QGroupBox>("frmPlaylist");
+    auto *scenes = control<QGroupBox>("frmScene");
+    std::optional<std::pair<bool, bool>> during;
+    // Runs in the first wait of the recall.
+    QMetaObject::invokeMethod(
+        form.get(),
+        [&] { during = std::make_pair(playlist->isEnabled(), scenes->isEnabled()); },
+        Qt::QueuedConnection);
+    pressItem(1);
+    ASSERT_TRUE(during.has_value());
+    EXPECT_FALSE(during->first);
+    EXPECT_FALSE(during->second);
+    EXPECT_EQ(globals().CurrentScene, 1);
+    EXPECT_TRUE(playlist->isEnabled());
+    EXPECT_TRUE(scenes->isEnabled());
 }
 
 TEST_F(PresetControls, TheRightButtonOpensThePresetMenuEvenOnAnEmptyList)

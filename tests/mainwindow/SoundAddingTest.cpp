@@ -1,6 +1,7 @@
 #include "MainRoadFixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -92,6 +93,35 @@ TEST_F(SoundAdding, TheDialogStartsInTheSoundFolderAndKeepsTheFilter)
     ASSERT_EQ(ui.prompts.size(), 1u);
     EXPECT_EQ(ui.prompts[0], "Open Soundfile(s)");
     EXPECT_EQ(globals().SoundDialogFilterIndex, 5);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].folder, dir.path());
+    EXPECT_EQ(ui.fileDialogs[0].filters.value(0),
+              "All audio files (*.wav *.aif *.aiff *.mp1 *.mp2 *.mp3 *.ogg *.wma)");
+    EXPECT_EQ(ui.fileDialogs[0].filters.value(1), "All files (*.*)");
+
+    // The next dialog, and the preview browser, open where the last sound came from.
+    QDir(dir.path()).mkdir("Act 2");
+    const QString other = sound("Act 2/b.wav");
+    choose({other});
+    form->SoundLoadDialog(kC, 1);
+    form->SoundLoadDialog(kC, 1); // cancelled
+    ASSERT_EQ(ui.fileDialogs.size(), 3u);
+    EXPECT_EQ(ui.fileDialogs[2].folder, dir.path() + "/Act 2");
+    form->cmdAdd_MouseDown(kC, 2, 0, 0, 0);
+    EXPECT_EQ(browser.openedIn, dir.path() + "/Act 2");
+}
+
+// A file whose name a playlist file cannot hold on one line is refused with a message.
+TEST_F(SoundAdding, ANameWithALineBreakIsRefused)
+{
+    const QString odd = sound("rain\nstorm.wav");
+    const QString good = sound("bell.wav");
+    choose({odd, good});
+    form->SoundLoadDialog(kC, 1);
+    EXPECT_EQ(names(), QStringList{"bell"});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains("contains a line break"))
+        << ui.messages[0].text.toStdString();
 }
 
 TEST_F(SoundAdding, CancelChangesNothing)

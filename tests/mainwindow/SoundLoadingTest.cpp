@@ -109,7 +109,7 @@ TEST_F(SoundLoading, AMissingFileIsMarkedAndLeavesTheChannelNotLoaded)
         setRows(kC, {good, gone});
         pick(kC, 0);
         form->cmdPlay_MouseDown(kC, 1);
-        const QString shownDuration = duration();
+        ASSERT_NE(duration(), "00:00:00");
         globals().DisplayLoadFailed = k.displayLoadFailed;
         globals().PlaylistLoading = k.playlistLoading;
         pick(kC, 1);
@@ -123,7 +123,10 @@ TEST_F(SoundLoading, AMissingFileIsMarkedAndLeavesTheChannelNotLoaded)
         EXPECT_EQ(rowColour(1), QColor(Qt::red));
         EXPECT_EQ(selectedRowBackground(1), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(channelModel().lstSoundlist[kC].ListIndex, 1);
-        EXPECT_EQ(duration(), shownDuration);
+        // Nothing of the sound before stays on show.
+        EXPECT_EQ(duration(), "00:00:00");
+        EXPECT_EQ(pos(), "00:00:00");
+        EXPECT_EQ(form->panel(kC).sldPosition->value(), form->panel(kC).sldPosition->minimum());
         ASSERT_EQ(ui.messages.size(), k.message ? 1u : 0u);
         if (k.message) {
             EXPECT_EQ(ui.messages[0].title, "Error while loading soundfile");
@@ -152,21 +155,35 @@ TEST_F(SoundLoading, OnlyLocalRegularFilesLoad)
     }
 }
 
+// Text renamed to .wav, or an empty file: reported, and marked in the list as a failed load,
+// with nothing of the sound before left on show.
 TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
 {
-    QFile junk(file("junk.wav"));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a sound at all");
-    junk.close();
-    setRows(kC, {junk.fileName()});
-    globals().PlaylistLoading = true;
-    pick(kC, 0);
-    globals().PlaylistLoading = false;
-    EXPECT_FALSE(globals().ChannelLoaded[kC]);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].title, "Lumora Audio Engine");
-    EXPECT_EQ(ui.messages[0].text, "Audio engine error while loading:\r\n" + junk.fileName());
-    EXPECT_EQ(pos(), "00:00:00");
+    for (const QByteArray &content : {QByteArray("not a sound at all"), QByteArray()}) {
+        SCOPED_TRACE(content.size());
+        resetChannelModel();
+        ui.messages.clear();
+        QFile junk(file("junk.wav"));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(content);
+        junk.close();
+        setRows(kC, {sound(QStringLiteral("good%1.wav").arg(content.size())), junk.fileName()});
+        pick(kC, 0);
+        ASSERT_NE(duration(), "00:00:00");
+        globals().PlaylistLoading = true;
+        pick(kC, 1);
+        globals().PlaylistLoading = false;
+        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, "Lumora Audio Engine");
+        EXPECT_EQ(ui.messages[0].text,
+                  "Audio engine error while loading:\r\n" + junk.fileName());
+        EXPECT_EQ(pos(), "00:00:00");
+        EXPECT_EQ(duration(), "00:00:00");
+        EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
+        EXPECT_FALSE(channelModel().lstSoundlist[kC].rows[0].missing);
+        EXPECT_EQ(rowColour(1), QColor(Qt::red));
+    }
 }
 
 TEST_F(SoundLoading, AFadeStepOfTheOldSoundDoesNothingToTheNewOne)

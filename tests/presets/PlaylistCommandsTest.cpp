@@ -1,5 +1,7 @@
 #include "PresetFixture.h"
 
+#include "core/Helpers.h"
+
 #include "audio/Playback.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistWriter.h"
@@ -313,6 +315,35 @@ TEST_F(PlaylistCommandsTest, NoLoadWhileAPresetIsRecalled)
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"A", "B"}));
     EXPECT_EQ(globals().CurrentScene, 0);
     EXPECT_FALSE(globals().SceneRecalling);
+}
+
+// The open and save dialogs start where shows are kept, never in the program's own folder.
+TEST_F(PlaylistCommandsTest, TheDialogsOpenInThePlaylistFolder)
+{
+    struct Case
+    {
+        QString playlistFolder;
+        QString defaultFolder;
+        QString opened;
+    };
+    const Case cases[] = {
+        {dir, "", dir},
+        {ProgramFolder(), "", QDir::homePath()},
+        {ProgramFolder(), dir, dir},
+        {dir + "/gone", ProgramFolder(), QDir::homePath()},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.playlistFolder.toStdString());
+        SetUp();
+        globals().PlaylistFolder = k.playlistFolder;
+        settingsStore().setText(SettingKey::DefaultPlayListDir, k.defaultFolder);
+        savePlaylistAsCommand(); // cancelled
+        loadPlaylistFromDialog(); // cancelled
+        ASSERT_EQ(ui.fileDialogs.size(), 2u);
+        EXPECT_EQ(ui.fileDialogs[0].folder, k.opened);
+        EXPECT_EQ(ui.fileDialogs[1].folder, k.opened);
+        ui.fileDialogs.clear();
+    }
 }
 
 TEST_F(PlaylistCommandsTest, SaveAsAppendsTheExtensionOnlyToANameWithoutIt)

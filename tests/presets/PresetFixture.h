@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,12 @@ public:
     std::function<void()> onOverviewRedrawOn;
     std::function<void()> onPresetListChanged;
 
+    QMap<int, QString> cueCaptions; // lblMTCstart per channel
     void setSceneFrameEnabled(bool on) override { sceneFrame.push_back(on); }
+    void setMTCStartCaption(int channel, const QString &text) override
+    {
+        cueCaptions[channel] = text;
+    }
     void setBusyCursor(bool busy) override { busyCursor.push_back(busy); }
     void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
     void lstSoundList_Click(int channel) override { clickedLists.push_back(channel); }

@@ -131,6 +131,9 @@ TEST_F(SceneRecallTest, ChannelSettingsComeFromThePreset)
     EXPECT_EQ(lmaEngine().ChannelAudio[9].FXChain[0], "DELAY");
     EXPECT_EQ(globals().ChannelStartOffset[9], 4410);
     EXPECT_EQ(globals().triggers.MTCStartCue[9], 250);
+    // The cue label reads the cue at the time code's rate, 25 frames a second until one came.
+    EXPECT_EQ(windows.cueCaptions.value(9), "Cue: 00:00:10:00");
+    EXPECT_EQ(windows.cueCaptions.value(8), "Cue: 00:00:00:00");
     EXPECT_EQ(globals().triggers.MidiOutNote[9], 64);
     EXPECT_EQ(globals().RepeatPosition[9], 0);
 }

@@ -18,6 +18,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<QString> prompts;     // input boxes and dialog titles, in order
+    std::vector<FileDialog> fileDialogs; // open and save dialogs as asked, in order
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> inputs;
     std::deque<std::optional<FileChoice>> files;
@@ -50,11 +51,13 @@ public:
     std::optional<FileChoice> openFile(const FileDialog &d, bool, QWidget *) override
     {
         prompts.push_back(d.title);
+        fileDialogs.push_back(d);
         return take(files);
     }
     std::optional<FileChoice> saveFile(const FileDialog &d, QWidget *) override
     {
         prompts.push_back(d.title);
+        fileDialogs.push_back(d);
         return take(files);
     }
     std::optional<QString> folder(const QString &title, const QString &, QWidget *) override
