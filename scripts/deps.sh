@@ -12,6 +12,7 @@ packages=(
     librtmidi-dev libhidapi-dev
     libcdio-dev libcdio-paranoia-dev
     libcurl4-openssl-dev libzip-dev
+    libminizip-dev  # writes the backup archives (members of one name, which libzip refuses)
     libgtest-dev libgmock-dev libbenchmark-dev
     pulseaudio pulseaudio-utils libasound2-plugins python3-pyftpdlib clang ffmpeg socat
     fonts-dejavu-core  # the grids' fonts (Tahoma and the others) fall back to these
