@@ -1,5 +1,7 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/richtext/Windows1252.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -169,9 +171,15 @@ QString Reader::name(int index) const
 {
     if (!m_state->validIndex(index))
         return {};
-    const char *n = zip_get_name(m_state->zip, static_cast<zip_uint64_t>(index),
-                                 ZIP_FL_ENC_GUESS);
-    return n ? QString::fromUtf8(n) : QString();
+    // Raw bytes: UTF-8 when they are valid UTF-8 (flagged or not), else the Windows code page
+    // the program wrote names in. libzip's own guess would take CP437 and turn control
+    // characters into look-alike symbols that then pass every check.
+    const char *n = zip_get_name(m_state->zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+    if (!n)
+        return {};
+    const QByteArray raw(n);
+    const QString utf8 = QString::fromUtf8(raw);
+    return utf8.toUtf8() == raw ? utf8 : decodeWindows1252(raw);
 }
 
 std::optional<std::uint64_t> Reader::size(int index) const

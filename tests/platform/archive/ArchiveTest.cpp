@@ -314,3 +314,25 @@ TEST_F(ArchiveTest, LinksAreNeverFollowedOrMade)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArchiveTest, NamesReadAsUtf8OrTheWindowsCodePage)
+{
+    const QString target = path(QStringLiteral("names.lfa"));
+    makeArchive(target, {{QString::fromUtf8("Łódź.wav"), "1"},
+                         {QStringLiteral("cafX.wav"), "2"},
+                         {QStringLiteral("x\x01.wav"), "3"}});
+    // As a Windows program writes names: one byte a character, no UTF-8 flag.
+    QByteArray bytes = readFile(target);
+    bytes.replace("cafX.wav", "caf\xE9.wav");
+    writeFile(target, bytes);
+
+    archive::Reader reader;
+    ASSERT_FALSE(reader.open(target));
+    EXPECT_EQ(reader.name(0), QString::fromUtf8("Łódź.wav"));
+    EXPECT_EQ(reader.name(1), QString::fromUtf8("café.wav"));
+    EXPECT_EQ(reader.name(2), QStringLiteral("x\x01.wav")) << "a control character stays one";
+}
+
+} // namespace
