@@ -150,3 +150,28 @@ std::optional<archive::Error> relinkPlaylist(const QString &playlistPath,
     out.setAutoRemove(false);
     return std::nullopt;
 }
+
+QStringList showFiles(const QString &playlistPath, const QList<QList<SoundRow>> &channels)
+{
+    QStringList files;
+    QSet<QString> listed;
+    auto add = [&](const QString &path) {
+        if (path.isEmpty() || listed.contains(path))
+            return;
+        listed.insert(path);
+        files.append(path);
+    };
+    add(playlistPath);
+    for (const QList<SoundRow> &rows : channels) {
+        for (const SoundRow &row : rows) {
+            if (!row.failed)
+                add(row.path);
+        }
+    }
+    return files;
+}
+
+QString archiveFileName(const QString &chosen)
+{
+    return chosen.contains(QLatin1String(".lfa")) ? chosen : chosen + QStringLiteral(".lfa");
+}

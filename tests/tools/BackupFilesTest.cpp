@@ -198,3 +198,38 @@ TEST(BackupFiles, RelinkPointsTheArchivedSoundsAtTheNewFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BackupFiles, ListFilesTakesThePlaylistThenEachLoadedSoundOnce)
+{
+    const QList<QList<SoundRow>> channels{
+        {{QStringLiteral("/s/a.wav")}, {QStringLiteral("/s/bad.wav"), true}, {QString()}},
+        {},
+        {{QStringLiteral("/s/A.wav")}, {QStringLiteral("/s/a.wav")}, {QStringLiteral("/t/a.wav")}},
+    };
+    EXPECT_EQ(showFiles(QStringLiteral("/s/Show.lum"), channels),
+              (QStringList{QStringLiteral("/s/Show.lum"), QStringLiteral("/s/a.wav"),
+                           QStringLiteral("/s/A.wav"), QStringLiteral("/t/a.wav")}));
+    EXPECT_EQ(showFiles({}, {{{QStringLiteral("/s/a.wav")}}}),
+              QStringList{QStringLiteral("/s/a.wav")});
+    EXPECT_TRUE(showFiles({}, {{{QStringLiteral("/s/bad.wav"), true}}}).isEmpty());
+}
+
+TEST(BackupFiles, ArchiveNamesEndInLfaUnlessTheyHoldIt)
+{
+    const struct
+    {
+        const char *chosen;
+        const char *name;
+    } cases[] = {
+        {"/b/show", "/b/show.lfa"},
+        {"/b/show.LFA", "/b/show.LFA.lfa"},
+        {"/b/my.lfa.old", "/b/my.lfa.old"},
+        {"/b/show.lfa", "/b/show.lfa"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(archiveFileName(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.name));
+}
+
+} // namespace
