@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi bench_backup >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -35,6 +35,10 @@ awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "vs_ffmpeg_cpu_ratio: %.2f\n", a
 
 # Goal: overview_second_cpu_ms at most 10 (1 % of a core).
 QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench-views.txt"
+
+# Backups of 256 MB and 1 GB shows (about 4 GB of files, removed afterwards). Goal: memory flat
+# (backup_rss_growth_mb near 0 at both sizes).
+"$dir/bench/bench_backup" | tee "$dir/bench-backup.txt"
 
 # Goal: midi_note_to_play_ms at most one JACK period + 1 ms.
 source "$top/scripts/jackserver.sh"
