@@ -2,18 +2,19 @@
 
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <vector>
 
-class RtMidiIn;
-class RtMidiOut;
+typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
 
-// A MIDI program of the test's own on the shared JACK server: a client of a name unique to
+// A MIDI program of the test's own on the shared JACK server: one client of a name unique to
 // the test with an output port "out" (what it sends reaches whoever is connected) and an input
-// port "in" (what reaches it is kept). Make it only when jackAnswers().
+// port "in" (what reaches it is kept). Plain JACK, so its teardown waits for its own cycle.
+// Make it only when jackAnswers().
 class JackPeer
 {
 public:
@@ -25,22 +26,34 @@ public:
 
     QString client() const { return m_client; }
     QString outPort() const { return m_client + QStringLiteral(":out"); }
-    QString inPort() const { return m_client + QStringLiteral("i:in"); }
+    QString inPort() const { return m_client + QStringLiteral(":in"); }
 
+    // Waits up to ms until the port ("in" or "out") is connected and the server has run two
+    // cycles since, so the next message travels over the connection; true when it is.
+    bool waitConnected(bool input, int ms);
+    // Goes out with the next cycle, as one event.
     void send(const std::vector<std::uint8_t> &bytes);
     // Waits up to ms for at least count received events; true when they came.
     bool waitReceived(std::size_t count, int ms);
     std::vector<std::vector<std::uint8_t>> received();
+    // Waits up to ms until the last events received are exactly these; true when they are.
+    // A server whose client was late drops that cycle's events on a loaded machine, so a test
+    // sends a batch again when it did not arrive whole.
+    bool waitReceivedLast(const std::vector<std::vector<std::uint8_t>> &events, int ms);
     // The output port goes away, as an unplugged interface's does.
     void removeOut();
 
 private:
-    static void onMessage(double, std::vector<unsigned char> *message, void *user);
+    static int onCycle(std::uint32_t frames, void *user);
+    bool waitCycles(std::uint64_t cycles, int ms);
 
     QString m_client;
-    std::unique_ptr<RtMidiOut> m_out;
-    std::unique_ptr<RtMidiIn> m_in;
+    jack_client_t *m_jack = nullptr;
+    std::atomic<jack_port_t *> m_out{nullptr};
+    jack_port_t *m_in = nullptr;
     std::mutex m_mutex;
-    std::condition_variable m_arrived;
+    std::condition_variable m_changed;
+    std::vector<std::vector<std::uint8_t>> m_pending;    // to send
     std::vector<std::vector<std::uint8_t>> m_received;
+    std::uint64_t m_cycles = 0;
 };

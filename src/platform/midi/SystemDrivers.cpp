@@ -123,6 +123,13 @@ public:
         return slot.get();
     }
 
+    // Closes a system's client: for JACK this waits for a running cycle to end, so no callback
+    // reaches what the caller frees next. The next listing makes a new one.
+    void drop(RtMidi::Api api)
+    {
+        (api == RtMidi::LINUX_ALSA ? m_alsa : m_jack).reset();
+    }
+
     std::string takeError()
     {
         std::string e;
@@ -198,26 +205,34 @@ public:
         close();
         if (index < 0 || index >= int(m_entries.size()))
             return QStringLiteral("No such MIDI input");
-        unsigned rtIndex = 0;
-        RtMidiIn *rt = m_ends.find(m_entries[index], rtIndex);
-        if (!rt)
-            return QStringLiteral("The MIDI input is no longer present");
-        m_ends.takeError();
-        try {
-            rt->ignoreTypes(true, false, true);
-            rt->setCallback(receive, &sink);
-            rt->openPort(rtIndex, "MIDI In");
-        } catch (const RtMidiError &e) {
+        // RtMidi opens by number; when other programs' ports come and go meanwhile, the
+        // number names another port and the open fails: it is looked up again.
+        std::string error;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            unsigned rtIndex = 0;
+            RtMidiIn *rt = m_ends.find(m_entries[index], rtIndex);
+            if (!rt)
+                return QStringLiteral("The MIDI input is no longer present");
+            m_ends.takeError();
+            try {
+                rt->ignoreTypes(true, false, true);
+                rt->setCallback(receive, &sink);
+                rt->openPort(rtIndex, "MIDI In");
+            } catch (const RtMidiError &e) {
+                rt->cancelCallback();
+                return QString::fromStdString(e.getMessage());
+            }
+            // A port that registered but could not be connected is no open device either.
+            error = m_ends.takeError();
+            if (rt->isPortOpen() && error.empty()) {
+                m_open = rt;
+                m_openEntry = m_entries[index];
+                return {};
+            }
+            rt->closePort();
             rt->cancelCallback();
-            return QString::fromStdString(e.getMessage());
         }
-        if (!rt->isPortOpen()) {
-            rt->cancelCallback();
-            return failureText(m_ends.takeError(), "The MIDI input could not be opened");
-        }
-        m_open = rt;
-        m_openEntry = m_entries[index];
-        return {};
+        return failureText(error, "The MIDI input could not be opened");
     }
 
     void close() override
@@ -230,6 +245,10 @@ public:
         } catch (const RtMidiError &) {
         }
         m_open = nullptr;
+        // Closing the port alone leaves JACK's process thread free to be inside the callback
+        // still; closing the client waits for it.
+        if (m_openEntry.api == RtMidi::UNIX_JACK)
+            m_ends.drop(RtMidi::UNIX_JACK);
     }
 
     bool openPortPresent() override
@@ -262,21 +281,27 @@ public:
         close();
         if (index < 0 || index >= int(m_entries.size()))
             return QStringLiteral("No such MIDI output");
-        unsigned rtIndex = 0;
-        RtMidiOut *rt = m_ends.find(m_entries[index], rtIndex);
-        if (!rt)
-            return QStringLiteral("The MIDI output is no longer present");
-        m_ends.takeError();
-        try {
-            rt->openPort(rtIndex, "MIDI Out");
-        } catch (const RtMidiError &e) {
-            return QString::fromStdString(e.getMessage());
+        std::string error;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            unsigned rtIndex = 0;
+            RtMidiOut *rt = m_ends.find(m_entries[index], rtIndex);
+            if (!rt)
+                return QStringLiteral("The MIDI output is no longer present");
+            m_ends.takeError();
+            try {
+                rt->openPort(rtIndex, "MIDI Out");
+            } catch (const RtMidiError &e) {
+                return QString::fromStdString(e.getMessage());
+            }
+            error = m_ends.takeError();
+            if (rt->isPortOpen() && error.empty()) {
+                m_open = rt;
+                m_openEntry = m_entries[index];
+                return {};
+            }
+            rt->closePort();
         }
-        if (!rt->isPortOpen())
-            return failureText(m_ends.takeError(), "The MIDI output could not be opened");
-        m_open = rt;
-        m_openEntry = m_entries[index];
-        return {};
+        return failureText(error, "The MIDI output could not be opened");
     }
 
     void close() override

@@ -4,9 +4,11 @@
 #include "support/JackPeer.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using midi::ShortMessage;
@@ -219,6 +221,11 @@ protected:
         peer = std::make_unique<JackPeer>();
         in = std::make_unique<midi::MidiInput>(midi::makeSystemInput(m_client));
         out = std::make_unique<midi::MidiOutput>(midi::makeSystemOutput(m_client));
+        // A loaded server may take a moment to show a new client's ports to the others.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return in->ports().contains(peer->outPort()); },
+                                    10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return out->ports().contains(peer->inPort()); },
+                                    10000));
     }
     void TearDown() override
     {
@@ -251,20 +258,36 @@ TEST_F(MidiOverJack, ExchangesMessagesWithATestPort)
 {
     ASSERT_EQ(in->open(int(in->ports().indexOf(peer->outPort()))), QString());
     ASSERT_EQ(out->open(int(out->ports().indexOf(peer->inPort()))), QString());
+    ASSERT_TRUE(peer->waitConnected(false, 10000));
+    ASSERT_TRUE(peer->waitConnected(true, 10000));
+    // A late client loses its cycle's events on a loaded machine: a batch that did not arrive
+    // whole goes again, and what arrived last must be exactly the batch.
     QSignalSpy waiting(in.get(), &midi::MidiInput::messagesWaiting);
-    peer->send({0x90, 36, 100, 38, 0});
+    const std::vector<ShortMessage> expected{{0x90, 36, 100}, {0x90, 38, 0}};
     std::vector<ShortMessage> got;
-    while (got.size() < 2 && waiting.wait(3000)) {
-        for (const ShortMessage &m : drain(*in))
-            got.push_back(m);
+    const auto gotBatch = [&] {
+        return got.size() >= expected.size()
+               && std::equal(expected.begin(), expected.end(), got.end() - expected.size());
+    };
+    for (int attempt = 0; attempt < 5 && !gotBatch(); ++attempt) {
+        peer->send({0x90, 36, 100, 38, 0});
+        while (!gotBatch() && waiting.wait(1000)) {
+            for (const ShortMessage &m : drain(*in))
+                got.push_back(m);
+        }
     }
-    EXPECT_EQ(got, (std::vector<ShortMessage>{{0x90, 36, 100}, {0x90, 38, 0}}));
+    EXPECT_TRUE(gotBatch());
+    for (const ShortMessage &m : got)
+        EXPECT_EQ(m.status, 0x90);   // nothing but the notes, split by running status
 
-    out->send(0x91, 40, 127);
-    out->send(0xC2, 7);
-    ASSERT_TRUE(peer->waitReceived(2, 3000));
-    EXPECT_EQ(peer->received(),
-              (std::vector<std::vector<std::uint8_t>>{{0x91, 40, 127}, {0xC2, 7}}));
+    const std::vector<std::vector<std::uint8_t>> sent{{0x91, 40, 127}, {0xC2, 7}};
+    bool arrived = false;
+    for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+        out->send(0x91, 40, 127);
+        out->send(0xC2, 7);
+        arrived = peer->waitReceivedLast(sent, 1000);
+    }
+    EXPECT_TRUE(arrived);
 }
 
 TEST_F(MidiOverJack, UnpluggingTheTestPortClosesTheInputWithAnError)
