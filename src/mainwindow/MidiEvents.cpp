@@ -30,18 +30,16 @@ void MainForm::connectMidi()
     SettingsStore &s = settingsStore();
     for (SettingKey key : {SettingKey::UseMTC, SettingKey::MtcDisplayColor})
         s.onChanged(key, this, [this] { showMtcLook(); });
-    s.onChanged(SettingKey::ShowMtcOnMain, this, [this] {
+    // Each strip shows its start cue or its info text.
+    const auto showCueLabels = [this] {
         const bool cue = settingsStore().flag(SettingKey::ShowMtcOnMain);
         for (ChannelPanel &p : m_panels) {
             p.lblMTCstart->setVisible(cue);
             p.lblChannelInfo->setVisible(!cue);
         }
-    });
-    const bool cue = s.flag(SettingKey::ShowMtcOnMain);
-    for (ChannelPanel &p : m_panels) {
-        p.lblMTCstart->setVisible(cue);
-        p.lblChannelInfo->setVisible(!cue);
-    }
+    };
+    s.onChanged(SettingKey::ShowMtcOnMain, this, showCueLabels);
+    showCueLabels();
     showMtcLook();
 }
 
