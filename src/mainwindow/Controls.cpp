@@ -31,19 +31,3 @@ void setBackground(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
-
-int buttonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int shiftNumber(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) + (modifiers & Qt::ControlModifier ? 2 : 0)
-           + (modifiers & Qt::AltModifier ? 4 : 0);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/InputCodes.h"
+
 #include <QSpinBox>
 #include <QString>
 
@@ -30,10 +32,6 @@ W *named(const QString &objectName, Args &&...args)
     return w;
 }
 
-// A mouse button as the handlers number it: 1 left, 2 right, 4 middle, 0 any other.
-int buttonNumber(Qt::MouseButton button);
-// Modifier keys as the handlers take them: 1 Shift, 2 Ctrl, 4 Alt, added together.
-int shiftNumber(Qt::KeyboardModifiers modifiers);
 
 // Background of a widget; an invalid colour gives it back its normal background.
 void setBackground(QWidget *widget, const QColor &colour);
