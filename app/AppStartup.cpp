@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 
+#include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/FtpSites.h"
@@ -43,6 +44,7 @@ AppStartup::AppStartup()
 
 AppStartup::~AppStartup()
 {
+    unloadDSPEffects();
     unloadInitPlaylist();
     unloadOptions();
 }

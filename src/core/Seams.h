@@ -169,6 +169,8 @@ public:
     virtual void EA9710DrawHotkeyProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
     virtual void EA9710DrawSoundTime(const QString & /*text*/, int /*oneBased*/) {}
     virtual void EA9710DrawSoundSettingSoundList(int /*channel*/) {}
+    // Redraws one option line of the sound setting screen (13: the varispeed).
+    virtual void EA9710DrawSoundSettingOptions(int /*option*/, int /*channel*/) {}
     virtual int EA9710SelectedChannel() const { return 0; }    // 1-based, 0 = none
     virtual void EA9710ShowMessageBox(const QString & /*line1*/, const QString & /*line2*/,
                                       int /*delay*/, bool /*newFrame*/) {}

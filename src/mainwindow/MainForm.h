@@ -270,6 +270,12 @@ public:
     void setSceneFrameEnabled(bool enabled) override;
     void recentPlaylistsChanged() override;
 
+    // ---- The effects and start-offset windows, for the selected channel only.
+    void cmdDSPEffects_Click();
+    void cmdOffset_Click();
+    void mnuSetStartOffset_Click() { cmdOffset_Click(); }
+    void effectsSettingsChanged() override;
+
     // The periodic timers start once the engine runs.
     void startTimers();
 
@@ -327,6 +333,7 @@ private:
     void connectPresetControls();   // PresetControls.cpp
     void connectMidi();             // MidiEvents.cpp
     void showMtcLook();
+    void connectAudioWindows();     // AudioWindows.cpp
     void applySceneListFont();
 
     std::array<ChannelPanel, kChannelCount> m_panels;

@@ -100,6 +100,7 @@ MainForm::MainForm(QWidget *parent)
     connectDisplays();
     connectPresetControls();
     connectMidi();
+    connectAudioWindows();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);

@@ -1,5 +1,6 @@
 #include "mainwindow/TransportLink.h"
 
+#include "audio/DSPEffects.h"
 #include "audio/Playback.h"
 
 namespace {
@@ -13,6 +14,7 @@ TransportLink transport()
     link.PlayGroupRelease = PlayGroupRelease;
     link.StopGroupFadeOut = StopGroupFadeOut;
     link.SoundStop = SoundStop;
+    link.effectsFollowChannel = DSPEffectsFollowChannel;
     return link;
 }
 

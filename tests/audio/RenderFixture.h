@@ -23,8 +23,9 @@
 
 inline constexpr int kRate = 44100;
 
-// A 16-bit PCM WAV file holding a constant level on every channel.
-inline QString writeWav(const QString &path, int channels, int frames, qint16 value)
+// A 16-bit PCM WAV file; sample(frame) gives every channel's value at that frame.
+inline QString writeWav(const QString &path, int channels, int frames,
+                        const std::function<qint16(int)> &sample, int rate = kRate)
 {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -34,13 +35,22 @@ inline QString writeWav(const QString &path, int channels, int frames, qint16 va
     out.writeRawData("RIFF", 4);
     out << quint32(36 + dataBytes);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(channels) << quint32(kRate)
-        << quint32(kRate * channels * 2) << quint16(channels * 2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(channels) << quint32(rate)
+        << quint32(rate * channels * 2) << quint16(channels * 2) << quint16(16);
     out.writeRawData("data", 4);
     out << dataBytes;
-    for (int i = 0; i < frames * channels; ++i)
-        out << value;
+    for (int i = 0; i < frames; ++i) {
+        const qint16 value = sample(i);
+        for (int c = 0; c < channels; ++c)
+            out << value;
+    }
     return path;
+}
+
+// A 16-bit PCM WAV file holding a constant level on every channel.
+inline QString writeWav(const QString &path, int channels, int frames, qint16 value)
+{
+    return writeWav(path, channels, frames, [value](int) { return value; });
 }
 
 // The main window's side: records each message and, when set, answers it as its handler would.

@@ -34,6 +34,10 @@ public:
     QMap<int, int> tilePercent, progress, soundChanges;
     QMap<int, bool> marker;
     QMap<QPair<int, int>, QString> cells;  // channel, logical column
+    QList<int> selected;                   // channels the main window was asked to select
+    QStringList keys;                      // "down 65 1", "up 65 1"
+    QList<QPair<int, int>> panelOptions;   // LR-1 option lines redrawn: option, channel
+    int panelChannel = 0;                  // the LR-1 panel's selected channel, 1-based
 
     // Main window
     void PlayButtonColorON(int) override { events << "ON"; }
@@ -52,6 +56,13 @@ public:
     void resetLogChannelRow(int) override { events << "LOG"; }
     void LogSoundEvent(int) override { events << "LOGEVENT"; }
     void engineMessage(int message, int channel) override { ChannelEngineMessage(message, channel); }
+    void selectChannel(int oneBased) override
+    {
+        selected << oneBased;
+        globals().CurrentChannel = oneBased - 1;
+    }
+    void Form_KeyDown(int code, int shift) override { keys << QString("down %1 %2").arg(code).arg(shift); }
+    void Form_KeyUp(int code, int shift) override { keys << QString("up %1 %2").arg(code).arg(shift); }
     void lstSoundList_Click(int c) override
     {
         ++soundChanges[c];
@@ -78,6 +89,8 @@ public:
     {
         events << QString("LR2 %1 %2 %3").arg(name).arg(n).arg(on);
     }
+    void EA9710DrawSoundSettingOptions(int option, int c) override { panelOptions << qMakePair(option, c); }
+    int EA9710SelectedChannel() const override { return panelChannel; }
     void DM500UpdatePlayState(int n, bool paused) override { events << QString("LD1 %1 %2").arg(n).arg(paused); }
     void DM500ChannelChanged(int) override { events << "LD1row"; }
 };

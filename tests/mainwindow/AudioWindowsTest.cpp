@@ -1,0 +1,63 @@
+#include "MainRoadFixture.h"
+
+#include "audio/DSPEffects.h"
+
+#include <QCheckBox>
+#include <QDial>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+// The main window opens the effects and start-offset windows for its selected channel and
+// keeps them on the records it changes.
+namespace {
+
+class AudioWindows : public MainRoad
+{
+protected:
+    void TearDown() override
+    {
+        unloadDSPEffects();
+        MainRoad::TearDown();
+    }
+    QPushButton *button(const char *name) const
+    {
+        return form->findChild<QPushButton *>(QLatin1String(name));
+    }
+};
+
+TEST_F(AudioWindows, EffectsButtonOpensTheWindowOnTheSelectedChannelOnly)
+{
+    globals().CurrentChannel = -1;
+    QTest::mouseClick(button("cmdDSPEffects"), Qt::LeftButton);
+    EXPECT_FALSE(dspEffectsLoaded() && dspEffects().isVisible());
+
+    form->selectChannel(3);
+    QTest::mouseClick(button("cmdDSPEffects"), Qt::LeftButton);
+    ASSERT_TRUE(dspEffectsLoaded());
+    EXPECT_TRUE(dspEffects().isVisible());
+    EXPECT_EQ(dspEffects().updChannelSelect()->value(), 3);
+    EXPECT_EQ(lmaEngine().DSPChannel, 2);
+}
+
+TEST_F(AudioWindows, LockedEffectsWindowFollowsTheSelectionAndARecallRefreshesIt)
+{
+    DSPEffects &w = dspEffects();
+    w.chkLockNumbers()->setChecked(true);
+    form->selectChannel(7);
+    EXPECT_EQ(w.updChannelSelect()->value(), 7);
+
+    // The window leads too: its spinner selects the channel in the main window.
+    QTest::keyClick(w.updChannelSelect(), Qt::Key_Up);
+    EXPECT_EQ(globals().CurrentChannel, 7);
+
+    lmaEngine().ChannelAudio[7].ReverbMix = -60;
+    form->effectsSettingsChanged();
+    EXPECT_EQ(w.findChild<QDial *>("knReverbMix")->value(), -60);
+
+    w.chkLockNumbers()->setChecked(false);
+    form->selectChannel(2);
+    EXPECT_EQ(w.updChannelSelect()->value(), 8);
+}
+
+} // namespace
