@@ -217,8 +217,9 @@ TEST_F(DSPEffectsWindow, ReleasingTheVariSpeedKnobRedrawsTheLR1LineOfItsChannel)
         views.panelChannel = t.panelChannel;
         QTest::mouseClick(w.knVariSpeed(), Qt::LeftButton);
         EXPECT_EQ(views.panelOptions.size(), t.redrawn ? 1 : 0) << t.screen << t.panelChannel;
-        if (t.redrawn)
+        if (t.redrawn) {
             EXPECT_EQ(views.panelOptions.first(), qMakePair(13, 2));
+        }
     }
 }
 
