@@ -8,6 +8,7 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,6 +83,44 @@ int OffsetPercent(std::int64_t length, std::int64_t offset)
     // The quotient is kept in single precision, as the percentages stored with shows were.
     const float quotient = float(double(length) / double(offset));
     return int(roundHalfEven(100.0 / double(quotient)));
+}
+
+std::int64_t seekFrame(std::int64_t lengthFrames, int sliderValue)
+{
+    if (lengthFrames <= 0)
+        return 0;
+    const std::int64_t frame = lengthFrames * std::clamp(sliderValue, 0, 100) / 100;
+    return std::min(frame, lengthFrames - 1);
+}
+
+void SeekToSliderPosition(int Channel, int percent)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c), return);
+    if (!globals().ChannelLoaded[c])
+        return;
+    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
+    if (length > 0)
+        LMA__Channel_SetPositionInSamples(c, seekFrame(length, percent));
+}
+
+bool ShowSliderPosition(int Channel, int percent)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c), return false);
+    const int length = LMA__Channel_GetLengthInSec(c);
+    if (length <= 0)
+        return false;
+    const std::int64_t t = roundHalfEven(length / 100.0 * percent);
+    const QString position = SecondsToTimeString(t);
+    const QString rest = globals().ShowCountdown ? SecondsToTimeString(std::max<std::int64_t>(0, length - t))
+                                                 : QString();
+    seams().mainWindow().setTimeTexts(c, position, rest);
+    ViewsSeam &views = seams().views();
+    views.setOverviewCell(c, OverviewColPosition, position);
+    if (!rest.isNull())
+        views.setOverviewCell(c, OverviewColDuration, rest);
+    return true;
 }
 
 QString SamplesToPlaybackTime(std::int64_t frames, int rate)

@@ -47,6 +47,16 @@ void setOffsetsWindowSlider(int percent);
 // below 1 and for a sound without length.
 int OffsetPercent(std::int64_t length, std::int64_t offset);
 
+// The frame a position slider value (0 to 100) seeks to: a whole frame inside the sound.
+std::int64_t seekFrame(std::int64_t lengthFrames, int sliderValue);
+// A position slider of the channel was released at `percent`: the stream moves to the frame
+// seekFrame() gives. Nothing without a sound.
+void SeekToSliderPosition(int Channel, int percent);
+// While a position slider of the channel is dragged: the elapsed time (and the time left, with
+// the countdown on) in the main window and the overview, in whole seconds of `percent` of the
+// sound. False when the sound has no whole second to show.
+bool ShowSliderPosition(int Channel, int percent);
+
 // "hh : mm : ss : mmm" of a frame count at `rate` frames a second; "" without a rate.
 QString SamplesToPlaybackTime(std::int64_t frames, int rate);
 

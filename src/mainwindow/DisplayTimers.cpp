@@ -32,14 +32,6 @@ int playPercent(int lengthSeconds, int positionSeconds)
     return std::clamp(int(std::nearbyint(100.0f / share)), 0, 100);
 }
 
-std::int64_t seekFrame(std::int64_t lengthFrames, int sliderValue)
-{
-    if (lengthFrames <= 0)
-        return 0;
-    const std::int64_t frame = lengthFrames * std::clamp(sliderValue, 0, 100) / 100;
-    return std::min(frame, lengthFrames - 1);
-}
-
 int meterReading(int level, int volume)
 {
     const double full = std::clamp(level, 0, 32767) / 32767.0;
@@ -130,15 +122,22 @@ void MainForm::PlayTimer_Timer()
         } else if (g.ComMode == QLatin1String("LR-2") && c < 8) {
             panels.EA408DrawSoundTime(tp, c + 1);
         }
+        // The start-offset window's slider follows the channel it shows.
+        const bool shownThere = offsetsWindow().OffsetChannel == c;
         if (p > 0 && length > 0) {
             const int pct = playPercent(length, p);
-            if (!g.PositionSliderDragging)
+            if (!g.PositionSliderDragging) {
                 setPositionSlider(c, pct);
+                if (shownThere)
+                    setOffsetsWindowSlider(pct);
+            }
             if (g.OverviewShowProgress)
                 views.setOverviewProgress(c, pct);
             views.setTouchTile(c, tp + QStringLiteral(" / ") + tr, pct);
         } else {
             setPositionSlider(c, -1);
+            if (shownThere)
+                setOffsetsWindowSlider(-1);
             views.setOverviewProgress(c, 0);
         }
         if (settingsStore().flag(SettingKey::Logging))
@@ -202,21 +201,10 @@ void MainForm::sldPosition_MouseDown(int)
 void MainForm::sldPosition_Scroll(int c)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
-    const int length = LMA__Channel_GetLengthInSec(c);
-    if (length <= 0)
-        return;
-    const int value = m_panels[c].sldPosition->value();
-    const int t = int(std::nearbyint(length / 100.0 * value));
-    const QString text = SecondsToTimeString(t);
-    ViewsSeam &views = seams().views();
-    m_panels[c].pnlPos->setText(text);
-    views.setOverviewCell(c, OverviewColPosition, text);
-    if (globals().ShowCountdown) {
-        const QString rest = SecondsToTimeString(std::max(0, length - t));
-        m_panels[c].pnlDuration->setText(rest);
-        views.setOverviewCell(c, OverviewColDuration, rest);
-    }
-    views.setOverviewProgress(c, value);
+    // While it moves the thumb is ahead of the value.
+    const int value = m_panels[c].sldPosition->sliderPosition();
+    if (ShowSliderPosition(c, value))
+        seams().views().setOverviewProgress(c, value);
 }
 
 bool MainForm::positionSliderEvent(int c, QEvent *event)
@@ -250,12 +238,9 @@ bool MainForm::positionSliderEvent(int c, QEvent *event)
 void MainForm::sldPosition_MouseUp(int c)
 {
     globals().PositionSliderDragging = false;
-    if (c < 0 || c >= kChannelCount || !globals().ChannelLoaded[c])
+    if (c < 0 || c >= kChannelCount)
         return;
-    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
-    if (length <= 0)
-        return;
-    LMA__Channel_SetPositionInSamples(c, seekFrame(length, m_panels[c].sldPosition->value()));
+    SeekToSliderPosition(c, m_panels[c].sldPosition->sliderPosition());
 }
 
 // ---- Time panels: the look of all 64 panels, kept in the settings.
