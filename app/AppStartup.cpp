@@ -2,6 +2,7 @@
 
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
+#include "audio/Offsets.h"
 #include "audio/Playback.h"
 #include "core/FtpSites.h"
 #include "core/Options.h"
@@ -44,6 +45,7 @@ AppStartup::AppStartup()
 
 AppStartup::~AppStartup()
 {
+    unloadOffsets();
     unloadDSPEffects();
     unloadInitPlaylist();
     unloadOptions();

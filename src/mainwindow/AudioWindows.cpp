@@ -2,6 +2,7 @@
 
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
+#include "audio/Offsets.h"
 #include "core/Helpers.h"
 
 #include <QCheckBox>
@@ -13,7 +14,8 @@
 void MainForm::connectAudioWindows()
 {
     connectCommands(this, {{"cmdDSPEffects", &MainForm::cmdDSPEffects_Click},
-                           {"cmdOffset", &MainForm::cmdOffset_Click}});
+                           {"cmdOffset", &MainForm::cmdOffset_Click},
+                           {"mnuSetStartOffset", &MainForm::mnuSetStartOffset_Click}});
 }
 
 void MainForm::cmdDSPEffects_Click()
@@ -33,6 +35,14 @@ void MainForm::cmdDSPEffects_Click()
 
 void MainForm::cmdOffset_Click()
 {
+    const int c = globals().CurrentChannel;
+    if (c < 0 || c >= kChannelCount)
+        return;
+    // Its activation takes the selected channel.
+    Offsets &window = offsetsForm();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void MainForm::effectsSettingsChanged()

@@ -4,6 +4,7 @@
 #include "TransportFixture.h"
 
 #include "audio/DSPEffects.h"
+#include "audio/Offsets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         unloadDSPEffects();
+        unloadOffsets();
         installRecorder(nullptr);
         resetLMAEngine();
         resetChannelModel();
@@ -94,6 +96,11 @@ protected:
             QTest::keyClick(dial, Qt::Key_PageUp);
         while (dial->value() < value)
             QTest::keyClick(dial, Qt::Key_Up);
+    }
+    // The arrows of a spin box or of a start-offset time spinner.
+    static QPoint arrow(QWidget *spin, bool up)
+    {
+        return QPoint(spin->width() - 5, up ? 4 : spin->height() - 4);
     }
     static void activate(QWidget &window)
     {

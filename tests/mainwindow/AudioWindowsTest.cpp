@@ -1,6 +1,10 @@
 #include "MainRoadFixture.h"
 
 #include "audio/DSPEffects.h"
+#include "audio/Offsets.h"
+
+#include <QApplication>
+#include <QSlider>
 
 #include <QCheckBox>
 #include <QDial>
@@ -18,6 +22,7 @@ protected:
     void TearDown() override
     {
         unloadDSPEffects();
+        unloadOffsets();
         MainRoad::TearDown();
     }
     QPushButton *button(const char *name) const
@@ -58,6 +63,37 @@ TEST_F(AudioWindows, LockedEffectsWindowFollowsTheSelectionAndARecallRefreshesIt
     w.chkLockNumbers()->setChecked(false);
     form->selectChannel(2);
     EXPECT_EQ(w.updChannelSelect()->value(), 8);
+}
+
+TEST_F(AudioWindows, OffsetButtonShowsTheWindowOnTheSelectedChannelAndThePlayTimerMovesItsSlider)
+{
+    setRows(4, {sound("a.wav", 10 * kRate)});
+    pick(4, 0);
+    QTest::mouseClick(button("cmdOffset"), Qt::LeftButton);
+    ASSERT_TRUE(offsetsFormLoaded());
+    Offsets &w = offsetsForm();
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activation);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.updChannel()->value(), 5);
+    EXPECT_EQ(w.windowTitle(), "Sound Offsets: Channel 5 (a) ");
+
+    auto *slider = w.findChild<QSlider *>("sldPosition");
+    form->cmdPlay_MouseDown(4, 1);
+    for (int i = 0; i < 300; ++i)
+        render(1, 441);
+    form->PlayTimer_Timer();
+    EXPECT_EQ(slider->value(), 30);
+    EXPECT_EQ(form->panel(4).sldPosition->value(), 30);
+    // Another channel playing leaves the window's slider alone.
+    setRows(6, {sound("b.wav", 10 * kRate)});
+    pick(6, 0);
+    form->cmdPlay_MouseDown(6, 1);
+    for (int i = 0; i < 500; ++i)
+        render(1, 441);
+    form->PlayTimer_Timer();
+    EXPECT_EQ(slider->value(), 80);
+    EXPECT_EQ(form->panel(6).sldPosition->value(), 50);
 }
 
 } // namespace

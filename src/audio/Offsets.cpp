@@ -1,0 +1,574 @@
+#include "audio/Offsets.h"
+
+#include "audio/EngineMath.h"
+#include "audio/LMAEngine.h"
+#include "audio/Playback.h"
+
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "core/InputCodes.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+// Up and down arrows only: every click is one step in its direction, and the release is told
+// apart, because a step shows at once but reaches the channel only on the release.
+class StepSpinner final : public QAbstractSpinBox
+{
+public:
+    explicit StepSpinner(QWidget *parent) : QAbstractSpinBox(parent)
+    {
+        setFixedWidth(20);
+        setFocusPolicy(Qt::NoFocus);
+        lineEdit()->setReadOnly(true);
+    }
+    std::function<void(bool up)> stepped;
+    std::function<void()> released;
+
+    void stepBy(int steps) override
+    {
+        if (stepped && steps != 0)
+            stepped(steps > 0);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QAbstractSpinBox::mouseReleaseEvent(event);
+        if (released)
+            released();
+    }
+};
+
+namespace {
+
+Offsets *g_window = nullptr;
+
+enum Spinner { Hours, Minutes, Seconds, Milliseconds, Samples };
+
+template<typename W>
+W *named(QWidget *parent, const char *name, const QString &text = {})
+{
+    auto *w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    if constexpr (requires { w->setText(text); }) {
+        if (!text.isNull())
+            w->setText(text);
+    }
+    return w;
+}
+
+QGroupBox *frame(QWidget *parent, const char *name, const char *title)
+{
+    auto *box = named<QGroupBox>(parent, name);
+    box->setTitle(QLatin1String(title));
+    return box;
+}
+
+std::int32_t clampedFrames(double frames)
+{
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(roundHalfEven(std::clamp(frames, kLow, kHigh)));
+}
+
+} // namespace
+
+std::int32_t offsetFromText(const QString &text)
+{
+    // The leading number, as far as it reads: sign, digits, one decimal point.
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    bool point = false;
+    bool digits = false;
+    for (; end < t.size(); ++end) {
+        if (t[end].isDigit() && t[end].unicode() < 128) {
+            digits = true;
+        } else if (t[end] == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0;
+    bool ok = false;
+    const double value = t.left(end).toDouble(&ok);
+    return ok && std::isfinite(value) ? clampedFrames(value) : 0;
+}
+
+Offsets::Offsets(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Offsets"));
+    setWindowTitle(QStringLiteral("Sound Offset"));
+    build();
+    installOffsetsView(this);
+    fieldsChanged();
+    sliderChanged();
+
+    // The settings loader sets the jump box and the cue level; only Close writes the level.
+    SettingsStore &s = settingsStore();
+    m_chkJumpToOffsets->setChecked(s.flag(SettingKey::JumpToOffsets));
+    m_updCueLevel->setValue(s.number(SettingKey::AutoCueLevel));
+    updCueLevel_Change();
+    s.onChanged(SettingKey::JumpToOffsets, this, [this] {
+        m_chkJumpToOffsets->setChecked(settingsStore().flag(SettingKey::JumpToOffsets));
+    });
+    s.onChanged(SettingKey::AutoCueLevel, this, [this] {
+        m_updCueLevel->setValue(settingsStore().number(SettingKey::AutoCueLevel));
+    });
+
+    // Key preview: every control passes its keys on to the main window's map.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+}
+
+Offsets::~Offsets()
+{
+    m_syncTimer->stop();
+    m_syncTimer->setInterval(0);
+    installOffsetsView(nullptr);
+}
+
+void Offsets::build()
+{
+    m_syncTimer = new QTimer(this);
+    m_syncTimer->setObjectName(QStringLiteral("SyncTimer"));
+    m_syncTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_syncTimer, &QTimer::timeout, this, &Offsets::SyncTimer_Timer);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(buildChannelFrame(), 0, 0);
+    grid->addWidget(buildPlaybackFrame(), 0, 1);
+    grid->addWidget(buildOffsetFrame(), 1, 0, 1, 2);
+    grid->addWidget(buildPresetFrame(), 2, 0, 1, 2);
+    grid->addWidget(buildCueFrame(), 3, 0);
+    auto *close = named<QPushButton>(this, "btn_Cancel", QStringLiteral("Close"));
+    connect(close, &QPushButton::clicked, this, &Offsets::btn_Cancel_Click);
+    grid->addWidget(close, 3, 1, Qt::AlignRight | Qt::AlignBottom);
+}
+
+QWidget *Offsets::buildChannelFrame()
+{
+    QGroupBox *box = frame(this, "frmChannel", "Channel");
+    m_txtChannel = named<QLineEdit>(box, "txtChannel", QStringLiteral("1"));
+    m_txtChannel->setReadOnly(true);
+    m_txtChannel->setFixedWidth(36);
+    m_updChannel = named<QSpinBox>(box, "updChannel");
+    m_updChannel->setRange(1, kChannelCount);
+    connect(m_updChannel, &QSpinBox::valueChanged, this, &Offsets::updChannel_Change);
+    auto *copy = named<QPushButton>(box, "btnStartOffsetCopy", QStringLiteral("Copy"));
+    connect(copy, &QPushButton::clicked, this,
+            [] { globals().StartOffsetClipboard = offsetsWindow().WorkingOffset; });
+    auto *paste = named<QPushButton>(box, "btnStartOffsetPaste", QStringLiteral("Paste"));
+    connect(paste, &QPushButton::clicked, this, &Offsets::btnStartOffsetPaste_Click);
+    auto *layout = new QGridLayout(box);
+    layout->addWidget(m_txtChannel, 0, 0);
+    layout->addWidget(m_updChannel, 0, 1);
+    layout->addWidget(copy, 1, 0);
+    layout->addWidget(paste, 1, 1);
+    return box;
+}
+
+QWidget *Offsets::buildPlaybackFrame()
+{
+    QGroupBox *box = frame(this, "frmPlaybackControl", "Playback Control");
+    auto *lblTM = named<QLabel>(box, "lblTM", QStringLiteral("Time:"));
+    m_txtTime = named<QLineEdit>(box, "txtTime");
+    m_txtTime->setReadOnly(true);
+    auto *lblTC = named<QLabel>(box, "lblTC", QStringLiteral("[Hrs : Min : Sec : MSec]"));
+    QFont small = lblTC->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    lblTC->setFont(small);
+    m_sldPosition = named<QSlider>(box, "sldPosition");
+    m_sldPosition->setOrientation(Qt::Horizontal);
+    m_sldPosition->setRange(0, 100);
+    connect(m_sldPosition, &QSlider::sliderPressed, this, &Offsets::sldPosition_MouseDown);
+    connect(m_sldPosition, &QSlider::sliderMoved, this, &Offsets::sldPosition_Scroll);
+    connect(m_sldPosition, &QSlider::sliderReleased, this, &Offsets::sldPosition_MouseUp);
+    // Play and Stop act on the press of any button.
+    m_btnPlay = named<QPushButton>(box, "btnPlay", QStringLiteral("Play"));
+    m_btnStop = named<QPushButton>(box, "btnStop", QStringLiteral("Stop"));
+    auto *layout = new QGridLayout(box);
+    layout->addWidget(lblTM, 0, 0);
+    layout->addWidget(m_txtTime, 0, 1);
+    layout->addWidget(lblTC, 1, 1);
+    layout->addWidget(m_sldPosition, 2, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_btnPlay);
+    buttons->addWidget(m_btnStop);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+    return box;
+}
+
+QWidget *Offsets::buildOffsetFrame()
+{
+    QGroupBox *box = frame(this, "frmStartOffset", "Start Offset");
+    auto *layout = new QGridLayout(box);
+    static const char *const kFields[] = {"txtStartHrs", "txtStartMin", "txtStartSec",
+                                          "txtStartMsec", "txtStartSamples"};
+    static const char *const kLabels[] = {"lbl_StartHrs", "lbl_StartMin", "lbl_StartSec",
+                                          "lbl_StartMSec", "lbl_StartSamples"};
+    static const char *const kCaptions[] = {"Hours", "Minutes", "Seconds", "Milliseconds",
+                                            "Samples"};
+    static const char *const kSpinners[] = {"updStartHrs", "updStartMin", "updStartSec",
+                                            "updStartMSec", "updStartSamples"};
+    for (int i = Hours; i <= Samples; ++i) {
+        layout->addWidget(named<QLabel>(box, kLabels[i], QLatin1String(kCaptions[i])), 0, 2 * i);
+        m_offsetFields[i] = named<QLineEdit>(box, kFields[i], QStringLiteral("0"));
+        layout->addWidget(m_offsetFields[i], 1, 2 * i);
+        auto *spinner = new StepSpinner(box);
+        spinner->setObjectName(QLatin1String(kSpinners[i]));
+        spinner->stepped = [this, i](bool up) { timeSpinnerStepped(i, up); };
+        spinner->released = [this] { timeSpinnerReleased(); };
+        m_timeSpinners[i] = spinner;
+        layout->addWidget(spinner, 1, 2 * i + 1);
+    }
+    auto *capture = named<QPushButton>(box, "btnCapture", QStringLiteral("Capture"));
+    capture->setToolTip(QStringLiteral("Sets the current time as start offset"));
+    connect(capture, &QPushButton::clicked, this, [this] { Capture_StartOffset(channel()); });
+    auto *reset = named<QPushButton>(box, "btnStartReset", QStringLiteral("Reset"));
+    reset->setToolTip(QStringLiteral("Sets offset and time fields to zero"));
+    connect(reset, &QPushButton::clicked, this, [this] { Reset_StartOffset(channel()); });
+    m_chkJumpToOffsets = named<QCheckBox>(box, "chkJumpToOffsets",
+                                          QStringLiteral("Jump to changed offsets"));
+    connect(m_chkJumpToOffsets, &QCheckBox::clicked, this, [](bool on) {
+        settingsStore().setFlag(SettingKey::JumpToOffsets, on);
+        settingsStore().writeKey(SettingKey::JumpToOffsets);
+    });
+    layout->addWidget(capture, 2, 0, 1, 2);
+    layout->addWidget(reset, 2, 2, 1, 2);
+    layout->addWidget(m_chkJumpToOffsets, 2, 4, 1, 6);
+    return box;
+}
+
+QWidget *Offsets::buildCueFrame()
+{
+    QGroupBox *box = frame(this, "SSFrame1", "Autocue");
+    m_btnCue = named<QPushButton>(box, "btnCue", QStringLiteral("Cue"));
+    auto *lblCueAt = named<QLabel>(box, "lblCueAt", QStringLiteral("Cue at:"));
+    m_txtCueLevel = named<QLineEdit>(box, "txtCueLevel");
+    m_txtCueLevel->setReadOnly(true);
+    m_txtCueLevel->setFixedWidth(56);
+    m_updCueLevel = named<QSpinBox>(box, "updCueLevel");
+    m_updCueLevel->setRange(-99, 0);
+    m_updCueLevel->setValue(-20);
+    connect(m_updCueLevel, &QSpinBox::valueChanged, this, &Offsets::updCueLevel_Change);
+    auto *layout = new QHBoxLayout(box);
+    layout->addWidget(m_btnCue);
+    layout->addWidget(lblCueAt);
+    layout->addWidget(m_txtCueLevel);
+    layout->addWidget(m_updCueLevel);
+    return box;
+}
+
+int Offsets::channel() const
+{
+    return std::clamp(offsetsWindow().OffsetChannel, 0, kChannelCount - 1);
+}
+
+// ---- Views of the state ---------------------------------------------------------------------
+
+void Offsets::fieldsChanged()
+{
+    const OffsetsWindowState &w = offsetsWindow();
+    m_txtTime->setText(w.txtTime);
+    const std::array<const QString *, 5> texts{&w.txtStartHrs, &w.txtStartMin, &w.txtStartSec,
+                                               &w.txtStartMsec, &w.txtStartSamples};
+    for (int i = Hours; i <= Samples; ++i)
+        m_offsetFields[i]->setText(*texts[i]);
+}
+
+void Offsets::sliderChanged()
+{
+    const int percent = offsetsWindow().sldPosition;
+    m_sldPosition->setValue(percent < 0 ? m_sldPosition->minimum() : percent);
+}
+
+// ---- Activation, channel and keys -----------------------------------------------------------
+
+void Offsets::Form_Activate()
+{
+    // Every activation shows the main window's channel afresh, also when the spinner already
+    // stands on it.
+    const int current = globals().CurrentChannel;
+    if (current >= 0 && current < kChannelCount) {
+        if (m_updChannel->value() == current + 1)
+            updChannel_Change();
+        else
+            m_updChannel->setValue(current + 1);
+    }
+    m_syncTimer->start(10);
+    if (m_cmbStartOffsetPreset->currentIndex() == -1)
+        fillPresetList();
+}
+
+void Offsets::updChannel_Change()
+{
+    const int v = m_updChannel->value();
+    const int c = v - 1;
+    m_txtChannel->setText(QString::number(v));
+    offsetsWindow().OffsetChannel = c;
+    if (globals().CurrentChannel != c)
+        seams().mainWindow().selectChannel(v);
+    setOffsetsWindowSlider(seams().mainWindow().positionSlider(c));
+
+    const QString prefix = isEnglish() ? QStringLiteral("Sound Offsets: Channel ")
+                                       : QStringLiteral("Sound Offsets: Kanal ");
+    if (!globals().ChannelLoaded[c]) {
+        DisableControls();
+        setWindowTitle(prefix + QString::number(v));
+        return;
+    }
+    EnableControls();
+    OffsetsWindowState &w = offsetsWindow();
+    w.OffsetSoundName = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
+    setWindowTitle(prefix + QString::number(v) + QStringLiteral(" (") + w.OffsetSoundName
+                   + QStringLiteral(") "));
+    w.WorkingOffset = globals().ChannelStartOffset[c];
+    UpdateStartOffsetFields(c);
+}
+
+bool Offsets::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+bool Offsets::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        // Only the control with the focus passes a key on, once; while a description is typed
+        // no hotkey fires.
+        QWidget *focus = focusWidget() ? focusWidget() : this;
+        if (watched != focus || watched == m_txtStartOffsetInfo)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int code = windowsKeyCode(key->key(), key->modifiers());
+        const int shift = shiftNumber(key->modifiers());
+        if (code != 0) {
+            if (type == QEvent::KeyPress)
+                seams().mainWindow().Form_KeyDown(code, shift);
+            else
+                seams().mainWindow().Form_KeyUp(code, shift);
+        }
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        const int button = buttonNumber(static_cast<QMouseEvent *>(event)->button());
+        if (watched == m_btnPlay)
+            btnPlay_MouseDown();
+        else if (watched == m_btnStop)
+            SoundStop(channel());
+        else if (watched == m_btnCue)
+            btnCue_MouseDown(button);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Offsets::closeEvent(QCloseEvent *event)
+{
+    // The close box hides the window like Close, the cue level unsaved.
+    m_syncTimer->stop();
+    event->accept();
+}
+
+void Offsets::btn_Cancel_Click()
+{
+    settingsStore().setNumber(SettingKey::AutoCueLevel, m_updCueLevel->value());
+    settingsStore().writeKey(SettingKey::AutoCueLevel);
+    m_syncTimer->stop();
+    hide();
+}
+
+// ---- Stepping, applying, copy and paste -----------------------------------------------------
+
+void Offsets::timeSpinnerStepped(int spinner, bool up)
+{
+    const int c = channel();
+    if (!globals().ChannelLoaded[c])
+        return;
+    const double r = lmaEngine().ChannelAudio[c].OrigFrequency;
+    const double unit = std::array<double, 5>{3600 * r, 60 * r, r, r / 1000, 1}[spinner];
+    // What was typed into the samples box counts; the other boxes only show.
+    const std::int32_t typed = offsetFromText(m_offsetFields[Samples]->text());
+    offsetsWindow().WorkingOffset = clampedFrames(double(typed) + (up ? unit : -unit));
+    ValidateStartOffset(c);
+    UpdateStartOffsetFields(c);
+}
+
+void Offsets::timeSpinnerReleased()
+{
+    const int c = channel();
+    SetStartOffset(c, offsetsWindow().WorkingOffset);
+    SetSliderToOffset(c);
+    SetStartOffsetIndicator(c);
+    SetDigitsToOffset(c);
+    SetOverviewColumns(c);
+    SetTouchscreenFields(c);
+    if (globals().ChannelLoaded[c])
+        seams().displayPanel().DM500ChannelChanged(c);
+}
+
+void Offsets::applyWorkingOffset()
+{
+    const int c = channel();
+    ValidateStartOffset(c);
+    SetStartOffset(c, offsetsWindow().WorkingOffset);
+    UpdateStartOffsetFields(c);
+    SetStartOffsetIndicator(c);
+    SetOverviewColumns(c);
+    if (!settingsStore().flag(SettingKey::JumpToOffsets))
+        return;
+    SetSliderToOffset(c);
+    SetDigitsToOffset(c);
+    SetTouchscreenFields(c);
+    seams().displayPanel().DM500ChannelChanged(c);
+}
+
+void Offsets::btnStartOffsetPaste_Click()
+{
+    const std::int32_t clipboard = globals().StartOffsetClipboard;
+    if (!globals().ChannelLoaded[channel()] || clipboard <= 0)
+        return;
+    offsetsWindow().WorkingOffset = clipboard;
+    applyWorkingOffset();
+}
+
+void Offsets::btnPlay_MouseDown()
+{
+    const int c = channel();
+    if (LMA__Channel_IsPlaying(c))
+        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+    else
+        PlayButtonDown(c);
+}
+
+// ---- Position slider ------------------------------------------------------------------------
+
+void Offsets::sldPosition_MouseDown()
+{
+    globals().PositionSliderDragging = true;
+}
+
+void Offsets::sldPosition_Scroll()
+{
+    const int c = channel();
+    if (!globals().ChannelLoaded[c])
+        return;
+    // While it moves the thumb is ahead of the value.
+    const int p = m_sldPosition->sliderPosition();
+    if (!ShowSliderPosition(c, p))
+        return;
+    seams().mainWindow().setPositionSlider(c, p);
+    seams().views().setOverviewProgress(c, p);
+    const double length = double(LMA__Channel_GetLengthInSamples(c));
+    ConvertSamplesToPlaybackTime(roundHalfEven(length / 100 * p), c);
+}
+
+void Offsets::sldPosition_MouseUp()
+{
+    globals().PositionSliderDragging = false;
+    const int c = channel();
+    if (!globals().ChannelLoaded[c])
+        return;
+    const int p = m_sldPosition->sliderPosition();
+    SeekToSliderPosition(c, p);
+    if (!ShowSliderPosition(c, p))
+        return;
+    seams().mainWindow().setPositionSlider(c, p);
+    seams().views().setOverviewProgress(c, p);
+}
+
+// ---- Captions -------------------------------------------------------------------------------
+
+void Offsets::SetLanguageCaptions()
+{
+    struct Caption { const char *name, *english, *german; };
+    // Controls without a German text keep their English one.
+    static const Caption kCaptions[] = {
+        {"frmChannel", "Channel", "Kanal"},
+        {"btnStartOffsetCopy", "Copy", "Kopieren"},
+        {"btnStartOffsetPaste", "Paste", "Einfügen"},
+        {"frmPlaybackControl", "Playback Control", "Wiedergabe Kontrolle"},
+        {"lblTM", "Time:", "Zeit:"},
+        {"lblTC", "[Hrs : Min : Sec : MSec]", "[Std : Min : Sec : MSek]"},
+        {"btnPlay", "Play", "Abspielen"},
+        {"btnStop", "Stop", "Stoppen"},
+        {"lbl_StartMin", "Minutes", "Minuten"},
+        {"lbl_StartSec", "Seconds", "Sekunden"},
+        {"lbl_StartMSec", "Milliseconds", "Millisekunden"},
+        {"btnCapture", "Capture", "Übernehmen"},
+        {"btnStartReset", "Reset", "Zurücksetzen"},
+        {"chkJumpToOffsets", "Jump to changed offsets", "Springe zu geänderten Offsets"},
+        {"btn_Cancel", "Close", "Schliessen"},
+        {"lblCueAt", "Cue at:", "Cue bei:"},
+        {"lblDescription", "Description", "Beschreibung"},
+        {"lblTime", "Time", "Zeit"},
+        {"btnSavePreset", "Save Preset", "Preset speichern"},
+        {"btnLoadPreset", "Load Preset", "Preset laden"},
+        {"btnClearPreset", "Clear Preset", "Preset löschen"},
+    };
+    const bool english = isEnglish();
+    for (const Caption &caption : kCaptions) {
+        const QString text = QString::fromUtf8(english ? caption.english : caption.german);
+        QObject *control = findChild<QObject *>(QLatin1String(caption.name));
+        if (auto *box = qobject_cast<QGroupBox *>(control))
+            box->setTitle(text);
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setText(text);
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(text);
+    }
+}
+
+// ---- The one window -------------------------------------------------------------------------
+
+Offsets &offsetsForm()
+{
+    if (!g_window)
+        g_window = new Offsets;
+    return *g_window;
+}
+
+bool offsetsFormLoaded()
+{
+    return g_window != nullptr;
+}
+
+void unloadOffsets()
+{
+    delete g_window;
+    g_window = nullptr;
+}
