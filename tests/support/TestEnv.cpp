@@ -1,5 +1,9 @@
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -80,4 +84,18 @@ QString fixturePath(const QString &name)
     if (dir.isEmpty())
         dir = QStringLiteral(LUMORA_SOURCE_DIR "/tests/fixtures");
     return dir + QLatin1Char('/') + name;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
 }

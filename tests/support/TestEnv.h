@@ -42,3 +42,8 @@ private:
 
 // A fixture file of tests/fixtures.
 QString fixturePath(const QString &name);
+
+// A file's bytes (empty when it cannot be read).
+QByteArray fileBytes(const QString &path);
+// Writes the bytes, making the folder when missing; a failure fails the test.
+void writeFileBytes(const QString &path, const QByteArray &bytes);

@@ -6,24 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/TestEnv.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 TEST(BackupFiles, PathListKeepsTheWindowsCodePageWhileEveryPathFits)
 {
@@ -164,7 +153,7 @@ TEST(BackupFiles, RelinkPointsTheArchivedSoundsAtTheNewFolder)
     };
     const QByteArray originalBytes = original.join(QStringLiteral("\r\n")).toUtf8().prepend(kBom)
                                      + "\r\n";
-    writeFile(show, originalBytes);
+    writeFileBytes(show, originalBytes);
     const QStringList pathList{QStringLiteral("C:\\Show\\Bell.wav"),
                                QStringLiteral("/home/op/a/x.wav"),
                                QString::fromUtf8("/home/op/Łódź/Łódź.wav"), show};
@@ -182,12 +171,12 @@ TEST(BackupFiles, RelinkPointsTheArchivedSoundsAtTheNewFolder)
     };
     const QByteArray relinkedBytes
         = kBom + relinked.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-    EXPECT_EQ(readFile(show), relinkedBytes);
-    EXPECT_EQ(readFile(show + QStringLiteral("_old")), originalBytes);
+    EXPECT_EQ(fileBytes(show), relinkedBytes);
+    EXPECT_EQ(fileBytes(show + QStringLiteral("_old")), originalBytes);
 
     // A second restore replaces the kept one.
     ASSERT_FALSE(relinkPlaylist(show, pathList, folder));
-    EXPECT_EQ(readFile(show + QStringLiteral("_old")), relinkedBytes);
+    EXPECT_EQ(fileBytes(show + QStringLiteral("_old")), relinkedBytes);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("Show.lum"), QStringLiteral("Show.lum_old")}));
 

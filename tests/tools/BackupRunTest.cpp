@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/TestEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,20 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // Every file below the folder with its bytes: what a run changed.
 QMap<QString, QByteArray> tree(const QString &folder)
@@ -38,7 +26,7 @@ QMap<QString, QByteArray> tree(const QString &folder)
             if (info.isDir() && !info.isSymLink())
                 walk(info.filePath());
             else
-                files.insert(root.relativeFilePath(info.filePath()), readFile(info.filePath()));
+                files.insert(root.relativeFilePath(info.filePath()), fileBytes(info.filePath()));
         }
     };
     walk(folder);
@@ -101,9 +89,9 @@ TEST_F(BackupRunTest, AShowInTwoFoldersComesBackRelinkedInAnotherFolder)
     const QString show = path(QStringLiteral("src/Show.lum"));
     const QString a = path(QStringLiteral("src/a/x.wav"));
     const QString b = path(QString::fromUtf8("src/Łódź/x.wav"));
-    writeFile(a, "sound a");
-    writeFile(b, "sound b");
-    writeFile(show, ("V5\r\n" + a + "\r\n" + b + "\r\n").toUtf8().prepend("\xEF\xBB\xBF"));
+    writeFileBytes(a, "sound a");
+    writeFileBytes(b, "sound b");
+    writeFileBytes(show, ("V5\r\n" + a + "\r\n" + b + "\r\n").toUtf8().prepend("\xEF\xBB\xBF"));
 
     const QString lfa = path(QStringLiteral("show.lfa"));
     Host backup = selectAll({show, a, b});
@@ -133,19 +121,19 @@ TEST_F(BackupRunTest, AShowInTwoFoldersComesBackRelinkedInAnotherFolder)
     EXPECT_EQ(got.restored, 2);
     EXPECT_EQ(restore.asked, QStringList{dest + QStringLiteral("/x.wav")});
     ASSERT_FALSE(relinkPlaylist(dest + QStringLiteral("/Show.lum"), got.pathList, dest));
-    EXPECT_EQ(readFile(dest + QStringLiteral("/Show.lum")),
+    EXPECT_EQ(fileBytes(dest + QStringLiteral("/Show.lum")),
               "V5\r\n" + QFile::encodeName(dest) + "/x.wav\r\n" + QFile::encodeName(dest)
                   + "/x.wav\r\n");
-    EXPECT_EQ(readFile(dest + QStringLiteral("/x.wav")), "sound a");
+    EXPECT_EQ(fileBytes(dest + QStringLiteral("/x.wav")), "sound a");
     EXPECT_TRUE(QFileInfo::exists(dest + QStringLiteral("/Show.lum_old")));
 
     // Back to where they came from, over changed files.
-    writeFile(b, "changed");
+    writeFileBytes(b, "changed");
     Host back = selectCount(3);
     const RestoreResult home = runRestore(lfa, RestoreDestination::SourceFolders, {}, back);
     ASSERT_FALSE(home.stop);
     EXPECT_EQ(home.restored, 3);
-    EXPECT_EQ(readFile(b), "sound b");
+    EXPECT_EQ(fileBytes(b), "sound b");
 }
 
 TEST_F(BackupRunTest, ABackupEndsInARestorableArchiveOrInNone)
@@ -153,9 +141,9 @@ TEST_F(BackupRunTest, ABackupEndsInARestorableArchiveOrInNone)
     const QStringList files{path(QStringLiteral("1.wav")), path(QStringLiteral("2.wav")),
                             path(QStringLiteral("3.wav"))};
     for (const QString &f : files)
-        writeFile(f, f.toUtf8());
+        writeFileBytes(f, f.toUtf8());
     const QString lfa = path(QStringLiteral("out/show.lfa"));
-    writeFile(lfa, "the old archive");
+    writeFileBytes(lfa, "the old archive");
 
     auto pathListOf = [&]() {
         archive::Reader reader;
@@ -197,13 +185,13 @@ TEST_F(BackupRunTest, ARestoreStopsAtAFolderThatIsNotThere)
     const QString b = path(QStringLiteral("b/2.wav"));
     const QString c = path(QStringLiteral("c/3.wav"));
     for (const QString &f : {a, b, c})
-        writeFile(f, f.toUtf8());
+        writeFileBytes(f, f.toUtf8());
     const QString lfa = path(QStringLiteral("show.lfa"));
     Host backup = selectAll({a, b, c});
     ASSERT_FALSE(runBackup(lfa, backup).error);
 
-    writeFile(a, "changed a");
-    writeFile(c, "changed c");
+    writeFileBytes(a, "changed a");
+    writeFileBytes(c, "changed c");
     QDir(path(QStringLiteral("b"))).removeRecursively();
     Host restore = selectCount(3);
     const RestoreResult got = runRestore(lfa, RestoreDestination::SourceFolders, {}, restore);
@@ -213,12 +201,12 @@ TEST_F(BackupRunTest, ARestoreStopsAtAFolderThatIsNotThere)
               QStringLiteral("The directoy ") + path(QStringLiteral("b"))
                   + QStringLiteral(" does not exist!\r\nYou must create it first"));
     EXPECT_EQ(got.restored, 1);
-    EXPECT_EQ(readFile(a), a.toUtf8());
-    EXPECT_EQ(readFile(c), "changed c");
+    EXPECT_EQ(fileBytes(a), a.toUtf8());
+    EXPECT_EQ(fileBytes(c), "changed c");
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("b"))));
 
     // Not enough room anywhere: nothing is written at all.
-    writeFile(a, "changed a");
+    writeFileBytes(a, "changed a");
     Host full = selectCount(2);
     const RestoreResult noRoom = runRestore(
         lfa, RestoreDestination::OtherFolder, path(QStringLiteral("c")), full,
@@ -227,7 +215,7 @@ TEST_F(BackupRunTest, ARestoreStopsAtAFolderThatIsNotThere)
     EXPECT_EQ(noRoom.stop->kind, RestoreStop::NoSpace);
     EXPECT_EQ(restoreStopText(*noRoom.stop, true),
               QStringLiteral("Nicht genug freier Speicherplatz in ") + path(QStringLiteral("c")));
-    EXPECT_EQ(readFile(c), "changed c");
+    EXPECT_EQ(fileBytes(c), "changed c");
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("c/1.wav"))));
 }
 
@@ -235,17 +223,17 @@ TEST_F(BackupRunTest, ACorruptMemberKeepsItsTargetAndWhatCameBefore)
 {
     const QString a = path(QStringLiteral("show/1.wav"));
     const QString b = path(QStringLiteral("show/2.wav"));
-    writeFile(a, "first");
-    writeFile(b, QByteArray("MARK") + QByteArray(3000, 'z'));
+    writeFileBytes(a, "first");
+    writeFileBytes(b, QByteArray("MARK") + QByteArray(3000, 'z'));
     const QString lfa = path(QStringLiteral("show.lfa"));
     Host backup = selectAll({a, b});
     ASSERT_FALSE(runBackup(lfa, backup).error);
-    QByteArray bytes = readFile(lfa);
+    QByteArray bytes = fileBytes(lfa);
     bytes[bytes.indexOf("MARK") + 10] = 'y';
-    writeFile(lfa, bytes);
+    writeFileBytes(lfa, bytes);
 
-    writeFile(a, "old first");
-    writeFile(b, "old second");
+    writeFileBytes(a, "old first");
+    writeFileBytes(b, "old second");
     Host restore = selectCount(2);
     const RestoreResult got = runRestore(lfa, RestoreDestination::SourceFolders, {}, restore);
     ASSERT_TRUE(got.stop);
@@ -261,8 +249,8 @@ TEST_F(BackupRunTest, AHostileArchiveWritesNothingOutsideTheChosenFolder)
 {
     const QString chosen = path(QStringLiteral("chosen"));
     const QString sentinel = path(QStringLiteral("sentinel"));
-    writeFile(sentinel + QStringLiteral("/x.wav"), "sentinel");
-    writeFile(sentinel + QStringLiteral("/b"), "sentinel");
+    writeFileBytes(sentinel + QStringLiteral("/x.wav"), "sentinel");
+    writeFileBytes(sentinel + QStringLiteral("/b"), "sentinel");
     QDir().mkpath(chosen);
     ::symlink(QFile::encodeName(sentinel + QStringLiteral("/b")).constData(),
               QFile::encodeName(chosen + QStringLiteral("/link.wav")).constData());

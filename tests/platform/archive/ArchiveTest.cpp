@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "support/TestEnv.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -13,19 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray pattern(qsizetype size, char seed)
 {
@@ -68,9 +57,9 @@ TEST_F(ArchiveTest, MembersOfOneNameAreStoredWithTheirFilesDatesAndValidCrcs)
     // Larger than one block, so the data is streamed in pieces.
     const QByteArray first = pattern(3 * 1024 * 1024 + 17, 'a');
     const QByteArray second = pattern(1000, 'b');
-    writeFile(path(QStringLiteral("a/x.wav")), first);
-    writeFile(path(QStringLiteral("b/x.wav")), second);
-    writeFile(path(QStringLiteral("empty.wav")), {});
+    writeFileBytes(path(QStringLiteral("a/x.wav")), first);
+    writeFileBytes(path(QStringLiteral("b/x.wav")), second);
+    writeFileBytes(path(QStringLiteral("empty.wav")), {});
     const QDateTime when(QDate(2024, 3, 9), QTime(14, 30, 22));
     {
         QFile f(path(QStringLiteral("a/x.wav")));
@@ -138,9 +127,9 @@ TEST_F(ArchiveTest, MembersOfOneNameAreStoredWithTheirFilesDatesAndValidCrcs)
     EXPECT_FALSE(reader.size(-1));
 
     ASSERT_FALSE(reader.extractTo(1, path(QStringLiteral("a/x.wav"))));
-    EXPECT_EQ(readFile(path(QStringLiteral("a/x.wav"))), second);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("a/x.wav"))), second);
     ASSERT_FALSE(reader.extractTo(0, path(QStringLiteral("new.wav"))));
-    EXPECT_EQ(readFile(path(QStringLiteral("new.wav"))), first);
+    EXPECT_EQ(fileBytes(path(QStringLiteral("new.wav"))), first);
     EXPECT_EQ(QFileInfo(path(QStringLiteral("new.wav"))).lastModified().toSecsSinceEpoch(),
               st.mtime) << "the member's date";
     EXPECT_EQ(entries(path(QStringLiteral("a"))), QStringList{QStringLiteral("x.wav")});
@@ -150,20 +139,20 @@ TEST_F(ArchiveTest, AnOlderArchiveStaysUntilTheNewOneIsFinished)
 {
     const QString target = path(QStringLiteral("show.lfa"));
     const QByteArray old = "the old archive";
-    writeFile(target, old);
-    writeFile(path(QStringLiteral("x.wav")), pattern(5000, 'x'));
+    writeFileBytes(target, old);
+    writeFileBytes(path(QStringLiteral("x.wav")), pattern(5000, 'x'));
 
     for (const bool viaDestructor : {false, true}) {
         auto writer = std::make_unique<archive::Writer>();
         ASSERT_FALSE(writer->create(target));
         ASSERT_FALSE(writer->addFile(path(QStringLiteral("x.wav")), QStringLiteral("x.wav")));
-        EXPECT_EQ(readFile(target), old);
+        EXPECT_EQ(fileBytes(target), old);
         EXPECT_TRUE(QFileInfo::exists(writer->temporaryPath()));
         if (viaDestructor)
             writer.reset();
         else
             writer->abort();
-        EXPECT_EQ(readFile(target), old);
+        EXPECT_EQ(fileBytes(target), old);
         EXPECT_EQ(entries(m_dir.path()),
                   (QStringList{QStringLiteral("show.lfa"), QStringLiteral("x.wav")}));
     }
@@ -212,7 +201,7 @@ TEST_F(ArchiveTest, FailuresCarryTheProgramsErrorNumbers)
     const auto noFile = reader.open(path(QStringLiteral("none.lfa")));
     ASSERT_TRUE(noFile);
     EXPECT_EQ(noFile->number, archive::kFileNotFound);
-    writeFile(path(QStringLiteral("text.lfa")), "not a zip archive at all");
+    writeFileBytes(path(QStringLiteral("text.lfa")), "not a zip archive at all");
     const auto notZip = reader.open(path(QStringLiteral("text.lfa")));
     ASSERT_TRUE(notZip);
     EXPECT_EQ(notZip->number, archive::kPathFileAccessError);
@@ -227,15 +216,15 @@ TEST_F(ArchiveTest, ACorruptMemberLeavesTheTargetAsItWas)
     const QByteArray good = pattern(4000, 'g');
     const QByteArray bad = QByteArray("MARK") + pattern(4000, 'm');
     makeArchive(target, {{QStringLiteral("good.wav"), good}, {QStringLiteral("bad.wav"), bad}});
-    QByteArray bytes = readFile(target);
+    QByteArray bytes = fileBytes(target);
     const qsizetype at = bytes.indexOf("MARK");
     ASSERT_GT(at, 0);
     bytes[at + 100] = static_cast<char>(bytes[at + 100] ^ 0x5A);
-    writeFile(target, bytes);
+    writeFileBytes(target, bytes);
 
     QDir().mkpath(path(QStringLiteral("out")));
     const QString old = path(QStringLiteral("out/bad.wav"));
-    writeFile(old, "old bytes");
+    writeFileBytes(old, "old bytes");
     archive::Reader reader;
     ASSERT_FALSE(reader.open(target));
     ASSERT_FALSE(reader.extractTo(0, path(QStringLiteral("out/good.wav"))));
@@ -243,8 +232,8 @@ TEST_F(ArchiveTest, ACorruptMemberLeavesTheTargetAsItWas)
     ASSERT_TRUE(e);
     EXPECT_EQ(e->number, archive::kPathFileAccessError);
     EXPECT_FALSE(e->text.isEmpty());
-    EXPECT_EQ(readFile(old), "old bytes");
-    EXPECT_EQ(readFile(path(QStringLiteral("out/good.wav"))), good);
+    EXPECT_EQ(fileBytes(old), "old bytes");
+    EXPECT_EQ(fileBytes(path(QStringLiteral("out/good.wav"))), good);
     EXPECT_EQ(entries(path(QStringLiteral("out"))),
               (QStringList{QStringLiteral("bad.wav"), QStringLiteral("good.wav")}));
     QByteArray read;
@@ -276,14 +265,14 @@ TEST_F(ArchiveTest, LinksAreNeverFollowedOrMade)
     makeArchive(target, {{QStringLiteral("link.wav"), "/etc/passwd"},
                          {QStringLiteral("plain.wav"), "sound"},
                          {QStringLiteral("folder/"), {}}});
-    QByteArray bytes = readFile(target);
+    QByteArray bytes = fileBytes(target);
     markSymlink(bytes, "link.wav");
-    writeFile(target, bytes);
+    writeFileBytes(target, bytes);
 
     QDir().mkpath(path(QStringLiteral("out")));
     QDir().mkpath(path(QStringLiteral("sentinel")));
     const QString sentinel = path(QStringLiteral("sentinel/plain.wav"));
-    writeFile(sentinel, "sentinel");
+    writeFileBytes(sentinel, "sentinel");
     ASSERT_EQ(::symlink(QFile::encodeName(sentinel).constData(),
                         QFile::encodeName(path(QStringLiteral("out/plain.wav"))).constData()),
               0);
@@ -308,7 +297,7 @@ TEST_F(ArchiveTest, LinksAreNeverFollowedOrMade)
     EXPECT_TRUE(reader.isSpecial(0));
     EXPECT_FALSE(reader.isSpecial(1));
     EXPECT_TRUE(reader.isSpecial(2));
-    EXPECT_EQ(readFile(sentinel), "sentinel");
+    EXPECT_EQ(fileBytes(sentinel), "sentinel");
     EXPECT_EQ(entries(path(QStringLiteral("out"))), QStringList{QStringLiteral("plain.wav")});
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/plain.wav"))).isSymLink());
 }
@@ -324,9 +313,9 @@ TEST_F(ArchiveTest, NamesReadAsUtf8OrTheWindowsCodePage)
                          {QStringLiteral("cafX.wav"), "2"},
                          {QStringLiteral("x\x01.wav"), "3"}});
     // As a Windows program writes names: one byte a character, no UTF-8 flag.
-    QByteArray bytes = readFile(target);
+    QByteArray bytes = fileBytes(target);
     bytes.replace("cafX.wav", "caf\xE9.wav");
-    writeFile(target, bytes);
+    writeFileBytes(target, bytes);
 
     archive::Reader reader;
     ASSERT_FALSE(reader.open(target));
