@@ -264,3 +264,13 @@ void LaunchPDFManual()
                                               : QStringLiteral("Lumora Hilfe"),
                 ui::Icon::Exclamation);
 }
+
+QString panelTextName(const QString &textFileName)
+{
+    // A name too short to have an extension is shown whole.
+    QString name =
+        textFileName.size() >= 4 ? textFileName.left(textFileName.size() - 4) : textFileName;
+    if (name.size() > 12)
+        name = name.left(11) + QLatin1Char('~');
+    return name;
+}

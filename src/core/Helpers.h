@@ -15,6 +15,9 @@ QString SoundNameFromPath(const QString &path);
 bool FileExists(const QString &path);          // a regular file, not a folder
 bool DirExists(const QString &path);           // a folder or a file
 bool FolderExists(const QString &path);
+// The short name the LR-1 panel shows for a linked script text: the name without its last four
+// characters, cut to 11 characters and "~" when longer than 12.
+QString panelTextName(const QString &textFileName);
 
 // Time texts, "hh:mm:ss"; "00:00:00" when they cannot be made.
 QString SecondsToTimeString(std::int64_t seconds);

@@ -106,12 +106,17 @@ public:
     // 2 stopped, 3 paused, 4 end warning.
     virtual void playStatePainted(int /*channel*/, int /*state*/, const QColor & /*colour*/) {}
     virtual void showTouchScreen() {}
-    virtual void textReaderScriptChanged() {}                  // linked script text changed
-    // The script reader drops its text; for a new playlist it also takes back its own title
-    // and disables its save button.
+    // The script reader, not modal and without an owner (the Text Reader button).
+    virtual void showTextReader() {}
+    // The linked script text changed: the script reader loads it, or says it is missing.
+    virtual void textReaderScriptChanged() {}
+    // The script reader drops its text; for a new playlist it also takes back its own title,
+    // disables its save button and shows "---" for the eight sounds.
     virtual void textReaderClearScript(bool /*newPlaylist*/) {}
-    virtual void textReaderSoundName(int /*channel*/, const QString & /*text*/) {} // txtSoundName
-    virtual void textReaderSelectPreset(int /*preset*/) {}
+    // The sound name of one of the script reader's eight channels; red when it failed to load.
+    virtual void textReaderSoundName(int /*channel*/, const QString & /*text*/, bool /*failed*/) {}
+    // The views' copies of the preset list follow the one list (see presetListsChanged()).
+    virtual void presetListChanged() {}
     // Caret at position with one character selected; below 0 only the selection emptied.
     virtual void textReaderSetCaret(long /*position*/) {}
     virtual void textReaderFocusIfVisible() {}
@@ -293,6 +298,14 @@ private:
 };
 
 Seams &seams();
+
+// The one preset list (sceneMemory().lbx_SceneMemory) changed its names, order or selection:
+// every window that shows it follows.
+inline void presetListsChanged()
+{
+    seams().mainWindow().presetListChanged();
+    seams().views().presetListChanged();
+}
 
 // Closes the MIDI input for the time a file dialog is open and a playlist read or written, so
 // no trigger fires behind the dialog; opens it again on every way out when it was open.

@@ -240,6 +240,7 @@ public:
     // 1 Shift, 2 Ctrl, 4 Alt.
     void cmd_NewPlaylist_Click();
     void cmdOverview_Click();
+    void cmdTextReader_Click();
     void cmd_LoadPlaylist_Click();
     void cmd_SavePlaylist_Click();
     void cmd_SavePlaylistAs_Click();

@@ -4,6 +4,7 @@
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/Helpers.h"
+#include "core/PlayButtonLook.h"
 #include "core/SettingsStore.h"
 
 #include <QPushButton>
@@ -45,17 +46,7 @@ void panelMark(int c, bool on)
 void MainForm::PlayButtonColor(int channel, QColor colour)
 {
     CHECK_OR(channel >= 0 && channel < kChannelCount, return);
-    QPushButton *b = m_panels[channel].cmdPlay;
-    // Every look of the button, normal, hovered and pressed, is a gradient from white to the
-    // state's colour.
-    const QString gradient =
-        QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 %1)")
-            .arg(colour.name());
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; "
-                                    "border: 1px solid gray; border-radius: 3px; }"
-                                    "QPushButton:hover, QPushButton:pressed { background: %1; }")
-                         .arg(gradient));
-    b->setProperty("stateColour", colour);
+    paintPlayButton(m_panels[channel].cmdPlay, colour);
 }
 
 void MainForm::paintPlayState(int c, SettingKey key, int state)

@@ -8,6 +8,7 @@
 #include "presets/SceneMemory.h"
 
 #include "core/ProgramState.h"
+#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 
@@ -105,6 +106,7 @@ void MainForm::connectPresetControls()
                        false);
     }
     connectCommands(this, {{"cmdOverview", &MainForm::cmdOverview_Click},
+                           {"cmdTextReader", &MainForm::cmdTextReader_Click},
                            {"cmd_NewPlaylist", &MainForm::cmd_NewPlaylist_Click},
                            {"cmd_LoadPlaylist", &MainForm::cmd_LoadPlaylist_Click},
                            {"cmd_SavePlaylist", &MainForm::cmd_SavePlaylist_Click},
@@ -116,7 +118,7 @@ void MainForm::connectPresetControls()
                        const int row = m_lbxSceneMemory->indexAt(at).row();
                        if (button != kRightButton && row >= 0) {
                            sceneMemory().lbx_SceneMemory.ListIndex = row;
-                           presetListChanged();
+                           presetListsChanged();
                        }
                        lbx_SceneMemory_MouseDown(button, shift, float(at.x()), float(at.y()));
                    },
@@ -126,8 +128,10 @@ void MainForm::connectPresetControls()
         return true;
     });
     // Keys move the selection without recalling anything.
-    connect(m_lbxSceneMemory, &QListWidget::currentRowChanged, this,
-            [](int row) { sceneMemory().lbx_SceneMemory.ListIndex = row; });
+    connect(m_lbxSceneMemory, &QListWidget::currentRowChanged, this, [](int row) {
+        sceneMemory().lbx_SceneMemory.ListIndex = row;
+        seams().views().presetListChanged();
+    });
     // Only the operator's own pick loads: activated() never follows a change made by code.
     connect(m_cmbPlaylistList, &QComboBox::activated, this, [this](int index) {
         recentPlaylists().ListIndex = index;
@@ -201,6 +205,11 @@ void MainForm::recentPlaylistsChanged()
 void MainForm::cmdOverview_Click()
 {
     seams().views().showOverview();
+}
+
+void MainForm::cmdTextReader_Click()
+{
+    seams().views().showTextReader();
 }
 
 void MainForm::cmd_NewPlaylist_Click()

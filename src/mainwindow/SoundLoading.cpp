@@ -104,6 +104,9 @@ void MainForm::lstSoundList_Click(int c)
         }
     }
 
+    // The script reader's rows show the sound, red when it could not be loaded.
+    if (c < 8)
+        seams().views().textReaderSoundName(c, GetSoundListColumn(c, row, 1), !g.ChannelLoaded[c]);
     // The remote panels show the new sound, or that it could not be loaded.
     seams().panels().channelChanged(c);
     if (settingsStore().flag(SettingKey::DM500Enabled)) {

@@ -107,7 +107,7 @@ void resetChannel(int c)
     views.SetPlayButtonName(c);
     SetStartOffsetIndicator(c);
     if (c < 8)
-        views.textReaderSoundName(c, QString());
+        views.textReaderSoundName(c, QString(), false);
     views.OverviewDisableRow(c + 1);
 }
 

@@ -331,7 +331,7 @@ bool readPresetBlock(PlaylistLines &in, const std::function<void(SceneRecord &)>
         }
     }
     if (!scratch)
-        seams().mainWindow().presetListChanged();
+        presetListsChanged();
     return true;
 }
 
@@ -380,16 +380,6 @@ void readScriptTextLine(PlaylistLines &in)
     g.TextFileName = SoundNameFromPath(line);
 }
 
-QString panelTextName(const QString &textFileName)
-{
-    // A name too short to have an extension is shown whole.
-    QString name =
-        textFileName.size() >= 4 ? textFileName.left(textFileName.size() - 4) : textFileName;
-    if (name.size() > 12)
-        name = name.left(11) + QLatin1Char('~');
-    return name;
-}
-
 void linkScriptText()
 {
     const ProgramState &g = globals();
@@ -412,7 +402,7 @@ void selectAndRecallFirstPreset(bool addWhenEmpty)
         Add_Scene();
     } else {
         list.ListIndex = 0;
-        seams().mainWindow().presetListChanged();
+        presetListsChanged();
     }
     ProgramState &g = globals();
     g.SceneNavigating = settingsStore().flag(SettingKey::IgnoreAutostart);
@@ -492,7 +482,7 @@ bool runReader(const QString &path, int version, ChainReader older,
         error.line = int(std::min(in.position(), in.lines().size()));
         if (!g_checkingOnly) {
             // What was read stays for the operator to see; nothing of it is recalled.
-            seams().mainWindow().presetListChanged();
+            presetListsChanged();
         }
         reportReadError(version, error);
         return false;

@@ -109,8 +109,6 @@ void readSoundLists(PlaylistLines &in, const SoundListRules &rules);
 void readScriptTextLine(PlaylistLines &in);
 // After the file: the script reader and the LR-1 panel take the linked text.
 void linkScriptText();
-// The short name the LR-1 panel shows for a linked text.
-QString panelTextName(const QString &textFileName);
 // Selects preset 0 and recalls it (autostart as the settings say). With no preset, adds one
 // when addWhenEmpty, else recalls nothing.
 void selectAndRecallFirstPreset(bool addWhenEmpty);

@@ -36,7 +36,7 @@ void storeCurrentPreset()
 void select(int index)
 {
     presetList().ListIndex = index;
-    seams().mainWindow().presetListChanged();
+    presetListsChanged();
 }
 
 // The place a preset goes in before or after the selected one; on an empty list, the first.
@@ -180,7 +180,7 @@ void renamePreset()
     const QString &name = kept.text;
     sceneMemory().SceneMemory[list.ListIndex].SceneName = name;
     list.items[list.ListIndex] = name;
-    seams().mainWindow().presetListChanged();
+    presetListsChanged();
     showSelectedPresetInOverview();
 }
 

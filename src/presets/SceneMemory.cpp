@@ -71,7 +71,7 @@ void Clear_Scene_Memory()
 void clearPresetList()
 {
     g_memory.lbx_SceneMemory = PresetList{};
-    seams().mainWindow().presetListChanged();
+    presetListsChanged();
 }
 
 void Clear_Scene_Clipboard()
@@ -158,7 +158,7 @@ void Add_Scene()
     const QString name = isEnglish() ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");
     list.items.append(name);
     list.ListIndex = list.ListCount() - 1;
-    seams().mainWindow().presetListChanged();
+    presetListsChanged();
     showSelectedPresetInOverview();
 
     SceneRecord &record = g_memory.SceneMemory[list.ListIndex];
@@ -188,7 +188,7 @@ void Delete_Scene(bool Ask)
         return;
     removePresetAt(i);
     list.ListIndex = i < list.ListCount() ? i : i - 1;
-    seams().mainWindow().presetListChanged();
+    presetListsChanged();
     recallWithoutAutostart();
 }
 

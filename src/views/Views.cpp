@@ -2,6 +2,7 @@
 
 #include "views/OVForm.h"
 #include "views/OverviewModel.h"
+#include "views/TextReader.h"
 
 #include "core/SettingsStore.h"
 
@@ -93,4 +94,53 @@ void Views::playStatePainted(int channel, int state, const QColor &colour)
 {
     // Stopped is the channel column's own colour, whatever the settings call stopped.
     m_model->setStateColour(channel, state == 2 ? QColor() : colour);
+    // A reader not yet opened paints its buttons from the settings when it is built.
+    if (m_textReader)
+        m_textReader->paintPlayButton(channel, colour);
+}
+
+// ---- The script reader
+
+TextReader &Views::textReader()
+{
+    if (!m_textReader)
+        m_textReader = std::make_unique<TextReader>();
+    return *m_textReader;
+}
+
+void Views::presetListChanged()
+{
+    if (m_textReader)
+        m_textReader->presetListChanged();
+}
+
+void Views::showTextReader()
+{
+    textReader().showReader();
+}
+
+void Views::textReaderScriptChanged()
+{
+    textReader().scriptChanged();
+}
+
+void Views::textReaderClearScript(bool newPlaylist)
+{
+    textReader().clearScript(newPlaylist);
+}
+
+void Views::textReaderSoundName(int channel, const QString &text, bool failed)
+{
+    textReader().setSoundName(channel, text, failed);
+}
+
+void Views::textReaderSetCaret(long position)
+{
+    textReader().setCaret(position);
+}
+
+void Views::textReaderFocusIfVisible()
+{
+    if (m_textReader)
+        m_textReader->focusIfVisible();
 }

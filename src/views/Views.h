@@ -8,9 +8,10 @@
 
 class OVForm;
 class OverviewModel;
+class TextReader;
 
-// The views' side of the seam: the overview grid's model and window (and, as they are built,
-// the other views). Installs itself while it lives. UI thread only.
+// The views' side of the seam: the overview grid's model and window, the script reader (and,
+// as they are built, the other views). Installs itself while it lives. UI thread only.
 class Views final : public QObject, public ViewsSeam
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
 
     OverviewModel &overviewModel() { return *m_model; }
     OVForm &overviewWindow() { return *m_overview; }
+    // Created on first use; it stays until the views go.
+    TextReader &textReader();
 
     void showOverview() override;
     void setOverviewCurrentRow(int channel) override;
@@ -35,10 +38,18 @@ public:
     void OverviewClearCells() override;
     void setOverviewRedraw(bool on) override;
     void playStatePainted(int channel, int state, const QColor &colour) override;
+    void presetListChanged() override;
+    void showTextReader() override;
+    void textReaderScriptChanged() override;
+    void textReaderClearScript(bool newPlaylist) override;
+    void textReaderSoundName(int channel, const QString &text, bool failed) override;
+    void textReaderSetCaret(long position) override;
+    void textReaderFocusIfVisible() override;
 
 private:
     std::unique_ptr<OverviewModel> m_model;
     std::unique_ptr<OVForm> m_overview;
+    std::unique_ptr<TextReader> m_textReader;
 };
 
 // The "GPI/O IN" or "GPI/O OUT" text of a channel: " 2 5" for lines 2 and 5 of that direction

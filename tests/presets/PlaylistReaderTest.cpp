@@ -1,5 +1,6 @@
 #include "PresetFixture.h"
 
+#include "core/Helpers.h"
 #include "presets/PlaylistReaders.h"
 #include "presets/PlaylistReading.h"
 #include "presets/PlaylistText.h"

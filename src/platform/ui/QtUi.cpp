@@ -1,10 +1,15 @@
 #include "platform/ui/QtUi.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -149,6 +154,53 @@ std::optional<QColor> QtUi::colour(const QColor &initial, QWidget *owner)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+std::optional<PrintRange> QtUi::print(QPrinter &printer, bool selectionOffered, QWidget *owner)
+{
+    QPrintDialog box(&printer, owner);
+    box.setOption(QAbstractPrintDialog::PrintSelection, selectionOffered);
+    box.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    box.setPrintRange(selectionOffered ? QAbstractPrintDialog::Selection
+                                       : QAbstractPrintDialog::AllPages);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.printRange() == QAbstractPrintDialog::Selection ? PrintRange::Selection
+                                                               : PrintRange::All;
+}
+
+std::optional<FontAndColour> QtUi::fontAndColour(const FontAndColour &initial, QWidget *owner)
+{
+    // The desktop's font dialog has no colour; it is embedded beside a colour button.
+    QDialog box(owner);
+    box.setWindowTitle(QFontDialog::tr("Select Font"));
+    auto *fonts = new QFontDialog(initial.font, &box);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons);
+    QColor colour = initial.colour.isValid() ? initial.colour : QColor(Qt::black);
+    auto *colourButton = new QPushButton(QColorDialog::tr("Select Color"), &box);
+    auto showColour = [&] {
+        colourButton->setStyleSheet(QStringLiteral("QPushButton { border-left: 16px solid %1; }")
+                                        .arg(colour.name()));
+    };
+    showColour();
+    QObject::connect(colourButton, &QPushButton::clicked, &box, [&] {
+        const QColor chosen = QColorDialog::getColor(colour, &box);
+        if (chosen.isValid()) {
+            colour = chosen;
+            showColour();
+        }
+    });
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&box);
+    layout->addWidget(fonts);
+    layout->addWidget(colourButton);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontAndColour{fonts->currentFont(), colour};
 }
 
 } // namespace ui

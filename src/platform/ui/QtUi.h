@@ -18,6 +18,10 @@ public:
                                   QWidget *owner) override;
     std::optional<QFont> font(const QFont &initial, QWidget *owner) override;
     std::optional<QColor> colour(const QColor &initial, QWidget *owner) override;
+    std::optional<PrintRange> print(QPrinter &printer, bool selectionOffered,
+                                    QWidget *owner) override;
+    std::optional<FontAndColour> fontAndColour(const FontAndColour &initial,
+                                               QWidget *owner) override;
 };
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include "platform/ui/UiService.h"
 
+#include <QPrinter>
+
 #include <deque>
 #include <vector>
 
@@ -25,6 +27,11 @@ public:
     std::deque<std::optional<QString>> folders;
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::optional<QColor>> colours;
+    std::deque<std::optional<PrintRange>> printRanges;
+    QString printFile;                 // an answered print question prints into this PDF
+    std::vector<bool> printSelectionOffered;
+    std::deque<std::optional<FontAndColour>> fontsAndColours;
+    std::vector<FontAndColour> fontAndColourShown;
 
     Answer message(const Message &message, QWidget *) override
     {
@@ -67,6 +74,21 @@ public:
     }
     std::optional<QFont> font(const QFont &, QWidget *) override { return take(fonts); }
     std::optional<QColor> colour(const QColor &, QWidget *) override { return take(colours); }
+    std::optional<PrintRange> print(QPrinter &printer, bool selectionOffered, QWidget *) override
+    {
+        printSelectionOffered.push_back(selectionOffered);
+        std::optional<PrintRange> range = take(printRanges);
+        if (range) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printFile);
+        }
+        return range;
+    }
+    std::optional<FontAndColour> fontAndColour(const FontAndColour &initial, QWidget *) override
+    {
+        fontAndColourShown.push_back(initial);
+        return take(fontsAndColours);
+    }
 
 private:
     template<typename T>

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -42,6 +43,16 @@ struct FileChoice
     int filterIndex = 0;
 };
 
+// What a print question printed: everything, or only the selected part.
+enum class PrintRange { All, Selection };
+
+// A font with its colour, as the font question that also offers colours gives them.
+struct FontAndColour
+{
+    QFont font;
+    QColor colour;
+};
+
 class UiService
 {
 public:
@@ -58,6 +69,13 @@ public:
                                           QWidget *owner = nullptr) = 0;
     virtual std::optional<QFont> font(const QFont &initial, QWidget *owner = nullptr) = 0;
     virtual std::optional<QColor> colour(const QColor &initial, QWidget *owner = nullptr) = 0;
+    // Sets up the printer (device, pages, or a file); the selection is offered when there is
+    // one. Nothing when the operator cancels.
+    virtual std::optional<PrintRange> print(QPrinter &printer, bool selectionOffered,
+                                            QWidget *owner = nullptr) = 0;
+    // Font, size, bold, italic and colour in one question.
+    virtual std::optional<FontAndColour> fontAndColour(const FontAndColour &initial,
+                                                       QWidget *owner = nullptr) = 0;
 };
 
 // The service in force; a real Qt one unless a test installed another.

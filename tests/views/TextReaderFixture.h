@@ -1,0 +1,129 @@
+#pragma once
+
+#include "audio/RenderFixture.h"
+
+#include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "presets/SceneMemory.h"
+#include "views/TextReader.h"
+#include "views/Views.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The main window as the script reader sees it: the keys it is handed and the channels it
+// selects; a picked sound loads into the engine as the real window's handler would load it.
+class ReaderMainWindow final : public MainWindowSeam
+{
+public:
+    std::vector<std::pair<int, int>> keysDown;   // (code, shift)
+    std::vector<std::pair<int, int>> keysUp;
+    std::vector<int> selectedChannels;
+
+    void Form_KeyDown(int code, int shift) override { keysDown.emplace_back(code, shift); }
+    void Form_KeyUp(int code, int shift) override { keysUp.emplace_back(code, shift); }
+    void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
+    void lstSoundList_Click(int c) override
+    {
+        const SoundList &list = channelModel().lstSoundlist[c];
+        if (list.ListIndex >= 0 && list.ListIndex < list.ListCount())
+            globals().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, list.rows[list.ListIndex].path);
+    }
+};
+
+// The LR-1 panel's side: the names it is given for the script.
+class ReaderPanels final : public PanelsSeam
+{
+public:
+    QStringList textNames;
+    int cleared = 0;
+    void EA9710TextReaderLoad(const QString &name) override { textNames << name; }
+    void EA9710TextReaderClear() override { ++cleared; }
+};
+
+// The script reader over the engine on the offline device, shown offscreen.
+class TextReaderTest : public EngineRender
+{
+protected:
+    void SetUp() override
+    {
+        EngineRender::SetUp();
+        resetSceneMemory();
+        seams().install(static_cast<MainWindowSeam *>(&main));
+        seams().install(static_cast<PanelsSeam *>(&panels));
+        views = std::make_unique<Views>();
+        reader = &views->textReader();
+        rtb = child<QTextEdit>("RTB");
+    }
+    void TearDown() override
+    {
+        views.reset();
+        seams().install(static_cast<PanelsSeam *>(nullptr));
+        EngineRender::TearDown();
+    }
+
+    template<typename T>
+    T *child(const QString &name) const
+    {
+        T *w = reader->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << qPrintable(name);
+        return w;
+    }
+    QAction *tool(const QString &key) const { return child<QAction>(key); }
+    // A click on the toolbar button of that key.
+    void clickTool(const QString &key)
+    {
+        QWidget *button = child<QToolBar>("Toolbar1")->widgetForAction(tool(key));
+        ASSERT_NE(button, nullptr) << qPrintable(key);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void show()
+    {
+        reader->showReader();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(reader));
+    }
+    // Presets named as given, the first one selected, both lists showing them.
+    void makePresets(const QStringList &names)
+    {
+        SceneMemoryState &m = sceneMemory();
+        m.lbx_SceneMemory.items = names;
+        m.lbx_SceneMemory.ListIndex = names.isEmpty() ? -1 : 0;
+        for (int p = 0; p < names.size(); ++p)
+            m.SceneMemory[p].SceneName = names[p];
+        presetListsChanged();
+    }
+    // A sound in the channel's list, selected and loaded.
+    void loadSound(int c, const QString &name)
+    {
+        const QString path = writeWav(file(name + ".wav"), 2, 2 * kRate, 8000);
+        SoundList &list = channelModel().lstSoundlist[c];
+        list.rows.push_back({path, SoundNameFromPath(path), false});
+        list.ListIndex = list.ListCount() - 1;
+        main.lstSoundList_Click(c);
+        ASSERT_TRUE(globals().ChannelLoaded[c]);
+    }
+    QTextCharFormat formatAt(int position) const
+    {
+        QTextCursor cursor(rtb->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    }
+
+    ReaderMainWindow main;
+    ReaderPanels panels;
+    std::unique_ptr<Views> views;
+    TextReader *reader = nullptr;
+    QTextEdit *rtb = nullptr;
+};
