@@ -4,6 +4,7 @@
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PresetListCommands.h"
+#include "presets/PresetListWidget.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 
@@ -174,16 +175,7 @@ void MainForm::applySceneListFont()
 
 void MainForm::presetListChanged()
 {
-    const PresetList &list = sceneMemory().lbx_SceneMemory;
-    const QSignalBlocker quiet(m_lbxSceneMemory);
-    if (m_lbxSceneMemory->count() != list.ListCount()) {
-        m_lbxSceneMemory->clear();
-        m_lbxSceneMemory->addItems(list.items);
-    } else {
-        for (int i = 0; i < list.ListCount(); ++i)
-            m_lbxSceneMemory->item(i)->setText(list.items[i]);
-    }
-    m_lbxSceneMemory->setCurrentRow(list.ListIndex);
+    showPresetList(m_lbxSceneMemory);
 }
 
 void MainForm::setSceneFrameEnabled(bool enabled)

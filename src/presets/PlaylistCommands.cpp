@@ -106,8 +106,9 @@ void resetChannel(int c)
     g.ChannelStartOffset[c] = 0;
     views.SetPlayButtonName(c);
     SetStartOffsetIndicator(c);
+    // The script reader's rows show a channel without sound as "---", as a new playlist does.
     if (c < 8)
-        views.textReaderSoundName(c, QString(), false);
+        views.textReaderSoundName(c, QStringLiteral("---"), false);
     views.OverviewDisableRow(c + 1);
 }
 

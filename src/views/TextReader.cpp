@@ -5,7 +5,7 @@
 #include "core/PlayButtonLook.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
-#include "presets/SceneMemory.h"
+#include "presets/PresetListWidget.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -347,14 +346,5 @@ void TextReader::paintPlayButton(int channel, const QColor &colour)
 
 void TextReader::presetListChanged()
 {
-    const PresetList &list = sceneMemory().lbx_SceneMemory;
-    const QSignalBlocker quiet(m_presets);
-    if (m_presets->count() != list.ListCount()) {
-        m_presets->clear();
-        m_presets->addItems(list.items);
-    } else {
-        for (int i = 0; i < list.ListCount(); ++i)
-            m_presets->item(i)->setText(list.items[i]);
-    }
-    m_presets->setCurrentRow(list.ListIndex);
+    showPresetList(m_presets);
 }
