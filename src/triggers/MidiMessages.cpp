@@ -84,7 +84,7 @@ void recallProgram(int program)
     if (program >= list.items.size())
         return;
     list.ListIndex = program;
-    seams().mainWindow().presetListChanged();
+    presetListsChanged();
     Recall_Scene();
 }
 
