@@ -144,6 +144,62 @@ TEST_F(TransportRender, PressFadesInAndTheSecondPressFadesOutToTheAfterStop)
     EXPECT_LT(std::abs(period().front()), 0.01);
 }
 
+// A fade keeps time while its channel is stopped or paused: what was begun before the stop or
+// pause is over by the next press, and that press fades in from silence.
+TEST_F(TransportRender, FadesBegunBeforeAStopOrPauseEndWhileTheChannelRests)
+{
+    load(writeWav(dir, "dc.wav", 5 * kRate, [](int) { return 0.5; }));
+    ChannelAudioRecord &r = lmaEngine().ChannelAudio[kC];
+    r.FadeInActive = r.FadeOutActive = true;
+    r.FadeInTime = r.FadeOutTime = 400;
+    const std::vector<int> fadeIn{fadeInStepVolume(94, 2, 1), fadeInStepVolume(94, 2, 2),
+                                  fadeInStepVolume(94, 2, 3), 94};
+    const auto pressAndFadeIn = [&] {
+        PlayButtonDown(kC);
+        const std::vector<float> first = period();
+        EXPECT_LT(std::abs(first.front()), 0.01); // from silence, not at full level
+        std::vector<double> in{first.back()};
+        for (double v : periodEnds(49))
+            in.push_back(v);
+        expectSteps(in, fadeIn);
+        EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+    };
+
+    const struct
+    {
+        const char *sequence;
+        bool pauseMidFadeOut; // else a second press during the fade-in stops
+    } cases[] = {{"press during the fade-in, then press", false},
+                 {"pause during the fade-out, then press", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sequence);
+        pressAndFadeIn();
+        if (c.pauseMidFadeOut) {
+            PlayButtonDown(kC); // the stepped fade-out begins
+            periodEnds(15);
+            SoundPause(kC);
+            ASSERT_TRUE(LMA__Channel_IsPaused(kC));
+        } else {
+            SoundStopAndRewind(kC);
+            PlayButtonDown(kC); // fades in
+            periodEnds(5);
+            PlayButtonDown(kC); // a second press during the fade: stops at once
+            ASSERT_FALSE(LMA__Channel_IsPlaying(kC));
+        }
+        const std::vector<double> resting = periodEnds(50);
+        EXPECT_FALSE(LMA__Channel_IsSliding(kC));
+        EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+        EXPECT_EQ(resting.back(), 0.0);
+
+        pressAndFadeIn();
+        // It plays on at its level: nothing of the earlier fade comes back to end it.
+        for (double v : periodEnds(50))
+            EXPECT_NEAR(v, level(94), 1e-4);
+        EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+        SoundStopAndRewind(kC);
+    }
+}
+
 TEST_F(TransportRender, LoopModeReturnsToTheStartOffsetAtTheEnd)
 {
     load(writeWav(dir, "ramp.wav", kRate, [](int f) { return 0.5 * f / kRate; }));

@@ -351,10 +351,12 @@ Status Library::attribute(StreamHandle handle, Command::Kind kind, float value, 
               : stream->attributes.frequency) = value;
     const bool slide =
         kind == Kind::SlideVolume || kind == Kind::SlidePan || kind == Kind::SlideFrequency;
-    if (slide && command.frames > 0)
+    if (slide && command.frames > 0) {
         stream->pendingSlides |= isVolume ? Slide::kVolume
                                  : isPan  ? Slide::kPan
                                           : Slide::kFrequency;
+        stream->pendingSlideSeq = stream->issuedSeq;
+    }
     return done(Status{});
 }
 
@@ -399,11 +401,12 @@ std::uint32_t Library::isSliding(StreamHandle handle) const
     Stream *stream = find(handle);
     if (!stream)
         return 0;
+    // The callback publishes what slides after it ran the commands; a slide it has not taken
+    // up yet counts as sliding. Commands queued after the slide do not keep it pending.
+    const std::uint32_t done = stream->doneSeq.load(std::memory_order_acquire);
     const std::uint32_t now = stream->sliding.load(std::memory_order_relaxed);
-    if (stream->doneSeq.load(std::memory_order_acquire) == stream->issuedSeq) {
+    if (static_cast<std::int32_t>(done - stream->pendingSlideSeq) >= 0)
         stream->pendingSlides = 0;
-        return now;
-    }
     return now | stream->pendingSlides;
 }
 

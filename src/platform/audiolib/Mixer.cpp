@@ -70,6 +70,8 @@ void Mixer::process(float *out, int frames) noexcept
             const int n = std::min(frames - done, kMaxPeriod);
             if (stream.mix.state == Stream::Mix::State::Playing)
                 mixStream(stream, out + static_cast<std::ptrdiff_t>(done) * m_outputs, n);
+            else
+                runSlidesIdle(stream, n);
             done += n;
         }
         publish(stream);
@@ -93,8 +95,12 @@ void Mixer::runCommands() noexcept
 {
     while (auto command = m_commands.pop()) {
         run(*command);
-        if (command->stream && command->kind != Command::Kind::Remove)
+        if (command->stream && command->kind != Command::Kind::Remove) {
+            // What slides is known with the command done, not only at the end of the period.
+            command->stream->sliding.store(slidingBits(command->stream->mix),
+                                           std::memory_order_relaxed);
             command->stream->doneSeq.store(command->seq, std::memory_order_release);
+        }
     }
 }
 
@@ -170,6 +176,17 @@ void Mixer::run(const Command &command) noexcept
             m_garbage.push(Garbage{nullptr, mix.insert});
         mix.insert = command.insert;
         break;
+    }
+}
+
+// A stream that does not sound still keeps time: its slides run on with the device clock and
+// their marks fire when they end, so a fade begun before a stop or pause ends when it should.
+void Mixer::runSlidesIdle(Stream &stream, int frames) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    for (Ramp *ramp : {&mix.volume, &mix.pan, &mix.frequency}) {
+        if (ramp->advance(frames) && ramp->slide)
+            fire(stream, MarkType::SlideDone);
     }
 }
 

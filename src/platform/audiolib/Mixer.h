@@ -74,6 +74,7 @@ private:
     void run(const Command &command) noexcept;
     void follow(Stream &stream) noexcept;
     void mixStream(Stream &stream, float *out, int frames) noexcept;
+    void runSlidesIdle(Stream &stream, int frames) noexcept;
     int pullDirect(Stream &stream, float *dst, int frames) noexcept;
     int pullConverted(Stream &stream, float *dst, int frames) noexcept;
     bool passEnd(Stream &stream, std::uint64_t count) noexcept;

@@ -165,6 +165,7 @@ struct Stream
     std::uint32_t issuedSeq = 0;
     std::uint32_t playSeq = 0;
     std::uint32_t pendingSlides = 0;
+    std::uint32_t pendingSlideSeq = 0; // command that started the last of them
     PlayState uiState = PlayState::Stopped;
     std::int64_t seekTarget = 0;
     std::uint32_t seekEpoch = 0;

@@ -246,3 +246,39 @@ TEST(AudioLibAttributes, EventsKeepTheirOrderWhenAHandlerYieldsToTheEventLoop)
     lib.deliverEvents();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
+
+// A slide keeps time with the device whatever its stream does: on a stopped or paused stream it
+// reaches its target when it would have while playing, and its mark fires then.
+TEST(AudioLibAttributes, SlidesKeepTimeOnStreamsThatDoNotSound)
+{
+    enum class Rest { Stopped, Paused };
+    for (const Rest rest : {Rest::Stopped, Rest::Paused}) {
+        SCOPED_TRACE(rest == Rest::Stopped ? "stopped" : "paused");
+        OfflineRig rig;
+        const StreamHandle stream = loadLevel(rig);
+        rig.lib().play(stream, false);
+        rig.render(OfflineRig::kPeriod);
+        if (rest == Rest::Paused)
+            rig.lib().pause(stream);
+        else
+            rig.lib().stop(stream);
+        ASSERT_TRUE(rig.lib().setMark(stream, MarkType::SlideDone, 1026, 3, true).ok());
+        ASSERT_TRUE(rig.lib().slideVolume(stream, 40, 100).ok()); // 4800 frames
+        EXPECT_EQ(rig.lib().isSliding(stream), Slide::kVolume);
+        rig.render(18 * OfflineRig::kPeriod); // 4608 frames
+        EXPECT_TRUE(rig.events.empty());
+        EXPECT_EQ(rig.lib().isSliding(stream), Slide::kVolume);
+        rig.render(OfflineRig::kPeriod);
+        ASSERT_EQ(rig.events.size(), 1u);
+        EXPECT_EQ(rig.events[0].type, EventType::SlideDone);
+        EXPECT_EQ(rig.events[0].channel, 3);
+        EXPECT_EQ(rig.lib().isSliding(stream), 0u);
+        EXPECT_EQ(rig.lib().attributes(stream).value().volume, 40);
+
+        // A command queued after the slide ended does not bring the slide back.
+        rig.lib().play(stream, false);
+        EXPECT_EQ(rig.lib().isSliding(stream), 0u);
+        const auto out = rig.render(OfflineRig::kPeriod);
+        EXPECT_NEAR(out[2 * 200], 0.5 * dB(-60), 1e-6);
+    }
+}
