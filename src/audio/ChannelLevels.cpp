@@ -104,9 +104,15 @@ bool LMA__Channel_IsSliding(int c)
 void LMA__Channel_StopFade(int c)
 {
     CHECK_OR(isAudioChannel(c), return );
-    if (!LMA__Channel_IsSliding(c))
-        return;
     LMAEngine &e = lmaEngine();
+    // A fade whose slide has ended while its step message is still on its way runs as well:
+    // a stop made in between must not be undone by that message.
+    const auto stepOnItsWay = [&](MarkHandle mark) {
+        return audioLib() && audioLib()->markFired(streamOf(c), mark);
+    };
+    if (!LMA__Channel_IsSliding(c) && !stepOnItsWay(e.FadeInSync[c]) &&
+        !stepOnItsWay(e.FadeOutSync[c]))
+        return;
     LMA__Channel_SlideVolume(c, record(c).Volume, 10);
     dropMark(c, e.FadeInSync[c]);
     dropMark(c, e.FadeOutSync[c]);

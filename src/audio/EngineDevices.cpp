@@ -213,17 +213,36 @@ bool LMA__Shutdown()
     return true;
 }
 
+namespace {
+
+// The listed name of a library device number; the number itself when it is not listed.
+QString listedDeviceName(int device)
+{
+    const LMAEngine &e = lmaEngine();
+    const auto it = std::find(e.DeviceNumbers.begin() + 1, e.DeviceNumbers.end(), device);
+    return it == e.DeviceNumbers.end() ? QString::number(device)
+                                       : e.DeviceNames[std::size_t(it - e.DeviceNumbers.begin())];
+}
+
+} // namespace
+
 void LMA__HandleEvent(const audiolib::Event &event)
 {
     using audiolib::EventType;
     if (event.type == EventType::DeviceLost) {
         // Its channels stall; the show runs on with the others.
-        const LMAEngine &e = lmaEngine();
-        const auto it = std::find(e.DeviceNumbers.begin() + 1, e.DeviceNumbers.end(), event.device);
-        const QString name = it == e.DeviceNumbers.end()
-                                 ? QString::number(event.device)
-                                 : e.DeviceNames[std::size_t(it - e.DeviceNumbers.begin())];
-        AddDebugMessage(QStringLiteral("LMA: Audio device lost: ") + name, true);
+        AddDebugMessage(QStringLiteral("LMA: Audio device lost: ") + listedDeviceName(event.device),
+                        true);
+        return;
+    }
+    if (event.type == EventType::CommandsWaited || event.type == EventType::EventsWaited) {
+        // Nothing was lost, but a device that keeps its queues full is worth knowing of.
+        AddAudioDebugMessage(
+            QStringLiteral("LMA: %1 %2 of audio device %3 waited for a full queue")
+                .arg(event.count)
+                .arg(event.type == EventType::CommandsWaited ? QStringLiteral("commands")
+                                                             : QStringLiteral("events"))
+                .arg(listedDeviceName(event.device)));
         return;
     }
     if (event.type == EventType::Underrun) {

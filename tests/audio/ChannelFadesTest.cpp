@@ -98,6 +98,21 @@ TEST_F(ChannelFades, StopFadeWithoutASlideLeavesTheMarks)
     EXPECT_EQ(recorder.messages, Messages(1, {kMessageFadeInStep, kC}));
 }
 
+// The slide is over but its step has not reached the handler yet: the fade still runs, and
+// stopping it drops that step.
+TEST_F(ChannelFades, StopFadeDropsAStepStillOnItsWay)
+{
+    lmaEngine().ChannelAudio[kC].Volume = 80;
+    startFadeOut();
+    render(1, 512, false);
+    EXPECT_FALSE(LMA__Channel_IsSliding(kC));
+    LMA__Channel_StopFade(kC);
+    render(1, 1024);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(volumeNow(), 80);
+    EXPECT_EQ(lmaEngine().FadeOutSync[kC], 0u);
+}
+
 TEST_F(ChannelFades, StepQueuedBeforeTheStreamWasFreedIsDropped)
 {
     startFadeOut();

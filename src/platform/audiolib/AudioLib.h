@@ -181,6 +181,10 @@ enum class EventType {
     SlideDone,
     DeviceLost, // the device stopped; its streams are stalled. stream/mark 0, device set
     Underrun,   // the decoder fell behind on this stream (reported once per stream)
+    // A queue between the UI thread and the device ran full since the last report: `count`
+    // commands or events of the device waited for room. None was lost. stream/mark 0.
+    CommandsWaited,
+    EventsWaited,
 };
 
 struct Event
@@ -191,6 +195,7 @@ struct Event
     int message = 0; // the caller's message number given with the mark
     int channel = 0; // the caller's value given with the mark (the channel number)
     int device = 0;
+    std::uint64_t count = 0; // CommandsWaited, EventsWaited
 };
 
 // ---- the library ---------------------------------------------------------------------------
@@ -269,6 +274,13 @@ public:
                                        bool oneShot) = 0;
     // An event of the mark that is already queued is dropped too.
     virtual Status removeMark(StreamHandle stream, MarkHandle mark) = 0;
+    // True when the mark has fired and its event still waits for delivery.
+    virtual bool markFired(StreamHandle stream, MarkHandle mark) const
+    {
+        (void)stream;
+        (void)mark;
+        return false;
+    }
     // Receives every event, on the UI thread, in the order they happened.
     virtual void setEventHandler(std::function<void(const Event &)> handler) = 0;
     // Delivers the queued events now (they are also delivered by the UI event loop);
@@ -314,6 +326,7 @@ struct OfflineDevice
     std::string name = "Offline";
     int outputs = 2;
     bool emulated = false; // listed with "(emulated)" in its name
+    int queueLimit = 0;    // commands and events its queues hold at once; 0 = their full size
 };
 
 // The real backend: PortAudio devices. Never fails; with no device the list is empty.

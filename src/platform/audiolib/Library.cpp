@@ -46,6 +46,18 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     if (pair > 4 || firstOutput + 2 > hardware->raw.outputs)
         return done(Result<StreamHandle>(ErrorCode::Speaker, info->name));
 
+    // The callback mixes a fixed number of streams; those waiting to be handed back count too.
+    const auto onThisDevice = [&](const Stream &stream) {
+        return m_hardware[static_cast<std::size_t>(stream.hardware)].get() == hardware;
+    };
+    const auto streams =
+        std::count_if(m_streams.begin(), m_streams.end(),
+                      [&](const auto &entry) { return onThisDevice(*entry.second); }) +
+        std::count_if(m_dying.begin(), m_dying.end(),
+                      [&](const std::unique_ptr<Stream> &stream) { return onThisDevice(*stream); });
+    if (streams >= kMaxStreamsPerDevice)
+        return done(Result<StreamHandle>(ErrorCode::Memory, "too many streams on " + info->name));
+
     auto decoder = FileDecoder::open(path, hardware->rate);
     if (!decoder)
         return done(Result<StreamHandle>(decoder.error()));
@@ -110,9 +122,38 @@ Status Library::post(Stream &stream, Command command)
         return {ErrorCode::DeviceLost, hardware.raw.name};
     command.stream = &stream;
     command.seq = ++stream.issuedSeq;
-    if (!hardware.mixer->post(command))
-        return {ErrorCode::Unknown, "too many commands for the device at once"};
+    flushBacklog(hardware);
+    // A full queue delays a command, never drops it: a lost removal would leave the callback
+    // holding a stream freed here.
+    if (!hardware.backlog.empty() || !hardware.mixer->post(command)) {
+        hardware.backlog.push_back(command);
+        ++hardware.commandWaits;
+        scheduleFlush();
+    }
     return {};
+}
+
+void Library::flushBacklog(Hardware &hardware)
+{
+    if (!hardware.mixer)
+        return;
+    // What the callback handed back goes first, so its queue always has room for more.
+    collectGarbage(hardware);
+    while (!hardware.backlog.empty() && hardware.mixer->post(hardware.backlog.front()))
+        hardware.backlog.pop_front();
+}
+
+void Library::flushBacklogs()
+{
+    bool waiting = false;
+    for (auto &hardware : m_hardware) {
+        if (hardware->lost)
+            continue;
+        flushBacklog(*hardware);
+        waiting = waiting || !hardware->backlog.empty();
+    }
+    if (waiting)
+        scheduleFlush();
 }
 
 Status Library::freeStream(StreamHandle handle)

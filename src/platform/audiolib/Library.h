@@ -45,6 +45,12 @@ struct Hardware
     int stallTicks = 0;
     bool probed = false;
     DeviceCaps caps;
+    int queueLimit = 0;
+    // Commands that found the mixer's queue full, in order; they go before any newer one.
+    std::deque<Command> backlog;
+    std::uint64_t commandWaits = 0;
+    std::uint64_t reportedCommandWaits = 0;
+    std::uint64_t reportedEventWaits = 0;
 };
 
 class Library final : public AudioLib
@@ -91,6 +97,7 @@ public:
     Result<MarkHandle> setMark(StreamHandle stream, MarkType type, int message, int channel,
                                bool oneShot) override;
     Status removeMark(StreamHandle stream, MarkHandle mark) override;
+    bool markFired(StreamHandle stream, MarkHandle mark) const override;
     void setEventHandler(std::function<void(const Event &)> handler) override;
     int deliverEvents() override;
     Result<Level> level(StreamHandle stream) override;
@@ -137,7 +144,17 @@ private:
     Status seek(Stream &stream, std::int64_t frame);
     Status attribute(StreamHandle handle, Command::Kind kind, float value, int ms);
     bool wanted(const Event &event);
+    // Moves what the callbacks posted into m_pendingEvents, in order, without delivering it.
+    void takeEvents() const;
     void collectGarbage();
+    void collectGarbage(Hardware &hardware);
+    // Moves waiting commands into the mixer's queue as far as it has room.
+    void flushBacklog(Hardware &hardware);
+    void flushBacklogs();
+    // With an event loop, flushBacklogs() runs again shortly.
+    void scheduleFlush();
+    // Diagnostics events for queues that ran full since the last report.
+    void reportWaits();
     void watchDevices();
     void loseDevice(Hardware &hardware);
     void wakeUi();
@@ -148,11 +165,12 @@ private:
     std::vector<std::unique_ptr<Hardware>> m_hardware;
     std::unordered_map<StreamHandle, std::unique_ptr<Stream>> m_streams;
     std::vector<std::unique_ptr<Stream>> m_dying; // waiting for their callback to let go
-    std::deque<Event> m_pendingEvents;            // taken from the devices, not yet delivered
+    mutable std::deque<Event> m_pendingEvents;    // taken from the devices, not yet delivered
     DecodeWorker m_worker;
     int m_eventFd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QTimer> m_watch;
+    std::unique_ptr<QTimer> m_flush; // retries waiting commands while any wait
     std::function<void(const Event &)> m_handler;
     mutable Error m_lastError;
     StreamHandle m_nextHandle = 1;

@@ -23,11 +23,13 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     m_eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     std::vector<RawDevice> raw;
     std::vector<int> paIndex;
+    std::vector<int> queueLimits;
     if (offline) {
         for (const OfflineDevice &device : offlineDevices) {
             raw.push_back(
                 RawDevice{device.name, "offline", device.outputs, raw.empty(), device.emulated});
             paIndex.push_back(-1);
+            queueLimits.push_back(device.queueLimit);
         }
     } else {
         m_portAudio = portaudio::acquire();
@@ -39,6 +41,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
         auto hardware = std::make_unique<Hardware>();
         hardware->raw = raw[i];
         hardware->paIndex = paIndex[i];
+        hardware->queueLimit = i < queueLimits.size() ? queueLimits[i] : 0;
         m_hardware.push_back(std::move(hardware));
     }
     for (const DeviceInfo &info : m_entries) {
@@ -63,6 +66,11 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
                              [this] { watchDevices(); });
             m_watch->start();
         }
+        m_flush = std::make_unique<QTimer>();
+        m_flush->setSingleShot(true);
+        m_flush->setInterval(2);
+        QObject::connect(m_flush.get(), &QTimer::timeout, m_flush.get(),
+                         [this] { flushBacklogs(); });
     }
     if (!offline)
         m_worker.start();
@@ -71,6 +79,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
 Library::~Library()
 {
     m_watch.reset();
+    m_flush.reset();
     m_notifier.reset();
     for (auto &hardware : m_hardware) {
         if (hardware->output)
@@ -131,7 +140,8 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
         ++hardware->users;
         return done(Status{});
     }
-    auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd);
+    auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd,
+                                         hardware->queueLimit);
     if (!m_offline) {
         auto output = std::make_unique<portaudio::Output>();
         if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
@@ -198,6 +208,7 @@ Status Library::freeDevice(int device)
     if (hardware->output)
         hardware->output->close();
     hardware->lost = true; // the callback is stopped: streams are freed at once
+    hardware->backlog.clear();
     for (const StreamHandle handle : streams)
         freeStream(handle);
     collectGarbage();
@@ -262,12 +273,9 @@ int Library::deliverEvents()
     if (m_eventFd >= 0) [[maybe_unused]]
         ssize_t ignored = ::read(m_eventFd, &count, sizeof count);
     collectGarbage();
-    for (auto &hardware : m_hardware) {
-        if (!hardware->mixer)
-            continue;
-        while (auto event = hardware->mixer->nextEvent())
-            m_pendingEvents.push_back(*event);
-    }
+    flushBacklogs();
+    takeEvents();
+    reportWaits();
     // One queue for all: a handler that yields to the event loop (and so delivers again from
     // inside) still sees the events in the order they happened.
     int delivered = 0;
@@ -283,11 +291,32 @@ int Library::deliverEvents()
     return delivered;
 }
 
+void Library::takeEvents() const
+{
+    for (const auto &hardware : m_hardware) {
+        if (!hardware->mixer)
+            continue;
+        while (auto event = hardware->mixer->nextEvent())
+            m_pendingEvents.push_back(*event);
+    }
+}
+
+bool Library::markFired(StreamHandle stream, MarkHandle mark) const
+{
+    if (mark == 0)
+        return false;
+    takeEvents();
+    return std::any_of(m_pendingEvents.begin(), m_pendingEvents.end(), [&](const Event &event) {
+        return event.stream == stream && event.mark == mark;
+    });
+}
+
 // Checked at delivery, so a mark removed (or a stream freed) by an earlier handler drops the
 // events of it that are queued already. A one-shot mark is used up by its event.
 bool Library::wanted(const Event &event)
 {
-    if (event.type == EventType::DeviceLost)
+    if (event.type == EventType::DeviceLost || event.type == EventType::CommandsWaited ||
+        event.type == EventType::EventsWaited)
         return true;
     Stream *stream = find(event.stream);
     if (!stream)
@@ -307,17 +336,50 @@ bool Library::wanted(const Event &event)
 
 void Library::collectGarbage()
 {
+    for (auto &hardware : m_hardware)
+        collectGarbage(*hardware);
+}
+
+void Library::collectGarbage(Hardware &hardware)
+{
+    if (!hardware.mixer)
+        return;
+    while (auto garbage = hardware.mixer->nextGarbage()) {
+        delete garbage->insert;
+        if (garbage->stream) {
+            std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
+                return stream.get() == garbage->stream;
+            });
+        }
+    }
+}
+
+void Library::scheduleFlush()
+{
+    if (m_flush && !m_flush->isActive())
+        m_flush->start();
+}
+
+void Library::reportWaits()
+{
     for (auto &hardware : m_hardware) {
         if (!hardware->mixer)
             continue;
-        while (auto garbage = hardware->mixer->nextGarbage()) {
-            delete garbage->insert;
-            if (garbage->stream) {
-                std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
-                    return stream.get() == garbage->stream;
-                });
-            }
+        const std::uint64_t events = hardware->mixer->eventWaits();
+        const std::pair<EventType, std::uint64_t> waits[] = {
+            {EventType::CommandsWaited, hardware->commandWaits - hardware->reportedCommandWaits},
+            {EventType::EventsWaited, events - hardware->reportedEventWaits}};
+        for (const auto &[type, count] : waits) {
+            if (count == 0)
+                continue;
+            Event event;
+            event.type = type;
+            event.device = hardware->firstEntry;
+            event.count = count;
+            m_pendingEvents.push_back(event);
         }
+        hardware->reportedCommandWaits = hardware->commandWaits;
+        hardware->reportedEventWaits = events;
     }
 }
 
@@ -336,6 +398,7 @@ Status Library::render(int device, float *out, int frames)
         return done(Status{ErrorCode::DeviceLost});
     if (frames < 0 || !out)
         return done(Status{ErrorCode::IllegalParam});
+    flushBacklog(*hardware);
     // The decoder side runs here, before the callback, so nothing depends on thread timing.
     for (auto &[handle, stream] : m_streams) {
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware) {
@@ -379,6 +442,7 @@ void Library::loseDevice(Hardware &hardware)
     if (hardware.output)
         hardware.output->close();
     hardware.lost = true;
+    hardware.backlog.clear();
     for (auto &[handle, stream] : m_streams) {
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware)
             stream->lost = true;

@@ -43,11 +43,17 @@ std::uint32_t slidingBits(const Stream::Mix &mix) noexcept
 
 } // namespace
 
-Mixer::Mixer(int outputs, int sampleRate, int wakeFd)
+Mixer::Mixer(int outputs, int sampleRate, int wakeFd, int queueLimit)
     : m_outputs(outputs)
     , m_rate(sampleRate)
     , m_wakeFd(wakeFd)
-{}
+{
+    if (queueLimit > 0) {
+        m_commands.setLimit(static_cast<std::size_t>(queueLimit));
+        m_events.setLimit(static_cast<std::size_t>(queueLimit));
+        m_garbage.setLimit(2 * static_cast<std::size_t>(queueLimit));
+    }
+}
 
 double Mixer::step(const Stream &stream) const noexcept
 {
@@ -62,9 +68,13 @@ void Mixer::process(float *out, int frames) noexcept
 {
     const double started = now();
     runCommands();
+    handBack();
+    payOwed();
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * m_outputs);
     for (int i = 0; i < m_count; ++i) {
         Stream &stream = *m_streams[i];
+        if (stream.mix.removing)
+            continue;
         follow(stream);
         for (int done = 0; done < frames;) {
             const int n = std::min(frames - done, kMaxPeriod);
@@ -119,13 +129,13 @@ void Mixer::run(const Command &command) noexcept
         }
         break;
     case Kind::Remove:
-        for (int i = 0; i < m_count; ++i) {
-            if (m_streams[i] == &stream) {
-                m_streams[i] = m_streams[--m_count];
-                break;
-            }
-        }
-        m_garbage.push(Garbage{&stream, nullptr});
+        // Only what was handed back is freed: with no room for it now, it stays in the list,
+        // silent, and goes at a later period.
+        mix.removing = true;
+        if (m_garbage.push(Garbage{&stream, nullptr}))
+            detach(stream);
+        else
+            m_removing = true;
         return;
     case Kind::Play:
         mix.state = State::Playing;
@@ -176,6 +186,65 @@ void Mixer::run(const Command &command) noexcept
             m_garbage.push(Garbage{nullptr, mix.insert});
         mix.insert = command.insert;
         break;
+    }
+}
+
+void Mixer::detach(Stream &stream) noexcept
+{
+    for (int i = 0; i < m_count; ++i) {
+        if (m_streams[i] == &stream) {
+            m_streams[i] = m_streams[--m_count];
+            break;
+        }
+    }
+}
+
+void Mixer::handBack() noexcept
+{
+    if (!m_removing)
+        return;
+    m_removing = false;
+    for (int i = 0; i < m_count;) {
+        Stream &stream = *m_streams[i];
+        if (!stream.mix.removing) {
+            ++i;
+        } else if (m_garbage.push(Garbage{&stream, nullptr})) {
+            m_streams[i] = m_streams[--m_count];
+        } else {
+            m_removing = true;
+            return;
+        }
+    }
+}
+
+// Events that found the queue full go out first, before anything newer, as room allows.
+void Mixer::payOwed() noexcept
+{
+    if (!m_owing)
+        return;
+    m_owing = false;
+    for (int i = 0; i < m_count; ++i) {
+        Stream &stream = *m_streams[i];
+        Stream::Mix &mix = stream.mix;
+        for (int k = 0; k < mix.markCount;) {
+            MarkSlot &mark = mix.marks[k];
+            const EventType type =
+                mark.type == MarkType::End ? EventType::End : EventType::SlideDone;
+            while (mark.owed > 0 &&
+                   m_events.push(Event{type, stream.handle, mark.handle, mark.message,
+                                       mark.channel, stream.device})) {
+                --mark.owed;
+                m_woke = true;
+            }
+            if (mark.owed > 0) {
+                m_owing = true;
+                return;
+            }
+            if (mark.spent)
+                mix.marks[k] = mix.marks[--mix.markCount];
+            else
+                ++k;
+        }
     }
 }
 
@@ -329,10 +398,9 @@ int Mixer::pullDirect(Stream &stream, float *dst, int frames) noexcept
     }
     if (got < frames && mix.state == Stream::Mix::State::Playing) {
         stream.stalled.store(true, std::memory_order_relaxed);
-        if (!mix.underrunReported) {
-            mix.underrunReported = true;
-            post(Event{EventType::Underrun, stream.handle, 0, 0, 0, stream.device});
-        }
+        if (!mix.underrunReported)
+            mix.underrunReported =
+                post(Event{EventType::Underrun, stream.handle, 0, 0, 0, stream.device});
     } else {
         stream.stalled.store(false, std::memory_order_relaxed);
     }
@@ -423,10 +491,9 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
         }
     }
     stream.stalled.store(starved, std::memory_order_relaxed);
-    if (starved && !mix.underrunReported) {
-        mix.underrunReported = true;
-        post(Event{EventType::Underrun, stream.handle, 0, 0, 0, stream.device});
-    }
+    if (starved && !mix.underrunReported)
+        mix.underrunReported =
+            post(Event{EventType::Underrun, stream.handle, 0, 0, 0, stream.device});
     return got;
 }
 
@@ -464,23 +531,37 @@ void Mixer::fire(Stream &stream, MarkType type) noexcept
     Stream::Mix &mix = stream.mix;
     const EventType event = type == MarkType::End ? EventType::End : EventType::SlideDone;
     for (int i = 0; i < mix.markCount;) {
-        const MarkSlot &mark = mix.marks[i];
-        if (mark.type != type) {
+        MarkSlot &mark = mix.marks[i];
+        if (mark.type != type || mark.spent) {
             ++i;
             continue;
         }
-        post(Event{event, stream.handle, mark.handle, mark.message, mark.channel, stream.device});
-        if (mark.oneShot)
+        // Behind events it owes already, a new one waits too, so they keep their order.
+        if (mark.owed > 0) {
+            m_eventWaits.fetch_add(1, std::memory_order_relaxed);
+            ++mark.owed;
+        } else if (!post(Event{event, stream.handle, mark.handle, mark.message, mark.channel,
+                               stream.device})) {
+            ++mark.owed;
+            m_owing = true;
+        }
+        if (mark.oneShot && mark.owed == 0)
             mix.marks[i] = mix.marks[--mix.markCount];
-        else
+        else {
+            mark.spent = mark.oneShot;
             ++i;
+        }
     }
 }
 
-void Mixer::post(const Event &event) noexcept
+bool Mixer::post(const Event &event) noexcept
 {
-    m_events.push(event);
+    if (!m_events.push(event)) {
+        m_eventWaits.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
     m_woke = true;
+    return true;
 }
 
 void Mixer::publish(Stream &stream) noexcept

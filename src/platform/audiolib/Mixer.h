@@ -53,7 +53,9 @@ inline constexpr int kMaxPeriod = 4096;
 class Mixer
 {
 public:
-    Mixer(int outputs, int sampleRate, int wakeFd);
+    // `queueLimit`: commands and events the queues hold at once; 0 = their full size (tests
+    // make them tiny to show that a full queue loses nothing).
+    Mixer(int outputs, int sampleRate, int wakeFd, int queueLimit = 0);
 
     int outputs() const { return m_outputs; }
     int sampleRate() const { return m_rate; }
@@ -64,6 +66,8 @@ public:
     std::optional<Garbage> nextGarbage() { return m_garbage.pop(); }
     float cpuLoad() const { return m_load.load(std::memory_order_relaxed); }
     std::uint64_t periods() const { return m_periods.load(std::memory_order_relaxed); }
+    // Events that found the event queue full and waited for room (none is dropped).
+    std::uint64_t eventWaits() const { return m_eventWaits.load(std::memory_order_relaxed); }
 
     // Callback thread: mixes `frames` frames (any number) into `out`, interleaved, outputs()
     // floats a frame; `out` is overwritten.
@@ -80,7 +84,10 @@ private:
     bool passEnd(Stream &stream, std::uint64_t count) noexcept;
     void stopAtEnd(Stream &stream) noexcept;
     void fire(Stream &stream, MarkType type) noexcept;
-    void post(const Event &event) noexcept;
+    void payOwed() noexcept;
+    void handBack() noexcept;
+    void detach(Stream &stream) noexcept;
+    bool post(const Event &event) noexcept;
     void publish(Stream &stream) noexcept;
     double step(const Stream &stream) const noexcept;
 
@@ -88,11 +95,16 @@ private:
     int m_rate;
     int m_wakeFd;
     SpscQueue<Command, 4096> m_commands;
-    SpscQueue<Event, 1024> m_events;
-    SpscQueue<Garbage, 1024> m_garbage;
+    SpscQueue<Event, 4096> m_events;
+    // Every command hands back at most one thing, and the UI thread empties this before it
+    // queues a command: twice the commands' room never runs full.
+    SpscQueue<Garbage, 8192> m_garbage;
     std::array<Stream *, kMaxStreamsPerDevice> m_streams{};
     int m_count = 0;
     bool m_woke = false;
+    bool m_owing = false;    // some mark owes events
+    bool m_removing = false; // some stream waits to be handed back
+    std::atomic<std::uint64_t> m_eventWaits{0};
     std::atomic<float> m_load{0};
     std::atomic<std::uint64_t> m_periods{0};
     double m_busy = 0, m_span = 0;

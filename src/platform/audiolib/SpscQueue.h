@@ -19,7 +19,7 @@ public:
     bool push(const T &item) noexcept
     {
         const std::size_t head = m_head.load(std::memory_order_relaxed);
-        if (head - m_tail.load(std::memory_order_acquire) == Capacity)
+        if (head - m_tail.load(std::memory_order_acquire) >= m_limit)
             return false;
         m_items[head & (Capacity - 1)] = item;
         m_head.store(head + 1, std::memory_order_release);
@@ -54,9 +54,12 @@ public:
 
     // Only while neither side runs.
     void clear() noexcept { m_tail.store(m_head.load()); }
+    // Only while neither side runs: holds at most `limit` items (tests make it tiny).
+    void setLimit(std::size_t limit) noexcept { m_limit = limit > 0 && limit < Capacity ? limit : Capacity; }
 
 private:
     std::array<T, Capacity> m_items{};
+    std::size_t m_limit = Capacity;
     alignas(64) std::atomic<std::size_t> m_head{0};
     alignas(64) std::atomic<std::size_t> m_tail{0};
 };

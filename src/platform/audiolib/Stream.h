@@ -88,6 +88,10 @@ struct MarkSlot
     int message = 0;
     int channel = 0;
     bool oneShot = false;
+    // Callback side: events that fired while the event queue was full, posted as soon as it has
+    // room; a one-shot mark that fired so waits (spent) until its event is out.
+    std::uint32_t owed = 0;
+    bool spent = false;
 };
 
 inline constexpr int kMaxMarks = 16;
@@ -157,6 +161,7 @@ struct Stream
         int markCount = 0;
         StreamInsert *insert = nullptr;
         bool underrunReported = false;
+        bool removing = false; // removed, waiting for room to hand it back
     } mix;
     SRC_STATE *converter = nullptr;
     std::vector<float> scratch; // one period of the stream's own samples
