@@ -67,7 +67,7 @@ bool reloadChannel(int c, bool loopIt, const char *playError)
     if (!ok)
         return false;
     if (e.ChannelWasPlaying[c])
-        LMA__Channel_SetPosition(c, e.ChannelResumePosition[c]);
+        LMA__Channel_SetPositionInSamples(c, e.ChannelResumePosition[c]);
     LMA__Channel_ApplySettings(c);
     if (e.ChannelWasPlaying[c] && !LMA__Channel_Play(c, false, loopIt))
         AddAudioDebugMessage(QLatin1String(playError) + QString::number(c));
@@ -95,7 +95,7 @@ void noteWhetherPlaying(int c)
 {
     LMAEngine &e = lmaEngine();
     e.ChannelWasPlaying[c] = LMA__Channel_IsPlaying(c);
-    e.ChannelResumePosition[c] = e.ChannelWasPlaying[c] ? LMA__Channel_GetPosition(c) : 0;
+    e.ChannelResumePosition[c] = e.ChannelWasPlaying[c] ? LMA__Channel_GetPositionInSamples(c) : 0;
 }
 
 } // namespace

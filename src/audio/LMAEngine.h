@@ -111,6 +111,7 @@ struct LMAEngine
     std::array<MarkHandle, kAudioChannels> FadeInSync{};
     std::array<MarkHandle, kAudioChannels> FadeOutSync{};
     std::array<bool, kAudioChannels> ChannelWasPlaying{};
+    // Sample frames: a reload may change the stream's sample size (bit resolution).
     std::array<std::int64_t, kAudioChannels> ChannelResumePosition{};
     // Bytes of one sample of the channel's stream: 2 for 16-bit, 4 for float streams.
     std::array<int, kAudioChannels> ChannelSampleBytes{};

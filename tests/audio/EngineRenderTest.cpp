@@ -58,6 +58,35 @@ TEST_F(EngineRender, DeviceChangeResumesWhereItWasWithThePanApplied)
     EXPECT_LT(std::fabs(stage[200]), 1e-6f); // nothing left on the old device
 }
 
+// The reload after a device or speaker change takes the sample size in force now; the
+// channel goes on at the same frame whatever it was before.
+TEST_F(EngineRender, ReloadKeepsTheFrameAcrossAChangeOfBitResolution)
+{
+    const struct
+    {
+        int before, after; // BitResolution
+        bool surround;     // else another device
+    } cases[] = {{16, 32, false}, {32, 16, false}, {16, 32, true}, {32, 16, true}};
+    ChannelAudioRecord &r = lmaEngine().ChannelAudio[2];
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " to " << c.after << " bit, "
+                                        << (c.surround ? "surround" : "device"));
+        lmaEngine().BitResolution = c.before;
+        r.Device = lmaEngine().DeviceNumbers[1];
+        r.DeviceName = "Stage";
+        ASSERT_TRUE(LMA__Channel_Load_Sound(2, writeWav(file("long.wav"), 2, 3 * kRate, 8000)));
+        LMA__Channel_SetPositionInSamples(2, 88200);
+        LMA__Channel_Play(2, false, false);
+        render(1, 256);
+        lmaEngine().BitResolution = c.after;
+        ASSERT_TRUE(c.surround ? LMA__Channel_ChangeSurround(2, "Stage")
+                               : LMA__Channel_ChangeDevice(2, "Foyer", false));
+        EXPECT_EQ(LMA__Channel_GetPositionInSamples(2), 88200 + 256);
+        EXPECT_TRUE(LMA__Channel_IsPlaying(2));
+        LMA__Stream_Free(2);
+    }
+}
+
 TEST_F(EngineRender, SettingsAttachTheActiveEffectsInChainOrder)
 {
     using audiolib::FxType;
