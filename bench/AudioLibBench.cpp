@@ -92,6 +92,51 @@ std::optional<double> renderShow(const std::vector<std::string> &files, bool eff
     return cpuSeconds() - started;
 }
 
+// Frames missing or repeated where a looping stream goes round from its loop start: a file
+// whose samples count its frames loops from the middle for five passes on a device at the
+// file's own rate, so every frame that sounds tells which one it is. -1 when it cannot run.
+long loopGapFrames(const std::string &folder)
+{
+    constexpr int rate = 44100, length = rate, start = rate / 2;
+    const std::string path = folder + "/loop-count.wav";
+    if (std::FILE *file = std::fopen(path.c_str(), "wb")) {
+        const auto put = [&](const void *data, std::size_t size) { std::fwrite(data, 1, size, file); };
+        const auto u32 = [&](std::uint32_t v) { put(&v, 4); };
+        const auto u16 = [&](std::uint16_t v) { put(&v, 2); };
+        put("RIFF", 4);
+        u32(36 + length * 4);
+        put("WAVEfmt ", 8);
+        u32(16), u16(3), u16(1), u32(rate), u32(rate * 4), u16(4), u16(32);
+        put("data", 4);
+        u32(length * 4);
+        for (int f = 0; f < length; ++f) {
+            const float sample = static_cast<float>(f) / (1 << 20);
+            put(&sample, 4);
+        }
+        std::fclose(file);
+    }
+    auto lib = audiolib::createOfflineLib({{"Loop", 2, false}});
+    lib->openDevice(1, rate, 0);
+    auto stream = lib->createFileStream(1, path, audiolib::Flag::kLoop | audiolib::Flag::kFloat);
+    if (!stream || !lib->setLoopStart(stream.value(), std::int64_t(start) * 4) ||
+        !lib->setPosition(stream.value(), std::int64_t(start) * 4))
+        return -1;
+    lib->play(stream.value(), false);
+    std::vector<float> out(2 * kPeriod);
+    long gaps = 0;
+    long previous = start - 1;
+    for (long frame = 0; frame < 5L * (length - start); frame += kPeriod) {
+        lib->render(1, out.data(), kPeriod);
+        for (int i = 0; i < kPeriod; ++i) {
+            const long now = std::lround(out[2 * static_cast<std::size_t>(i)] * (1 << 20));
+            const long expected = previous == length - 1 ? start : previous + 1;
+            gaps += std::labs(now - expected);
+            previous = now;
+        }
+    }
+    return gaps;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -149,5 +194,7 @@ int main(int argc, char **argv)
     std::printf("fx_cpu_seconds: %.3f\n", *fxCpu);
     std::printf("fx_realtime_factor: %.1f\n", kSeconds / *fxCpu);
     std::printf("fx_peak: %.3f\n", fxPeak);
+    // Goal: 0.
+    std::printf("loop_gap_frames: %ld\n", loopGapFrames(argv[1]));
     return 0;
 }

@@ -69,6 +69,9 @@ bool reloadChannel(int c, bool loopIt, const char *playError)
     if (e.ChannelWasPlaying[c])
         LMA__Channel_SetPositionInSamples(c, e.ChannelResumePosition[c]);
     LMA__Channel_ApplySettings(c);
+    // The new stream goes round from the start offset like the old one.
+    if (e.ChannelWasPlaying[c] && loopIt && c < kChannelCount)
+        LMA__Channel_SetLoop(c, true, globals().ChannelStartOffset[c]);
     if (e.ChannelWasPlaying[c] && !LMA__Channel_Play(c, false, loopIt))
         AddAudioDebugMessage(QLatin1String(playError) + QString::number(c));
     return true;
@@ -373,6 +376,20 @@ bool LMA__Channel_Play(int c, bool Restart, bool LoopIt)
             return true;
     }
     LMA__ReportError(c, QStringLiteral("Error while playing stream"));
+    return false;
+}
+
+bool LMA__Channel_SetLoop(int c, bool LoopIt, std::int64_t FromSamples)
+{
+    CHECK_OR(isAudioChannel(c), return false);
+    AudioLib *lib = audioLib();
+    const StreamHandle stream = streamOf(c);
+    const std::optional<std::int64_t> bytes =
+        framesToBytes(FromSamples, record(c).Chans, lmaEngine().ChannelSampleBytes[c]);
+    if (lib && bytes && lib->setFlags(stream, LoopIt ? audiolib::Flag::kLoop : 0).ok() &&
+        lib->setLoopStart(stream, *bytes).ok())
+        return true;
+    engineFailure("LMA__Channel_SetLoop", c, QStringLiteral("Error while setting the loop"));
     return false;
 }
 

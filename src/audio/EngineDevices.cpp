@@ -1,6 +1,7 @@
 #include "audio/EngineInternal.h"
 #include "audio/EngineMath.h"
 #include "audio/EngineSettings.h"
+#include "audio/Playback.h"
 
 #include "core/Diagnostics.h"
 #include "core/Seams.h"
@@ -230,9 +231,31 @@ void LMA__HandleEvent(const audiolib::Event &event)
 {
     using audiolib::EventType;
     if (event.type == EventType::DeviceLost) {
-        // Its channels stall; the show runs on with the others.
+        // Its channels stall until it is back; the show runs on with the others.
         AddDebugMessage(QStringLiteral("LMA: Audio device lost: ") + listedDeviceName(event.device),
                         true);
+        LMAEngine &e = lmaEngine();
+        for (int c = 0; c < kChannelCount; ++c) {
+            const StreamHandle stream = e.ChannelStream[c];
+            if (stream != 0 && !e.ChannelDeviceLost[c] && audioLib() &&
+                audioLib()->state(stream) == audiolib::PlayState::Stalled) {
+                e.ChannelDeviceLost[c] = true;
+                SoundDeviceLost(c);
+            }
+        }
+        return;
+    }
+    if (event.type == EventType::DeviceBack) {
+        AddDebugMessage(QStringLiteral("LMA: Audio device back: ") + listedDeviceName(event.device));
+        LMAEngine &e = lmaEngine();
+        for (int c = 0; c < kChannelCount; ++c) {
+            const StreamHandle stream = e.ChannelStream[c];
+            if (!e.ChannelDeviceLost[c] || !audioLib() ||
+                audioLib()->state(stream) == audiolib::PlayState::Stalled)
+                continue; // on a device still away
+            e.ChannelDeviceLost[c] = false;
+            SoundDeviceBack(c);
+        }
         return;
     }
     if (event.type == EventType::CommandsWaited || event.type == EventType::EventsWaited) {

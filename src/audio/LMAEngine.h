@@ -117,6 +117,8 @@ struct LMAEngine
     std::array<int, kAudioChannels> ChannelSampleBytes{};
     int DSPChannel = 0;
     bool PreviewLoadResult = false;
+    // Shown stopped because their device went away; shown playing again when it is back.
+    std::array<bool, kAudioChannels> ChannelDeviceLost{};
 };
 
 LMAEngine &lmaEngine();
@@ -184,6 +186,9 @@ std::int64_t LMA__Channel_GetLengthInSamples(int c);
 int LMA__Channel_GetLengthInSec(int c);
 QString LMA__Channel_GetLengthStringHMS(int c);
 bool LMA__Channel_Play(int c, bool Restart, bool LoopIt);
+// The stream loops (or not) and goes round to `FromSamples` after each end by itself,
+// sample-exact; the end message still comes on every pass.
+bool LMA__Channel_SetLoop(int c, bool LoopIt, std::int64_t FromSamples);
 bool LMA__Channel_Stop(int c);
 bool LMA__Channel_Pause(int c);
 // Left level in the low 16 bits, right in the high 16 bits, each 0 to 32768.

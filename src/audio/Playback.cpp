@@ -118,6 +118,41 @@ void pressPlaying(int c)
     }
 }
 
+// A looping channel goes round from its start offset. The library does that itself, so the
+// loop point has no gap however busy this thread is.
+void loopFromStartOffset(int c)
+{
+    // The start is set without loop mode too: loop mode switched on while the sound plays
+    // then goes round to the right frame.
+    LMA__Channel_SetLoop(c, modes(c).loop, globals().ChannelStartOffset[c]);
+}
+
+// The end of the sound, or of one pass of it. A stream that still plays went round by itself;
+// with loop mode switched off meanwhile, this pass is its last and it ends at its real end,
+// where the after-stop handling follows.
+void soundEnded(int c)
+{
+    if (LMA__Channel_IsPlaying(c)) {
+        if (modes(c).loop)
+            loopFromStartOffset(c); // a start offset moved meanwhile counts from the next pass
+        else
+            LMA__Channel_SetLoop(c, false, 0);
+        return;
+    }
+    if (!modes(c).loop) {
+        LMA__Channel_StopFade(c);
+        SoundStopped(c);
+        return;
+    }
+    // Loop mode came on while the sound played without the library's loop, so it stopped at
+    // its end: it goes round from the start offset. One stopped in between stays stopped.
+    if (LMA__Channel_GetPositionInSamples(c) >= LMA__Channel_GetLengthInSamples(c)) {
+        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        loopFromStartOffset(c);
+        LMA__Channel_Play(c, false, true);
+    }
+}
+
 // A fade step's slide ended: the next step, or the end of the fade.
 void fadeStepDone(int c, bool fadeIn)
 {
@@ -188,6 +223,26 @@ void startFadeOut(int c)
 
 } // namespace playback
 
+void SoundDeviceLost(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c), return);
+    seams().mainWindow().PlayButtonColorOFF(c);
+    seams().triggers().SetGPOByFunction(c + 1, GPOOff);
+    seams().triggers().MidiOutNoteOff(c);
+    markOnPanels(c, false);
+}
+
+void SoundDeviceBack(int Channel)
+{
+    const int c = Channel;
+    CHECK_OR(isChannel(c), return);
+    if (!LMA__Channel_IsPlaying(c))
+        return;
+    seams().mainWindow().PlayButtonColorON(c);
+    startNotifications(c);
+}
+
 void PlayButtonDown(int Channel)
 {
     const int c = Channel;
@@ -226,6 +281,7 @@ void SoundPlay(int Channel)
         return;
     }
     CHECK_OR(isChannel(c), return);
+    loopFromStartOffset(c);
     LMA__Channel_Play(c, true, modes(c).loop);
     seams().mainWindow().PlayButtonColorON(c);
 }
@@ -238,9 +294,8 @@ void SoundResume(int Channel)
         return;
     }
     CHECK_OR(isChannel(c), return);
-    // A channel with a start offset loops through the end-of-sound message, back to the
-    // offset; the library's own loop would return to the beginning of the file.
-    LMA__Channel_Play(c, false, modes(c).loop && globals().ChannelStartOffset[c] == 0);
+    loopFromStartOffset(c);
+    LMA__Channel_Play(c, false, modes(c).loop);
     const bool nearEnd = option(SettingKey::ShowEndSignal)
                          && LMA__Channel_GetPositionInSec(c)
                                 > LMA__Channel_GetLengthInSec(c)
@@ -303,15 +358,7 @@ void ChannelEngineMessage(int Message, int Channel)
         return;
     switch (Message) {
     case kMessageSoundEnd:
-        if (!modes(c).loop) {
-            LMA__Channel_StopFade(c);
-            SoundStopped(c);
-        } else if (globals().ChannelStartOffset[c] > 0) {
-            // The stream played without the library's loop and has stopped at its end.
-            LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
-            if (!LMA__Channel_IsPlaying(c))
-                LMA__Channel_Play(c, false, false);
-        }
+        soundEnded(c);
         break;
     case kMessageFadeInStep:
         fadeStepDone(c, true);

@@ -30,6 +30,10 @@ void SoundStopAndRewind(int Channel);
 void SoundStopped(int Channel);
 // Stops a playing channel and resets its displays, without jump, autostart or reload.
 void SoundStopImmediate(int Channel);
+// The channel's device went away: every view and output shows it stopped while its stream
+// waits for the device. When the device is back and the channel plays on, they show that.
+void SoundDeviceLost(int Channel);
+void SoundDeviceBack(int Channel);
 
 // What the main window does with the engine's messages (end of sound, fade-in and fade-out
 // step done): continues stepped fades, loops back to the start offset, ends a fade-out in a

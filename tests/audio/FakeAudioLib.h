@@ -29,6 +29,7 @@ public:
         std::uint32_t flags = 0;
         File file;
         std::int64_t position = 0;
+        std::int64_t loopStart = 0; // bytes
         audiolib::PlayState state = audiolib::PlayState::Stopped;
         audiolib::Attributes attributes;
         std::uint32_t sliding = 0;
@@ -74,7 +75,7 @@ public:
     {
         Stream &s = streams.at(stream);
         fire(stream, audiolib::MarkType::End);
-        s.position = 0;
+        s.position = (s.flags & audiolib::Flag::kLoop) ? s.loopStart : 0;
         if (!(s.flags & audiolib::Flag::kLoop))
             s.state = audiolib::PlayState::Stopped;
     }
@@ -156,6 +157,13 @@ public:
             return fail(audiolib::ErrorCode::Handle);
         Stream &s = streams.at(stream);
         s.flags = (s.flags & ~audiolib::Flag::kLoop) | (flags & audiolib::Flag::kLoop);
+        return ok();
+    }
+    audiolib::Status setLoopStart(audiolib::StreamHandle stream, std::int64_t bytes) override
+    {
+        if (!streams.count(stream))
+            return fail(audiolib::ErrorCode::Handle);
+        streams.at(stream).loopStart = bytes;
         return ok();
     }
     audiolib::Status play(audiolib::StreamHandle stream, bool restart) override

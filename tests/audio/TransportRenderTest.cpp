@@ -45,6 +45,28 @@ QString writeWav(const QTemporaryDir &dir, const QString &name, int frames,
     return path;
 }
 
+// A 16-bit stereo WAV file whose frames tell their own number: the left side holds it modulo
+// 32768, the right side how many times 32768 fit, each a step of the 16-bit scale.
+QString writeCountingWav(const QTemporaryDir &dir, const QString &name, int frames)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(frames) * 4;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(kRate) << quint32(kRate * 4)
+        << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (int f = 0; f < frames; ++f)
+        out << qint16(f % 32768) << qint16(f / 32768);
+    return path;
+}
+
 class TransportRender : public ::testing::Test
 {
 protected:
@@ -221,6 +243,117 @@ TEST_F(TransportRender, LoopModeReturnsToTheStartOffsetAtTheEnd)
     EXPECT_NEAR(back->front(), 0.25, 1e-4);
     EXPECT_NEAR(back->back(), 0.25 + 0.5 * (kPeriod - 1) / kRate, 1e-4);
     EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+}
+
+// The loop point of a channel with a start offset has no gap and no repeat: after the last
+// frame of the sound comes the frame at the offset, pass after pass.
+TEST_F(TransportRender, LoopFromAStartOffsetIsSampleExact)
+{
+    const int length = kRate, offset = kRate / 2;
+    load(writeCountingWav(dir, "count.wav", length));
+    lmaEngine().ChannelAudio[kC].Volume = 100; // the samples come out as they are
+    channelModel().modes[kC].loop = true;
+    SetStartOffset(kC, offset);
+
+    PlayButtonDown(kC);
+    std::vector<int> sounded;
+    for (int i = 0; i < 6 * offset / kPeriod; ++i) {
+        std::vector<float> out(kPeriod * 2);
+        ASSERT_TRUE(audioLib()->render(lmaEngine().ChannelAudio[kC].Device, out.data(), kPeriod));
+        audioLib()->deliverEvents();
+        for (int f = 0; f < kPeriod; ++f)
+            sounded.push_back(int(std::lround(out[2 * f] * 32768)) +
+                              32768 * int(std::lround(out[2 * f + 1] * 32768)));
+    }
+    ASSERT_EQ(sounded.front(), offset);
+    int passes = 0, faults = 0;
+    for (std::size_t i = 1; i < sounded.size(); ++i) {
+        const bool wrap = sounded[i - 1] == length - 1 && sounded[i] == offset;
+        passes += wrap;
+        faults += !wrap && sounded[i] != sounded[i - 1] + 1;
+    }
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(passes, 5);
+    EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+    EXPECT_FALSE(views.events.contains("OFF"));
+}
+
+// Loop mode switched off while the sound loops: each pass end leaves the channel playing, and
+// the displays and outputs show the stop only when the sound really ends.
+TEST_F(TransportRender, LoopSwitchedOffPlaysToTheRealEndAndStopsThere)
+{
+    load(writeWav(dir, "dc.wav", kRate / 2, [](int) { return 0.5; })); // 50 periods
+    channelModel().modes[kC].loop = true;
+    PlayButtonDown(kC);
+    periodEnds(60);
+    channelModel().modes[kC].loop = false;
+    views.events.clear();
+
+    int lastSounding = -1;
+    for (int i = 60; i < 200; ++i) {
+        const double level = period().back();
+        if (level != 0)
+            lastSounding = i;
+        if (LMA__Channel_IsPlaying(kC)) {
+            EXPECT_NEAR(level, TransportRender::level(94), 1e-4) << "period " << i;
+            EXPECT_TRUE(views.events.isEmpty()) << "period " << i;
+        }
+    }
+    // The pass playing when the message came was the last: it ended at a real end.
+    EXPECT_EQ((lastSounding + 1) % 50, 0);
+    EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    EXPECT_EQ(text(views.events), "OFF, GPO-, NOTE-, LD1row");
+}
+
+// A device that goes away and comes back: its channel shows stopped meanwhile and playing
+// again afterwards, and sounds on from where it stalled; a channel on the other device never
+// stops.
+TEST_F(TransportRender, ALostDeviceComesBackAndItsChannelPlaysOn)
+{
+    installRecorder(nullptr);
+    resetLMAEngine();
+    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}, {"Foyer", 2, false}}));
+    ASSERT_TRUE(LMA__Start());
+    installRecorder(&views);
+    const int stage = lmaEngine().DeviceNumbers[1], foyer = lmaEngine().DeviceNumbers[2];
+    const QString path = writeWav(dir, "dc.wav", 3 * kRate, [](int) { return 0.5; });
+    load(path); // channel 0 on the first device
+    lmaEngine().ChannelAudio[1].Device = foyer;
+    lmaEngine().ChannelAudio[1].DeviceName = "Foyer";
+    ASSERT_TRUE(LMA__Channel_Load_Sound(1, path));
+    globals().ChannelLoaded[1] = true;
+    PlayButtonDown(kC);
+    PlayButtonDown(1);
+    const auto foyerPeriod = [&] {
+        std::vector<float> out(kPeriod * 2);
+        EXPECT_TRUE(audioLib()->render(foyer, out.data(), kPeriod).ok());
+        audioLib()->deliverEvents();
+        return out.back();
+    };
+    for (int i = 0; i < 10; ++i) {
+        period();
+        foyerPeriod();
+    }
+    const std::int64_t stalledAt = LMA__Channel_GetPositionInSamples(kC);
+    views.events.clear();
+
+    ASSERT_TRUE(audioLib()->simulateDeviceLoss(stage).ok());
+    audioLib()->deliverEvents();
+    EXPECT_EQ(text(views.events), "OFF, GPO-, NOTE-");
+    EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NEAR(foyerPeriod(), level(94), 1e-4);
+    EXPECT_TRUE(LMA__Channel_IsPlaying(1));
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), stalledAt);
+
+    views.events.clear();
+    ASSERT_TRUE(audioLib()->simulateDeviceReturn(stage).ok());
+    audioLib()->deliverEvents();
+    EXPECT_EQ(text(views.events), "ON, GPO+, NOTE+");
+    EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
+    EXPECT_NEAR(period().front(), level(94), 1e-4);
+    EXPECT_EQ(LMA__Channel_GetPositionInSamples(kC), stalledAt + kPeriod);
+    EXPECT_TRUE(LMA__Channel_IsPlaying(1));
 }
 
 // After a natural end the channel stands at its start offset, and the next press plays from it.

@@ -37,8 +37,8 @@ const PressCase kPressCases[] = {
      PlayState::Playing, 0, {}, kStart, false},
     {"StoppedInLoopModeGetsTheLoopFlag", Before::Stopped, false, false, false, false, true, 0,
      PlayState::Playing, 0, {}, kStart, true},
-    {"StoppedWithOffsetResumesThereWithoutLoopFlag", Before::Stopped, false, false, false, false,
-     true, 44100, PlayState::Playing, 0, {}, kStart, false},
+    {"StoppedWithOffsetResumesThereAndLoopsFromIt", Before::Stopped, false, false, false, false,
+     true, 44100, PlayState::Playing, 0, {}, kStart, true},
     {"StoppedWithFadeInRisesFromSilence", Before::Stopped, true, true, true, true, false, 0,
      PlayState::Playing, 0, {kIn1}, kStart, false},
     {"PausedResumesWhereItStood", Before::Paused, false, false, false, false, false, 0,
@@ -293,7 +293,8 @@ TEST_F(Transport, ImmediateStopResetsEverythingWithoutJump)
     EXPECT_TRUE(views.events.isEmpty());
 }
 
-// A natural end, a loop with a start offset, and the loop flag of a loop without offset.
+// A loop with a start offset goes round there by the library's own loop; with loop mode
+// switched off, the pass playing is the last and the after-stop handling follows its end.
 TEST_F(Transport, EndOfSoundStopsOrLoopsBackToTheOffset)
 {
     load(kC, "/s/a.wav");
@@ -301,14 +302,21 @@ TEST_F(Transport, EndOfSoundStopsOrLoopsBackToTheOffset)
     globals().ChannelStartOffset[kC] = 44100;
     LMA__Channel_SetPositionInSamples(kC, 44100);
     PlayButtonDown(kC);
-    EXPECT_FALSE(fakeStream(kC).flags & audiolib::Flag::kLoop);
-    lib->reachEnd(stream(kC));                  // without the library's loop it stops there
+    EXPECT_TRUE(fakeStream(kC).flags & audiolib::Flag::kLoop);
+    EXPECT_EQ(fakeStream(kC).loopStart / 4, 44100);
+    lib->reachEnd(stream(kC));                  // the library goes round by itself
     deliver();
     EXPECT_EQ(state(kC), PlayState::Playing);
     EXPECT_EQ(frames(kC), 44100);
 
     modes(kC).loop = false;
-    lib->reachEnd(stream(kC));
+    views.events.clear();
+    lib->reachEnd(stream(kC));                  // a pass end: the sound plays on
+    deliver();
+    EXPECT_EQ(state(kC), PlayState::Playing);
+    EXPECT_FALSE(fakeStream(kC).flags & audiolib::Flag::kLoop);
+    EXPECT_TRUE(views.events.isEmpty());
+    lib->reachEnd(stream(kC));                  // its real end
     deliver();
     EXPECT_EQ(state(kC), PlayState::Stopped);
     EXPECT_EQ(frames(kC), 44100);               // ready at its start offset

@@ -36,7 +36,7 @@ TEST_F(EngineMessages, EndOfSoundByLoopModeAndStartOffset)
         {false, 0, false, -1},
         {false, 44100, false, 44100},   // the after-stop handling returns to the offset
         {true, 0, true, -1},
-        {true, 44100, true, 44100},
+        {true, 44100, true, -1},        // the library went round to the offset by itself
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "loop " << k.loop << " offset " << k.offset);

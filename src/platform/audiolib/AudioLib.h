@@ -180,6 +180,7 @@ enum class EventType {
     End,
     SlideDone,
     DeviceLost, // the device stopped; its streams are stalled. stream/mark 0, device set
+    DeviceBack, // the lost device is open again; its streams go on as they were. device set
     Underrun,   // the decoder fell behind on this stream (reported once per stream)
     // A queue between the UI thread and the device ran full since the last report: `count`
     // commands or events of the device waited for room. None was lost. stream/mark 0.
@@ -241,6 +242,10 @@ public:
     virtual Result<ChannelInfo> channelInfo(StreamHandle stream) const = 0;
     // Replaces the loop flag (the other flags are fixed at creation).
     virtual Status setFlags(StreamHandle stream, std::uint32_t flags) = 0;
+    // Where a looping stream goes on after each end (bytes, as positions; 0 = its beginning,
+    // before its end). The stream goes round by itself, the end and the loop start back to
+    // back; the End event still comes on every pass. A change counts from the next pass.
+    virtual Status setLoopStart(StreamHandle stream, std::int64_t bytes) = 0;
 
     virtual Status play(StreamHandle stream, bool restart) = 0;
     virtual Status pause(StreamHandle stream) = 0;
@@ -314,6 +319,13 @@ public:
     // Behaves as if the device had been unplugged: its streams stall and a DeviceLost event is
     // queued. NotAvailable on real devices, which are watched for this by themselves.
     virtual Status simulateDeviceLoss(int device)
+    {
+        (void)device;
+        return {ErrorCode::NotAvailable};
+    }
+    // The lost device is back: it is opened again at once, as real devices are by the watch
+    // that tries them every 200 ms. NotAvailable on real devices.
+    virtual Status simulateDeviceReturn(int device)
     {
         (void)device;
         return {ErrorCode::NotAvailable};

@@ -118,6 +118,10 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
 Status Library::post(Stream &stream, Command command)
 {
     Hardware &hardware = *m_hardware[static_cast<std::size_t>(stream.hardware)];
+    // A device that went away and may come back takes changes on its streams here; its
+    // streams are set up from them when it returns.
+    if (hardware.lost && hardware.reopenable)
+        return {};
     if (hardware.lost || !hardware.mixer)
         return {ErrorCode::DeviceLost, hardware.raw.name};
     command.stream = &stream;
@@ -208,6 +212,19 @@ Status Library::setFlags(StreamHandle handle, std::uint32_t flags)
         return done(Status{ErrorCode::Handle});
     stream->loop.store((flags & Flag::kLoop) != 0);
     m_worker.wake();
+    return done(Status{});
+}
+
+Status Library::setLoopStart(StreamHandle handle, std::int64_t bytes)
+{
+    Stream *stream = find(handle);
+    if (!stream)
+        return done(Status{ErrorCode::Handle});
+    const std::int64_t frame = bytes / frameBytes(*stream);
+    const std::int64_t length = stream->lengthFrames.load();
+    if (bytes < 0 || (length > 0 && frame >= length))
+        return done(Status{ErrorCode::Position, std::to_string(bytes) + " bytes"});
+    stream->loopStart.store(frame);
     return done(Status{});
 }
 
@@ -468,6 +485,7 @@ Result<MarkHandle> Library::setMark(StreamHandle handle, MarkType type, int mess
         return done(Result<MarkHandle>(status));
     stream->liveMarks.push_back(m_nextMark);
     stream->oneShotMarks.push_back(oneShot);
+    stream->markSlots.push_back(command.mark);
     return done(Result<MarkHandle>(m_nextMark++));
 }
 
@@ -482,6 +500,7 @@ Status Library::removeMark(StreamHandle handle, MarkHandle mark)
     const auto index = it - stream->liveMarks.begin();
     stream->liveMarks.erase(it);
     stream->oneShotMarks.erase(stream->oneShotMarks.begin() + index);
+    stream->markSlots.erase(stream->markSlots.begin() + index);
     Command command;
     command.kind = Command::Kind::RemoveMark;
     command.mark.handle = mark;

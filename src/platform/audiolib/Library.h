@@ -46,6 +46,8 @@ struct Hardware
     bool probed = false;
     DeviceCaps caps;
     int queueLimit = 0;
+    int bufferMs = 0;
+    bool reopenable = false; // lost while open: tried again until it is back
     // Commands that found the mixer's queue full, in order; they go before any newer one.
     std::deque<Command> backlog;
     std::uint64_t commandWaits = 0;
@@ -77,6 +79,7 @@ public:
     Status preBuffer(StreamHandle stream, int ms) override;
     Result<ChannelInfo> channelInfo(StreamHandle stream) const override;
     Status setFlags(StreamHandle stream, std::uint32_t flags) override;
+    Status setLoopStart(StreamHandle stream, std::int64_t bytes) override;
     Status play(StreamHandle stream, bool restart) override;
     Status pause(StreamHandle stream) override;
     Status stop(StreamHandle stream) override;
@@ -105,6 +108,7 @@ public:
     StreamInsert *insert(StreamHandle stream) const override;
     Status render(int device, float *out, int frames) override;
     Status simulateDeviceLoss(int device) override;
+    Status simulateDeviceReturn(int device) override;
 
 private:
     // Records the outcome of a call for lastError() and passes it on.
@@ -157,6 +161,8 @@ private:
     void reportWaits();
     void watchDevices();
     void loseDevice(Hardware &hardware);
+    // Opens a lost device again and puts its streams back as the UI thread has them.
+    bool reopen(Hardware &hardware);
     void wakeUi();
 
     bool m_offline;

@@ -154,8 +154,10 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     }
     hardware->mixer = std::move(mixer);
     hardware->rate = sampleRate;
+    hardware->bufferMs = bufferMs;
     hardware->users = 1;
     hardware->lost = false;
+    hardware->reopenable = false;
     hardware->stallTicks = 0;
     return done(Status{});
 }
@@ -208,6 +210,7 @@ Status Library::freeDevice(int device)
     if (hardware->output)
         hardware->output->close();
     hardware->lost = true; // the callback is stopped: streams are freed at once
+    hardware->reopenable = false;
     hardware->backlog.clear();
     for (const StreamHandle handle : streams)
         freeStream(handle);
@@ -315,7 +318,8 @@ bool Library::markFired(StreamHandle stream, MarkHandle mark) const
 // events of it that are queued already. A one-shot mark is used up by its event.
 bool Library::wanted(const Event &event)
 {
-    if (event.type == EventType::DeviceLost || event.type == EventType::CommandsWaited ||
+    if (event.type == EventType::DeviceLost || event.type == EventType::DeviceBack ||
+        event.type == EventType::CommandsWaited ||
         event.type == EventType::EventsWaited)
         return true;
     Stream *stream = find(event.stream);
@@ -330,6 +334,7 @@ bool Library::wanted(const Event &event)
     if (stream->oneShotMarks[static_cast<std::size_t>(index)]) {
         stream->liveMarks.erase(it);
         stream->oneShotMarks.erase(stream->oneShotMarks.begin() + index);
+        stream->markSlots.erase(stream->markSlots.begin() + index);
     }
     return true;
 }
@@ -420,9 +425,23 @@ Status Library::simulateDeviceLoss(int device)
     return done(Status{});
 }
 
+Status Library::simulateDeviceReturn(int device)
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!m_offline)
+        return done(Status{ErrorCode::NotAvailable, "real devices are watched by themselves"});
+    if (!hardware || !hardware->lost || !hardware->reopenable)
+        return done(Status{ErrorCode::NotAvailable, "the device is not lost"});
+    return done(reopen(*hardware) ? Status{} : Status{ErrorCode::Driver});
+}
+
 void Library::watchDevices()
 {
     for (auto &hardware : m_hardware) {
+        if (hardware->lost && hardware->reopenable) {
+            reopen(*hardware);
+            continue;
+        }
         if (!hardware->output || !hardware->output->isOpen() || hardware->lost)
             continue;
         const std::uint64_t periods = hardware->mixer->periods();
@@ -442,6 +461,7 @@ void Library::loseDevice(Hardware &hardware)
     if (hardware.output)
         hardware.output->close();
     hardware.lost = true;
+    hardware.reopenable = true;
     hardware.backlog.clear();
     for (auto &[handle, stream] : m_streams) {
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware)
@@ -456,6 +476,67 @@ void Library::loseDevice(Hardware &hardware)
     event.device = hardware.firstEntry;
     m_pendingEvents.push_back(event);
     wakeUi();
+}
+
+bool Library::reopen(Hardware &hardware)
+{
+    auto mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
+                                         hardware.queueLimit);
+    std::unique_ptr<portaudio::Output> output;
+    if (!m_offline) {
+        output = std::make_unique<portaudio::Output>();
+        if (!output->open(hardware.paIndex, hardware.raw.outputs, hardware.rate,
+                          hardware.bufferMs, mixer.get()))
+            return false; // not back yet
+    }
+    // The old callback has stopped: its events still count, what it handed back goes (the
+    // streams that waited for it were freed at the loss), and the commands it never ran are
+    // replaced by what the UI thread holds now.
+    takeEvents();
+    while (auto garbage = hardware.mixer->nextGarbage())
+        delete garbage->insert;
+    using State = Stream::Mix::State;
+    for (auto &[handle, owned] : m_streams) {
+        Stream &stream = *owned;
+        if (m_hardware[static_cast<std::size_t>(stream.hardware)].get() != &hardware)
+            continue;
+        Stream::Mix &mix = stream.mix;
+        mix.playSeq = stream.playSeq;
+        mix.state = stream.uiState == PlayState::Paused ? State::Paused
+                    : stream.uiState == PlayState::Playing && !ended(stream) ? State::Playing
+                                                                            : State::Stopped;
+        mix.volume.set(stream.attributes.volume);
+        mix.pan.set(stream.attributes.pan);
+        mix.frequency.set(stream.attributes.frequency);
+        mix.markCount = 0;
+        for (const MarkSlot &mark : stream.markSlots)
+            mix.marks[static_cast<std::size_t>(mix.markCount++)] = mark;
+        if (mix.insert != stream.uiInsert) {
+            delete mix.insert;
+            mix.insert = stream.uiInsert;
+        }
+        mix.underrunReported = false;
+        mix.removing = false;
+        stream.pendingSlides = 0;
+        stream.stalled = false;
+        stream.lost = false;
+    }
+    hardware.mixer = std::move(mixer);
+    hardware.output = std::move(output);
+    hardware.lost = false;
+    hardware.reopenable = false;
+    hardware.stallTicks = 0;
+    hardware.lastPeriods = 0;
+    for (auto &[handle, owned] : m_streams) {
+        if (m_hardware[static_cast<std::size_t>(owned->hardware)].get() == &hardware)
+            post(*owned, Command::Kind::Add);
+    }
+    Event event;
+    event.type = EventType::DeviceBack;
+    event.device = hardware.firstEntry;
+    m_pendingEvents.push_back(event);
+    wakeUi();
+    return true;
 }
 
 std::unique_ptr<AudioLib> createPortAudioLib()

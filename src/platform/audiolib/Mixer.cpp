@@ -373,15 +373,15 @@ int Mixer::pullDirect(Stream &stream, float *dst, int frames) noexcept
     while (got < frames && mix.ring) {
         SampleRing &ring = *mix.ring;
         const std::uint64_t written = ring.written.load(std::memory_order_acquire);
-        const std::uint64_t *end = ring.ends.peek();
-        if (end && *end == mix.readCount) {
+        const RingEnd *end = ring.ends.peek();
+        if (end && end->count == mix.readCount) {
             if (!passEnd(stream, *end))
                 return got;
             continue;
         }
         std::uint64_t limit = std::min<std::uint64_t>(frames - got, written - mix.readCount);
         if (end)
-            limit = std::min(limit, *end - mix.readCount);
+            limit = std::min(limit, end->count - mix.readCount);
         if (limit == 0)
             break; // the decoder is behind
         while (limit > 0) {
@@ -417,8 +417,8 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
         SampleRing &ring = *mix.ring;
         if (mix.inOffset == mix.inCount && !mix.inputEnded) {
             mix.inOffset = mix.inCount = 0;
-            const std::uint64_t *end = ring.ends.peek();
-            if (end && *end == mix.readCount) {
+            const RingEnd *end = ring.ends.peek();
+            if (end && end->count == mix.readCount) {
                 ring.ends.pop();
                 if (mix.endCount < static_cast<int>(mix.ends.size()))
                     mix.ends[mix.endCount++] = *end;
@@ -430,7 +430,7 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
             const std::uint64_t written = ring.written.load(std::memory_order_acquire);
             std::uint64_t take = std::min<std::uint64_t>(written - mix.readCount, kInChunk);
             if (end)
-                take = std::min(take, *end - mix.readCount);
+                take = std::min(take, end->count - mix.readCount);
             for (std::uint64_t copied = 0; copied < take;) {
                 const std::uint64_t index = mix.readCount & (ring.capacity - 1);
                 const std::uint64_t run = std::min(take - copied, ring.capacity - index);
@@ -463,8 +463,8 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
             mix.frequency.slide)
             fire(stream, MarkType::SlideDone);
         // End marks fire when the end sounds, not when the converter took it in.
-        while (mix.endCount > 0 && mix.cursor >= static_cast<double>(mix.ends[0])) {
-            const std::uint64_t end = mix.ends[0];
+        while (mix.endCount > 0 && mix.cursor >= static_cast<double>(mix.ends[0].count)) {
+            const RingEnd end = mix.ends[0];
             std::copy(mix.ends.begin() + 1, mix.ends.begin() + mix.endCount, mix.ends.begin());
             --mix.endCount;
             if (!passEnd(stream, end))
@@ -473,7 +473,7 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
         if (data.output_frames_gen == 0 && data.input_frames_used == 0) {
             if (mix.inputEnded) {
                 while (mix.endCount > 0) { // the converter's tail is out: the sound has ended
-                    const std::uint64_t end = mix.ends[0];
+                    const RingEnd end = mix.ends[0];
                     std::copy(mix.ends.begin() + 1, mix.ends.begin() + mix.endCount,
                               mix.ends.begin());
                     --mix.endCount;
@@ -497,9 +497,9 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
     return got;
 }
 
-// The play position reached the end of the file at ring count `count`. False when the stream
-// stopped there.
-bool Mixer::passEnd(Stream &stream, std::uint64_t count) noexcept
+// The play position reached the end of the file at ring count `end.count`. False when the
+// stream stopped there.
+bool Mixer::passEnd(Stream &stream, const RingEnd &end) noexcept
 {
     Stream::Mix &mix = stream.mix;
     if (!mix.converting)
@@ -508,11 +508,11 @@ bool Mixer::passEnd(Stream &stream, std::uint64_t count) noexcept
     if (mix.state != Stream::Mix::State::Playing)
         return false;
     if (stream.loop.load(std::memory_order_relaxed) || (mix.converting && !mix.inputEnded)) {
-        mix.baseCount = count;
-        mix.baseFrame = 0;
+        mix.baseCount = end.count;
+        mix.baseFrame = end.next;
         return true;
     }
-    mix.baseCount = count;
+    mix.baseCount = end.count;
     mix.baseFrame = stream.lengthFrames.load(std::memory_order_relaxed);
     stopAtEnd(stream);
     return false;

@@ -81,7 +81,7 @@ private:
     void runSlidesIdle(Stream &stream, int frames) noexcept;
     int pullDirect(Stream &stream, float *dst, int frames) noexcept;
     int pullConverted(Stream &stream, float *dst, int frames) noexcept;
-    bool passEnd(Stream &stream, std::uint64_t count) noexcept;
+    bool passEnd(Stream &stream, const RingEnd &end) noexcept;
     void stopAtEnd(Stream &stream) noexcept;
     void fire(Stream &stream, MarkType type) noexcept;
     void payOwed() noexcept;

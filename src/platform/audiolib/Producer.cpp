@@ -28,8 +28,9 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
         if (stream.waitingAtEnd) {
             if (!stream.loop.load(std::memory_order_relaxed) || passFrames == 0)
                 break;
-            // The loop flag came after the end was decoded: go on with the next pass.
-            if (!decoder.seek(0))
+            // Looping: the next pass follows at once from the loop start, so the callback plays
+            // the end and the loop start back to back.
+            if (!decoder.seek(stream.wrapFrame))
                 break;
             stream.waitingAtEnd = false;
             passFrames = 0;
@@ -49,8 +50,10 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
         if (got == want)
             continue;
         // The end of the file (or a decoding error, which ends the sound there).
-        if (!ring.ends.push(written + static_cast<std::uint64_t>(std::max(got, 0))))
+        const std::int64_t next = stream.loopStart.load(std::memory_order_relaxed);
+        if (!ring.ends.push(RingEnd{written + static_cast<std::uint64_t>(std::max(got, 0)), next}))
             break;
+        stream.wrapFrame = next;
         stream.lengthFrames.store(decoder.lengthFrames(), std::memory_order_relaxed);
         stream.waitingAtEnd = true;
     }

@@ -16,6 +16,14 @@ namespace audiolib {
 
 class FileDecoder;
 
+// Where a stretch reached the end of the file (ring count), and the file frame its sound goes
+// on with when the stream loops: the loop start in force when the end was decoded.
+struct RingEnd
+{
+    std::uint64_t count = 0;
+    std::int64_t next = 0;
+};
+
 // Decoded samples of one stretch of a file at the device's rate, written by the decoder side
 // and read by the device callback. Counts are frames since the stretch began and only grow.
 struct SampleRing
@@ -26,8 +34,8 @@ struct SampleRing
     std::atomic<std::uint64_t> written{0}; // producer
     std::atomic<std::uint64_t> read{0};    // consumer
     std::int64_t startFrame = 0;           // file frame at count 0; set before publishing
-    // Counts at which the file ended (looping streams carry on with frame 0 after each).
-    SpscQueue<std::uint64_t, 256> ends;
+    // Where the file ended (looping streams carry on with their loop start after each).
+    SpscQueue<RingEnd, 256> ends;
 
     float *at(std::uint64_t count) { return samples.data() + (count & (capacity - 1)) * channels; }
     // Producer, only while the consumer does not read this ring.
@@ -122,12 +130,14 @@ struct Stream
     std::mutex producerMutex;
     std::unique_ptr<FileDecoder> decoder;
     bool waitingAtEnd = false; // ended without looping; goes on if the loop flag comes
+    std::int64_t wrapFrame = 0; // where the next pass begins (the loop start at the end)
     std::array<SampleRing, 2> rings;
 
     // Shared.
     std::atomic<std::uint32_t> published{0}; // (epoch << 1) | ring, written by the producer
     std::atomic<int> consumerRing{-1};       // ring the callback reads
     std::atomic<bool> loop{false};
+    std::atomic<std::int64_t> loopStart{0}; // file frame a looping stream goes on with
     std::atomic<std::int64_t> lengthFrames{0};
     std::atomic<std::int64_t> positionFrames{0}; // published by the callback
     std::atomic<std::uint32_t> positionEpoch{0}; // epoch that position belongs to
@@ -154,7 +164,7 @@ struct Stream
         std::vector<float> in;   // converter input not yet taken
         int inOffset = 0, inCount = 0;
         bool inputEnded = false;
-        std::array<std::uint64_t, 64> ends{}; // passed to the converter, not yet sounded
+        std::array<RingEnd, 64> ends{}; // passed to the converter, not yet sounded
         int endCount = 0;
         Ramp volume, pan, frequency;
         std::array<MarkSlot, kMaxMarks> marks{};
@@ -177,6 +187,7 @@ struct Stream
     Attributes attributes;
     std::vector<MarkHandle> liveMarks; // marks whose events are still wanted
     std::vector<bool> oneShotMarks;    // alongside liveMarks
+    std::vector<MarkSlot> markSlots;   // alongside liveMarks: set again when a device returns
     StreamInsert *uiInsert = nullptr;
 };
 

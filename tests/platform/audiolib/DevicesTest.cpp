@@ -115,3 +115,47 @@ TEST(AudioLibDevices, ThirtyThreeStreamsMixWithoutUnderrun)
     const std::vector<float> steady(out.begin() + 2 * 4800, out.end());
     EXPECT_NEAR(rms(steady, 2) / singleLevel, 33 * std::pow(10.0, -30 / 20.0), 0.02);
 }
+
+// A device that went away comes back with its streams as the UI thread has them: a playing one
+// goes on at the frame where it stalled, a paused one stays paused, one stopped meanwhile stays
+// stopped, and a level set meanwhile applies. The other device plays on throughout.
+TEST(AudioLibDevices, ALostDeviceComesBackWithItsStreamsWhereTheyWere)
+{
+    OfflineRig rig({{"Stage", 2, false}, {"Foyer", 2, false}});
+    AudioLib &lib = rig.lib();
+    const std::string path = writeWav(rig.dir, "ramp.wav", OfflineRig::kRate, 1, 20000,
+                                      [](int f, int) { return static_cast<float>(f + 1) / 100000.0f; });
+    const StreamHandle playing = rig.load(path, Flag::kFloat, 1);
+    const StreamHandle paused = rig.load(path, Flag::kFloat, 1);
+    const StreamHandle stopped = rig.load(path, Flag::kFloat, 1);
+    const StreamHandle foyer = rig.load(path, Flag::kFloat, 2);
+    ASSERT_TRUE(lib.setMark(playing, MarkType::End, 1025, 7, false));
+    for (const StreamHandle stream : {playing, paused, stopped, foyer})
+        lib.play(stream, false);
+    rig.render(1024, 1);
+    rig.render(1024, 2);
+    lib.pause(paused);
+
+    ASSERT_TRUE(lib.simulateDeviceLoss(1));
+    rig.render(1024, 2);
+    EXPECT_EQ(lib.state(playing), PlayState::Stalled);
+    EXPECT_TRUE(lib.stop(stopped));
+    EXPECT_TRUE(lib.setVolume(playing, 94));
+    EXPECT_EQ(lib.position(foyer).value(), 2048 * 4); // the other device never stopped
+
+    ASSERT_TRUE(lib.simulateDeviceReturn(1));
+    const auto out = rig.render(256, 1);
+    EXPECT_EQ(lib.state(playing), PlayState::Playing);
+    EXPECT_EQ(lib.state(paused), PlayState::Paused);
+    EXPECT_EQ(lib.state(stopped), PlayState::Stopped);
+    EXPECT_NEAR(out[0], 1025 / 100000.0 * std::pow(10.0, -6 / 20.0), 1e-7); // frame 1024 on
+    EXPECT_EQ(lib.position(playing).value(), (1024 + 256) * 4);
+
+    rig.render(20000, 1);
+    std::vector<EventType> seen;
+    for (const Event &event : rig.events)
+        seen.push_back(event.type);
+    EXPECT_EQ(seen, (std::vector<EventType>{EventType::DeviceLost, EventType::DeviceBack,
+                                            EventType::End}));
+    EXPECT_EQ(lib.state(playing), PlayState::Stopped);
+}
