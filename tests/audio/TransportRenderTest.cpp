@@ -21,9 +21,9 @@ using audiolib::PlayState;
 constexpr int kRate = 44100;
 constexpr int kPeriod = 441;   // 10 ms
 
-// A 16-bit stereo WAV file, both sides the same value per frame.
-QString writeWav(const QTemporaryDir &dir, const QString &name, int frames,
-                 const std::function<double(int)> &value)
+// A 16-bit stereo WAV file; `sides` gives the left and right sample of each frame.
+QString writeStereoWav(const QTemporaryDir &dir, const QString &name, int frames,
+                       const std::function<std::pair<qint16, qint16>(int)> &sides)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -39,32 +39,28 @@ QString writeWav(const QTemporaryDir &dir, const QString &name, int frames,
     out.writeRawData("data", 4);
     out << dataBytes;
     for (int f = 0; f < frames; ++f) {
-        const auto sample = qint16(std::lround(value(f) * 32768));
-        out << sample << sample;
+        const auto [left, right] = sides(f);
+        out << left << right;
     }
     return path;
 }
 
-// A 16-bit stereo WAV file whose frames tell their own number: the left side holds it modulo
-// 32768, the right side how many times 32768 fit, each a step of the 16-bit scale.
+// Both sides the same value per frame.
+QString writeWav(const QTemporaryDir &dir, const QString &name, int frames,
+                 const std::function<double(int)> &value)
+{
+    return writeStereoWav(dir, name, frames, [&](int f) {
+        const auto sample = qint16(std::lround(value(f) * 32768));
+        return std::pair{sample, sample};
+    });
+}
+
+// Frames that tell their own number: the left side holds it modulo 32768, the right side how
+// many times 32768 fit, each a step of the 16-bit scale.
 QString writeCountingWav(const QTemporaryDir &dir, const QString &name, int frames)
 {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataBytes = quint32(frames) * 4;
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << quint32(kRate) << quint32(kRate * 4)
-        << quint16(4) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (int f = 0; f < frames; ++f)
-        out << qint16(f % 32768) << qint16(f / 32768);
-    return path;
+    return writeStereoWav(dir, name, frames,
+                          [](int f) { return std::pair{qint16(f % 32768), qint16(f / 32768)}; });
 }
 
 class TransportRender : public ::testing::Test
