@@ -30,6 +30,11 @@ public:
     virtual void channelInfoChanged(int /*channel*/) {}
     virtual void setOutputDevices(const QStringList & /*descriptions*/) {} // cmbOutputChannels
     virtual void volumeChanged(int /*channel*/) {}
+    // Other windows move the strip's controls as the operator does: the control shows the
+    // value and acts on the selected channel (the output list by its list position).
+    virtual void cmbOutputChannels_Click(int /*index*/) {}
+    virtual void sldVolume_Scroll(int /*volume*/) {}
+    virtual void knPan_Scroll(int /*pan*/) {}
     // Play buttons and time displays
     virtual void PlayButtonColor(int /*channel*/, QColor /*colour*/) {}
     virtual void PlayButtonColorON(int /*channel*/) {}
@@ -174,7 +179,8 @@ public:
     virtual void EA9710DrawHotkeyProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
     virtual void EA9710DrawSoundTime(const QString & /*text*/, int /*oneBased*/) {}
     virtual void EA9710DrawSoundSettingSoundList(int /*channel*/) {}
-    // Redraws one option line of the sound setting screen (13: the varispeed).
+    // Redraws one option line of the sound setting screen (11 volume, 12 pan, 13 varispeed,
+    // 14 output).
     virtual void EA9710DrawSoundSettingOptions(int /*option*/, int /*channel*/) {}
     virtual int EA9710SelectedChannel() const { return 0; }    // 1-based, 0 = none
     virtual void EA9710ShowMessageBox(const QString & /*line1*/, const QString & /*line2*/,
@@ -209,6 +215,11 @@ public:
     virtual void DM500DrawMainScreen() {}
     virtual void DM500DrawMainScreenFromFirstChannel() {}
     virtual void DM500ChannelChanged(int /*channel*/) {}
+    // Channel options page 2 (screen 22): the channel it shows (1-based, 0 = none), one of its
+    // lines redrawn (1 output, 2 volume, 3 pan), the whole page drawn for another channel.
+    virtual int DM500OptionsChannel() const { return 0; }
+    virtual void DM500DrawOptionsVolumePan(int /*oneBased*/, int /*line*/) {}
+    virtual void DM500DrawChannelOptionsPage2(int /*oneBased*/, bool /*newFrame*/) {}
     // Recall: main screen from the first channel in the configured layout; an unloaded
     // channel's flags and time; selection cursor on the current channel at the end.
     virtual void DM500RecallStarting() {}

@@ -1,7 +1,9 @@
 #include "mainwindow/Controls.h"
+#include "mainwindow/EqBands.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/StripTexts.h"
 
+#include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "core/SettingsStore.h"
 
@@ -74,40 +76,29 @@ void enableSurround(ChannelStrip &s, int ch)
     s.cmbSurroundDestination->setEnabled(surround);
 }
 
-// One equaliser band of a channel record, by reference.
-struct EqBand
+// Picture 1 to 3 draws the fade-in curves, 4 to 6 the fade-out ones: the volume of each of the
+// four steps the engine slides through.
+QPixmap fadeCurvePicture(int picture)
 {
-    int &handle;
-    float &gain;
-    float &bandwidth;
-    float &center;
-};
-
-std::array<EqBand, 3> eqBands(ChannelAudioRecord &r)
-{
-    return {EqBand{r.EQHandle1, r.EQGain1, r.EQBandwidth1, r.EQCenter1},
-            EqBand{r.EQHandle2, r.EQGain2, r.EQBandwidth2, r.EQCenter2},
-            EqBand{r.EQHandle3, r.EQGain3, r.EQBandwidth3, r.EQCenter3}};
-}
-
-// The picture of a fade curve: the volume steps of a fade-in along that curve.
-QPixmap fadeCurvePicture(int curve)
-{
-    static constexpr int kSteps[3][4] = {{70, 80, 90, 100}, {40, 60, 80, 100}, {35, 55, 75, 100}};
-    QPixmap picture(40, 20);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
+    const bool fadeOut = picture > 3;
+    const int curve = fadeOut ? picture - 3 : picture;
+    QPixmap pixmap(40, 20);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPolygonF line{QPointF(0, 19)};
-    for (int step = 0; step < 4; ++step)
-        line << QPointF(10.0 * (step + 1) - 1, 19 - 18.0 * kSteps[curve - 1][step] / 100);
+    QPolygonF line{QPointF(0, fadeOut ? 1 : 19)};
+    for (int step = 1; step <= 4; ++step) {
+        const int volume = fadeOut ? fadeOutStepVolume(100, curve, step)
+                                   : fadeInStepVolume(100, curve, step);
+        line << QPointF(10.0 * step - 1, 19 - 18.0 * volume / 100);
+    }
     painter.drawPolyline(line);
-    return picture;
+    return pixmap;
 }
 
 } // namespace
 
-void MainForm::showFadeCurve(QSpinBox *spin, QLabel *picture, int curve)
+void MainForm::showFadeCurve(QSpinBox *spin, QLabel *picture, int curve, bool fadeOut)
 {
     const QSignalBlocker quiet(spin);
     if (curve < 1 || curve > 3) {
@@ -115,11 +106,14 @@ void MainForm::showFadeCurve(QSpinBox *spin, QLabel *picture, int curve)
         spin->setMinimum(0);
         spin->setValue(0);
         picture->clear();
+        picture->setProperty("picture", 0);
         return;
     }
     spin->setMinimum(1);
     spin->setValue(curve);
-    picture->setPixmap(fadeCurvePicture(curve));
+    const int number = fadeOut ? curve + 3 : curve;
+    picture->setPixmap(fadeCurvePicture(number));
+    picture->setProperty("picture", number);
 }
 
 void MainForm::DisplaySoundSettings()
@@ -167,7 +161,7 @@ void MainForm::DisplaySoundSettings(int ch)
         band.bandwidth = float(s.updEQWidth[b]->value());
         s.lblEQFreq[b]->setNum(s.updEQFreq[b]->value());
         s.lblEQWidth[b]->setNum(s.updEQWidth[b]->value());
-        LMA__Channel_SetEQBand(ch, band.handle, band.gain, band.bandwidth, band.center);
+        sendEqBand(ch, band);
     }
 
     setQuietly(s.chkEQActive, a.EQActive);
@@ -175,8 +169,8 @@ void MainForm::DisplaySoundSettings(int ch)
     setQuietly(s.chkFadeOutActive, a.FadeOutActive);
     selectByData(s.cmbFadeInTime, a.FadeInTime);
     selectByData(s.cmbFadeOutTime, a.FadeOutTime);
-    showFadeCurve(s.updFadeInCurves, s.picFadeInCurves, a.FadeInCurve);
-    showFadeCurve(s.updFadeOutCurves, s.picFadeOutCurves, a.FadeOutCurve);
+    showFadeCurve(s.updFadeInCurves, s.picFadeInCurves, a.FadeInCurve, false);
+    showFadeCurve(s.updFadeOutCurves, s.picFadeOutCurves, a.FadeOutCurve, true);
 
     if (g.HighlightedChannel != ch)
         ChannelHighLight_OFF(int(g.HighlightedChannel));

@@ -112,6 +112,26 @@ public:
     void ChannelHighLight_ON(int channel);
     void ChannelHighLight_OFF(int channel);
 
+    // ---- Routing, mixer, equaliser and fades of the selected channel. Each acts on the
+    // operator's change only (showing a channel writes the controls silently) and does nothing
+    // while no channel is selected. Other windows call the public ones as an operator's move.
+    // The output list's pick by list position: the channel moves to that device.
+    void cmbOutputChannels_Click(int index) override;
+    void cmbSurroundDestination_Click(int index);
+    void sldVolume_Scroll(int volume) override;
+    void sldVolume_MouseUp();
+    void knPan_Scroll(int pan) override;
+    void knPan_MouseDown(int button);   // the right button centres the pan
+    void knPan_MouseUp();
+    void chkEQActive_MouseUp();
+    // Equaliser bands 0 low, 1 mid, 2 high.
+    void updEQFreq_Change(int band);
+    void updEQWidth_Change(int band);
+    void knEQGain_Scroll(int band);
+    void chkFadeActive_Click(bool fadeOut);
+    void cmbFadeTime_Click(bool fadeOut, int index);
+    void updFadeCurves_Change(bool fadeOut);
+
     // ---- Channel selection: every way of selecting ends in the selector's value.
     void updChannelSelect_Change();
     void frmChannel_Click(int channel);
@@ -294,7 +314,7 @@ protected:
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
                       PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton,
-                      TimePanel, SoundList, PositionSlider };
+                      TimePanel, SoundList, PositionSlider, VolumeSlider, PanKnob };
     struct Target
     {
         Role role;
@@ -330,7 +350,15 @@ private:
     bool positionSliderEvent(int channel, QEvent *event);
     void showFailedLoad(int channel, int row);
     void groupReleased(int channel);
-    void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve);
+    // The fade-in pictures are 1 to 3, the fade-out ones 4 to 6 (curve + 3).
+    void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve, bool fadeOut);
+    void connectStripEditing();     // StripEditing.cpp
+    // A sound setting of the channel changed: the LR-1 sound settings screen redraws its item,
+    // the LD-1 channel options page 2 its line.
+    void redrawSoundSetting(int channel, int panelItem, int displayLine);
+    // The script reader and the panels show the channel's sound of that row, or that it is not
+    // loaded.
+    void soundShown(int c, int row);
     void connectPresetControls();   // PresetControls.cpp
     void connectMidi();             // MidiEvents.cpp
     void showMtcLook();

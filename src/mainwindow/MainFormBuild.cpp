@@ -101,6 +101,7 @@ MainForm::MainForm(QWidget *parent)
     connectPresetControls();
     connectMidi();
     connectAudioWindows();
+    connectStripEditing();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);

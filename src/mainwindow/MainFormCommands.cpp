@@ -428,6 +428,17 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         if (release)
             channelSelectReleased(globals().CurrentChannel);
         return false;
+    case Role::VolumeSlider:
+        if (release)
+            sldVolume_MouseUp();
+        return false;
+    case Role::PanKnob:
+        // The knob turns with the left button only; the right one centres it.
+        if (press)
+            knPan_MouseDown(button);
+        else if (release)
+            knPan_MouseUp();
+        return press && button == 2;
     }
     return false;
 }

@@ -104,6 +104,12 @@ void MainForm::lstSoundList_Click(int c)
         }
     }
 
+    soundShown(c, row);
+}
+
+void MainForm::soundShown(int c, int row)
+{
+    const ProgramState &g = globals();
     // The script reader's rows show the sound, red when it could not be loaded.
     if (c < 8)
         seams().views().textReaderSoundName(c, GetSoundListColumn(c, row, 1), !g.ChannelLoaded[c]);

@@ -192,11 +192,12 @@ QWidget *MainForm::buildStripPage()
         const char *curveCaption;
         QSpinBox *curve;
         QLabel *picture;
+        bool fadeOut;
     } fadeRows[] = {
         {s.chkFadeInActive, "lblFadeInTimeCaption", s.cmbFadeInTime, "lblFadeInCurve",
-         s.updFadeInCurves, s.picFadeInCurves},
+         s.updFadeInCurves, s.picFadeInCurves, false},
         {s.chkFadeOutActive, "lblFadeOutTimeCaption", s.cmbFadeOutTime, "lblFadeOutCurve",
-         s.updFadeOutCurves, s.picFadeOutCurves},
+         s.updFadeOutCurves, s.picFadeOutCurves, true},
     };
     int row = 0;
     for (const auto &f : fadeRows) {
@@ -206,7 +207,7 @@ QWidget *MainForm::buildStripPage()
         fades->addWidget(label(f.curveCaption, "Curve:"), row, 3);
         fades->addWidget(f.picture, row, 4);
         fades->addWidget(f.curve, row, 5);
-        showFadeCurve(f.curve, f.picture, 2);
+        showFadeCurve(f.curve, f.picture, 2, f.fadeOut);
         ++row;
     }
     box->addWidget(frmFades);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The texts the channel strip and every other view use for a channel's values. Pure functions.
 
@@ -15,3 +16,9 @@ QString fileChannelsText(int chans);
 // The entry of the surround destination list that stands for the speaker flags of a sound
 // with chans channels; 0 ("All channels") when none fits.
 int surroundIndex(std::uint32_t speakerFlags, int chans);
+// The speaker flags entry index of the surround destination list stands for; nothing outside
+// the list.
+std::optional<std::uint32_t> surroundFlags(int index);
+// Stereo destinations (1 to 4) are no place for a mono sound, mono ones (5 to 16) none for a
+// stereo sound.
+bool surroundRefused(int index, int chans);
