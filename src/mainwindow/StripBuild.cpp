@@ -108,10 +108,10 @@ QWidget *MainForm::buildStripPage()
     box->addLayout(output);
 
     // Mixer and equaliser
-    auto *mixerRow = new QHBoxLayout;
     auto *pnlMixer = named<QFrame>(QStringLiteral("pnlMixer"));
     pnlMixer->setFrameShape(QFrame::StyledPanel);
     auto *mixer = new QGridLayout(pnlMixer);
+    mixer->setHorizontalSpacing(4);
     s.sldVolume = named<QSlider>(QStringLiteral("sldVolume"), Qt::Vertical);
     s.sldVolume->setRange(0, 100);
     s.sldVolume->setToolTip(QStringLiteral("Channel Volume"));
@@ -147,6 +147,7 @@ QWidget *MainForm::buildStripPage()
         s.knEQGain[b]->setFixedSize(40, 40);
         mixer->addWidget(s.knEQGain[b], 1, col);
         auto *freq = new QHBoxLayout;
+        freq->setSpacing(2);
         freq->addWidget(label(d.freqCaption, "Frq."));
         s.lblEQFreq[b] = label(d.freqLabel, "");
         s.lblEQFreq[b]->setNum(d.freqValue);
@@ -157,6 +158,7 @@ QWidget *MainForm::buildStripPage()
         freq->addWidget(s.updEQFreq[b]);
         mixer->addLayout(freq, 2, col);
         auto *width = new QHBoxLayout;
+        width->setSpacing(2);
         width->addWidget(label(d.widthCaption, "Q"));
         s.lblEQWidth[b] = label(d.widthLabel, "24");
         s.updEQWidth[b] = spinButton(d.width, 1, 36, 1, 24);
@@ -164,13 +166,13 @@ QWidget *MainForm::buildStripPage()
         width->addWidget(s.updEQWidth[b]);
         mixer->addLayout(width, 3, col);
     }
-    mixerRow->addWidget(pnlMixer, 1);
-    auto *soloMute = new QVBoxLayout;
+    // The mixer takes the strip's whole width, so each band's frequency shows all its digits.
+    box->addWidget(pnlMixer);
+    auto *soloMute = new QHBoxLayout;
     soloMute->addWidget(named<QCheckBox>(QStringLiteral("chkChannelSolo"), QStringLiteral("Solo")));
     soloMute->addWidget(named<QCheckBox>(QStringLiteral("chkChannelMute"), QStringLiteral("Mute")));
     soloMute->addStretch();
-    mixerRow->addLayout(soloMute);
-    box->addLayout(mixerRow);
+    box->addLayout(soloMute);
 
     // Fades
     auto *frmFades = named<QGroupBox>(QStringLiteral("frmFades"), QStringLiteral("Fades"));

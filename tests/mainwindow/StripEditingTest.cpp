@@ -11,6 +11,7 @@
 #include <QDial>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -323,6 +324,25 @@ TEST_F(StripEditing, EqualiserValuesSetWhileOffAreSentWhenItIsSwitchedOn)
     EXPECT_EQ(r.FXChain[0], "---");
     EXPECT_TRUE(chain->handles().empty());
     EXPECT_EQ(dspEffects().findChild<QLabel *>("lblFXChain_0")->text(), "---");
+}
+
+TEST_F(StripEditing, EqualiserValueLabelsShowEveryDigitInTheShownStrip)
+{
+    form->findChild<QTabWidget *>("SceneTabs")->setCurrentIndex(1);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (int b = 0; b < 3; ++b) {
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(strip().updEQFreq[b], Qt::Key_PageUp);
+        QLabel *label = strip().lblEQFreq[b];
+        // Room for all its digits before its spin button begins.
+        QSpinBox *spin = strip().updEQFreq[b];
+        EXPECT_LE(label->geometry().left() + label->fontMetrics().horizontalAdvance(label->text()),
+                  spin->geometry().left())
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(strip().lblEQFreq[2]->text(), "16000");
+    EXPECT_EQ(record(0).EQCenter3, 16000.0f);
 }
 
 TEST_F(StripEditing, FadeListsAndCurvesEditOnlyTheSelectedChannel)
