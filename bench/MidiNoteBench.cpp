@@ -3,6 +3,8 @@
 // A test port sends 200 note-ons, one at a time; the program's input takes each through the
 // ring and the UI thread's handler to PlayButtonDown on the offline engine. Prints
 // `midi_note_to_play_ms` (median), `midi_note_to_play_ms_max` and `jack_period_ms`.
+#include "BenchTone.h"
+
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ProgramState.h"
@@ -16,9 +18,7 @@
 #include <jack/jack.h>
 
 #include <QApplication>
-#include <QDataStream>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -30,27 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QString writeTone(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    QDataStream out(&f);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const int frames = 44100 * 5;
-    const quint32 bytes = quint32(frames * 4);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + bytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4)
-        << quint16(4) << quint16(16);
-    out.writeRawData("data", 4);
-    out << bytes;
-    for (int i = 0; i < frames * 2; ++i)
-        out << qint16(4000);
-    return path;
-}
 
 double periodMs()
 {
@@ -78,7 +57,7 @@ int main(int argc, char *argv[])
     globals().Language = QStringLiteral("english");
     setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
     LMA__Start();
-    if (!LMA__Channel_Load_Sound(0, writeTone(dir.filePath(QStringLiteral("tone.wav"))))) {
+    if (!LMA__Channel_Load_Sound(0, writeTone(dir.filePath(QStringLiteral("tone.wav")), 5))) {
         std::fprintf(stderr, "bench_midi: the sound did not load\n");
         return 1;
     }

@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi bench_backup >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi bench_mtc bench_backup >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -45,3 +45,6 @@ source "$top/scripts/jackserver.sh"
 start_jack_server
 trap stop_jack_server EXIT
 "$dir/bench/bench_midi" | tee "$dir/bench-midi.txt"
+
+# Goal: mtc_cue_error_ms at most two quarter frames (20 ms at 25 fps).
+"$dir/bench/bench_mtc" | tee "$dir/bench-mtc.txt"

@@ -7,6 +7,7 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
+#include "core/StepSpinner.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
@@ -35,36 +36,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-
-// Up and down arrows only: every click is one step in its direction, and the release is told
-// apart, because a step shows at once but reaches the channel only on the release.
-class StepSpinner final : public QAbstractSpinBox
-{
-public:
-    explicit StepSpinner(QWidget *parent) : QAbstractSpinBox(parent)
-    {
-        setFixedWidth(20);
-        setFocusPolicy(Qt::NoFocus);
-        lineEdit()->setReadOnly(true);
-    }
-    std::function<void(bool up)> stepped;
-    std::function<void()> released;
-
-    void stepBy(int steps) override
-    {
-        if (stepped && steps != 0)
-            stepped(steps > 0);
-    }
-
-protected:
-    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QAbstractSpinBox::mouseReleaseEvent(event);
-        if (released)
-            released();
-    }
-};
 
 namespace {
 
@@ -515,7 +486,6 @@ void Offsets::sldPosition_MouseUp()
 
 void Offsets::SetLanguageCaptions()
 {
-    struct Caption { const char *name, *english, *german; };
     // Controls without a German text keep their English one.
     static const Caption kCaptions[] = {
         {"frmChannel", "Channel", "Kanal"},
@@ -540,17 +510,7 @@ void Offsets::SetLanguageCaptions()
         {"btnLoadPreset", "Load Preset", "Preset laden"},
         {"btnClearPreset", "Clear Preset", "Preset löschen"},
     };
-    const bool english = isEnglish();
-    for (const Caption &caption : kCaptions) {
-        const QString text = QString::fromUtf8(english ? caption.english : caption.german);
-        QObject *control = findChild<QObject *>(QLatin1String(caption.name));
-        if (auto *box = qobject_cast<QGroupBox *>(control))
-            box->setTitle(text);
-        else if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->setText(text);
-        else if (auto *label = qobject_cast<QLabel *>(control))
-            label->setText(text);
-    }
+    applyCaptions(*this, kCaptions, isEnglish());
 }
 
 // ---- The one window -------------------------------------------------------------------------

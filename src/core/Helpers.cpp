@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "platform/ui/UiService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -18,6 +21,7 @@
 #include <sys/utsname.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -133,6 +137,40 @@ QString PositionToTimeString(std::int64_t position, std::int64_t unitsPerSecond)
     const std::int64_t secs = rest / unitsPerSecond;
     return twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':')
            + twoDigits(secs);
+}
+
+TimeCodeParts splitTimeCode(long frames, int rate)
+{
+    // Floored divisions, so a count below 0 never shows a minus inside a part.
+    const long r = rate > 0 ? rate : 25;
+    const auto down = [](long a, long b) { return long(std::floor(double(a) / double(b))); };
+    TimeCodeParts t;
+    t.hours = down(frames, 3600 * r);
+    t.minutes = down(frames - 3600 * r * t.hours, 60 * r);
+    t.seconds = down(frames - 3600 * r * t.hours - 60 * r * t.minutes, r);
+    t.frames = frames - 3600 * r * t.hours - 60 * r * t.minutes - r * t.seconds;
+    return t;
+}
+
+QString timeCodeText(long frames, int rate)
+{
+    const TimeCodeParts t = splitTimeCode(frames, rate);
+    return twoDigits(t.hours) + QLatin1Char(':') + twoDigits(t.minutes) + QLatin1Char(':')
+           + twoDigits(t.seconds) + QLatin1Char(':') + twoDigits(t.frames);
+}
+
+void applyCaptions(QWidget &window, std::span<const Caption> captions, bool english)
+{
+    for (const Caption &caption : captions) {
+        const QString text = QString::fromUtf8(english ? caption.english : caption.german);
+        QObject *control = window.findChild<QObject *>(QLatin1String(caption.name));
+        if (auto *box = qobject_cast<QGroupBox *>(control))
+            box->setTitle(text);
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setText(text);
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(text);
+    }
 }
 
 void WaitWithEvents(int milliseconds)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 class QWidget;
 
@@ -23,6 +24,19 @@ QString panelTextName(const QString &textFileName);
 QString SecondsToTimeString(std::int64_t seconds);
 QString PositionToTimeString(std::int64_t position, std::int64_t unitsPerSecond);
 
+// Time code frame counts: ((h × 60 + m) × 60 + s) × rate + f, at the rate of the incoming time
+// code (24, 25 or 30; a rate not above 0 counts as 25, the rate before any time code came in).
+struct TimeCodeParts
+{
+    long hours = 0;
+    long minutes = 0;
+    long seconds = 0;
+    long frames = 0;
+};
+TimeCodeParts splitTimeCode(long frames, int rate);
+// "hh:mm:ss:ff", at least two digits a part.
+QString timeCodeText(long frames, int rate);
+
 // Sizes stored in twips (window places, column widths): 15 make a pixel at 96 dpi.
 constexpr int kTwipsPerPixel = 15;
 
@@ -36,6 +50,16 @@ QString ConvertVolToString(long volume);
 // caller, which must expect shared state to change meanwhile; WaitBusy blocks everything.
 void WaitWithEvents(int milliseconds);
 void WaitBusy(int milliseconds);
+
+// A window's texts that change with the language: each control found by its object name
+// (frames, buttons and labels) takes the English or the German text.
+struct Caption
+{
+    const char *name;
+    const char *english;
+    const char *german;
+};
+void applyCaptions(QWidget &window, std::span<const Caption> captions, bool english);
 
 // Windows and the system.
 void SetWindowTopMost(QWidget *window);

@@ -52,6 +52,7 @@ public:
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
     virtual void setMTCStartCaption(int /*channel*/, const QString & /*text*/) {}  // lblMTCstart
+    virtual void setMTCTimeCaption(const QString & /*text*/) {}                     // pnlMTCTime
     // The effects window shows its own channel again (RecallEffectsSettings, FillFXChainLabels).
     virtual void effectsSettingsChanged() {}
     virtual void setSoundListMultiSelect(int /*channel*/, bool /*multi*/) {}
@@ -143,6 +144,11 @@ public:
     // The settings saver: the MIDI rows of the channels into the selected preset, if any.
     virtual void copyMidiAssignmentToSelectedPreset() {}
     virtual void ClearMTCCues() {}
+    // The time code cue editor, not modal, for the selected channel (cmd_Cues, the overview's
+    // MTC cells).
+    virtual void showMTCCues() {}
+    // At exit: the time code watchdog stops before the windows go.
+    virtual void stopMTCWatchdog() {}
     virtual bool MidiInOpen() { return false; }
     virtual void MIDI_In_Stop() {}
     virtual void MIDI_In_Start() {}

@@ -196,6 +196,7 @@ public:
     void volumeChanged(int channel) override;
     void setStartOffsetMarker(int channel, bool shown) override;
     void setMTCStartCaption(int channel, const QString &text) override;
+    void setMTCTimeCaption(const QString &text) override;
     void setTimeTexts(int channel, const QString &position, const QString &duration) override;
     void setPositionSlider(int channel, int percent) override;
     int positionSlider(int channel) const override;

@@ -376,6 +376,9 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
     case Role::MtcLabel:
         if (release || dblClick)
             lblMTCstart_Click(t.channel);
+        // The click before selected the label's channel, which the cue editor shows.
+        if (dblClick)
+            seams().triggers().showMTCCues();
         return true;
     case Role::PlayButton:
         if (press || dblClick)

@@ -59,6 +59,12 @@ void MainForm::showMtcLook()
         paint(p.lblMTCstart, colour);
 }
 
+void MainForm::setMTCTimeCaption(const QString &text)
+{
+    if (auto *display = findChild<QLabel *>(QStringLiteral("pnlMTCTime")))
+        display->setText(text);
+}
+
 void MainForm::MidiIN_Message()
 {
     if (m_midiInHandling)

@@ -118,21 +118,6 @@ long checkedMidi(long value, long low, long high, long fallback, const char *wha
     return fallback;
 }
 
-// A cue's frame count as hh:mm:ss:ff at the time code's rate (25 before any time code came
-// in), for the label while no time code part gives the text.
-QString cueText(long frames, int rate)
-{
-    const long r = rate > 0 ? rate : 25;
-    const auto down = [](long a, long b) { return long(std::floor(double(a) / double(b))); };
-    const long h = down(frames, 3600 * r);
-    const long m = down(frames - 3600 * r * h, 60 * r);
-    const long s = down(frames - 3600 * r * h - 60 * r * m, r);
-    const long f = frames - 3600 * r * h - 60 * r * m - r * s;
-    const auto two = [](long v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    return two(h) + QLatin1Char(':') + two(m) + QLatin1Char(':') + two(s) + QLatin1Char(':')
-           + two(f);
-}
-
 void setOutputDevice(int c, SceneChannel &stored, SceneRecord *memoryRecord)
 {
     LMAEngine &engine = lmaEngine();
@@ -229,7 +214,7 @@ void recallMidiAndCues(int c, const SceneChannel &ch)
     t.MTCStartCue[c] = ch.MTCStartCue;
     QString cue = seams().triggers().FramesToMTCStartString(ch.MTCStartCue, c);
     if (cue.isEmpty())
-        cue = cueText(ch.MTCStartCue, t.MTCFrameRate);
+        cue = timeCodeText(ch.MTCStartCue, t.MTCFrameRate);
     seams().mainWindow().setMTCStartCaption(c, QStringLiteral("Cue: ") + cue);
     t.MTCStopCue[c] = ch.MTCStopCue;
 }

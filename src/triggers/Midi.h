@@ -54,7 +54,9 @@ public:
     void MIDI_Out_Start();
     void MIDI_In_Stop();
     void MIDI_Out_Stop();
-    // The input's quarter-frame filter follows "MTC active".
+    // Time code reception follows "MTC active": quarter frames delivered or filtered, the
+    // watchdog running or not; off stops what time code started. Either way the decoder waits
+    // for a whole new sequence.
     void SetMTCReception();
 
     // The selection handlers of the lists (by the operator: picked true, the store remembers

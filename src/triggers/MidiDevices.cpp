@@ -1,5 +1,7 @@
 #include "triggers/Midi.h"
 #include "triggers/MidiPages.h"
+#include "triggers/MTCCues.h"
+#include "triggers/TimeCode.h"
 
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
@@ -161,7 +163,12 @@ void MidiDevices::MIDI_Out_Stop()
 
 void MidiDevices::SetMTCReception()
 {
-    m_in->setFilter(0xF1, !settingsStore().flag(K::UseMTC));
+    const bool on = settingsStore().flag(K::UseMTC);
+    if (!on)
+        StopMTCStartedChannels();
+    loseTimeCodeSync();
+    m_in->setFilter(0xF1, !on);
+    setMTCWatchdog(on);
 }
 
 void MidiDevices::cmbMidiIn_Click(int entry, bool picked)

@@ -187,11 +187,6 @@ void MidiIn_ProgramChange(std::uint8_t status, std::uint8_t program)
     monitor(QStringLiteral("[Channel: %1] [Program: %2]").arg(ch).arg(program));
 }
 
-void MidiIn_QuarterFrame(std::uint8_t /*data*/)
-{
-    // The time code chase is not part of the program yet: quarter frames end here.
-}
-
 void MidiOutNoteOn(int row)
 {
     sendNote(row, true);

@@ -160,6 +160,8 @@ void MidiPages::buildSetup(QFrame *frame)
                          QStringLiteral("lblRate")), 0, 1);
     auto *rate = named(new QLineEdit(QStringLiteral("25"), frmMTC), QStringLiteral("txtFrameRate"));
     rate->setReadOnly(true);
+    if (const int r = globals().triggers.MTCFrameRate; r > 0)
+        rate->setText(QString::number(r));
     mtc->addWidget(rate, 0, 2);
     mtc->addWidget(box(frmMTC, "chkMtcMainDisplay",
                        tr2("Display MTC start cue in channel", "MTC Start Cue im Kanal anzeigen"),
@@ -460,6 +462,15 @@ void appendMidiMonitorLine(const QString &line)
 {
     if (g_pages)
         g_pages->appendMonitor(line);
+}
+
+void frameRateShown()
+{
+    if (!g_pages)
+        return;
+    auto *options = static_cast<QWidget *>(g_pages->parent());
+    if (auto *rate = options->findChild<QLineEdit *>(QStringLiteral("txtFrameRate")))
+        rate->setText(QString::number(globals().triggers.MTCFrameRate));
 }
 
 void buildMidiPages(Options &options)

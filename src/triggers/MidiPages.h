@@ -14,3 +14,5 @@ void appendMidiMonitorLine(const QString &line);
 // The overview's "MIDI IN" (input true) or "MIDI OUT" cell of a loaded channel: the note name
 // and MIDI channel, or "n.a." while the row's tick is off.
 void showOverviewMidiCell(int channel, bool input);
+// The setup page's frame rate field shows the rate of the incoming time code.
+void frameRateShown();

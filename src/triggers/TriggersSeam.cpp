@@ -1,5 +1,7 @@
 #include "triggers/Midi.h"
 #include "triggers/MidiPages.h"
+#include "triggers/MTCCues.h"
+#include "triggers/TimeCode.h"
 
 #include "core/Options.h"
 #include "core/Seams.h"
@@ -30,6 +32,17 @@ public:
     bool MidiInOpen() override { return midiDevices().MidiIN().state() >= midi::Started; }
     void MIDI_In_Stop() override { midiDevices().MIDI_In_Stop(); }
     void MIDI_In_Start() override { midiDevices().MIDI_In_Start(); }
+    void ClearMTCCues() override { ::ClearMTCCues(); }
+    QString FramesToMTCStartString(long frames, int /*channel*/) override
+    {
+        return FramesToMTCString(frames);
+    }
+    QString FramesToMTCStopString(long frames, int /*channel*/) override
+    {
+        return FramesToMTCString(frames);
+    }
+    void showMTCCues() override { ::showMTCCues(); }
+    void stopMTCWatchdog() override { setMTCWatchdog(false); }
 };
 
 } // namespace

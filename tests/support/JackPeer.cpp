@@ -49,6 +49,13 @@ int JackPeer::onCycle(std::uint32_t frames, void *user)
             for (const auto &bytes : peer->m_pending)
                 jack_midi_event_write(buffer, 0, bytes.data(), bytes.size());
             peer->m_pending.clear();
+            const double end = double(peer->m_clock + frames);
+            while (peer->m_streamNext < peer->m_stream.size() && peer->m_streamDue < end) {
+                const auto &bytes = peer->m_stream[peer->m_streamNext++];
+                const double at = std::max(0.0, peer->m_streamDue - double(peer->m_clock));
+                jack_midi_event_write(buffer, std::uint32_t(at), bytes.data(), bytes.size());
+                peer->m_streamDue += peer->m_streamStep;
+            }
         }
         void *in = jack_port_get_buffer(peer->m_in, frames);
         const std::uint32_t count = jack_midi_get_event_count(in);
@@ -58,6 +65,7 @@ int JackPeer::onCycle(std::uint32_t frames, void *user)
                 peer->m_received.emplace_back(event.buffer, event.buffer + event.size);
         }
         ++peer->m_cycles;
+        peer->m_clock += frames;
     }
     peer->m_changed.notify_all();
     return 0;
@@ -90,6 +98,23 @@ void JackPeer::send(const std::vector<std::uint8_t> &bytes)
 {
     std::lock_guard lock(m_mutex);
     m_pending.push_back(bytes);
+}
+
+void JackPeer::stream(const std::vector<std::vector<std::uint8_t>> &events, double intervalMs)
+{
+    const double rate = m_jack ? double(jack_get_sample_rate(m_jack)) : 48000.0;
+    std::lock_guard lock(m_mutex);
+    m_stream = events;
+    m_streamNext = 0;
+    m_streamDue = double(m_clock);
+    m_streamStep = intervalMs * rate / 1000.0;
+}
+
+bool JackPeer::waitStreamed(int ms)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(ms),
+                              [&] { return m_streamNext >= m_stream.size(); });
 }
 
 bool JackPeer::waitReceived(std::size_t count, int ms)

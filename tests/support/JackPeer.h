@@ -33,6 +33,11 @@ public:
     bool waitConnected(bool input, int ms);
     // Goes out with the next cycle, as one event.
     void send(const std::vector<std::uint8_t> &bytes);
+    // Sends the events one after the other at its own pace, one every intervalMs of the
+    // server's clock, each at its own frame of the cycle, as a device sending a stream does.
+    void stream(const std::vector<std::vector<std::uint8_t>> &events, double intervalMs);
+    // Waits up to ms until the stream has gone out; true when it has.
+    bool waitStreamed(int ms);
     // Waits up to ms for at least count received events; true when they came.
     bool waitReceived(std::size_t count, int ms);
     std::vector<std::vector<std::uint8_t>> received();
@@ -56,4 +61,9 @@ private:
     std::vector<std::vector<std::uint8_t>> m_pending;    // to send
     std::vector<std::vector<std::uint8_t>> m_received;
     std::uint64_t m_cycles = 0;
+    std::uint64_t m_clock = 0;                           // frames of the cycles run so far
+    std::vector<std::vector<std::uint8_t>> m_stream;
+    std::size_t m_streamNext = 0;
+    double m_streamDue = 0;                              // frame of the next stream event
+    double m_streamStep = 0;                             // frames between two events
 };

@@ -167,15 +167,8 @@ TEST_F(TriggersTest, ExactBytesReachATestPortOverJack)
     if (!JackPeer::jackAnswers())
         GTEST_SKIP() << "no JACK server answers (scripts/test.sh starts a dummy one)";
     JackPeer peer;
-    midiDevices().setDrivers(midi::makeSystemInput(peer.client() + QStringLiteral("_prog")),
-                             midi::makeSystemOutput(peer.client() + QStringLiteral("_prog")));
-    resetMidiDevices();
-    const int entry = int(midiDevices().outList().entries.indexOf(peer.inPort()));
-    ASSERT_GT(entry, 0);
-    midiDevices().cmbMidiOut_Click(entry, true);
-    settingsStore().setFlag(SettingKey::UseMIDIOut, true);
+    ASSERT_NO_FATAL_FAILURE(openOnJack(peer, false));
     settingsStore().setFlag(SettingKey::SendPRGChange, true);
-    ASSERT_TRUE(peer.waitConnected(true, 10000));
     // A late client loses its cycle's events on a loaded machine: the batch goes again until
     // it arrives whole, exactly these bytes.
     bool arrived = false;

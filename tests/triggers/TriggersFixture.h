@@ -81,6 +81,23 @@ protected:
         settingsStore().setFlag(SettingKey::UseMIDIOut, true);
         ASSERT_EQ(midiDevices().MidiOut().state(), midi::Started);
     }
+    // The program's devices on the JACK server, the peer's port picked in one direction's list
+    // (input: the peer's "out", output: its "in") and that direction switched on and connected.
+    void openOnJack(JackPeer &peer, bool input)
+    {
+        const QString client = peer.client() + QStringLiteral("_prog");
+        midiDevices().setDrivers(midi::makeSystemInput(client), midi::makeSystemOutput(client));
+        resetMidiDevices();
+        const MidiDeviceList &list = input ? midiDevices().inList() : midiDevices().outList();
+        const int entry = int(list.entries.indexOf(input ? peer.outPort() : peer.inPort()));
+        ASSERT_GT(entry, 0);
+        if (input)
+            midiDevices().cmbMidiIn_Click(entry, true);
+        else
+            midiDevices().cmbMidiOut_Click(entry, true);
+        settingsStore().setFlag(input ? SettingKey::UseMIDIIn : SettingKey::UseMIDIOut, true);
+        ASSERT_TRUE(peer.waitConnected(!input, 10000));
+    }
     // Hands the waiting messages to the handlers, oldest first, as the main window does.
     void dispatch()
     {
