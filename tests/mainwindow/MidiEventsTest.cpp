@@ -4,9 +4,13 @@
 #include "platform/midi/Loopback.h"
 #include "platform/midi/Midi.h"
 #include "presets/SceneMemory.h"
+#include "triggers/MTCCues.h"
 #include "triggers/Midi.h"
+#include "triggers/TimeCode.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -128,4 +132,38 @@ TEST_F(MidiEvents, AnUnpluggedInputWritesItsErrorLineAndShowsTheDiagnostics)
     EXPECT_TRUE(found);
     EXPECT_TRUE(systemWindow()->isVisible());
     EXPECT_FALSE(settingsStore().flag(SettingKey::UseMIDIIn));
+}
+
+TEST_F(MidiEvents, TimeCodeCountsOnTheDisplayAndADoubleClickedCueLabelOpensTheCueEditor)
+{
+    settingsStore().setFlag(SettingKey::UseMTC, true);
+    resetTimeCode();
+    // 00:00:03:00 to 00:00:03:05 at 25 fps.
+    std::vector<std::uint8_t> bytes;
+    for (int frame = 0; frame < 6; frame += 2) {
+        for (std::uint8_t piece : {std::uint8_t(frame), std::uint8_t(0x10), std::uint8_t(0x23),
+                                   std::uint8_t(0x30), std::uint8_t(0x40), std::uint8_t(0x50),
+                                   std::uint8_t(0x60), std::uint8_t(0x72)}) {
+            bytes.push_back(0xF1);
+            bytes.push_back(piece);
+        }
+    }
+    QSignalSpy arrived(&midiDevices(), &MidiDevices::MidiIN_Message);
+    loop.receive(bytes);
+    ASSERT_TRUE(arrived.wait(3000));
+    ASSERT_TRUE(handled());
+    auto *display = form->findChild<QLabel *>(QStringLiteral("pnlMTCTime"));
+    EXPECT_EQ(display->text(), "MTC 00:00:03:05");
+
+    settingsStore().setFlag(SettingKey::ShowMtcOnMain, true);
+    QLabel *label = form->panel(6).lblMTCstart;
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseDClick(label, Qt::LeftButton);
+    ASSERT_TRUE(mtcCuesLoaded());
+    MTCCues &cues = mtcCuesForm();
+    EXPECT_TRUE(cues.isVisible());
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&cues, &activation);
+    EXPECT_EQ(cues.updChannel()->value(), 7);
+    unloadMTCCues();
 }
