@@ -1,8 +1,8 @@
 // A small MIDI time code sender on a JACK server, to try the time code chase by hand:
-//   mtc_sender [hh:mm:ss:ff] [seconds] [fps]      (defaults 00:00:03:00, 10, 25)
+//   mtc_sender [hh:mm:ss:ff] [seconds] [fps] [delay]   (defaults 00:00:03:00, 10, 25, 0)
 // Makes the port "mtc_sender:out", waits until something is connected to it (pick it as the
-// MIDI input in the program's settings), then sends time code from the given time for the given
-// number of seconds at 24, 25 or 30 frames a second, and stops.
+// MIDI input in the program's settings) and `delay` seconds more, then sends time code from the
+// given time for the given number of seconds at 24, 25 or 30 frames a second, and stops.
 #include "MtcStream.h"
 
 #include <chrono>
@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     }
     const double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
     const int fps = argc > 3 ? std::atoi(argv[3]) : 25;
+    const double delay = argc > 4 ? std::atof(argv[4]) : 0.0;
     const int code = fps == 24 ? 0 : fps == 30 ? 3 : 1;
     const int rate = MtcStream::rateOfCode(code);
     MtcStream stream("mtc_sender");
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     while (!stream.connected())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
 
     const long first = ((long(h) * 60 + m) * 60 + s) * rate + f;
     std::vector<std::uint8_t> data;
