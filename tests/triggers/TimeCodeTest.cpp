@@ -87,12 +87,40 @@ TEST_F(TimeCodeTest, ARateChangeSumsItsFirstSequenceWithTheOldRate)
     EXPECT_EQ(globals().triggers.MTCFrames, 304);
     EXPECT_EQ(window.display.last(), "MTC 00:00:08:13");   // 253 frames at 30
 
-    // Rate bits 6 read 30 as well; bytes of 0x80 and above are no quarter frames.
+    // Rate bits 6 read 30 as well; bytes of 0x80 and above are no quarter frames. The setup
+    // page shows the rate.
+    auto *rate = control<QLineEdit>(QStringLiteral("txtFrameRate"));
+    EXPECT_EQ(rate->text(), "30");
     MidiIn_QuarterFrame(0x80);
     feed(quarterFrames(25 * 30, k24));
     EXPECT_EQ(globals().triggers.MTCFrameRate, 24);
+    EXPECT_EQ(rate->text(), "24");
     feed(quarterFrames(100, k30));
     EXPECT_EQ(globals().triggers.MTCFrameRate, 30);
+}
+
+TEST_F(TimeCodeTest, ALocatesFullFrameIsDroppedAndTheChaseFollowsTheNextWholeSequence)
+{
+    openInput();
+    settingsStore().setFlag(SettingKey::UseMTC, true);
+    cued(0, 250);
+    const auto received = [this](const std::vector<std::uint8_t> &data) {
+        std::vector<std::uint8_t> bytes;
+        for (std::uint8_t d : data)
+            bytes.insert(bytes.end(), {0xF1, d});
+        loop.receive(bytes);
+        dispatch();
+    };
+    received(timeCodeStream(25 * 300, 6, k25));
+    EXPECT_EQ(window.display.last(), "MTC 00:05:00:05");
+    // The sender locates to 00:00:12:00: a full-frame message, then quarter frames again.
+    loop.receive({0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x20, 0x00, 0x0C, 0x00, 0xF7});
+    dispatch();
+    EXPECT_FALSE(playing(0));
+    received(timeCodeStream(300, 4, k25));
+    EXPECT_TRUE(playing(0));
+    EXPECT_EQ(position(0), 88200 + 2 * 1764);
+    EXPECT_EQ(window.display.last(), "MTC 00:00:12:03");
 }
 
 // ---- Chase -------------------------------------------------------------------------------------

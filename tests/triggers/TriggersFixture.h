@@ -112,6 +112,8 @@ protected:
                 MidiIn_NoteOff(m.status, m.data1, m.data2);
             else if ((m.status & 0xF0) == 0xC0)
                 MidiIn_ProgramChange(m.status, m.data1);
+            else if (m.status == 0xF1)
+                MidiIn_QuarterFrame(m.data1);
         }
     }
     Options &options()
