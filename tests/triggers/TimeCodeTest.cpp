@@ -289,15 +289,23 @@ TEST_F(TimeCodeTest, ARealStreamStartsACuedChannelAndItsEndStopsIt)
     settingsStore().setFlag(SettingKey::UseMTC, true);
     cued(0, 125);   // 00:00:05:00
 
-    // The main window's handler hands every message on.
+    // The main window's handler hands every message on; the time code at the moment the
+    // channel started and where it started are kept. A loaded server may drop a cycle's
+    // events, so the stream need not pass the cue's own frame.
+    long startedAt = -1;
+    std::int64_t startedFrom = -1;
     const QMetaObject::Connection handler =
-        QObject::connect(&midiDevices(), &MidiDevices::MidiIN_Message, [] {
+        QObject::connect(&midiDevices(), &MidiDevices::MidiIN_Message, [&] {
             midi::MidiInput &in = midiDevices().MidiIN();
             while (in.messageCount() > 0) {
                 const midi::ShortMessage m = in.message();
                 in.removeMessage();
                 if (m.status == 0xF1)
                     MidiIn_QuarterFrame(m.data1);
+                if (startedAt < 0 && playing(0)) {
+                    startedAt = globals().triggers.MTCFrames;
+                    startedFrom = position(0);
+                }
             }
         });
     // 25 fps from 00:00:03:00: a quarter frame every 10 ms of the server's clock, for 3 s.
@@ -313,7 +321,9 @@ TEST_F(TimeCodeTest, ARealStreamStartsACuedChannelAndItsEndStopsIt)
         return done();
     };
     EXPECT_TRUE(waitFor([this] { return playing(0); }, 10000));
-    EXPECT_TRUE(window.display.contains(QStringLiteral("MTC 00:00:05:00")))
+    ASSERT_GE(startedAt, 125);
+    EXPECT_EQ(startedFrom, (startedAt - 125) * 1764);
+    EXPECT_TRUE(window.display.contains(QStringLiteral("MTC ") + timeCodeText(startedAt, 25)))
         << window.display.join(", ").toStdString();
     EXPECT_TRUE(peer.waitStreamed(10000));
 
