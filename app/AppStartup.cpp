@@ -2,11 +2,13 @@
 
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
+#include "audio/Locate.h"
 #include "audio/Offsets.h"
 #include "audio/Playback.h"
 #include "core/FtpSites.h"
 #include "core/Options.h"
 #include "core/SettingsStore.h"
+#include "core/SmallWindows.h"
 #include "mainwindow/MainForm.h"
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistCommands.h"
@@ -18,6 +20,7 @@
 #include "platform/audiolib/AudioLib.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <cstdlib>
 
@@ -39,16 +42,52 @@ void rememberLastPlaylist()
 
 AppStartup::AppStartup()
 {
+    seams().install(&userMessageSeam());
     // Before the settings dialog exists: its form load asks for the note names.
     installTriggers();
 }
 
 AppStartup::~AppStartup()
 {
+    seams().install(static_cast<PleaseWaitSeam *>(nullptr));
     unloadOffsets();
     unloadDSPEffects();
     unloadInitPlaylist();
     unloadOptions();
+    unloadUserMessage();
+    unloadWelcome();
+    unloadLocate();
+}
+
+void AppStartup::showWelcome()
+{
+    Welcome *welcome = welcomeWindow();
+    welcome->setCursor(Qt::WaitCursor);
+    welcome->showSplash();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void AppStartup::hideWelcome()
+{
+    unloadWelcome();
+}
+
+void AppStartup::showUserMessage(bool shown)
+{
+    if (shown) {
+        userMessageSeam().show(true);
+        userMessageSeam().setProgress(0);
+    } else {
+        unloadUserMessage();
+    }
+}
+
+void AppStartup::showWelcomeSystemInfo(const QString &caption)
+{
+    // Loaded again, hidden: from now on it is the information box.
+    Welcome *welcome = welcomeWindow();
+    welcome->lblOS->setText(caption);
+    welcome->lblOS->setVisible(true);
 }
 
 int AppStartup::outputDeviceCount()

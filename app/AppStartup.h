@@ -15,7 +15,11 @@ public:
     ~AppStartup() override;
 
     int outputDeviceCount() override;
+    void showWelcome() override;
     void loadMainWindow() override;
+    void hideWelcome() override;
+    void showUserMessage(bool shown) override;
+    void showWelcomeSystemInfo(const QString &caption) override;
     void prepareChannel(int channel) override;
     void startTimers() override;
     void LoadRegistrySettings() override;

@@ -2,6 +2,7 @@
 #include "mainwindow/TimeDisplay.h"
 
 #include "audio/LMAEngine.h"
+#include "audio/Locate.h"
 #include "core/Helpers.h"
 #include "platform/audiolib/AudioLib.h"
 #include "core/SettingsStore.h"
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -244,6 +246,13 @@ void MainForm::sldPosition_MouseUp(int c)
 }
 
 // ---- Time panels: the look of all 64 panels, kept in the settings.
+
+void MainForm::pnlPos_DblClick(int channel)
+{
+    CHECK_OR(channel >= 0 && channel < kChannelCount, return);
+    m_strip.updChannelSelect->setValue(channel + 1);
+    locateDialog()->openForCurrentChannel();
+}
 
 void MainForm::pnlTime_MouseDown(int, int button)
 {

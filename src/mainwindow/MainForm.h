@@ -244,6 +244,8 @@ public:
     void sldPosition_MouseDown(int channel);
     void sldPosition_Scroll(int channel);
     void sldPosition_MouseUp(int channel);
+    // A double click on the elapsed time selects the channel and opens the go-to-time dialog.
+    void pnlPos_DblClick(int channel);
     // pnlPos and pnlDuration: the right button opens the time display menu.
     void pnlTime_MouseDown(int channel, int button);
     void mnuTimeDisplayFontColor_Click();

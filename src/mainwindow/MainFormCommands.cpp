@@ -422,6 +422,8 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
     case Role::TimePanel:
         if (press)
             pnlTime_MouseDown(t.channel, button);
+        else if (dblClick && button == 1 && watched == m_panels[t.channel].pnlPos)
+            pnlPos_DblClick(t.channel);
         return false;
     case Role::AddButton:
         if (press)
