@@ -1,5 +1,6 @@
 #include "AppStartup.h"
 
+#include "audio/AudioPages.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
@@ -45,6 +46,8 @@ AppStartup::AppStartup()
     seams().install(&userMessageSeam());
     // Before the settings dialog exists: its form load asks for the note names.
     installTriggers();
+    // Before the dialog is built for the settings load.
+    addAudioPages();
 }
 
 AppStartup::~AppStartup()

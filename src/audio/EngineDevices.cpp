@@ -1,3 +1,4 @@
+#include "audio/AudioPages.h"
 #include "audio/EngineInternal.h"
 #include "audio/EngineMath.h"
 #include "audio/EngineSettings.h"
@@ -47,6 +48,7 @@ void fillDeviceTables(LMAEngine &e, audiolib::AudioLib *lib)
     }
     e.DeviceCount = int(listed.size());
     seams().mainWindow().setOutputDevices(combo);
+    fillPreviewDeviceList();
 }
 
 void criticalBox(const QString &text, const QString &title)

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -118,8 +117,7 @@ void Locate::btnOK_Click()
     const QString position = SecondsToTimeString(*seconds);
     QString remaining;   // null: the length display stays as it is
     if (*seconds >= 1) {
-        const int percent =
-            length > 0 ? qBound(0, int(std::nearbyint(100.0 * *seconds / length)), 100) : 0;
+        const int percent = playPercent(length, *seconds);
         seams().mainWindow().setPositionSlider(c, percent);
         seams().views().setOverviewProgress(c, percent);
         if (globals().ShowCountdown)

@@ -14,12 +14,15 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -251,6 +254,25 @@ bool GetBit(std::uint8_t value, int bitNumber)
     if (bitNumber < 1 || bitNumber > 8)
         return false;
     return (value >> (bitNumber - 1)) & 1;
+}
+
+int playPercent(int lengthSeconds, int positionSeconds)
+{
+    if (lengthSeconds <= 0 || positionSeconds <= 0)
+        return 0;
+    const float share = float(lengthSeconds) / float(positionSeconds);
+    return std::clamp(int(std::nearbyint(100.0f / share)), 0, 100);
+}
+
+long long leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d*)?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const double value = QLocale::c().toDouble(m.captured(1));
+    // A run of digits longer than any position or level is no number a setting can hold.
+    return std::isfinite(value) && std::fabs(value) < 1e15 ? std::llround(value) : 0;
 }
 
 bool IsOdd(std::int64_t number)

@@ -23,6 +23,8 @@ QString panelTextName(const QString &textFileName);
 // Time texts, "hh:mm:ss"; "00:00:00" when they cannot be made.
 QString SecondsToTimeString(std::int64_t seconds);
 QString PositionToTimeString(std::int64_t position, std::int64_t unitsPerSecond);
+// The played share of a sound in per cent: 0 to 100 whatever the engine reports near the end.
+int playPercent(int lengthSeconds, int positionSeconds);
 
 // Time code frame counts: ((h × 60 + m) × 60 + s) × rate + f, at the rate of the incoming time
 // code (24, 25 or 30; a rate not above 0 counts as 25, the rate before any time code came in).
@@ -74,6 +76,9 @@ bool LoadCommonControls();
 // Other.
 bool GetBit(std::uint8_t value, int bitNumber);  // bit numbers 1 to 8
 bool IsOdd(std::int64_t number);
+// The number at the start of a text, rounded ("-12 dB" is -12, "16000.6 cm" 16001); 0 when the
+// text does not start with one.
+long long leadingNumber(const QString &text);
 QString BrowseForFolder(QWidget *owner);         // "" when cancelled
 int ShellOpenDocument(const QString &path);      // below 33 means failure
 void LaunchPDFManual();

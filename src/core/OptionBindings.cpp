@@ -47,16 +47,56 @@ private:
     bool m_mouse = false;
 };
 
+class SteppedSpinBox final : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, pos);
+        if (state != QValidator::Acceptable)
+            return state;
+        return onStep(valueFromText(input)) ? state : QValidator::Intermediate;
+    }
+    void fixup(QString &input) const override
+    {
+        bool ok = false;
+        const int typed = locale().toInt(input, &ok);
+        if (!ok)
+            return;
+        const int step = singleStep();
+        const int nearest = minimum() + (typed - minimum() + step / 2) / step * step;
+        input = textFromValue(qBound(minimum(), nearest, maximum()));
+    }
+
+private:
+    bool onStep(int value) const { return (value - minimum()) % singleStep() == 0; }
+};
+
 } // namespace
+
+QSpinBox *steppedSpin(int minimum, int maximum, int step, QWidget *parent)
+{
+    auto *spin = new SteppedSpinBox(parent);
+    spin->setRange(minimum, maximum);
+    spin->setSingleStep(step);
+    spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    return spin;
+}
 
 void bindCheck(QCheckBox *box, SettingKey key)
 {
     SettingsStore &store = settingsStore();
-    box->setChecked(store.flag(key));
-    // No loop: a value the store holds already changes nothing and announces nothing.
+    const auto show = [box, key] {
+        const QSignalBlocker quiet(box);
+        box->setChecked(settingsStore().flag(key));
+    };
+    show();
     QObject::connect(box, &QCheckBox::toggled, box,
                      [key](bool on) { settingsStore().setFlag(key, on); });
-    store.onChanged(key, box, [box, key] { box->setChecked(settingsStore().flag(key)); });
+    store.onChanged(key, box, show);
 }
 
 void bindOptions(const std::vector<QRadioButton *> &buttons, SettingKey key,
@@ -65,8 +105,12 @@ void bindOptions(const std::vector<QRadioButton *> &buttons, SettingKey key,
     SettingsStore &store = settingsStore();
     const auto show = [buttons, key, storedTexts] {
         const qsizetype i = storedTexts.indexOf(settingsStore().storedText(key));
-        if (i >= 0 && i < qsizetype(buttons.size()))
-            buttons[std::size_t(i)]->setChecked(true);
+        if (i < 0 || i >= qsizetype(buttons.size()))
+            return;
+        for (QRadioButton *button : buttons) {
+            const QSignalBlocker quiet(button);
+            button->setChecked(button == buttons[std::size_t(i)]);
+        }
     };
     show();
     for (std::size_t i = 0; i < buttons.size() && qsizetype(i) < storedTexts.size(); ++i) {
@@ -84,10 +128,14 @@ void bindOptions(const std::vector<QRadioButton *> &buttons, SettingKey key,
 void bindSpin(QSpinBox *spin, SettingKey key)
 {
     SettingsStore &store = settingsStore();
-    spin->setValue(store.number(key));
+    const auto show = [spin, key] {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(settingsStore().number(key));
+    };
+    show();
     QObject::connect(spin, &QSpinBox::valueChanged, spin,
                      [key](int value) { settingsStore().setNumber(key, value); });
-    store.onChanged(key, spin, [spin, key] { spin->setValue(settingsStore().number(key)); });
+    store.onChanged(key, spin, show);
 }
 
 void bindText(QLineEdit *edit, SettingKey key)
@@ -112,12 +160,16 @@ void showStoredText(QLineEdit *edit, SettingKey key)
 void bindIndex(QComboBox *list, SettingKey key)
 {
     SettingsStore &store = settingsStore();
-    list->setCurrentIndex(store.number(key));
+    const auto show = [list, key] {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(settingsStore().number(key));
+    };
+    show();
     QObject::connect(list, &QComboBox::currentIndexChanged, list, [key](int index) {
         if (index >= 0)
             settingsStore().setNumber(key, index);
     });
-    store.onChanged(key, list, [list, key] { list->setCurrentIndex(settingsStore().number(key)); });
+    store.onChanged(key, list, show);
 }
 
 void bindColourPanel(QWidget *panel, SettingKey key)

@@ -17,14 +17,19 @@ class QWidget;
 
 // The controls of the Options pages, bound both ways to their keys in the settings store: the
 // operator's change goes into the store, and every change of the store (the loader's at start,
-// another window's) shows in the control. What a setting does when it changes is a store action
+// another window's) shows in the control without counting as the operator's. What a setting does when it changes is a store action
 // (SettingsStore::onChanged), so it runs for the loader too. Each control shows the store's
 // value from the moment it is bound. UI thread only.
+
+// A spin box that holds minimum, minimum + step, ... maximum only; a typed value between two
+// steps goes to the nearer one when the field is left.
+QSpinBox *steppedSpin(int minimum, int maximum, int step, QWidget *parent);
 
 void bindCheck(QCheckBox *box, SettingKey key);
 // Option buttons: button i is checked when the key's stored text is storedTexts[i].
 void bindOptions(const std::vector<QRadioButton *> &buttons, SettingKey key,
                  const QStringList &storedTexts);
+// A value the spin box cannot show (a hand-edited file) stays in the store as it is.
 void bindSpin(QSpinBox *spin, SettingKey key);
 // The operator's typing goes into the store as it is typed.
 void bindText(QLineEdit *edit, SettingKey key);

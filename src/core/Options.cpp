@@ -4,6 +4,7 @@
 #include "core/Diagnostics.h"
 #include "core/FtpSites.h"
 #include "core/Helpers.h"
+#include "core/OptionsPages.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/Seams.h"
@@ -209,6 +210,11 @@ Options::Options(QWidget *parent)
     layout->addLayout(bottom);
     resize(760, 520);
 
+    buildInterfacePage(*this);
+    buildSoundlistPage(*this);
+    buildPlaylistPage(*this);
+    buildLogPage(*this);
+    buildTouchscreenPage(*this);
     buildFtpPage();
     buildRemoteBrowser();
     fillOptionsTree(treOptions, globals().Language);

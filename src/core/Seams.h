@@ -43,7 +43,7 @@ public:
     virtual void PlayButtonColorEND(int /*channel*/) {}
     virtual void setPositionSlider(int /*channel*/, int /*percent*/) {}  // -1 = its minimum
     virtual int positionSlider(int /*channel*/) const { return 0; }
-    // pnlPos and pnlDuration; a null duration leaves that display as it is.
+    // pnlPos and pnlDuration; a null text leaves its display as it is.
     virtual void setTimeTexts(int /*channel*/, const QString & /*position*/,
                               const QString & /*duration*/) {}
     virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
@@ -261,6 +261,8 @@ public:
     // The preview browser of local sound files (the FTP window's local page), modal, opened in
     // startFolder: the full paths of the files chosen, in the order listed; empty on Cancel.
     virtual QStringList previewSoundFiles(const QString & /*startFolder*/) { return {}; }
+    // The preview level changed (0 to 100): the FTP window's level slider shows it.
+    virtual void setPreviewLevel(int /*volume*/) {}
 };
 
 // Captions in English or German and the settings page tree.

@@ -214,6 +214,8 @@ std::vector<SettingInfo> buildTable()
     t.user(K::PreviewDevice, "PreviewDevice", F::Text, "", saver);
     t.user(K::PreviewVolume, "PreviewVolume", F::Number, "94", saver);
     t.range(K::PreviewVolume, 0, 100);
+    t.user(K::TouchPlayButtonsText, "TouchPlayButtonsText", F::Index, "0", own);
+    t.range(K::TouchPlayButtonsText, 0, 1);
     return t.rows;
 }
 

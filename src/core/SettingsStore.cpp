@@ -7,7 +7,6 @@
 #include "core/SettingsFile.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -36,14 +35,6 @@ std::optional<long long> wholeNumber(const QString &text)
     if (ok && std::isfinite(d) && std::fabs(d) < 1e15)
         return std::llround(d);
     return std::nullopt;
-}
-
-// The leading number of a text ("-12 dB" is -12), 0 when there is none.
-long long leadingNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d*)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? std::llround(QLocale::c().toDouble(m.captured(1))) : 0;
 }
 
 std::optional<bool> flagText(const QString &text, const QString &on, const QString &off,

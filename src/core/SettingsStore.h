@@ -70,6 +70,9 @@ enum class SettingKey : int {
     TouchScreenFontItalic, TouchScreenFontColor, TouchScreenResolution,
     // "User": read elsewhere than the loader
     Language, XKeysDevice, PreviewDevice, PreviewVolume,
+    // Held for the run only, never read or written: what the touch panel's play buttons show
+    // (0 number and name, 1 name only).
+    TouchPlayButtonsText,
     // First of the 5 x 24 per-line GPI/O keys; see gpioLineKey().
     GpioLineKeys
 };

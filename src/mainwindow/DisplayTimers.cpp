@@ -26,14 +26,6 @@
 // The transport does not push positions: the play timer pulls them from the engine once a
 // second for every playing channel, the LED timer the levels of the selected channel.
 
-int playPercent(int lengthSeconds, int positionSeconds)
-{
-    if (lengthSeconds <= 0 || positionSeconds <= 0)
-        return 0;
-    const float share = float(lengthSeconds) / float(positionSeconds);
-    return std::clamp(int(std::nearbyint(100.0f / share)), 0, 100);
-}
-
 int meterReading(int level, int volume)
 {
     const double full = std::clamp(level, 0, 32767) / 32767.0;

@@ -299,6 +299,8 @@ public:
     void cmdOffset_Click();
     void mnuSetStartOffset_Click() { cmdOffset_Click(); }
     void effectsSettingsChanged() override;
+    // The log tab's caption and the log switch show the "Logging" setting.
+    void showLogging();
 
     // The periodic timers start once the engine runs.
     void startTimers();
@@ -366,6 +368,7 @@ private:
     void connectMidi();             // MidiEvents.cpp
     void showMtcLook();
     void connectAudioWindows();     // AudioWindows.cpp
+    void followOptionSettings();    // OptionFollowers.cpp
     void applySceneListFont();
 
     std::array<ChannelPanel, kChannelCount> m_panels;

@@ -102,6 +102,7 @@ MainForm::MainForm(QWidget *parent)
     connectMidi();
     connectAudioWindows();
     connectStripEditing();
+    followOptionSettings();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);

@@ -308,7 +308,8 @@ void MainForm::setMTCStartCaption(int channel, const QString &text)
 void MainForm::setTimeTexts(int channel, const QString &position, const QString &duration)
 {
     CHECK_OR(validChannel(channel), return);
-    m_panels[channel].pnlPos->setText(position);
+    if (!position.isNull())
+        m_panels[channel].pnlPos->setText(position);
     if (!duration.isNull())
         m_panels[channel].pnlDuration->setText(duration);
 }

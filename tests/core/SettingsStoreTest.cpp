@@ -182,6 +182,8 @@ protected:
             {K::XKeysDevice, "ON", true},
             {K::PreviewDevice, "Speakers", "Speakers"},
             {K::PreviewVolume, "50", 50},
+            // Held for the run only: a stored text is never read.
+            {K::TouchPlayButtonsText, "1", 0, "0"},
         };
         for (int line = 1; line <= 24; ++line) {
             const QString n = QString::number(line);
@@ -275,9 +277,11 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
     store->LoadRegistrySettings();
 
     const SettingsStore fresh;
-    // Defaults that depend on where the program is, and keys only read under a condition.
+    // Defaults that depend on where the program is, keys only read under a condition, and
+    // the choice held for the run only.
     const QSet<K> special{K::DefaultSoundPath, K::DefaultPlayListDir, K::LoggingBackupPath,
-                          K::LastPlayList, K::TouchScreenPositionTwips};
+                          K::LastPlayList, K::TouchScreenPositionTwips,
+                          K::TouchPlayButtonsText};
     for (int i = 0; i < kSettingKeyCount; ++i) {
         const auto key = static_cast<K>(i);
         if (!special.contains(key)) {

@@ -1,0 +1,319 @@
+#include "audio/AudioPages.h"
+
+#include "audio/EngineSettings.h"
+#include "audio/LMAEngine.h"
+#include "core/Helpers.h"
+#include "core/OptionBindings.h"
+#include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+using K = SettingKey;
+
+template<typename T, typename... Args>
+T *named(const QString &name, Args &&...args)
+{
+    auto *widget = new T(std::forward<Args>(args)...);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QString text2(const char *english, const char *german)
+{
+    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
+}
+
+const QString kRestart = QStringLiteral("You must restart Lumora for the changes to take effect!");
+
+// A row of option buttons named name_0, name_1, ... bound to the key's stored texts; a click
+// of the operator's mouse on any of them runs warn.
+std::vector<QRadioButton *> optionRow(QWidget *parent, QBoxLayout *layout, const char *name,
+                                      const QStringList &captions, K key,
+                                      const QStringList &storedTexts,
+                                      std::function<void()> warn = {})
+{
+    std::vector<QRadioButton *> buttons;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        auto *b = named<QRadioButton>(QString::fromLatin1(name) + QStringLiteral("_%1").arg(i),
+                                      captions[i], parent);
+        layout->addWidget(b);
+        if (warn)
+            onMouseRelease(b, warn);
+        buttons.push_back(b);
+    }
+    layout->addStretch(1);
+    bindOptions(buttons, key, storedTexts);
+    return buttons;
+}
+
+// A length in milliseconds that takes effect with its Set button: the spin box shows the
+// setting, the label the spin box, and Set stores it and writes its key at once.
+void lengthRow(QGridLayout *grid, int row, QWidget *parent, const char *caption,
+               const char *spinName, const char *labelName, const char *buttonName,
+               QSpinBox *spin, K key, std::function<void()> set)
+{
+    spin->setObjectName(QString::fromLatin1(spinName));
+    auto *label = named<QLabel>(QString::fromLatin1(labelName), parent);
+    auto *button = named<QPushButton>(QString::fromLatin1(buttonName), QStringLiteral("Set"),
+                                      parent);
+    const auto showLabel = [spin, label] {
+        label->setText(QString::number(spin->value()) + QStringLiteral(" msec."));
+    };
+    const auto showSetting = [spin, key, showLabel] {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(settingsStore().number(key));
+        showLabel();
+    };
+    showSetting();
+    settingsStore().onChanged(key, spin, showSetting);
+    QObject::connect(spin, &QSpinBox::valueChanged, label, showLabel);
+    QObject::connect(button, &QPushButton::clicked, spin, [spin, key, set = std::move(set)] {
+        settingsStore().setNumber(key, spin->value());
+        set();
+        settingsStore().writeKey(key);
+    });
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), parent), row, 0);
+    grid->addWidget(spin, row, 1);
+    grid->addWidget(label, row, 2);
+    grid->addWidget(button, row, 3);
+}
+
+void buildAudioPage(Options &options)
+{
+    QFrame *page = options.frmOptionsAudio;
+    auto *layout = new QVBoxLayout(page);
+
+    auto *rate = new QGroupBox(QStringLiteral("Playback Sample Rate"), page);
+    optionRow(rate, new QHBoxLayout(rate), "opt_SampleRate",
+              {QStringLiteral("44.1 KHz"), QStringLiteral("48 KHz"), QStringLiteral("96 KHz"),
+               QStringLiteral("192 KHz")},
+              K::SampleRate,
+              {QStringLiteral("44100"), QStringLiteral("48000"), QStringLiteral("96000"),
+               QStringLiteral("192000")},
+              [&options] {
+                  ui::message(text2("You must restart Lumora for the changes to take effect!",
+                                    "Lumora muss neu gestartet werden, bevor diese Änderung "
+                                    "wirksam wird!"),
+                              text2("Playback Sample Rate", "Wiedergabe Sample Rate"),
+                              ui::Icon::Exclamation, ui::Buttons::Ok, &options);
+              });
+    layout->addWidget(rate);
+
+    auto *bits = new QGroupBox(QStringLiteral("Internal Bit Resolution"), page);
+    optionRow(bits, new QHBoxLayout(bits), "opt_BitResolution",
+              {QStringLiteral("16 Bit"), QStringLiteral("32 Bit")}, K::BitResolution,
+              {QStringLiteral("16"), QStringLiteral("32")}, [&options] {
+                  ui::message(text2("You must reload your sounds for the changes to take effect!",
+                                    "Alle Sounds müssen neu geladen werden, bevor diese Änderung "
+                                    "wirksam wird!"),
+                              text2("Internal Bit Resolution", "Interne Bit Auflösung"),
+                              ui::Icon::Exclamation, ui::Buttons::Ok, &options);
+              });
+    layout->addWidget(bits);
+
+    auto *buffers = new QGroupBox(QStringLiteral("Buffers"), page);
+    auto *grid = new QGridLayout(buffers);
+    // Streams made from now on take the new length; the ones loaded keep theirs, as the
+    // message says.
+    lengthRow(grid, 0, buffers, "Buffer size", "updBufferSize", "lblBufferSize",
+              "cmdSetBufferSize", steppedSpin(100, 2000, 50, buffers), K::BufferSize, [&options] {
+                  const LMAEngine &e = lmaEngine();
+                  for (int i = 1; i <= e.DeviceCount; ++i)
+                      LMA__SetBufferSize(e.BufferSize);
+                  ui::message(text2("New buffer size will be used after\r\n"
+                                    "reloading all sounds or the Preset!",
+                                    "Die neue Bufferlänge wird erst benutzt, nach dem\r\n"
+                                    "erneuten laden aller Sounds oder des Presets!"),
+                              text2("Set Buffer size", "Neue Bufferlänge setzen"),
+                              ui::Icon::Information, ui::Buttons::Ok, &options);
+              });
+    lengthRow(grid, 1, buffers, "Preload size", "updPreloadSize", "lblPreloadSize",
+              "cmdSetPreloadSize", steppedSpin(500, 3000, 500, buffers), K::PreBufferSize,
+              [&options] {
+                  ui::message(text2("New preload size will be used after\r\n"
+                                    "reloading all sounds or the Preset!",
+                                    "Die neue Preload Grösse wird erst benutzt, nach dem\r\n"
+                                    "erneuten laden aller Sounds oder des Presets!"),
+                              text2("Set Preload size", "Neue Preload Grösse setzen"),
+                              ui::Icon::Information, ui::Buttons::Ok, &options);
+              });
+    layout->addWidget(buffers);
+
+    auto *level = new QGroupBox(QStringLiteral("Default Level"), page);
+    auto *levelRow = new QHBoxLayout(level);
+    auto *volume = named<QSpinBox>(QStringLiteral("updDefaultVolume"), level);
+    volume->setRange(-20, 0);
+    bindSpin(volume, K::DefaultVolume);
+    auto *volumeText = named<QLabel>(QStringLiteral("lblDefaultVolume"), level);
+    const auto showVolume = [volumeText] {
+        volumeText->setText(QString::number(settingsStore().number(K::DefaultVolume))
+                            + QStringLiteral(" dB"));
+    };
+    showVolume();
+    settingsStore().onChanged(K::DefaultVolume, volumeText, showVolume);
+    auto *apply = named<QPushButton>(QStringLiteral("btnDefaultVolume"), QStringLiteral("Set"),
+                                     level);
+    QObject::connect(apply, &QPushButton::clicked, apply, [volumeText, &options] {
+        const ui::Answer answer = ui::message(
+            isEnglish() ? QStringLiteral("Set the level of all 32 channels to ") + volumeText->text()
+                        : QStringLiteral("Sollen alle 32 Kanäle auf ") + volumeText->text()
+                              + QStringLiteral(" gesetzt werden"),
+            text2("Default Level", "Vorgabe Lautstärke"), ui::Icon::Question,
+            ui::Buttons::YesNo, &options);
+        if (answer == ui::Answer::Yes)
+            SetDefaultVolumes();
+    });
+    levelRow->addWidget(volume);
+    levelRow->addWidget(volumeText);
+    levelRow->addWidget(apply);
+    levelRow->addStretch(1);
+    layout->addWidget(level);
+
+    auto *clickFix = named<QCheckBox>(QStringLiteral("chk_ClickFix"),
+                                      QStringLiteral("Remove clicks on sound start"), page);
+    bindCheck(clickFix, K::ClickFix);
+    layout->addWidget(clickFix);
+    layout->addStretch(1);
+
+    // Switching the countdown off shows the full lengths again at once; switching it on waits
+    // for the next refresh of the time displays.
+    settingsStore().onChanged(K::CountDown, page, [] {
+        if (settingsStore().flag(K::CountDown))
+            return;
+        for (int c = 0; c < kChannelCount; ++c) {
+            if (!globals().ChannelLoaded[c])
+                continue;
+            const QString length = LMA__Channel_GetLengthStringHMS(c);
+            seams().mainWindow().setTimeTexts(c, QString(), length);
+            seams().views().setOverviewCell(c, OverviewColDuration, length);
+        }
+    });
+}
+
+// The engine's devices in list order, the preview device of the settings selected.
+void fillDeviceList(QComboBox *list)
+{
+    const LMAEngine &e = lmaEngine();
+    const QString chosen = settingsStore().text(K::PreviewDevice);
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (int i = 1; i <= e.DeviceCount && i < int(e.DeviceNames.size()); ++i)
+        list->addItem(e.DeviceNames[std::size_t(i)]);
+    // Of entries named alike, the last stays selected.
+    int selected = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->itemText(i) == chosen)
+            selected = i;
+    }
+    list->setCurrentIndex(selected);
+}
+
+void buildOutputDevicesPage(Options &options)
+{
+    QFrame *page = options.frmOptionsOutputDevices;
+    auto *layout = new QVBoxLayout(page);
+
+    auto *listing = new QGroupBox(QStringLiteral("Device list"), page);
+    auto *listingBox = new QVBoxLayout(listing);
+    struct Switch
+    {
+        const char *name;
+        const char *caption;
+        K key;
+        const char *german;
+    };
+    const Switch switches[] = {
+        {"chkDontListEmulated", "Don't list 'emulated' sound devices", K::NoEmulatedDevices,
+         "Lumora muss neu gestartet werden, bevor diese Änderung wirksam wird!"},
+        {"chkFirstPairOnly", "List first stereo pair only", K::FirstPairOnly,
+         "Lumora muss neu gestartet werden, bevor die Änderung wirksam wird!"},
+    };
+    for (const Switch &s : switches) {
+        auto *box = named<QCheckBox>(QString::fromLatin1(s.name), QString::fromUtf8(s.caption),
+                                     listing);
+        bindCheck(box, s.key);
+        const QString german = QString::fromUtf8(s.german);
+        onMouseRelease(box, [german, &options] {
+            ui::message(isEnglish() ? kRestart : german, QStringLiteral("Sound Devices"),
+                        ui::Icon::Exclamation, ui::Buttons::Ok, &options);
+        });
+        listingBox->addWidget(box);
+    }
+    layout->addWidget(listing);
+
+    auto *selection = new QGroupBox(QStringLiteral("Find a preset's output device"), page);
+    optionRow(selection, new QHBoxLayout(selection), "optAudioDeviceSelection",
+              {QStringLiteral("by name"), QStringLiteral("by number")}, K::AudioDeviceSelection,
+              {QStringLiteral("0"), QStringLiteral("1")});
+    layout->addWidget(selection);
+
+    auto *preview = new QGroupBox(QStringLiteral("Preview channel"), page);
+    auto *grid = new QGridLayout(preview);
+    auto *device = named<QComboBox>(QStringLiteral("cmbPreviewOutputDevice"), preview);
+    // Only the operator's own pick moves the preview: the list filled or selected by code
+    // moves nothing.
+    QObject::connect(device, &QComboBox::activated, device, [device](int index) {
+        const QString name = device->itemText(index);
+        LMA__Channel_ChangeDevice(kPreviewChannel, name, false);
+        settingsStore().setText(K::PreviewDevice, name);
+    });
+    auto *level = named<QSpinBox>(QStringLiteral("updPreviewOutputVolume"), preview);
+    level->setRange(0, 100);
+    bindSpin(level, K::PreviewVolume);
+    auto *levelText = named<QLineEdit>(QStringLiteral("txtPreviewOutputVolume"), preview);
+    levelText->setReadOnly(true);
+    const auto applyLevel = [levelText] {
+        const int volume = settingsStore().number(K::PreviewVolume);
+        lmaEngine().ChannelAudio[kPreviewChannel].Volume = volume;
+        LMA__Channel_SetVolume(kPreviewChannel);
+        levelText->setText(ConvertVolToString(volume));
+        seams().mediaTools().setPreviewLevel(volume);
+    };
+    levelText->setText(ConvertVolToString(settingsStore().number(K::PreviewVolume)));
+    settingsStore().onChanged(K::PreviewVolume, levelText, applyLevel);
+    grid->addWidget(new QLabel(QStringLiteral("Output device"), preview), 0, 0);
+    grid->addWidget(device, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Level"), preview), 1, 0);
+    grid->addWidget(level, 1, 1);
+    grid->addWidget(levelText, 1, 2);
+    layout->addWidget(preview);
+    layout->addStretch(1);
+
+    fillDeviceList(device);
+    settingsStore().onChanged(K::PreviewDevice, device, [device] { fillDeviceList(device); });
+}
+
+} // namespace
+
+void fillPreviewDeviceList()
+{
+    Options *options = loadedOptions();
+    if (auto *list = options ? options->findChild<QComboBox *>(
+                                   QStringLiteral("cmbPreviewOutputDevice"))
+                             : nullptr)
+        fillDeviceList(list);
+}
+
+void addAudioPages()
+{
+    addOptionsPages(QStringLiteral("audio"), [](Options &options) {
+        buildAudioPage(options);
+        buildOutputDevicesPage(options);
+    });
+}

@@ -1,0 +1,165 @@
+#include "core/OptionsPages.h"
+
+#include "core/Helpers.h"
+#include "core/OptionBindings.h"
+#include "core/Options.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+using K = SettingKey;
+
+template<typename T, typename... Args>
+T *named(const char *name, Args &&...args)
+{
+    auto *widget = new T(std::forward<Args>(args)...);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QCheckBox *box(const char *name, const char *caption, K key, QWidget *page, QLayout *layout)
+{
+    auto *check = named<QCheckBox>(name, QString::fromUtf8(caption), page);
+    bindCheck(check, key);
+    layout->addWidget(check);
+    return check;
+}
+
+// A path field with its "Select..." button below the caption; the button runs pick.
+void pathRow(QWidget *page, QGridLayout *grid, int row, const char *caption, const char *field,
+             K key, const char *button, std::function<void()> pick)
+{
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), page), row, 0, 1, 2);
+    auto *edit = named<QLineEdit>(field, page);
+    bindText(edit, key);
+    auto *select = named<QPushButton>(button, QStringLiteral("Select..."), page);
+    QObject::connect(select, &QPushButton::clicked, page, std::move(pick));
+    grid->addWidget(edit, row + 1, 0);
+    grid->addWidget(select, row + 1, 1);
+}
+
+// The folder picker of a path field: a cancelled choice leaves the field.
+std::function<void()> folderPicker(Options &options, K key)
+{
+    return [&options, key] {
+        const QString folder = BrowseForFolder(&options);
+        if (!folder.isEmpty())
+            settingsStore().setText(key, folder);
+    };
+}
+
+} // namespace
+
+void buildSoundlistPage(Options &options)
+{
+    QFrame *page = options.frmOptionsSoundlist;
+    auto *layout = new QVBoxLayout(page);
+    box("chkCopySoundsWithOffsets", "Copy Sounds including offsets", K::CopySoundsWithOffsets,
+        page, layout);
+    auto *grid = new QGridLayout;
+    pathRow(page, grid, 0, "Default Sound Directory:", "txtDefaultSoundPath", K::DefaultSoundPath,
+            "btnDirSelect", folderPicker(options, K::DefaultSoundPath));
+    // Any file may be the editor: it is started with the sound's path.
+    pathRow(page, grid, 2, "External Wave Editor Path:", "txtWaveEditorPath", K::DefaultWaveEditor,
+            "btnEditorSelect", [&options] {
+                ui::FileDialog dialog;
+                dialog.folder = QStringLiteral("/");
+                dialog.filters = {optionsText("All files (*)", "Alle Dateien (*)"),
+                                  QStringLiteral("Wave Editor (*)")};
+                dialog.filterIndex = 1;
+                const std::optional<ui::FileChoice> choice =
+                    ui::service().openFile(dialog, false, &options);
+                if (choice && !choice->paths.isEmpty())
+                    settingsStore().setText(K::DefaultWaveEditor, choice->paths.first());
+            });
+    layout->addLayout(grid);
+    // The main window shows the paths or the names as the key says.
+    box("chkDisplayPathNames", "Display path and file extensions in Sound List", K::ShowPaths,
+        page, layout);
+    layout->addStretch(1);
+}
+
+void buildPlaylistPage(Options &options)
+{
+    QFrame *page = options.frmOptionsPlaylist;
+    auto *layout = new QVBoxLayout(page);
+    box("chkSavePresetsOnChange", "Save changes before switching Presets",
+        K::SavePresetsOnChange, page, layout);
+    auto *grid = new QGridLayout;
+    pathRow(page, grid, 0, "Default Playlist:", "txtDefaultPlayList", K::DefaultPlayList,
+            "btnPlaylistSelect", [&options] {
+                ui::FileDialog dialog;
+                dialog.title = optionsText("Select Default Playlist", "Vorgabe Playlist auswählen");
+                dialog.folder = ProgramFolder();
+                dialog.filters = {optionsText("All files (*)", "Alle Dateien (*)"),
+                                  optionsText("Playlist files (*.lum)",
+                                              "Playlist Dateien (*.lum)")};
+                dialog.filterIndex = 1;
+                const std::optional<ui::FileChoice> choice =
+                    ui::service().openFile(dialog, false, &options);
+                // Only a playlist file is taken, its extension exactly as the program writes it.
+                if (choice && !choice->paths.isEmpty()
+                    && choice->paths.first().endsWith(QLatin1String(".lum"), Qt::CaseSensitive))
+                    settingsStore().setText(K::DefaultPlayList, choice->paths.first());
+            });
+    pathRow(page, grid, 2, "Default Playlist Directory:", "txtDefaultPlayListDir",
+            K::DefaultPlayListDir, "btnPlaylistDirSelect",
+            folderPicker(options, K::DefaultPlayListDir));
+    layout->addLayout(grid);
+    box("chkAutostartIgnore", "Ignore Autostarts when loading new playlist", K::IgnoreAutostart,
+        page, layout);
+    box("chkDisplayMissing", "Display a message when sounds are missing", K::DisplayLoadFailed,
+        page, layout);
+    box("chkRecentPlaylist", "Load previous playlist(s) when program starts", K::LoadLastPlaylist,
+        page, layout);
+    auto *rollbackRow = new QHBoxLayout;
+    QSpinBox *rollback = steppedSpin(5, 60, 5, page);
+    rollback->setObjectName(QStringLiteral("updScene"));
+    // The field is the spin box's own, named as the field.
+    rollback->findChild<QLineEdit *>()->setObjectName(QStringLiteral("txtSceneRollback"));
+    bindSpin(rollback, K::SceneRollbackTime);
+    rollbackRow->addWidget(rollback);
+    rollbackRow->addWidget(
+        new QLabel(QStringLiteral("Global rollback time in seconds (5 - 60 sec.)"), page), 1);
+    layout->addLayout(rollbackRow);
+    layout->addStretch(1);
+}
+
+void buildLogPage(Options &options)
+{
+    QFrame *page = options.frmOptionsLog;
+    auto *layout = new QVBoxLayout(page);
+    box("chkLogResume", "Channel 'Resume' creates new Log entry", K::LogResumeCreate, page,
+        layout);
+    box("chkLogRestart", "Channel 'Restart' creates new Log entry", K::LogRestartCreate, page,
+        layout);
+    box("chkLogEnable", "Enable Logging", K::Logging, page, layout);
+    box("chkLogNotEmpty", "Show warning when Log list is not empty", K::LogNotEmptyWarning, page,
+        layout);
+    box("chkLogSaveBackup", "Backup Log file when Log list is not empty", K::LogSaveBackup, page,
+        layout);
+    auto *grid = new QGridLayout;
+    pathRow(page, grid, 0, "Log backup directory:", "txtLogBackupPath", K::LoggingBackupPath,
+            "btnLogBackupPathSelect", folderPicker(options, K::LoggingBackupPath));
+    layout->addLayout(grid);
+    layout->addStretch(1);
+
+    // The log switch is kept at once, whoever turns it: a crash later in the show must not
+    // lose it. The loader's own announcement finds the file holding it already.
+    settingsStore().onChanged(K::Logging, page, [] {
+        SettingsStore &s = settingsStore();
+        const SettingInfo &info = settingInfo(K::Logging);
+        if (s.readStored(info.section, info.name, QString()) != s.storedText(K::Logging))
+            s.writeKey(K::Logging);
+    });
+}

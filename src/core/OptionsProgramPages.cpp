@@ -1,0 +1,280 @@
+#include "core/OptionsPages.h"
+
+#include "core/Helpers.h"
+#include "core/OptionBindings.h"
+#include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+using K = SettingKey;
+
+template<typename T, typename... Args>
+T *named(const QString &name, Args &&...args)
+{
+    auto *widget = new T(std::forward<Args>(args)...);
+    widget->setObjectName(name);
+    return widget;
+}
+
+QRadioButton *option(const QString &name, const char *caption, QWidget *parent)
+{
+    return named<QRadioButton>(name, QString::fromUtf8(caption), parent);
+}
+
+struct ColourRow
+{
+    const char *panel;
+    const char *caption;
+    K key;
+    const char *flashBox;   // nullptr: no flash box beside it
+};
+
+constexpr std::array<ColourRow, 5> kColours{{
+    {"pnlButtonColorPlay", "Play", K::ButtonColorPlayNew, "chkFlashStatePlay"},
+    {"pnlButtonColorPause", "Pause", K::ButtonColorPause, "chkFlashStatePause"},
+    {"pnlButtonColorEnd", "End", K::ButtonColorEnd, "chkFlashStateEnd"},
+    {"pnlButtonColorStop", "Stop", K::ButtonColorStopNew, nullptr},
+    {"pnlButtonColorText", "Text", K::ButtonColorText, nullptr},
+}};
+
+const std::array<K, 3> kFlashKeys{K::FlashStatePlay, K::FlashStatePause, K::FlashStateEnd};
+
+} // namespace
+
+QString optionsText(const char *english, const char *german)
+{
+    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
+}
+
+int touchAutoPositionTwips(int screenWidthPixels)
+{
+    return screenWidthPixels * kTwipsPerPixel;
+}
+
+void buildInterfacePage(Options &options)
+{
+    QFrame *page = options.frmOptionsInterface;
+    auto *layout = new QVBoxLayout(page);
+
+    auto *display = new QGroupBox(QStringLiteral("Display"), page);
+    auto *displayBox = new QVBoxLayout(display);
+    auto *countdown = named<QCheckBox>(QStringLiteral("chkShowCountdown"),
+                                       QStringLiteral("Duration display shows countdown"), page);
+    auto *tooltips = named<QCheckBox>(QStringLiteral("chkTooltips"),
+                                      QStringLiteral("Show Tooltips"), page);
+    bindCheck(countdown, K::CountDown);
+    bindCheck(tooltips, K::ToolTips);
+    displayBox->addWidget(countdown);
+    displayBox->addWidget(tooltips);
+    auto *resizingRow = new QHBoxLayout;
+    resizingRow->addWidget(new QLabel(QStringLiteral("Resize main window to the screen:"), page));
+    const std::vector<QRadioButton *> resizing{option(QStringLiteral("opt_Resizing_0"), "On", page),
+                                               option(QStringLiteral("opt_Resizing_1"), "Off", page)};
+    for (QRadioButton *b : resizing)
+        resizingRow->addWidget(b);
+    resizingRow->addStretch(1);
+    displayBox->addLayout(resizingRow);
+    // The main window is sized for the screen at start only: nothing acts now.
+    bindOptions(resizing, K::Resizing, {QStringLiteral("1"), QStringLiteral("0")});
+    layout->addWidget(display);
+
+    auto *colours = new QGroupBox(QStringLiteral("PLAY button colors"), page);
+    auto *grid = new QGridLayout(colours);
+    for (std::size_t i = 0; i < kColours.size(); ++i) {
+        const ColourRow &row = kColours[i];
+        const int r = int(i);
+        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), colours), r, 0);
+        auto *panel = named<QFrame>(QString::fromUtf8(row.panel), colours);
+        panel->setFrameShape(QFrame::Box);
+        panel->setMinimumSize(60, 20);
+        bindColourPanel(panel, row.key);
+        grid->addWidget(panel, r, 1);
+        auto *select = named<QPushButton>(QStringLiteral("btnButtonColorSelect_%1").arg(i),
+                                          QStringLiteral("Select"), colours);
+        grid->addWidget(select, r, 2);
+        const K key = row.key;
+        QObject::connect(select, &QPushButton::clicked, panel, [key, &options] {
+            const std::optional<QColor> chosen =
+                ui::service().colour(settingsStore().colour(key), &options);
+            if (chosen && chosen->isValid())
+                settingsStore().setColour(key, *chosen);
+        });
+        if (row.flashBox) {
+            auto *flash = named<QCheckBox>(QString::fromUtf8(row.flashBox), QStringLiteral("Flash"),
+                                           colours);
+            bindCheck(flash, kFlashKeys[i]);
+            grid->addWidget(flash, r, 3);
+        }
+    }
+    auto *reset = named<QPushButton>(QStringLiteral("btnResetColors"),
+                                     QStringLiteral("Default colors"), colours);
+    grid->addWidget(reset, int(kColours.size()), 2);
+    QObject::connect(reset, &QPushButton::clicked, reset, [&options] {
+        const ui::Answer answer =
+            ui::message(optionsText("Reset all colors to their default values?",
+                                    "Alle Farben auf die Standardwerte zurücksetzen?"),
+                        optionsText("PLAY button color", "PLAY Button Farbe"), ui::Icon::Question,
+                        ui::Buttons::OkCancel, &options);
+        if (answer != ui::Answer::Ok)
+            return;
+        for (const ColourRow &row : kColours)
+            settingsStore().setFromStoredText(row.key, settingInfo(row.key).defaultText);
+    });
+
+    auto *endSignal = named<QCheckBox>(QStringLiteral("chkShowEndSignal"),
+                                       QStringLiteral("Show 'End' signal"), colours);
+    bindCheck(endSignal, K::ShowEndSignal);
+    auto *range = steppedSpin(10, 60, 10, colours);
+    range->setObjectName(QStringLiteral("updEndSignalRange"));
+    bindSpin(range, K::EndSignalRange);
+    auto *rangeText = named<QLabel>(QStringLiteral("lblEndSignalRange"), colours);
+    const auto showRange = [rangeText] {
+        rangeText->setText(QString::number(settingsStore().number(K::EndSignalRange)));
+    };
+    showRange();
+    settingsStore().onChanged(K::EndSignalRange, rangeText, showRange);
+    auto *endRow = new QHBoxLayout;
+    endRow->addWidget(endSignal);
+    endRow->addWidget(range);
+    endRow->addWidget(rangeText);
+    endRow->addWidget(new QLabel(QStringLiteral("seconds before the end"), colours));
+    endRow->addStretch(1);
+    grid->addLayout(endRow, int(kColours.size()) + 1, 0, 1, 4);
+    layout->addWidget(colours);
+
+    auto *language = new QGroupBox(QStringLiteral("Language"), page);
+    auto *languageRow = new QHBoxLayout(language);
+    const std::vector<QRadioButton *> languages{
+        option(QStringLiteral("opt_language_0"), "English", language),
+        option(QStringLiteral("opt_language_1"), "Deutsch", language)};
+    for (QRadioButton *b : languages)
+        languageRow->addWidget(b);
+    languageRow->addStretch(1);
+    bindOptions(languages, K::Language, {QStringLiteral("english"), QStringLiteral("deutsch")});
+    layout->addWidget(language);
+    layout->addStretch(1);
+
+    // Every caption, tool tip and the page tree follow the language at once, the loader's
+    // choice at start included; the tool tips also follow their switch.
+    settingsStore().onChanged(K::Language, page, [] {
+        LanguageSeam &texts = seams().language();
+        texts.SetLanguageCaptions();
+        texts.SetLanguageTooltips();
+        texts.BuildOptionsTree(globals().Language);
+    });
+    settingsStore().onChanged(K::ToolTips, page, [] { seams().language().SetLanguageTooltips(); });
+}
+
+void buildTouchscreenPage(Options &options)
+{
+    QFrame *page = options.frmOptionsTouchscreen;
+    auto *layout = new QVBoxLayout(page);
+    auto *onStart = named<QCheckBox>(QStringLiteral("chkShowTouchScreenOnStartup"),
+                                     QStringLiteral("Show Touch Screen on start up"), page);
+    bindCheck(onStart, K::ShowTouchScreenOnStartup);
+    layout->addWidget(onStart);
+
+    auto *buttons = new QGroupBox(QStringLiteral("Play buttons"), page);
+    auto *buttonBox = new QVBoxLayout(buttons);
+    auto *font = named<QPushButton>(QStringLiteral("btnTPlayFontSelect"),
+                                    QStringLiteral("Select Font and Colour"), buttons);
+    buttonBox->addWidget(font, 0, Qt::AlignLeft);
+    const std::vector<QRadioButton *> captions{
+        option(QStringLiteral("optTouchPlayButtonsText_0"), "Display Numbers and Names", buttons),
+        option(QStringLiteral("optTouchPlayButtonsText_1"), "Display Names only", buttons)};
+    for (QRadioButton *b : captions)
+        buttonBox->addWidget(b);
+    bindOptions(captions, K::TouchPlayButtonsText, {QStringLiteral("0"), QStringLiteral("1")});
+    layout->addWidget(buttons);
+
+    // Font, then colour: cancelling either question changes nothing.
+    QObject::connect(font, &QPushButton::clicked, font, [&options] {
+        SettingsStore &s = settingsStore();
+        QFont initial(s.text(K::TouchScreenFontName));
+        initial.setPointSizeF(s.size(K::TouchScreenFontSize));
+        initial.setBold(s.flag(K::TouchScreenFontBold));
+        initial.setItalic(s.flag(K::TouchScreenFontItalic));
+        const std::optional<QFont> chosenFont = ui::service().font(initial, &options);
+        if (!chosenFont)
+            return;
+        const std::optional<QColor> chosenColour =
+            ui::service().colour(s.colour(K::TouchScreenFontColor), &options);
+        if (!chosenColour || !chosenColour->isValid())
+            return;
+        s.setText(K::TouchScreenFontName, chosenFont->family());
+        if (chosenFont->pointSizeF() > 0)
+            s.setSize(K::TouchScreenFontSize, chosenFont->pointSizeF());
+        s.setFlag(K::TouchScreenFontBold, chosenFont->bold());
+        s.setFlag(K::TouchScreenFontItalic, chosenFont->italic());
+        s.setColour(K::TouchScreenFontColor, *chosenColour);
+    });
+
+    auto *position = new QGroupBox(QStringLiteral("Position"), page);
+    auto *positionRow = new QHBoxLayout(position);
+    auto *where = named<QComboBox>(QStringLiteral("cmbTouchScreenPosition"), position);
+    where->addItems({QStringLiteral("Main"), QStringLiteral("Auto"), QStringLiteral("Manual!")});
+    auto *twips = named<QLineEdit>(QStringLiteral("txtTouchTwips"), position);
+    auto *set = named<QPushButton>(QStringLiteral("cmdTwipsSet"), QStringLiteral("Set"), position);
+    positionRow->addWidget(where);
+    positionRow->addWidget(twips);
+    positionRow->addWidget(new QLabel(QStringLiteral("twips"), position));
+    positionRow->addWidget(set);
+    positionRow->addStretch(1);
+    bindIndex(where, K::TouchScreenPosition);
+    showStoredText(twips, K::TouchScreenPositionTwips);
+    layout->addWidget(position);
+    // The stored position is the panel's left edge; the panel follows it.
+    const auto place = [twips, set] {
+        SettingsStore &s = settingsStore();
+        const int item = s.number(K::TouchScreenPosition);
+        if (item == 0) {
+            s.setText(K::TouchScreenPositionTwips, QStringLiteral("0"));
+        } else if (item == 1) {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const int width = screen ? screen->geometry().width() : 0;
+            s.setText(K::TouchScreenPositionTwips, QString::number(touchAutoPositionTwips(width)));
+        }
+        twips->setEnabled(item == 2);
+        set->setEnabled(item == 2);
+    };
+    place();
+    settingsStore().onChanged(K::TouchScreenPosition, twips, place);
+    QObject::connect(set, &QPushButton::clicked, twips, [twips] {
+        settingsStore().setText(K::TouchScreenPositionTwips,
+                                QString::number(leadingNumber(twips->text())));
+        // An equal number leaves the store as it was; the field shows it as stored.
+        twips->setText(settingsStore().text(K::TouchScreenPositionTwips));
+    });
+
+    auto *resolution = new QGroupBox(QStringLiteral("Touch panel resolution"), page);
+    auto *resolutionRow = new QHBoxLayout(resolution);
+    const std::vector<QRadioButton *> sizes{
+        option(QStringLiteral("optTFTResolution_0"), "800 x 600", resolution),
+        option(QStringLiteral("optTFTResolution_1"), "1024 x 768", resolution)};
+    for (QRadioButton *b : sizes)
+        resolutionRow->addWidget(b);
+    resolutionRow->addStretch(1);
+    bindOptions(sizes, K::TouchScreenResolution, {QStringLiteral("0"), QStringLiteral("1")});
+    layout->addWidget(resolution);
+    layout->addStretch(1);
+}

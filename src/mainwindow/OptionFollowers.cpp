@@ -1,0 +1,62 @@
+#include "mainwindow/MainForm.h"
+#include "mainwindow/StripTexts.h"
+
+#include "core/Helpers.h"
+#include "core/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+// What the main window shows of the Options settings follows the store: a setting changed in
+// the dialog, by another window or by the loader at start shows here at once.
+
+namespace {
+
+constexpr int kLogTab = 4;
+
+} // namespace
+
+void MainForm::followOptionSettings()
+{
+    SettingsStore &s = settingsStore();
+    // A new stop colour paints every channel at once, whatever it plays; the colour timer
+    // brings playing channels back to their state's colour.
+    s.onChanged(SettingKey::ButtonColorStopNew, this, [this] {
+        const QColor stop = settingsStore().colour(SettingKey::ButtonColorStopNew);
+        for (int c = 0; c < kChannelCount; ++c)
+            PlayButtonColor(c, stop);
+    });
+    // The text colour keeps each button's state colour.
+    s.onChanged(SettingKey::ButtonColorText, this, [this] {
+        for (int c = 0; c < kChannelCount; ++c)
+            PlayButtonColor(c, playButtonColour(c));
+    });
+    s.onChanged(SettingKey::ShowPaths, this, [this] {
+        for (int c = 0; c < kChannelCount; ++c)
+            soundListChanged(c);
+    });
+    const auto showLanguage = [this] {
+        m_strip.frmSoundOptions->setText(stripCaption(globals().CurrentChannel, isEnglish()));
+        showLogging();
+    };
+    s.onChanged(SettingKey::Language, this, showLanguage);
+    s.onChanged(SettingKey::Logging, this, [this] { showLogging(); });
+    auto *logSwitch = findChild<QCheckBox *>(QStringLiteral("chkLogEnable"));
+    connect(logSwitch, &QCheckBox::clicked, this,
+            [](bool on) { settingsStore().setFlag(SettingKey::Logging, on); });
+    showLogging();
+}
+
+void MainForm::showLogging()
+{
+    const bool on = settingsStore().flag(SettingKey::Logging);
+    auto *logSwitch = findChild<QCheckBox *>(QStringLiteral("chkLogEnable"));
+    if (logSwitch)
+        logSwitch->setChecked(on);
+    const QString caption = !on ? QStringLiteral("Log")
+                            : isEnglish() ? QStringLiteral("Log (active)")
+                                          : QStringLiteral("Log (aktiviert)");
+    m_channelTabs->setTabText(kLogTab, caption);
+}
