@@ -28,10 +28,14 @@ void MainForm::followOptionSettings()
         for (int c = 0; c < kChannelCount; ++c)
             PlayButtonColor(c, stop);
     });
-    // The text colour keeps each button's state colour.
+    // The text colour keeps each button's state colour; a button not painted yet (the load
+    // at start comes first) takes the stop colour.
     s.onChanged(SettingKey::ButtonColorText, this, [this] {
-        for (int c = 0; c < kChannelCount; ++c)
-            PlayButtonColor(c, playButtonColour(c));
+        const QColor stop = settingsStore().colour(SettingKey::ButtonColorStopNew);
+        for (int c = 0; c < kChannelCount; ++c) {
+            const QColor shown = playButtonColour(c);
+            PlayButtonColor(c, shown.isValid() ? shown : stop);
+        }
     });
     s.onChanged(SettingKey::ShowPaths, this, [this] {
         for (int c = 0; c < kChannelCount; ++c)

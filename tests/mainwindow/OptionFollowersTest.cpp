@@ -27,6 +27,11 @@ protected:
 
 TEST_F(OptionFollowers, ButtonColoursOfTheSettingsPaintEveryChannelAtOnce)
 {
+    // The text colour of the load at start meets buttons not painted yet.
+    settingsStore().setColour(K::ButtonColorText, QColor(0, 0, 255));
+    EXPECT_EQ(form->playButtonColour(9), settingsStore().colour(K::ButtonColorStopNew));
+    EXPECT_TRUE(form->panel(9).cmdPlay->styleSheet().contains("color: #0000ff"));
+
     form->PlayButtonColorON(5);
     settingsStore().setColour(K::ButtonColorStopNew, QColor(10, 20, 30));
     for (int c = 0; c < kChannelCount; ++c)
