@@ -63,8 +63,8 @@ long partMaximum(int part)
     return maxima[part];
 }
 
-// The number a field's text begins with; 0 without one.
-long leadingNumber(const QString &text)
+// The digits a field's text begins with, as a number; 0 without any.
+long leadingDigits(const QString &text)
 {
     long value = 0;
     for (const QChar ch : text) {
@@ -258,7 +258,7 @@ void MTCCues::fieldsToCue(int which)
     const int c = channel();
     long cue = 0;
     for (int part = 0; part < 4; ++part)
-        cue += leadingNumber(m_fields[which - 1][part]->text()) * partStep(part);
+        cue += leadingDigits(m_fields[which - 1][part]->text()) * partStep(part);
     cueOf(c, which) = cue;
     // The overview cell follows as well, as it does on every other way a cue changes.
     showCue(c, which);
@@ -307,7 +307,7 @@ void MTCCues::fieldLeft(QLineEdit *field)
         return;
     // A value past its part's maximum keeps its place in the fields and counts on: 75 seconds
     // are a minute and 15 seconds.
-    if (leadingNumber(field->text()) > partMaximum(part))
+    if (leadingDigits(field->text()) > partMaximum(part))
         QTimer::singleShot(0, field, [field] { field->setFocus(); });
     if (field->text().isEmpty())
         field->setText(QStringLiteral("0"));
