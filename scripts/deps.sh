@@ -9,7 +9,7 @@ packages=(
     qtkeychain-qt6-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libsamplerate0-dev portaudio19-dev libasound2-dev
-    librtmidi-dev libhidapi-dev
+    librtmidi-dev libhidapi-dev libgpiod-dev
     libcdio-dev libcdio-paranoia-dev
     libcurl4-openssl-dev libzip-dev
     libminizip-dev  # writes the backup archives (members of one name, which libzip refuses)
