@@ -198,6 +198,7 @@ void AppStartup::LMA__Start()
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
         rememberLastPlaylist();
         LMA__Shutdown();
+        seams().triggers().GPIOAllOutputsIdle();
         midiDevices().MIDI_In_Stop();
         midiDevices().MIDI_Out_Stop();
     });

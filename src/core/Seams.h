@@ -49,6 +49,8 @@ public:
     virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
     virtual void setCpuLoad(int /*percent*/) {}
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
+    // GPITimer: the GPI/O polling every 50 ms while the GPI/O is switched on.
+    virtual void setGPITimerEnabled(bool /*enabled*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
     virtual void setMTCStartCaption(int /*channel*/, const QString & /*text*/) {}  // lblMTCstart
@@ -158,6 +160,8 @@ public:
     virtual QString FramesToMTCStartString(long /*frames*/, int /*channel*/) { return {}; }
     virtual QString FramesToMTCStopString(long /*frames*/, int /*channel*/) { return {}; }
     virtual void GPIOResetOutputs() {}
+    // At exit: polling stopped, every line of every output port at its off level.
+    virtual void GPIOAllOutputsIdle() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
     // exists, the block the last playlist carried, as read (ProgramState::KeptGpioBlock),

@@ -161,6 +161,10 @@ std::vector<SettingInfo> buildTable()
     gpio(K::Port2Direction, "Port2Direction", F::Choice, "OFF").choices = directions;
     gpio(K::Port3LDirection, "Port3LDirection", F::Choice, "OFF").choices = directions;
     gpio(K::Port3HDirection, "Port3HDirection", F::Choice, "OFF").choices = directions;
+    // The chip standing for the module (name, label, number or path; "simulated" for the
+    // simulated module) and the chip's offsets of lines 1 to 24.
+    gpio(K::GPIOChip, "GPIOChip", F::Text, "");
+    gpio(K::GPIOLineOffsets, "GPIOLineOffsets", F::Text, "0-23");
     gpio(K::PIOActivate, "PIOActivate", F::OnOff, "OFF");
     struct Stem
     {

@@ -209,7 +209,7 @@ const std::vector<K> &saverKeysAfterMidiRows()
                          K::XKeysDevice, K::XKeysChannelSelect, K::XKeysStickPlayLeds,
                          K::XKeysStickLeds, K::XKeysLayout, K::GPIOConfiguration,
                          K::Port1Direction, K::Port2Direction, K::Port3LDirection,
-                         K::Port3HDirection};
+                         K::Port3HDirection, K::GPIOChip, K::GPIOLineOffsets};
         for (int line = 1; line <= kGpioLines; ++line) {
             for (int s = 0; s < kGpioStems; ++s)
                 k.push_back(gpioLineKey(static_cast<GpioStem>(s), line));
@@ -435,7 +435,7 @@ void SettingsStore::LoadRegistrySettings()
     load(K::DefaultWaveEditor);
     load(K::CDExtractPath);
 
-    loadRange(K::MidiInDevice, K::Port3HDirection);
+    loadRange(K::MidiInDevice, K::GPIOLineOffsets);
     for (int line = 1; line <= kGpioLines; ++line) {
         for (int s = 0; s < kGpioStems; ++s)
             load(gpioLineKey(static_cast<GpioStem>(s), line));

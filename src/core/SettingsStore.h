@@ -61,7 +61,7 @@ enum class SettingKey : int {
     XKeysLayout,
     // "GPIO" (the per-line keys are gpioLineKey(); PIOActivate is read after them)
     GPIOConfiguration, Port1Direction, Port2Direction, Port3LDirection, Port3HDirection,
-    PIOActivate,
+    GPIOChip, GPIOLineOffsets, PIOActivate,
     // "User": overview, log list, touch screen
     ShowProgress, LogLRMargin, LogTBMargin, LogColWidth, LogFontName, LogFontSize, LogFontBold,
     LogFontItalic, Logging, LogNotEmptyWarning, LogSaveBackup, LogRestartCreate, LogResumeCreate,

@@ -233,8 +233,15 @@ public:
     void cmd_Play_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
     void cmd_Pause_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
     void cmd_Repeat_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
-    void cmdRollbwd_MouseDown(int = 1, int = 0, float = 0, float = 0) { roll(false); }
-    void cmdRollfwd_MouseDown(int = 1, int = 0, float = 0, float = 0) { roll(true); }
+    void cmdRollbwd_MouseDown(int = 1, int = 0, float = 0, float = 0);
+    void cmdRollfwd_MouseDown(int = 1, int = 0, float = 0, float = 0);
+
+    // ---- The GPI/O module's events and its polling timer (GpioEvents.cpp)
+    void GPITimer_Timer();
+    void setGPITimerEnabled(bool enabled) override;
+    void PIO_OnDeviceAttached();
+    void PIO_OnDeviceDetached();
+    void PIO_OnError() {}
 
     // ---- Display timers, position sliders and time panels
     void PlayTimer_Timer();
@@ -344,7 +351,6 @@ private:
 
     void editChannelInfo(int channel);
     void paintPlayState(int channel, SettingKey key, int state);
-    void roll(bool forward);
     void connectDisplays();
     void applyTimeDisplayLook(const QColor &text, const QColor &back, bool bold);
     // Makes a row current and loads its sound, as a selection by the operator does.
@@ -369,6 +375,7 @@ private:
     void showMtcLook();
     void connectAudioWindows();     // AudioWindows.cpp
     void followOptionSettings();    // OptionFollowers.cpp
+    void connectGpio();             // GpioEvents.cpp
     void applySceneListFont();
 
     std::array<ChannelPanel, kChannelCount> m_panels;
@@ -381,6 +388,7 @@ private:
     QTimer *m_buttonColorTimer = nullptr;
     QTimer *m_ledTimer = nullptr;
     QTimer *m_cpuTimer = nullptr;
+    QTimer *m_gpiTimer = nullptr;
     QProgressBar *m_meterL = nullptr;
     QProgressBar *m_meterR = nullptr;
     QAction *m_mnuTimeDisplayBold = nullptr;

@@ -103,6 +103,7 @@ MainForm::MainForm(QWidget *parent)
     connectAudioWindows();
     connectStripEditing();
     followOptionSettings();
+    connectGpio();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);
@@ -328,7 +329,7 @@ void MainForm::buildServices()
     timer(this, "tmrCPULoad", 250);
     timer(this, "ComTimer", 10);
     timer(this, "KeyRepeatTimer", 0);
-    timer(this, "GPITimer", 50);
+    m_gpiTimer = timer(this, "GPITimer", 50);
     timer(this, "XKeysReader", 10);
     timer(this, "XKeysTimer", 0);
 

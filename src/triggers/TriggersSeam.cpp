@@ -1,3 +1,6 @@
+#include "triggers/GpioBlock.h"
+#include "triggers/GpioLines.h"
+#include "triggers/GpioPage.h"
 #include "triggers/Midi.h"
 #include "triggers/MidiPages.h"
 #include "triggers/MTCCues.h"
@@ -5,6 +8,7 @@
 
 #include "core/Options.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"
 #include "presets/SceneMemory.h"
 
@@ -43,6 +47,17 @@ public:
     }
     void showMTCCues() override { ::showMTCCues(); }
     void stopMTCWatchdog() override { setMTCWatchdog(false); }
+    void GPIOResetOutputs() override { ::GPIOResetOutputs(); }
+    void GPIOAllOutputsIdle() override { ::GPIOAllOutputsIdle(); }
+    void SetGPOByFunction(int functionNo, int state) override
+    {
+        ::SetGPOByFunction(functionNo, state);
+    }
+    void GPIOWriteConfiguration(QStringList &lines) override { ::GPIOWriteConfiguration(lines); }
+    bool GPIOReadConfiguration(const QStringList &lines, qsizetype &next) override
+    {
+        return ::GPIOReadConfiguration(lines, next);
+    }
 };
 
 } // namespace
@@ -53,4 +68,12 @@ void installTriggers()
     midiDevices();
     seams().install(&triggers);
     addOptionsPages(QStringLiteral("MIDI"), buildMidiPages);
+    addOptionsPages(QStringLiteral("GPIO"), buildGpioPage);
+    // The GPI/O's option pair: every change of the key, the loader's too, switches.
+    static const bool switching = [] {
+        settingsStore().onChanged(SettingKey::PIOActivate, &gpioDevice(),
+                                  [] { optActivatePIO_Click(); });
+        return true;
+    }();
+    Q_UNUSED(switching);
 }

@@ -153,6 +153,8 @@ protected:
             {K::Port2Direction, "OUT", "OUT"},
             {K::Port3LDirection, "IN", "IN"},
             {K::Port3HDirection, "OUT", "OUT"},
+            {K::GPIOChip, "gpiochip2", "gpiochip2"},
+            {K::GPIOLineOffsets, "8-31", "8-31"},
             {K::PIOActivate, "ON", true},
             {K::ShowProgress, "0", false},
             {K::LogLRMargin, "15", 15},

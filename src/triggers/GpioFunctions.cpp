@@ -1,0 +1,141 @@
+// What a line means: the function an input runs on its active edge, the channel or keypad key
+// an output follows, and the overview's list of each channel's lines.
+
+#include "triggers/GpioLines.h"
+#include "triggers/GpioPage.h"
+
+#include "audio/GlobalTransport.h"
+#include "audio/Playback.h"
+#include "core/ChannelModel.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "presets/PresetListCommands.h"
+
+namespace {
+
+// A sound list step of functions 44 and 45: the new row is selected and loaded as a pick
+// in the list would.
+void selectSound(int step)
+{
+    const int c = globals().CurrentChannel;
+    // With no channel selected there is no list to step in.
+    if (c < 0 || c >= kChannelCount)
+        return;
+    SoundList &list = channelModel().lstSoundlist[c];
+    const int row = list.ListIndex + step;
+    if (step > 0 ? list.ListIndex >= list.ListCount() - 1 : list.ListIndex <= 0)
+        return;
+    list.ListIndex = row;
+    seams().mainWindow().soundListChanged(c);
+    seams().mainWindow().lstSoundList_Click(c);
+}
+
+void selectChannel(int step)
+{
+    const int current = globals().CurrentChannel;
+    // Stepping back from no channel has no channel to start from.
+    if (step < 0 && (current < 0 || current >= kChannelCount))
+        return;
+    const int next = ((current + step) % kChannelCount + kChannelCount) % kChannelCount;
+    seams().mainWindow().selectChannel(next + 1);
+}
+
+} // namespace
+
+void GPIInputChanged(int Line)
+{
+    CHECK_OR(Line >= 1 && Line <= kGpioLines, return);
+    GpioLineTable &t = gpioLines();
+    const int function = globals().triggers.LineFunctionNo[Line];
+    const bool active = t.GPIState[Line] == globals().triggers.PIOLineLogic[Line];
+    if (active && !t.GPILatched[Line]) {
+        // Latched before the function runs: a function that lets events run (a recall) sees
+        // further polls find the line latched, so one activation fires once.
+        t.GPILatched[Line] = true;
+        GPIExecuteFunction(function);
+        GPIOShowStatus(Line, t.GPIState[Line] == 1);
+    } else if (!active && t.GPILatched[Line]) {
+        if (function >= 1 && function <= kChannelCount)
+            GPIReleaseChannel(function);
+        t.GPILatched[Line] = false;
+        GPIOShowStatus(Line, t.GPIState[Line] == 1);
+    }
+}
+
+void GPIExecuteFunction(int FunctionNo)
+{
+    if (FunctionNo >= 1 && FunctionNo <= kChannelCount) {
+        const int c = FunctionNo - 1;
+        PlayButtonDown(c);
+        PlayGroupStart(c);
+        StopGroupFadeOut(c);
+        return;
+    }
+    switch (FunctionNo) {
+    case 33:
+        for (int c = 0; c < kChannelCount; ++c) {
+            globals().UserStopRequested = true;
+            SoundStop(c);
+        }
+        break;
+    case 34: nextPreset(0); break;
+    case 35: previousPreset(0); break;
+    case 36: recallSelectedPreset(0); break;
+    case 37: GlobalPause(); break;
+    case 38: GlobalRoll(false); break;
+    case 39: GlobalRoll(true); break;
+    case 40: GlobalResume(); break;
+    case 41: GlobalRepeat(); break;
+    case 42: selectChannel(1); break;
+    case 43: selectChannel(-1); break;
+    case 44: selectSound(1); break;
+    case 45: selectSound(-1); break;
+    default: break;
+    }
+}
+
+void GPIReleaseChannel(int FunctionNo)
+{
+    if (FunctionNo >= 1 && FunctionNo <= kChannelCount)
+        PlayButtonUp(FunctionNo - 1);
+}
+
+void SetGPOByFunction(int FunctionNo, int State)
+{
+    GpioLineTable &t = gpioLines();
+    if (!t.PIOActive)
+        return;
+    for (int line = 1; line <= kGpioLines; ++line) {
+        if (globals().triggers.LineFunctionNo[line] != FunctionNo)
+            continue;
+        SetSinglePIOBit(line, State, true);
+        if (State == t.GPOOn) {
+            t.GPOActive[line] = true;
+            t.GPOElapsed[line] = 0;
+            t.GPOIntervalElapsed[line] = 0;
+            t.GPOPulseHigh[line] = true;
+        } else if (State == t.GPOOff) {
+            t.GPOActive[line] = false;
+        }
+    }
+}
+
+void GPIOShowLinesInOverview()
+{
+    ViewsSeam &views = seams().views();
+    for (int c = 1; c <= kChannelCount; ++c) {
+        QString in;
+        QString out;
+        for (int line = 1; line <= kGpioLines; ++line) {
+            if (globals().triggers.LineFunctionNo[line] != c)
+                continue;
+            const QString direction = lineDirection(line);
+            if (direction == QLatin1String("IN"))
+                in += QLatin1Char(' ') + QString::number(line);
+            else if (direction == QLatin1String("OUT"))
+                out += QLatin1Char(' ') + QString::number(line);
+        }
+        views.setOverviewCell(c - 1, OverviewColGPILine, in);
+        views.setOverviewCell(c - 1, OverviewColGPOLine, out);
+    }
+}
