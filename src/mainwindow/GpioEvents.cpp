@@ -4,17 +4,9 @@
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 #include "triggers/GpioLines.h"
+#include "triggers/PageText.h"
 
 #include <QTimer>
-
-namespace {
-
-QString tr2(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
-
-} // namespace
 
 void MainForm::connectGpio()
 {

@@ -1,5 +1,6 @@
 #include "triggers/GpioLines.h"
 #include "triggers/GpioPage.h"
+#include "triggers/PageText.h"
 
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
@@ -14,11 +15,6 @@ GpioLineTable g_table;
 QString g_lastPollFailure;
 
 void setUpPort(int Port, bool keepImage);
-
-QString tr2(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
 
 bool validLine(int line)
 {
@@ -202,12 +198,25 @@ void setUpPort(int Port, bool keepImage)
 
 } // namespace
 
+namespace {
+
+// The port of a line that may be written now (the GPI/O on, the line's port an output
+// port), else 0.
+int writablePort(int Line)
+{
+    const GpioLineTable &t = g_table;
+    CHECK_OR(validLine(Line), return 0);
+    const int port = t.LinePort[Line];
+    return t.PIOActive && t.PortIsOutput[port] ? port : 0;
+}
+
+} // namespace
+
 void SetSinglePIOBit(int Line, int State, bool Send)
 {
     GpioLineTable &t = g_table;
-    CHECK_OR(validLine(Line), return);
-    const int port = t.LinePort[Line];
-    if (!t.PIOActive || !t.PortIsOutput[port])
+    const int port = writablePort(Line);
+    if (port == 0)
         return;
     const bool set = levelOf(Line, State);
     if (set)
@@ -227,10 +236,9 @@ void SetSinglePIOBit(int Line, int State, bool Send)
 
 void SetSingleGPOLine(int Line, int State)
 {
-    GpioLineTable &t = g_table;
-    CHECK_OR(validLine(Line), return);
-    const int port = t.LinePort[Line];
-    if (!t.PIOActive || !t.PortIsOutput[port])
+    const GpioLineTable &t = g_table;
+    const int port = writablePort(Line);
+    if (port == 0)
         return;
     const bool set = levelOf(Line, State);
     const gpio::Status status = gpioDevice().module().setLine(port, t.LineBit[Line], set);

@@ -1,6 +1,7 @@
 #include "triggers/GpioPage.h"
 #include "triggers/GpioBlock.h"
 #include "triggers/GpioLines.h"
+#include "triggers/PageText.h"
 
 #include "core/Options.h"
 #include "core/ProgramState.h"
@@ -26,18 +27,6 @@ namespace {
 enum Column { ColPort, ColLine, ColDirection, ColFunction, ColInvert, ColInterval, ColDuration,
               ColStatus };
 constexpr int kColumns = 8;
-
-QString tr2(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
-
-template<typename T>
-T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 class GpioPage;
 GpioPage *g_page = nullptr;

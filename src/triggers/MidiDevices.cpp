@@ -2,6 +2,7 @@
 #include "triggers/MidiPages.h"
 #include "triggers/MTCCues.h"
 #include "triggers/TimeCode.h"
+#include "triggers/PageText.h"
 
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
@@ -17,11 +18,6 @@ namespace {
 using K = SettingKey;
 
 MidiDevices *g_devices = nullptr;
-
-QString tr2(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
 
 // Any failure to open is the "device not accessible" case.
 void showNotAccessible()

@@ -1,5 +1,6 @@
 #include "triggers/MidiPages.h"
 #include "triggers/Midi.h"
+#include "triggers/PageText.h"
 
 #include "core/OptionBindings.h"
 #include "core/Options.h"
@@ -30,18 +31,6 @@
 namespace {
 
 using K = SettingKey;
-
-QString tr2(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
-
-template<typename T>
-T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 // A device list that asks for a fresh list before it opens.
 class DeviceCombo final : public QComboBox
