@@ -1,0 +1,168 @@
+#include "ldpanel/xkeys/XKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recorder : xkeys::KeyActions
+{
+    std::vector<std::string> events;
+    void channelKey(int key, bool down) override
+    {
+        events.push_back("ch" + std::to_string(key) + (down ? "+" : "-"));
+    }
+    void functionKeyDown(int key) override { events.push_back("f" + std::to_string(key) + "+"); }
+    void functionKeyUp(int key) override { events.push_back("f" + std::to_string(key) + "-"); }
+};
+
+struct Fixture
+{
+    hid::ScriptedDevice dev;
+    Recorder rec;
+    xkeys::Keypad pad{dev, rec};
+    int handle = 0;
+
+    explicit Fixture(int productId)
+    {
+        handle = dev.add(productId);
+        pad.XKeysFindDevice();
+        EXPECT_EQ(pad.XKeysOpenDevice(), hid::kOk);
+    }
+    // A report given from byte 1 on (the report id is put in front by the device).
+    std::vector<std::string> feed(std::vector<std::uint8_t> data)
+    {
+        rec.events.clear();
+        dev.queueReport(handle, std::move(data));
+        pad.readOnce();
+        return rec.events;
+    }
+};
+
+std::vector<std::uint8_t> report128(std::initializer_list<std::pair<int, int>> bytes)
+{
+    std::vector<std::uint8_t> r(31, 0);
+    r[2] = 0x7A;   // byte 3 of the buffer
+    for (auto [index, value] : bytes)
+        r[std::size_t(index - 1)] = std::uint8_t(value);
+    return r;
+}
+
+using Events = std::vector<std::string>;
+
+TEST(XKeysDecode, Model128ChannelAndFunctionKeysWithShiftAndValidity)
+{
+    Fixture f(774);
+    // Byte 6 bit 0 is key 1; byte 4 bit 7 is key 28; byte 12 bit 0 is function 1, byte 19 bit 7 shift.
+    EXPECT_EQ(f.feed(report128({{6, 0x01}, {4, 0x80}, {13, 0x02}})), (Events{"ch1+", "ch28+", "f10+"}));
+    EXPECT_FALSE(f.pad.XKeysShift);
+    EXPECT_EQ(f.feed(report128({{6, 0x01}, {19, 0x80}})), (Events{"ch28-", "f10-"}));
+    EXPECT_TRUE(f.pad.XKeysShift);
+    // A report without the marker byte changes nothing: no release, shift stays.
+    auto bad = report128({});
+    bad[2] = 0x00;
+    EXPECT_EQ(f.feed(bad), Events{});
+    EXPECT_TRUE(f.pad.XKeysShift);
+    // A report too short to carry the function bytes changes nothing either.
+    EXPECT_EQ(f.feed({0, 0, 0x7A, 0, 0}), Events{});
+    EXPECT_EQ(f.feed(report128({})), (Events{"ch1-"}));
+    EXPECT_FALSE(f.pad.XKeysShift);
+}
+
+TEST(XKeysDecode, Model84KeysFiveAndNineTogether)
+{
+    Fixture f(777);
+    // Key 5 = bit 1 of byte 5, key 9 = bit 2 of byte 5; function 56 (shift) bit 6 of byte 15.
+    EXPECT_EQ(f.feed(report128({{5, 0x06}, {15, 0x40}})), (Events{"ch5+", "ch9+"}));
+    EXPECT_TRUE(f.pad.XKeysShift);
+}
+
+TEST(XKeysDecode, ProfessionalLayoutsAndPressOnlyFunctionKeys)
+{
+    struct Case { int layout; int expectedKey; };
+    for (const Case c : {Case{0, 9}, Case{1, 3}}) {
+        Fixture f(679);
+        f.pad.XKeysLayoutNo = c.layout;
+        std::vector<std::uint8_t> r(31, 0);
+        r[1] = 0x10;   // byte 2, bit 4
+        EXPECT_EQ(f.feed(r), (Events{"ch" + std::to_string(c.expectedKey) + "+"})) << c.layout;
+    }
+    Fixture f(657);
+    std::vector<std::uint8_t> r(11, 0);
+    r[8] = 0x02;   // byte 9 bit 1 = function 18
+    EXPECT_EQ(f.feed(r), (Events{"f18+"}));
+    EXPECT_EQ(f.feed(std::vector<std::uint8_t>(11, 0)), Events{});
+}
+
+TEST(XKeysDiscovery, LastQualifyingWinsWrongPageSkippedAndEveryDeviceSeen)
+{
+    hid::ScriptedDevice dev;
+    Recorder rec;
+    xkeys::Keypad pad{dev, rec};
+    for (int i = 0; i < 29; ++i)
+        dev.add(i == 10 ? 774 : 9999);
+    const int stick = dev.add(625);
+    dev.add(777, 1);   // the keypad's keyboard interface
+    pad.XKeysFindDevice();
+    EXPECT_EQ(pad.XKeysProductID, 625);
+    EXPECT_EQ(pad.XKeysHandle, stick);
+    EXPECT_EQ(xkeys::Keypad::deviceInfoText(pad.XKeysProductID), QStringLiteral("X-Keys Stick Device (16 Keys)"));
+
+    dev.failEnumerate(5);
+    pad.XKeysFindDevice();
+    EXPECT_EQ(pad.XKeysProductID, 0);
+}
+
+using Report = std::vector<std::uint8_t>;
+
+TEST(XKeysLights, InitialExitAndStickPlayReports)
+{
+    struct Case { int productId; std::vector<Report> initial; std::vector<Report> exit; };
+    Report xk(36, 0);
+    auto pad36 = [&](Report r) { r.resize(36, 0); return r; };
+    const std::vector<Case> cases = {
+        {774, {{0, 137, 137, 0, 0, 0, 0, 0, 18}}, {}},
+        {777, {{0, 137, 137, 0, 0, 0, 0, 0, 18}, {0, 150, 4, 0, 0, 0, 0, 0, 0}}, {{0, 150, 0, 0, 0, 0, 0, 0, 0}}},
+        {657, {{0, 0, 0, 0, 0, 0, 0, 0, 64}}, {{0, 0, 0, 0, 0, 0, 0, 0, 0}}},
+        {679, {{2, 186, 0, 0, 0, 0, 0, 64}}, {{2, 186, 0, 0, 0, 0, 0, 0}}},
+        {625, {{0, 0, 0, 0, 0, 255, 255, 0, 96}}, {}},
+        {693, {{2, 187, 0, 0, 0, 96, 255, 255}}, {}},
+        {1027,
+         {pad36({0, 186, 64}), pad36({0, 182, 0, 0}), pad36({0, 182, 1, 0}), pad36({0, 182, 0, 63}),
+          pad36({0, 187, 255, 255})},
+         {pad36({0, 182, 0, 0}), pad36({0, 182, 1, 0})}},
+    };
+    for (const Case &c : cases) {
+        Fixture f(c.productId);
+        EXPECT_EQ(f.dev.written(f.handle), c.initial) << c.productId;
+        const auto before = f.dev.written(f.handle).size();
+        f.pad.XKeysLightsOff();
+        const auto &all = f.dev.written(f.handle);
+        EXPECT_EQ(std::vector<Report>(all.begin() + long(before), all.end()), c.exit) << c.productId;
+    }
+
+    // Stick play lights: channels 1 and 9 (0 and 8) playing blink on in phase 1, off in phase 3.
+    Fixture f(625);
+    const auto before = f.dev.written(f.handle).size();
+    for (int phase = 1; phase <= 4; ++phase) {
+        for (int c = 0; c < 32; ++c)
+            f.pad.XKeysUpdatePlayLeds(c, c == 0 || c == 8);
+        f.pad.sendStickPlayLights(phase);
+    }
+    const auto &all = f.dev.written(f.handle);
+    ASSERT_EQ(all.size(), before + 2);
+    EXPECT_EQ(all[before], (Report{0, 0, 0, 0, 0, 1, 193, 0, 96}));
+    EXPECT_EQ(all[before + 1], (Report{0, 0, 0, 0, 0, 0, 192, 0, 96}));
+}
+
+TEST(XKeysReader, UnplugCleansUpOnce)
+{
+    Fixture f(774);
+    f.dev.unplug(f.handle);
+    EXPECT_EQ(f.pad.readOnce(), hid::kGone);
+    EXPECT_EQ(f.dev.cleanups(f.handle), 1);
+}
+
+}   // namespace
