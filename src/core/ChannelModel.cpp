@@ -1,6 +1,8 @@
 #include "core/ChannelModel.h"
 
+#include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 
 #include <algorithm>
 
@@ -242,4 +244,12 @@ void recallChannelState(int channel, const ChannelState &state)
     seams().views().setOverviewCell(channel, OverviewColInfo, state.info);
     seams().mainWindow().channelInfoChanged(channel);
     seams().mainWindow().soundListChanged(channel);
+}
+
+void refreshRemotePanels(int channel)
+{
+    if (globals().ComMode == QLatin1String("LR-1"))
+        seams().panels().channelChanged(channel);
+    if (settingsStore().flag(SettingKey::DM500Enabled))
+        seams().displayPanel().DM500ChannelChanged(channel);
 }

@@ -86,6 +86,10 @@ bool setStopGroup(int channel, int group);
 // A channel belongs to at most one kind of group: touching one clears the other.
 void clearOtherGroup(int channel, bool playGroupTouched);
 
+// The remote panels redraw a channel whose modes or groups the operator changed (the release
+// of a mode box or a group control, wherever the operator works them).
+void refreshRemotePanels(int channel);
+
 void setChannelInfoText(int channel, const QString &text);
 void setChannelInfoColour(int channel, const QColor &colour);
 

@@ -29,15 +29,6 @@ bool validChannel(int channel)
 }
 
 // Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
-// The remote panels redraw a channel whose modes or groups the operator changed.
-void refreshRemotePanels(int channel)
-{
-    if (globals().ComMode == QLatin1String("LR-1"))
-        seams().panels().channelChanged(channel);
-    if (settingsStore().flag(SettingKey::DM500Enabled))
-        seams().displayPanel().DM500ChannelChanged(channel);
-}
-
 } // namespace
 
 int MainForm::channelPage() const

@@ -6,8 +6,15 @@
 #include "views/OverviewDelegate.h"
 #include "views/OverviewModel.h"
 
+#include "audio/LMAEngine.h"
+#include "audio/Locate.h"
+#include "audio/Offsets.h"
+#include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
+#include "core/Options.h"
 #include "core/ProgramState.h"
+#include "core/Seams.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -15,10 +22,13 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -28,6 +38,28 @@ constexpr int kPixels(int twips)
 }
 
 const QColor kBeyondLastColumn(192, 192, 192);
+
+// The mode a mode column toggles; false for any other column.
+bool modeOfColumn(int column, PlayMode &mode)
+{
+    switch (column) {
+    case OverviewColRestart: mode = PlayMode::Restart; return true;
+    case OverviewColLoop: mode = PlayMode::Loop; return true;
+    case OverviewColPause: mode = PlayMode::Pause; return true;
+    case OverviewColHold: mode = PlayMode::Hold; return true;
+    case OverviewColJump: mode = PlayMode::Jump; return true;
+    case OverviewColRLBF: mode = PlayMode::Rollback; return true;
+    case OverviewColAutostart: mode = PlayMode::Autostart; return true;
+    default: return false;
+    }
+}
+
+void showWindow(QWidget &window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 
 } // namespace
 
@@ -89,6 +121,12 @@ void OVForm::build()
     connect(&m_model, &OverviewModel::allTextsCleared, this, [this] { m_fitter->textsCleared(); });
     connect(&m_model, &OverviewModel::stateColourChanged, channels, &ChannelHeader::repaintChannel);
     connect(top, &QHeaderView::sectionMoved, this, [this] { SortOverviewColums(); });
+    connect(top, &QHeaderView::sectionResized, this,
+            [this](int logical, int, int width) { userResizedColumn(logical, width); });
+
+    // Every press, move and release on the cells is the overview's own: Qt's selection and
+    // drag never move the current cell under a held button.
+    m_grid->viewport()->installEventFilter(this);
 
     SortOverviewColums();
 
@@ -134,6 +172,25 @@ bool OVForm::eventFilter(QObject *watched, QEvent *event)
         opt.fontMetrics = p.fontMetrics();
         m_corner->style()->drawControl(QStyle::CE_Header, &opt, &p, m_corner);
         return true;
+    }
+    if (watched == m_grid->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            Overview_MouseDown(mouse->button(), mouse->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            Overview_MouseUp(mouse->button(), mouse->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -308,4 +365,171 @@ void OVForm::CellFlashSingle(int col, int row)
     m_model.setBackground(channel, column, kept);
     m_grid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
                                                       QItemSelectionModel::Rows);
+}
+
+// ---- Mouse on the grid
+
+void OVForm::Overview_MouseDown(Qt::MouseButton button, const QPoint &at)
+{
+    const int channel = m_grid->rowAt(at.y());
+    if (channel < 0 || channel >= overview::kRows)
+        return;
+    // The cell is taken before the main window selects the channel: selecting may scroll the
+    // grid to the selected row.
+    const int visual = m_grid->horizontalHeader()->visualIndexAt(at.x());
+    ClickedRow = channel + 1;
+    m_pressDispatched = false;
+    seams().mainWindow().selectChannel(ClickedRow);
+    if (button == Qt::RightButton)
+        return;
+    m_currentColumn = visual < 0 ? 0 : visual + 1;
+    m_pressDispatched = true;
+    OverviewDispatcherLeftMouseDown(m_currentColumn, ClickedRow);
+}
+
+void OVForm::Overview_MouseUp(Qt::MouseButton, const QPoint &)
+{
+    // The viewport keeps the mouse from its press, so a release above the cells arrives here
+    // too; it still ends the press, or a held PLAY cell would stay pressed and a play-while-held
+    // channel go on playing.
+    if (!m_pressDispatched)
+        return;
+    m_pressDispatched = false;
+    OverviewDispatcherMouseUp(m_currentColumn);
+}
+
+int OVForm::actionColumn(int col) const
+{
+    const int logical = logicalColumnAt(col);
+    if (logical < 0)
+        return -1;
+    return overview::columnOfHeader(
+        m_model.headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString());
+}
+
+void OVForm::OverviewDispatcherLeftMouseDown(int col, int row)
+{
+    CHECK_OR(row >= 1 && row <= overview::kRows, return);
+    CHECK_OR(ClickedRow >= 1 && ClickedRow <= overview::kRows, return);
+    if (!globals().ChannelLoaded[ClickedRow - 1])
+        return;
+    const int column = actionColumn(col);
+    if (column < 0)
+        return;
+    const int c = row - 1;
+    bool flash = false;
+    PlayMode mode{};
+    switch (column) {
+    case OverviewColPlayButton:
+        PlayButtonDown(c);
+        PlayGroupStart(c);
+        StopGroupFadeOut(c);
+        break;
+    case OverviewColPauseButton:
+        if (LMA__Channel_IsPlaying(c)) {
+            // The press takes the pause path of the trigger; pause mode is off afterwards.
+            setPlayMode(c, PlayMode::Pause, true);
+            PlayButtonDown(c);
+            setPlayMode(c, PlayMode::Pause, false);
+        }
+        break;
+    case OverviewColStopButton:
+        if (LMA__Channel_IsPaused(c) || channelModel().modes[c].restart)
+            SoundStopAndRewind(c);
+        else if (LMA__Channel_IsPlaying(c))
+            PlayButtonDown(c);
+        break;
+    case OverviewColRewindButton:
+    case OverviewColForwardButton:
+        break;
+    case OverviewColGPILine:
+    case OverviewColGPOLine:
+        showOptionsPage("GPIO", QStringLiteral("frmOptionsGPIO"));
+        flash = true;
+        break;
+    case OverviewColMIDIInNote:
+    case OverviewColMIDIOutNote:
+        showOptionsPage("MIDIAssign", QStringLiteral("frmOptionsMIDIAssign"));
+        break;
+    case OverviewColMTCStart:
+    case OverviewColMTCStop:
+        if (globals().CurrentChannel == -1)
+            return;
+        seams().triggers().showMTCCues();
+        flash = true;
+        break;
+    case OverviewColStartOffset:
+        if (globals().CurrentChannel == -1)
+            return;
+        // Its activation takes the selected channel.
+        showWindow(offsetsForm());
+        flash = true;
+        break;
+    case OverviewColPosition:
+        locateDialog()->openForCurrentChannel();
+        flash = true;
+        break;
+    default:
+        if (modeOfColumn(column, mode)) {
+            toggleMode(c, column);
+            flash = true;
+        }
+        break;
+    }
+    if (overview::isButtonColumn(column))
+        CellBackgroundPressed(col, row);
+    else if (flash)
+        CellFlashSingle(col, row);
+}
+
+void OVForm::OverviewDispatcherMouseUp(int col)
+{
+    CHECK_OR(ClickedRow >= 1 && ClickedRow <= overview::kRows, return);
+    const int c = ClickedRow - 1;
+    if (!globals().ChannelLoaded[c])
+        return;
+    const int column = actionColumn(col);
+    if (column < 0)
+        return;
+    if (column == OverviewColPlayButton) {
+        PlayButtonUp(c);
+        PlayGroupRelease(c, false);
+    }
+    if (overview::isButtonColumn(column))
+        CellBackgroundReleased(col, ClickedRow);
+}
+
+void OVForm::toggleMode(int channel, int column)
+{
+    PlayMode mode{};
+    CHECK_OR(modeOfColumn(column, mode), return);
+    // As a click on the main window's box: the change, then the box's release handling.
+    setPlayMode(channel, mode, !modeFlag(channelModel().modes[channel], mode));
+    refreshRemotePanels(channel);
+}
+
+void OVForm::showOptionsPage(const char *nodeKey, const QString &frameName)
+{
+    Options *options = optionsDialog();
+    CHECK_OR(options, return);
+    options->HideAllOptionFrames();
+    const QString key = QString::fromUtf8(nodeKey);
+    for (QTreeWidgetItemIterator it(options->treOptions); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() != key)
+            continue;
+        // Marked only: the frame below is the page shown.
+        const QSignalBlocker quiet(options->treOptions);
+        options->treOptions->setCurrentItem(*it);
+        break;
+    }
+    if (QFrame *frame = options->pageFrame(frameName))
+        frame->show();
+    showWindow(*options);
+}
+
+void OVForm::userResizedColumn(int logical, int newWidth)
+{
+    const int least = ColumnFitter::minimumWidth();
+    if (newWidth < least)
+        m_grid->horizontalHeader()->resizeSection(logical, least);
 }

@@ -51,6 +51,15 @@ public:
     // The same by channel and logical column: the picture, a repaint, one turn of the loop.
     void setButtonPicture(int channel, int column, bool pressed);
 
+    // The operator's mouse on the grid: a press acts on the pressed channel by the header text
+    // of the pressed column, the release ends it for that cell wherever the pointer went.
+    void Overview_MouseDown(Qt::MouseButton button, const QPoint &at);
+    void Overview_MouseUp(Qt::MouseButton button, const QPoint &at);
+    void OverviewDispatcherLeftMouseDown(int col, int row);
+    void OverviewDispatcherMouseUp(int col);
+    // The grid row (1 to 32) of the last press on a channel row, 0 before any.
+    int clickedRow() const { return ClickedRow; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,6 +67,11 @@ protected:
 private:
     void build();
     bool cellOf(int col, int row, int &channel, int &column) const;
+    // The logical column under a grid column by its header text; -1 for none.
+    int actionColumn(int col) const;
+    void toggleMode(int channel, int column);
+    void showOptionsPage(const char *nodeKey, const QString &frameName);
+    void userResizedColumn(int logical, int newWidth);
 
     OverviewModel &m_model;
     QTableView *m_grid = nullptr;
@@ -67,4 +81,7 @@ private:
     QComboBox *m_playGroup = nullptr;
     QComboBox *m_stopGroup = nullptr;
     QWidget *m_corner = nullptr;
+    int ClickedRow = 0;
+    int m_currentColumn = 0;   // grid column of the last left or middle press
+    bool m_pressDispatched = false;
 };

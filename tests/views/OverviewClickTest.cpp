@@ -1,0 +1,208 @@
+#include "OverviewRoadFixture.h"
+
+#include "views/ColumnFitter.h"
+
+#include "core/Options.h"
+
+#include <QTreeWidget>
+
+// The operator's mouse on the overview's cells, over the main window and the engine on the
+// offline device.
+class OverviewClick : public OverviewRoad
+{
+protected:
+    void SetUp() override
+    {
+        OverviewRoad::SetUp();
+        form->show();
+        views->showOverview();
+        for (int c : {kChannel, kOther}) {
+            setRows(c, {sound(QStringLiteral("Rain %1.wav").arg(c))});
+            pick(c, 0);
+        }
+        ASSERT_TRUE(globals().ChannelLoaded[kChannel]);
+    }
+    void TearDown() override
+    {
+        unloadOptions();
+        OverviewRoad::TearDown();
+    }
+
+    OVForm &overview() { return views->overviewWindow(); }
+    QWidget *cells() { return overview().grid()->viewport(); }
+    // The centre of a channel's cell in a logical column, scrolled into view.
+    QPoint cellCentre(int channel, int column)
+    {
+        QTableView *grid = overview().grid();
+        const QModelIndex at = grid->model()->index(channel, column);
+        grid->scrollTo(at);
+        return grid->visualRect(at).center();
+    }
+    void press(int channel, int column, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(cells(), button, {}, cellCentre(channel, column));
+    }
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(cells(), button, {}, at);
+    }
+    void release(int channel, int column) { release(cellCentre(channel, column)); }
+    bool pressedLook(int channel, int column)
+    {
+        return views->overviewModel().picture(channel, column) ==
+               OverviewModel::Picture::Pressed;
+    }
+    bool playing(int c) { return LMA__Channel_IsPlaying(c); }
+    // Starts a channel from its strip and lets a little of it play.
+    void startPlaying(int c)
+    {
+        PlayButtonDown(c);
+        loudness(kRate / 10);
+        ASSERT_TRUE(playing(c));
+    }
+
+    static constexpr int kChannel = 2;
+    static constexpr int kOther = 5;
+};
+
+// What a press and its release on each transport cell do, by the channel's state before.
+TEST_F(OverviewClick, TransportCellsActByTheChannelsStateAndLookPressedUntilTheRelease)
+{
+    enum class Before { Stopped, Playing, Paused };
+    struct Case
+    {
+        const char *name;
+        int column;
+        Before before;
+        bool restart;
+        bool hold;
+        bool playingWhileHeld;
+        bool playingAfter;
+        bool pausedAfter;
+    };
+    const Case cases[] = {
+        {"PLAY starts", OverviewColPlayButton, Before::Stopped, false, false, true, true, false},
+        {"PLAY in hold mode plays only while held", OverviewColPlayButton, Before::Stopped,
+         false, true, true, false, false},
+        {"PAUSE pauses a playing channel", OverviewColPauseButton, Before::Playing, false, false,
+         false, false, true},
+        {"PAUSE leaves a paused channel", OverviewColPauseButton, Before::Paused, false, false,
+         false, false, true},
+        {"PAUSE leaves a stopped channel", OverviewColPauseButton, Before::Stopped, false,
+         false, false, false, false},
+        {"STOP ends a paused channel", OverviewColStopButton, Before::Paused, false, false, false,
+         false, false},
+        {"STOP ends a playing channel", OverviewColStopButton, Before::Playing, false, false,
+         false, false, false},
+        {"STOP on a stopped channel", OverviewColStopButton, Before::Stopped, false, false,
+         false, false, false},
+        {"STOP on a stopped channel in restart mode", OverviewColStopButton, Before::Stopped,
+         true, false, false, false, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        SoundStopAndRewind(kChannel);
+        setPlayMode(kChannel, PlayMode::Restart, k.restart);
+        setPlayMode(kChannel, PlayMode::Hold, k.hold);
+        if (k.before != Before::Stopped)
+            startPlaying(kChannel);
+        if (k.before == Before::Paused) {
+            SoundPause(kChannel);
+            ASSERT_TRUE(LMA__Channel_IsPaused(kChannel));
+        }
+        if (k.before == Before::Stopped)
+            ASSERT_FALSE(playing(kChannel));
+
+        press(kChannel, k.column);
+        loudness(kRate / 2);
+        EXPECT_TRUE(pressedLook(kChannel, k.column));
+        EXPECT_EQ(playing(kChannel), k.playingWhileHeld);
+        EXPECT_FALSE(channelModel().modes[kChannel].pause);
+        EXPECT_EQ(globals().CurrentChannel, kChannel);
+
+        release(kChannel, k.column);
+        loudness(kRate / 2);
+        EXPECT_FALSE(pressedLook(kChannel, k.column));
+        EXPECT_EQ(playing(kChannel), k.playingAfter);
+        EXPECT_EQ(LMA__Channel_IsPaused(kChannel), k.pausedAfter);
+    }
+}
+
+TEST_F(OverviewClick, TheReleaseEndsThePressedCellWhereverThePointerWent)
+{
+    setPlayMode(kChannel, PlayMode::Hold, true);
+    const QPoint elsewhere[] = {cellCentre(kOther, OverviewColSound),
+                                // Above the cells, over the header row.
+                                QPoint(cellCentre(kChannel, OverviewColPlayButton).x(), -4)};
+    for (const QPoint &at : elsewhere) {
+        press(kChannel, OverviewColPlayButton);
+        loudness(kRate / 10);
+        ASSERT_TRUE(playing(kChannel));
+        release(at);
+        loudness(kRate / 2);
+        EXPECT_FALSE(pressedLook(kChannel, OverviewColPlayButton));
+        EXPECT_FALSE(playing(kChannel));
+        EXPECT_FALSE(playing(kOther));
+        EXPECT_EQ(overview().clickedRow(), kChannel + 1);
+    }
+}
+
+TEST_F(OverviewClick, ARightPressOrAnUnloadedRowOnlySelectsTheChannel)
+{
+    press(kChannel, OverviewColPlayButton, Qt::RightButton);
+    release(kChannel, OverviewColPlayButton);
+    EXPECT_EQ(globals().CurrentChannel, kChannel);
+    EXPECT_FALSE(playing(kChannel));
+    EXPECT_FALSE(pressedLook(kChannel, OverviewColPlayButton));
+
+    constexpr int empty = 9;
+    ASSERT_FALSE(globals().ChannelLoaded[empty]);
+    press(empty, OverviewColRestart);
+    release(empty, OverviewColRestart);
+    EXPECT_EQ(globals().CurrentChannel, empty);
+    EXPECT_FALSE(channelModel().modes[empty].restart);
+}
+
+TEST_F(OverviewClick, AModeCellTogglesTheMainWindowsBoxEachPress)
+{
+    QCheckBox *box = control<QCheckBox>(QStringLiteral("chkLoopMode_%1").arg(kChannel));
+    for (bool expected : {true, false}) {
+        press(kChannel, OverviewColLoop);
+        release(kChannel, OverviewColLoop);
+        EXPECT_EQ(channelModel().modes[kChannel].loop, expected);
+        EXPECT_EQ(box->isChecked(), expected);
+        EXPECT_EQ(gridText(kChannel + 1, int(globals().OverviewCol[OverviewColLoop])),
+                  expected ? "x" : "");
+    }
+}
+
+TEST_F(OverviewClick, AMovedColumnKeepsItsAction)
+{
+    dragHeader(overview(), int(globals().OverviewCol[OverviewColPlayButton]), 1);
+    ASSERT_EQ(headerAt(*views, 1), overview::headerText(OverviewColPlayButton));
+    press(kChannel, OverviewColPlayButton);
+    loudness(kRate / 10);
+    EXPECT_TRUE(playing(kChannel));
+    release(kChannel, OverviewColPlayButton);
+}
+
+TEST_F(OverviewClick, AGpioCellOpensTheSettingsAtTheGpioPage)
+{
+    overview().grid()->horizontalHeader()->showSection(OverviewColGPILine);
+    press(kChannel, OverviewColGPILine);
+    release(kChannel, OverviewColGPILine);
+    Options *options = loadedOptions();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(options->visiblePage(), options->frmOptionsGPIO);
+    ASSERT_NE(options->treOptions->currentItem(), nullptr);
+    EXPECT_EQ(options->treOptions->currentItem()->data(0, Qt::UserRole).toString(), "GPIO");
+}
+
+TEST_F(OverviewClick, AColumnDraggedNarrowerThanTheLeastWidthSnapsBack)
+{
+    overview().setAutoSizeColumns(false);
+    QHeaderView *top = overview().grid()->horizontalHeader();
+    top->resizeSection(OverviewColSound, 3);
+    EXPECT_EQ(top->sectionSize(OverviewColSound), ColumnFitter::minimumWidth());
+}
