@@ -21,6 +21,9 @@ public:
     // 2 Ctrl, 4 Alt. Other windows pass keys the map must see.
     virtual void Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
     virtual void Form_KeyUp(int /*keyCode*/, int /*shift*/) {}
+    // The full-screen view stands in for the main window: hidden while it is shown, shown and
+    // raised again when the operator leaves it.
+    virtual void setMainWindowShown(bool /*shown*/) {}
     // Channel strip and selection
     virtual void selectChannel(int /*oneBased*/) {}            // updChannelSelect
     virtual void DisplaySoundSettings() {}
@@ -46,6 +49,8 @@ public:
     // pnlPos and pnlDuration; a null text leaves its display as it is.
     virtual void setTimeTexts(int /*channel*/, const QString & /*position*/,
                               const QString & /*duration*/) {}
+    // What pnlPos (duration false) or pnlDuration shows now.
+    virtual QString timeText(int /*channel*/, bool /*duration*/) const { return {}; }
     virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
     virtual void setCpuLoad(int /*percent*/) {}
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
@@ -114,6 +119,17 @@ public:
     // 2 stopped, 3 paused, 4 end warning.
     virtual void playStatePainted(int /*channel*/, int /*state*/, const QColor & /*colour*/) {}
     virtual void showTouchScreen() {}
+    // Ctrl+Alt+P: the touch panel shown when hidden, hidden when shown.
+    virtual void toggleTouchScreen() {}
+    // The full-screen view over the main window, which is hidden; the caller has set
+    // BlackScreenChannel and BlackScreenPage.
+    virtual void showBlackScreen() {}
+    // A sound was loaded into the channel: the full-screen tile's name, while the view is
+    // active and shows the channel.
+    virtual void DrawSoundName(int /*channel*/, const QString & /*name*/) {}
+    // The play timer's times of a playing channel, while the full-screen view is active.
+    virtual void DrawSoundTimes(int /*channel*/, const QString & /*position*/,
+                                const QString & /*length*/) {}
     // The script reader, not modal and without an owner (the Text Reader button).
     virtual void showTextReader() {}
     // The linked script text changed: the script reader loads it, or says it is missing.

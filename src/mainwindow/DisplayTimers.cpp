@@ -106,6 +106,8 @@ void MainForm::PlayTimer_Timer()
                 views.setOverviewCell(c, OverviewColDuration, tr);
             }
         }
+        if (g.BlackScreenActive)
+            views.DrawSoundTimes(c, tp, tr);
         if (g.ComMode == QLatin1String("LR-1")) {
             if (g.HotkeyMode) {
                 panels.EA9710DrawHotkeyProgressBar(c + 1, 2, 0);

@@ -198,6 +198,8 @@ public:
     void setMTCStartCaption(int channel, const QString &text) override;
     void setMTCTimeCaption(const QString &text) override;
     void setTimeTexts(int channel, const QString &position, const QString &duration) override;
+    QString timeText(int channel, bool duration) const override;
+    void setMainWindowShown(bool shown) override;
     void setPositionSlider(int channel, int percent) override;
     int positionSlider(int channel) const override;
     void setCpuLoad(int percent) override;
@@ -271,6 +273,7 @@ public:
     void cmd_NewPlaylist_Click();
     void cmdOverview_Click();
     void cmdTextReader_Click();
+    void btnTouchScreen_Click();
     void cmd_LoadPlaylist_Click();
     void cmd_SavePlaylist_Click();
     void cmd_SavePlaylistAs_Click();

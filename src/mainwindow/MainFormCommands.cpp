@@ -1,6 +1,6 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/TransportLink.h"
+#include "audio/TransportLink.h"
 
 #include "audio/LMAEngine.h"
 #include "core/EnteredText.h"
@@ -70,28 +70,12 @@ void MainForm::channelSelectReleased(int channel)
 
 void MainForm::cmdPlay_MouseDown(int c, int button, int, float, float)
 {
-    CHECK_OR(validChannel(c), return);
-    const TransportLink &link = transportLink();
-    if (button == 2) {
-        globals().UserStopRequested = true;
-        if (LMA__Channel_IsPlaying(c))
-            callLink(link.SoundStop, c);
-        callLink(link.PlayGroupRelease, c, true);
-        LMA__Channel_StopFade(c);
-        return;
-    }
-    callLink(link.PlayButtonDown, c);
-    callLink(link.PlayGroupStart, c);
-    callLink(link.StopGroupFadeOut, c);
-    if (c != globals().CurrentChannel)
-        selectChannel(c + 1);
+    playButtonMouseDown(c, button);
 }
 
 void MainForm::cmdPlay_MouseUp(int c, int, int, float, float)
 {
-    CHECK_OR(validChannel(c), return);
-    callLink(transportLink().PlayButtonUp, c);
-    callLink(transportLink().PlayGroupRelease, c, false);
+    playButtonMouseUp(c);
 }
 
 // ---- Modes
@@ -303,6 +287,23 @@ void MainForm::setTimeTexts(int channel, const QString &position, const QString 
         m_panels[channel].pnlPos->setText(position);
     if (!duration.isNull())
         m_panels[channel].pnlDuration->setText(duration);
+}
+
+QString MainForm::timeText(int channel, bool duration) const
+{
+    CHECK_OR(validChannel(channel), return {});
+    return (duration ? m_panels[channel].pnlDuration : m_panels[channel].pnlPos)->text();
+}
+
+void MainForm::setMainWindowShown(bool shown)
+{
+    if (!shown) {
+        hide();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainForm::setPositionSlider(int channel, int percent)

@@ -1,5 +1,5 @@
 #include "mainwindow/MainForm.h"
-#include "mainwindow/TransportLink.h"
+#include "audio/TransportLink.h"
 
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"

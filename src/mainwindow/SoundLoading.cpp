@@ -1,5 +1,5 @@
 #include "mainwindow/MainForm.h"
-#include "mainwindow/TransportLink.h"
+#include "audio/TransportLink.h"
 
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
@@ -95,6 +95,7 @@ void MainForm::lstSoundList_Click(int c)
             LMA__Channel_ApplySettings(c);
             setTimeTexts(c, kTimeZero, LMA__Channel_GetLengthStringHMS(c));
             seams().views().SetPlayButtonName(c);
+            seams().views().DrawSoundName(c, GetSoundListColumn(c, row, 1));
             PlayButtonColorOFF(c);
             selectChannel(c + 1);
             g.ChannelLoaded[c] = true;

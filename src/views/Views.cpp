@@ -1,8 +1,10 @@
 #include "views/Views.h"
 
+#include "views/BlackScreen.h"
 #include "views/OVForm.h"
 #include "views/OverviewModel.h"
 #include "views/TextReader.h"
+#include "views/TouchScreen1.h"
 
 #include "core/SettingsStore.h"
 
@@ -13,6 +15,8 @@
 Views::Views()
     : m_model(std::make_unique<OverviewModel>())
     , m_overview(std::make_unique<OVForm>(*m_model))
+    , m_touch(std::make_unique<TouchScreen1>())
+    , m_black(std::make_unique<BlackScreen>())
 {
     // Bars are drawn in the play colour, whenever the settings change it.
     const auto flood = [this] {
@@ -20,12 +24,37 @@ Views::Views()
     };
     flood();
     settingsStore().onChanged(SettingKey::ButtonColorPlayNew, this, flood);
+    connectTouchSettings();
     seams().install(static_cast<ViewsSeam *>(this));
 }
 
 Views::~Views()
 {
     seams().install(static_cast<ViewsSeam *>(nullptr));
+}
+
+void Views::connectTouchSettings()
+{
+    using K = SettingKey;
+    SettingsStore &s = settingsStore();
+    TouchScreen1 *touch = m_touch.get();
+    // Each stored value is applied now and whenever the settings change it (the loader's
+    // announcement at start among them).
+    const auto follow = [&s, this](std::initializer_list<K> keys, auto apply) {
+        apply();
+        for (K key : keys)
+            s.onChanged(key, this, apply);
+    };
+    follow({K::TouchScreenPosition, K::TouchScreenPositionTwips},
+           [touch] { touch->applyPosition(); });
+    follow({K::TouchScreenResolution}, [touch] { touch->applyResolution(); });
+    follow({K::TouchScreenFontName, K::TouchScreenFontSize, K::TouchScreenFontBold,
+            K::TouchScreenFontItalic, K::TouchScreenFontColor},
+           [touch] { touch->applyButtonFont(); });
+    follow({K::TouchPlayButtonsText}, [touch] {
+        for (int c = 0; c < kChannelCount; ++c)
+            touch->SetPlayButtonName(c);
+    });
 }
 
 void Views::showOverview()
@@ -97,6 +126,8 @@ void Views::playStatePainted(int channel, int state, const QColor &colour)
     // A reader not yet opened paints its buttons from the settings when it is built.
     if (m_textReader)
         m_textReader->paintPlayButton(channel, colour);
+    m_touch->paintPlayButton(channel, colour);
+    m_black->DisplayState(channel, state);
 }
 
 // ---- The script reader
@@ -143,4 +174,61 @@ void Views::textReaderFocusIfVisible()
 {
     if (m_textReader)
         m_textReader->focusIfVisible();
+}
+
+// ---- Touch panel
+
+void Views::showTouchScreen()
+{
+    m_touch->show();
+    m_touch->raise();
+}
+
+void Views::toggleTouchScreen()
+{
+    if (m_touch->isVisible())
+        m_touch->hide();
+    else
+        showTouchScreen();
+}
+
+void Views::SetTouchscreenFields(int channel)
+{
+    m_touch->showModes(channel);
+}
+
+void Views::setTouchTile(int channel, const QString &text, int percent)
+{
+    m_touch->setTile(channel, text, percent);
+}
+
+void Views::SetPlayButtonName(int channel)
+{
+    m_touch->SetPlayButtonName(channel);
+}
+
+// ---- Full-screen view
+
+void Views::showBlackScreen()
+{
+    m_black->showMaximized();
+    m_black->raise();
+    m_black->activateWindow();
+    seams().mainWindow().setMainWindowShown(false);
+}
+
+void Views::DrawSoundName(int channel, const QString &name)
+{
+    m_black->DrawSoundName(channel, name);
+}
+
+void Views::DrawSoundTimes(int channel, const QString &position, const QString &length)
+{
+    m_black->DrawSoundTimes(channel, position, length);
+}
+
+void Views::BlackScreenDrawSceneList()
+{
+    if (m_black->isVisible())
+        m_black->DrawSceneList();
 }

@@ -6,9 +6,11 @@
 
 #include <memory>
 
+class BlackScreen;
 class OVForm;
 class OverviewModel;
 class TextReader;
+class TouchScreen1;
 
 // The views' side of the seam: the overview grid's model and window, the script reader (and,
 // as they are built, the other views). Installs itself while it lives. UI thread only.
@@ -24,6 +26,8 @@ public:
     OVForm &overviewWindow() { return *m_overview; }
     // Created on first use; it stays until the views go.
     TextReader &textReader();
+    TouchScreen1 &touchScreen() { return *m_touch; }
+    BlackScreen &blackScreen() { return *m_black; }
 
     void showOverview() override;
     void setOverviewCurrentRow(int channel) override;
@@ -46,10 +50,25 @@ public:
     void textReaderSetCaret(long position) override;
     void textReaderFocusIfVisible() override;
 
+    void showTouchScreen() override;
+    void toggleTouchScreen() override;
+    void SetTouchscreenFields(int channel) override;
+    void setTouchTile(int channel, const QString &text, int percent) override;
+    void SetPlayButtonName(int channel) override;
+
+    void showBlackScreen() override;
+    void DrawSoundName(int channel, const QString &name) override;
+    void DrawSoundTimes(int channel, const QString &position, const QString &length) override;
+    void BlackScreenDrawSceneList() override;
+
 private:
+    void connectTouchSettings();
+
     std::unique_ptr<OverviewModel> m_model;
     std::unique_ptr<OVForm> m_overview;
     std::unique_ptr<TextReader> m_textReader;
+    std::unique_ptr<TouchScreen1> m_touch;
+    std::unique_ptr<BlackScreen> m_black;
 };
 
 // The "GPI/O IN" or "GPI/O OUT" text of a channel: " 2 5" for lines 2 and 5 of that direction

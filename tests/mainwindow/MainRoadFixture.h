@@ -7,7 +7,7 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/TransportLink.h"
+#include "audio/TransportLink.h"
 
 #include <QLabel>
 #include <QListWidget>

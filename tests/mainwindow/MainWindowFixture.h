@@ -5,7 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
-#include "mainwindow/TransportLink.h"
+#include "audio/TransportLink.h"
 
 #include <QMap>
 #include <QPair>

@@ -23,8 +23,15 @@ TransportLink &transportLink();
 // Back to the transport's operations (tests).
 void resetTransportLink();
 
+// A channel's play button, wherever it stands (main window, touch panel). button: 1 left,
+// 2 right, 4 middle. The right button stops the channel and releases its play group; any other
+// presses the channel's play trigger with its groups and selects the channel in the main window.
+void playButtonMouseDown(int channel, int button);
+// The release of any button: the trigger and the play group are released.
+void playButtonMouseUp(int channel);
+
 // Calls a link entry when it is filled in.
-template<typename... Params, typename... Args>
+template <typename... Params, typename... Args>
 void callLink(const std::function<void(Params...)> &f, Args &&...args)
 {
     if (f)
