@@ -1,5 +1,7 @@
 #include "core/InputCodes.h"
 
+#include <QKeyEvent>
+
 #include <utility>
 
 int buttonNumber(Qt::MouseButton button)
@@ -33,8 +35,15 @@ constexpr std::pair<int, int> kSingleKeys[] = {
     {Qt::Key_ScrollLock, 145}, {Qt::Key_Semicolon, 186}, {Qt::Key_Equal, 187},
     {Qt::Key_Comma, 188},    {Qt::Key_Minus, 189},   {Qt::Key_Period, 190},
     {Qt::Key_Slash, 191},    {Qt::Key_QuoteLeft, 192}, {Qt::Key_BracketLeft, 219},
-    {Qt::Key_Backslash, 220}, {Qt::Key_BracketRight, 221},
+    {Qt::Key_Backslash, 220}, {Qt::Key_BracketRight, 221}, {Qt::Key_Plus, 187},
+    {Qt::Key_Underscore, 189}, {Qt::Key_Less, 226}, {Qt::Key_Greater, 226},
+    {Qt::Key_Bar, 226},
 };
+
+// X11 scan codes: the top-row digits 1 to 0, and the extra key of European keyboards.
+constexpr quint32 kScanDigitOne = 10;
+constexpr quint32 kScanDigitZero = 19;
+constexpr quint32 kScanExtraKey = 94;
 
 // The keypad's own codes: digits 96 to 105, then * + (separator) - . /
 int keypadCode(int key)
@@ -73,4 +82,19 @@ int windowsKeyCode(int key, Qt::KeyboardModifiers modifiers)
             return code;
     }
     return 0;
+}
+
+WindowsKey windowsKey(const QKeyEvent &event)
+{
+    WindowsKey k;
+    k.shift = shiftNumber(event.modifiers());
+    const quint32 scan = event.nativeScanCode();
+    if (scan == kScanExtraKey)
+        k.code = 226;
+    else if (!(event.modifiers() & Qt::KeypadModifier) && scan >= kScanDigitOne
+             && scan <= kScanDigitZero)
+        k.code = scan == kScanDigitZero ? 48 : 49 + int(scan - kScanDigitOne);
+    else
+        k.code = windowsKeyCode(event.key(), event.modifiers());
+    return k;
 }

@@ -7,7 +7,7 @@
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
-#include "core/KeyCodes.h"
+#include "core/InputCodes.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
