@@ -53,19 +53,6 @@ constexpr LampDesign kLampDesigns[] = {
     {"lblPlayWhileHold", "PWH", 600}, {"lblJumpToNext", "JTN", 795},
 };
 
-// Mouse buttons as the play commands number them.
-int buttonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 QString indexed(const char *name, int index)
 {
     return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
