@@ -25,22 +25,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-// The last-playlist step of the close handling: the next start opens the current playlist
-// again with the recent list, when the operator wants that.
-void rememberLastPlaylist()
-{
-    SettingsStore &s = settingsStore();
-    const bool keep = s.flag(SettingKey::LoadLastPlaylist);
-    s.setText(SettingKey::LastPlayList, keep ? globals().PlaylistPath : QString());
-    s.writeKey(SettingKey::LastPlayList);
-    if (keep)
-        Save_PlaylistList();
-}
-
-} // namespace
-
 AppStartup::AppStartup()
 {
     seams().install(&userMessageSeam());
@@ -104,7 +88,7 @@ void AppStartup::loadMainWindow()
     // The views answer the seam before anything writes into them.
     m_views = std::make_unique<Views>();
     m_mainWindow = std::make_unique<MainForm>();
-    m_mainWindow->resize(1280, 860);
+    m_mainWindow->Form_Load();
     m_mainWindow->show();
 }
 
@@ -193,15 +177,6 @@ void AppStartup::LMA__Start()
     // The engine's "end the program": nothing is unloaded and nothing is saved.
     setEngineExitHook([] { std::_Exit(EXIT_FAILURE); });
     ::LMA__Start();
-    // Stands in for the main window's close handling until it is built; a second shut-down
-    // finds every device closed already.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        rememberLastPlaylist();
-        LMA__Shutdown();
-        seams().triggers().GPIOAllOutputsIdle();
-        midiDevices().MIDI_In_Stop();
-        midiDevices().MIDI_Out_Stop();
-    });
 }
 
 void AppStartup::RestorePreviewDevice()

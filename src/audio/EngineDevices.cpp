@@ -213,6 +213,9 @@ bool LMA__Shutdown()
     if (audioLib())
         audioLib()->setEventHandler({});
     LMA__FreeAllDevices();
+    // The streams went with their devices; nothing may reach them any more.
+    lmaEngine().ChannelStream.fill(0);
+    markEngineShutDown();
     return true;
 }
 

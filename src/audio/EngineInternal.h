@@ -19,3 +19,5 @@ void noteLibraryError(int code);
 // Ends the program as far as the installed exit hook does; the start stops either way.
 void endProgram();
 bool programEndRequested();
+// From now on audioLib() answers nullptr, so a late call reaches no freed device or stream.
+void markEngineShutDown();

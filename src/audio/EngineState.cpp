@@ -26,6 +26,7 @@ std::function<void()> &exitHook()
 }
 
 bool g_endRequested = false;
+bool g_shutDown = false;
 std::optional<int> g_notedError;
 
 } // namespace
@@ -42,17 +43,25 @@ void resetLMAEngine()
     library().reset();
     state() = LMAEngine{};
     g_endRequested = false;
+    g_shutDown = false;
     g_notedError.reset();
 }
 
 audiolib::AudioLib *audioLib()
 {
-    return library().get();
+    // After the shut-down every engine call finds no library and does nothing.
+    return g_shutDown ? nullptr : library().get();
 }
 
 void setAudioLib(std::unique_ptr<audiolib::AudioLib> lib)
 {
     library() = std::move(lib);
+    g_shutDown = false;
+}
+
+void markEngineShutDown()
+{
+    g_shutDown = true;
 }
 
 void setEngineExitHook(std::function<void()> hook)
@@ -161,6 +170,8 @@ void noteLibraryError(int code)
 
 void LMA__ReportError(int Channel, const QString &ErrText)
 {
+    if (g_shutDown)
+        return;   // a late call after the end is no fault worth a line
     // The library's code belongs to its last call: read it before anything else runs.
     int code = audioLib() ? static_cast<int>(audioLib()->lastError().code) : 0;
     if (g_notedError)

@@ -145,6 +145,11 @@ SystemWindow *loadedSystemWindow()
     return g_window;
 }
 
+void unloadSystemWindow()
+{
+    delete g_window;
+}
+
 void AddDebugMessage(const QString &text, bool show)
 {
     systemWindow()->AddDebugMessage(text, show);

@@ -40,6 +40,8 @@ private:
 SystemWindow *systemWindow();
 // The window when loaded, else nullptr (for tests and the keyboard map).
 SystemWindow *loadedSystemWindow();
+// Closes and frees the window with its lines (program end).
+void unloadSystemWindow();
 
 void AddDebugMessage(const QString &text, bool show = false);
 void AddAudioDebugMessage(const QString &text, bool show = false);

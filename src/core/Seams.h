@@ -145,6 +145,11 @@ public:
     virtual void textReaderSetCaret(long /*position*/) {}
     virtual void textReaderFocusIfVisible() {}
     virtual void BlackScreenDrawSceneList() {}
+    // The program ends: each window closes without asking anything.
+    virtual void unloadTouchScreen() {}
+    virtual void unloadBlackScreen() {}
+    virtual void unloadTextReader() {}
+    virtual void unloadOverview() {}
 };
 
 // MIDI, time code and GPI/O. Their tables live in ProgramState::triggers.
@@ -179,6 +184,10 @@ public:
     // At exit: polling stopped, every line of every output port at its off level.
     virtual void GPIOAllOutputsIdle() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
+    // The time code cue editor, not modal, and its end: the editor and its watchdog timer.
+    virtual void showMTCCues() {}
+    virtual void stopMTCWatchdog() {}
+    virtual void unloadMTCCues() {}
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
     // exists, the block the last playlist carried, as read (ProgramState::KeptGpioBlock),
     // else the configuration the settings hold; the on/off line from the settings either way.
@@ -198,6 +207,8 @@ public:
     virtual void EA9710RedrawScreen() {}
     virtual void EA9710SetOnline(bool /*online*/) {}
     virtual void EA9710RestartConsole() {}
+    // Queues the panel's clear-screen command when the panel is online.
+    virtual void EA9710ClearScreen() {}
     virtual void EA9710InvertSoundNumber(int /*oneBased*/, bool /*invert*/) {}
     virtual void EA9710InvertHotkeyNumber(int /*oneBased*/, bool /*invert*/) {}
     // Mode 1 the empty bar, 2 the play position, 3 the given position.
@@ -255,6 +266,8 @@ public:
     virtual void XKeysFindDevice() {}
     virtual int XKeysOpenDevice() { return -1; }
     virtual void XKeysLightsOff() {}
+    virtual void DM500ClosePort() {}
+    virtual void XKeysCloseDevice() {}
 };
 
 // The please-wait window and its progress bar (value from 0 to progressMaximum()).
@@ -278,6 +291,11 @@ public:
     virtual void playlistLoaded() {}     // backup and restore disabled, file list emptied
     virtual void clearBackupFileList() {}
     virtual void releaseCdDrive() {}
+    virtual void showTools() {}          // the tools window, not modal
+    // The program ends: each window closes without asking anything.
+    virtual void unloadFileRename() {}
+    virtual void unloadFtp() {}
+    virtual void unloadTools() {}
     // The preview browser of local sound files (the FTP window's local page), modal, opened in
     // startFolder: the full paths of the files chosen, in the order listed; empty on Cancel.
     virtual QStringList previewSoundFiles(const QString & /*startFolder*/) { return {}; }

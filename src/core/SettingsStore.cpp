@@ -339,6 +339,8 @@ void SettingsStore::announce(SettingKey key)
     case K::ComMode:
         g.ComMode = text(key);
         g.ComModeNumber = static_cast<int>(settingInfo(key).choices.indexOf(g.ComMode)) + 1;
+        // The prefix of the panels' commands.
+        g.EscString = QString(QChar(27));
         break;
     // Acknowledge and echo exclude each other: ticking one clears the other.
     case K::SendACK:

@@ -71,10 +71,7 @@ Welcome::Welcome(QWidget *parent)
     logo->addWidget(Image1, 1, 0);
 
     lblVersion = named<QLabel>("lblVersion", this);
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
-                            .arg(LUMORA_VERSION_MAJOR)
-                            .arg(LUMORA_VERSION_MINOR)
-                            .arg(LUMORA_VERSION_PATCH));
+    lblVersion->setText(QStringLiteral("Version ") + programVersion());
     // Five lines of our own, each ended as the information box has always shown them.
     lbl_info = named<QLabel>("lbl_info", this);
     lbl_info->setText(QStringLiteral("Sound playback for the theatre\r\n"
@@ -145,6 +142,19 @@ Welcome *welcomeWindow()
     if (!g_welcome)
         g_welcome = new Welcome;
     return g_welcome;
+}
+
+Welcome *loadedWelcome()
+{
+    return g_welcome;
+}
+
+QString programVersion()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(LUMORA_VERSION_MAJOR)
+        .arg(LUMORA_VERSION_MINOR)
+        .arg(LUMORA_VERSION_PATCH);
 }
 
 void unloadWelcome()

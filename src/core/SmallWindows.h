@@ -41,7 +41,11 @@ public:
 bool welcomeShowsResizeMessage(int screenWidth, bool resizing, bool smallFonts);
 
 Welcome *welcomeWindow();
+Welcome *loadedWelcome();   // nullptr when it is not loaded
 void unloadWelcome();
+
+// The program's version as its captions show it: major, minor and revision, "0.1.0".
+QString programVersion();
 
 // The please-wait window: one line of text (UserMessageText) and a progress bar, shown without
 // blocking while a long operation runs.

@@ -27,7 +27,7 @@ void MainForm::cmdDSPEffects_Click()
     if (window.chkOnTop()->isChecked())
         SetWindowTopMost(&window);
     window.updChannelSelect()->setValue(c + 1);
-    window.move(geometry().topLeft() + QPoint(80, 100));
+    window.move(pos() + QPoint(80, 100));
     window.show();
     window.raise();
     window.activateWindow();

@@ -1,6 +1,8 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/TimeDisplay.h"
 
+#include "audio/DSPEffects.h"
+#include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
 #include "core/Helpers.h"
@@ -172,8 +174,12 @@ void MainForm::setCpuTimerEnabled(bool enabled)
 void MainForm::tmrCPULoad_Timer()
 {
     const audiolib::AudioLib *lib = audioLib();
-    if (lib)
-        setCpuLoad(int(std::lround(lib->cpuLoad())));
+    if (!lib)
+        return;
+    const double load = lib->cpuLoad();
+    setCpuLoad(int(roundHalfEven(load)));
+    // The effects window follows the load even while it is hidden.
+    dspEffects().showCpuLoad(load);
 }
 
 void MainForm::setCpuLoad(int percent)

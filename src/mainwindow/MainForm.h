@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChannelModel.h"
+#include "core/ComQueue.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 
@@ -12,6 +13,7 @@
 #include <utility>
 
 class QAction;
+class QCloseEvent;
 class QCheckBox;
 class QComboBox;
 class QDial;
@@ -103,6 +105,37 @@ public:
     QTabWidget *channelTabs() const { return m_channelTabs; }
     // The channel page shown: 0 to 3, or 4 for the log page.
     int channelPage() const;
+
+    // ---- Start-up and shut-down (ShutDown.cpp). Form_Load runs once, before the window is
+    // first shown. Every way of closing (close box, Exit, the window manager, a desktop logout)
+    // asks Form_QueryUnload; on consent the engine stops and Form_Unload ends every device and
+    // window, so the program ends with this window.
+    void Form_Load();
+    void cmdExit_Click() { close(); }
+    void Form_QueryUnload(bool &Cancel, int UnloadMode);
+    void Before_Unload_Finals();
+    void Form_Unload();
+    // A desktop logout: false cancels it. canAsk: the desktop lets the program ask.
+    bool sessionEnding(bool canAsk);
+    // One tick of the serial send queue on Com1 (10 ms, in the LR-1 and LR-2 modes).
+    void ComTimer_Timer();
+    // The log list's entries, its save and its backup ("OK" or "Cancelled").
+    bool LogHasEntries();
+    QString Log_File_Save();
+    QString Log_Backup_Save();
+
+    // ---- Screen sizing and fonts (ScreenSize.cpp)
+    void SetScreenSize();
+    void ChangeResizeFont();
+    void ModifyResizing() override;
+
+    // ---- Window buttons and the information box (WindowButtons.cpp)
+    void btnTouchScreen_Click();
+    void cmdTools_Click();
+    void cmdOptions_Click();
+    void cmdHelp_Click();
+    void cmd_Cues_Click();
+    void ShowInfoBox() override;
 
     // ---- Channel strip display
     void DisplaySoundSettings(int channel);
@@ -325,6 +358,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
@@ -379,6 +413,21 @@ private:
     void connectAudioWindows();     // AudioWindows.cpp
     void followOptionSettings();    // OptionFollowers.cpp
     void connectGpio();             // GpioEvents.cpp
+    void connectWindowButtons();    // WindowButtons.cpp
+    void connectShutDown();         // ShutDown.cpp
+    // Before the engine stops: every input and display timer stops and the device inputs are
+    // cut, so nothing calls the engine after it; only ComTimer goes on for the goodbye.
+    void stopInputs();
+    // The agreed close up to the engine's end: the final steps, the inputs cut, the CD drive
+    // released, the engine shut down and the GPO lines idle.
+    void endEngine();
+    void sayGoodbyeToPanel();
+    // Waits until the send queue is sent and Com1 has written it, at most limitMs.
+    void waitForComQueue(int limitMs);
+    void unloadOtherWindows();
+    // The relayout pass at start: the font rules for every control, the splash bar moving.
+    void MainResizer_PreResize();
+    QTimer *serviceTimer(const char *name) const;
     void applySceneListFont();
 
     std::array<ChannelPanel, kChannelCount> m_panels;
@@ -404,4 +453,12 @@ private:
     // The loop flag last given to the engine, so a playing channel is told only of changes.
     std::array<bool, kChannelCount> m_loopShown{};
     bool m_midiInHandling = false;
+    ComQueueSender m_comSender;
+    bool m_unloading = false;          // the close is being asked or was agreed
+    bool m_unloaded = false;           // Form_Unload is done: the window may go
+    bool m_keypadOpen = false;         // XKeysReader ran when the inputs were cut
+    // Set by SetScreenSize, read by Form_Load and the relayout pass.
+    bool m_mainResizerOn = false;
+    bool m_resizeFontsPending = false;
+    bool m_smallScreenFontSize = false;
 };

@@ -104,6 +104,8 @@ MainForm::MainForm(QWidget *parent)
     connectStripEditing();
     followOptionSettings();
     connectGpio();
+    connectWindowButtons();
+    connectShutDown();
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);
@@ -232,12 +234,18 @@ QWidget *MainForm::buildLogPage()
         print->addWidget(named<QLabel>(QLatin1String(m.caption), QLatin1String(m.captionText)),
                          row, 0);
         print->addWidget(named<QLineEdit>(QLatin1String(m.text)), row, 1);
-        print->addWidget(named<QSpinBox>(QLatin1String(m.spin)), row, 2);
+        auto *margin = named<QSpinBox>(QLatin1String(m.spin));
+        margin->setRange(0, 100);   // millimetres
+        margin->setValue(10);
+        print->addWidget(margin, row, 2);
         ++row;
     }
     print->addWidget(named<QLabel>(QStringLiteral("lblLogResize"), QStringLiteral("Page width")),
                      row, 0);
-    print->addWidget(named<QSpinBox>(QStringLiteral("updLogColWidth")), row, 2);
+    auto *pageWidth = named<QSpinBox>(QStringLiteral("updLogColWidth"));
+    pageWidth->setRange(10, 500);   // per cent of the columns' design widths
+    pageWidth->setValue(100);
+    print->addWidget(pageWidth, row, 2);
     side->addWidget(frmLogPrint);
     side->addStretch();
     box->addLayout(side);

@@ -150,6 +150,18 @@ void Views::showTextReader()
     textReader().showReader();
 }
 
+void Views::unloadTextReader()
+{
+    // Kept for the views' life; at the program's end it only leaves the screen.
+    if (m_textReader)
+        m_textReader->hide();
+}
+
+void Views::unloadOverview()
+{
+    m_overview->hide();
+}
+
 void Views::textReaderScriptChanged()
 {
     textReader().scriptChanged();

@@ -49,6 +49,8 @@ public:
     void textReaderSoundName(int channel, const QString &text, bool failed) override;
     void textReaderSetCaret(long position) override;
     void textReaderFocusIfVisible() override;
+    void unloadTextReader() override;
+    void unloadOverview() override;
 
     void showTouchScreen() override;
     void toggleTouchScreen() override;

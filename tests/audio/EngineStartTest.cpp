@@ -220,6 +220,18 @@ TEST_F(EngineTest, ShutdownClosesDevicesAndStopsEvents)
     EXPECT_TRUE(lib->openDevices.empty());
     EXPECT_EQ(mainWindow.cpuTimer.back(), false);
     EXPECT_TRUE(mainWindow.messages.empty());
+
+    // A late call (a timer, a key during the panels' goodbye) reaches no freed stream and
+    // reports nothing; a second shut-down finds nothing to do.
+    lib->streams.at(s).state = audiolib::PlayState::Stopped;
+    clearLines();
+    EXPECT_FALSE(LMA__Channel_Play(0, true, false));
+    EXPECT_FALSE(LMA__Channel_Load_Sound(1, QString::fromStdString(addFile("/s/b.wav"))));
+    EXPECT_TRUE(LMA__Shutdown());
+    EXPECT_EQ(lib->streams.at(s).state, audiolib::PlayState::Stopped);
+    EXPECT_EQ(lib->streams.size(), 1u);
+    EXPECT_EQ(stream(0), 0u);
+    EXPECT_TRUE(lines().filter(QStringLiteral("rror")).isEmpty()) << lines().join('\n').toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/serial/SerialPort.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 namespace serial {
@@ -77,6 +78,18 @@ public:
             return false;
         m_port.flush();
         return true;
+    }
+
+    bool waitForWritten(int msecs) override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_port.isOpen() && m_port.bytesToWrite() > 0) {
+            const qint64 left = msecs - clock.elapsed();
+            if (left <= 0 || !m_port.waitForBytesWritten(int(left)))
+                break;
+        }
+        return m_port.bytesToWrite() == 0;
     }
 
     QByteArray readAll() override { return m_port.readAll(); }

@@ -25,6 +25,9 @@ public:
     virtual QString device() const = 0;
     // Writes the bytes unchanged; false when the port is closed or the write failed.
     virtual bool write(const QByteArray &bytes) = 0;
+    // Waits up to msecs until every byte written has left the program for the line; true
+    // when nothing is left. Lines without a buffer of their own have nothing to wait for.
+    virtual bool waitForWritten(int /*msecs*/) { return true; }
     virtual QByteArray readAll() = 0;
     // The clear-to-send line; true on lines that have none (a pseudo-terminal).
     virtual bool clearToSend() const = 0;
