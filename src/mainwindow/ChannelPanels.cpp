@@ -96,12 +96,18 @@ QGroupBox *MainForm::buildChannelPanel(int c)
 {
     ChannelPanel &p = m_panels[c];
     p.frmChannel = named<QGroupBox>(arrayName("frmChannel", c));
+    // The panel's captions and boxes in a small font, as designed, so four panels and the strip
+    // share a 1024-pixel screen; the sound list and the play button keep the window's font.
+    QFont small = p.frmChannel->font();
+    small.setPointSizeF(small.pointSizeF() - 2);
+    p.frmChannel->setFont(small);
     watch(p.frmChannel, Role::Panel, c);
     auto *box = new QVBoxLayout(p.frmChannel);
     box->setContentsMargins(4, 2, 4, 2);
     box->setSpacing(2);
 
     p.lstSoundlist = named<QListWidget>(arrayName("lstSoundlist", c));
+    p.lstSoundlist->setFont(font());
     p.lstSoundlist->setMinimumHeight(60);
     p.lstSoundlist->setItemDelegate(new MissingRowDelegate(p.lstSoundlist));
     // Code writes the list silently, so this is the operator's pick; the selection handler
@@ -119,6 +125,7 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     auto *buttons = new QHBoxLayout;
     p.cmdAdd = named<QPushButton>(arrayName("cmdAdd", c), QStringLiteral("Load Sound"));
     p.cmdPlay = named<QPushButton>(arrayName("cmdPlay", c), QStringLiteral("PLAY"));
+    p.cmdPlay->setFont(font());
     p.cmdPlay->setMinimumHeight(30);
     watch(p.cmdPlay, Role::PlayButton, c);
     p.cmdAdd->setAcceptDrops(true);
@@ -157,7 +164,9 @@ QGroupBox *MainForm::buildChannelPanel(int c)
             setPlayMode(c, mode, on);
             modeBox_MouseUp(mode, c);
         });
-        modes->addWidget(check, i % 4, i / 4);
+        // Restart, loop and pause down the first column, the longer captions down the second,
+        // so the panel stays narrow enough for four of them beside the strip.
+        modes->addWidget(check, i < 3 ? i : i - 3, i < 3 ? 0 : 1);
         ++i;
     }
     box->addLayout(modes);
@@ -178,13 +187,14 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     watch(p.updStopGroup, Role::StopGroupSpin, c);
     connect(p.updPlayGroup, &QSpinBox::valueChanged, this, [this, c] { updPlayGroup_Change(c); });
     connect(p.updStopGroup, &QSpinBox::valueChanged, this, [this, c] { updStopGroup_Change(c); });
-    groups->addWidget(p.lblGroups);
-    groups->addStretch();
+    // The caption on a line of its own: the two groups beside it would widen the panel.
+    box->addWidget(p.lblGroups);
     for (QWidget *w : {static_cast<QWidget *>(p.lblPlay), static_cast<QWidget *>(p.lblPlayGroup),
                        static_cast<QWidget *>(p.updPlayGroup), static_cast<QWidget *>(p.lblStop),
                        static_cast<QWidget *>(p.lblStopGroup),
                        static_cast<QWidget *>(p.updStopGroup)})
         groups->addWidget(w);
+    groups->addStretch();
     box->addLayout(groups);
 
     box->addWidget(line("lnChannelWhite", c, QFrame::Raised));

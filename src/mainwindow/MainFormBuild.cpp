@@ -1,5 +1,6 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ScreenSize.h"
 
 #include "platform/serial/SerialPort.h"
 
@@ -87,7 +88,8 @@ MainForm::MainForm(QWidget *parent)
     m_sceneTabs = named<QTabWidget>(QStringLiteral("SceneTabs"));
     m_sceneTabs->addTab(buildPresetPage(), QStringLiteral("Preset Control"));
     m_sceneTabs->addTab(buildStripPage(), QStringLiteral("Channel Control"));
-    m_sceneTabs->setMaximumWidth(420);
+    // Its width is what the strip needs: the channel pages take the rest.
+    m_sceneTabs->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 
     grid->addWidget(m_channelTabs, 0, 0);
     grid->addWidget(m_sceneTabs, 0, 1);
@@ -109,6 +111,7 @@ MainForm::MainForm(QWidget *parent)
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);
+    fitButtonsToText(this);
     seams().install(static_cast<MainWindowSeam *>(this));
 }
 

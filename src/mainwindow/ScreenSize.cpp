@@ -55,6 +55,14 @@ void setScreenWidthForTests(int width)
     g_testScreenWidth = width;
 }
 
+void fitButtonsToText(QWidget *root)
+{
+    for (QPushButton *b : root->findChildren<QPushButton *>()) {
+        const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 16);
+    }
+}
+
 ScreenSizing SetScreenSize(int screenWidth, bool resizing, bool smallFonts)
 {
     ScreenSizing s;
@@ -116,6 +124,7 @@ void MainForm::MainResizer_PreResize()
             bar->setValue(bar->value() != bar->maximum() ? bar->value() + 1 : bar->minimum());
         }
     }
+    fitButtonsToText(this);
 }
 
 void MainForm::ChangeResizeFont()
@@ -126,13 +135,14 @@ void MainForm::ChangeResizeFont()
         return;
     for (QWidget *w : findChildren<QWidget *>())
         setFamily(w, family);
-    if (family != kTahoma)
-        return;
-    for (const ChannelPanel &p : m_panels) {
-        QFont f = p.cmdPlay->font();
-        f.setBold(false);
-        p.cmdPlay->setFont(f);
+    if (family == kTahoma) {
+        for (const ChannelPanel &p : m_panels) {
+            QFont f = p.cmdPlay->font();
+            f.setBold(false);
+            p.cmdPlay->setFont(f);
+        }
     }
+    fitButtonsToText(this);
 }
 
 void MainForm::ModifyResizing()
@@ -169,4 +179,5 @@ void MainForm::ModifyResizing()
         f.setPointSize(40);
         logo->setFont(f);
     }
+    fitButtonsToText(this);
 }

@@ -33,3 +33,8 @@ void setScreenWidthForTests(int width);
 
 // The family ChangeResizeFont gives every control; "" when the fonts stay as they are.
 QString resizeFontFamily(int screenWidth, bool tahomaInstalled);
+
+// Lets every push button below root shrink to its caption rather than to the style's wide
+// minimum, so the window's right-hand column fits a 1024-pixel screen. Called again after
+// fonts change.
+void fitButtonsToText(QWidget *root);

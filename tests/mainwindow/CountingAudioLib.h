@@ -61,6 +61,10 @@ public:
     {
         return seen("setFlags"), m_in->setFlags(s, f);
     }
+    Status setLoopStart(Handle s, std::int64_t b) override
+    {
+        return seen("setLoopStart"), m_in->setLoopStart(s, b);
+    }
     Status play(Handle s, bool r) override { return seen("play"), m_in->play(s, r); }
     Status pause(Handle s) override { return seen("pause"), m_in->pause(s); }
     Status stop(Handle s) override { return seen("stop"), m_in->stop(s); }

@@ -183,4 +183,35 @@ TEST_F(ScreenSize, LargeScreenTakesTahomaOnlyWhenItIsInstalled)
     }
 }
 
+TEST_F(ScreenSize, EveryButtonLiesInsideTheWindowOnCommonScreens)
+{
+    // The window's place on each screen: the whole screen less a title bar and a panel.
+    const QSize screens[] = {{1280, 800}, {1280, 1024}, {1920, 1080}};
+    form->show();
+    for (const QSize &screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
+        const QSize window = screen - QSize(0, 60);
+        EXPECT_LE(form->minimumSizeHint().width(), window.width());
+        EXPECT_LE(form->minimumSizeHint().height(), window.height());
+        form->resize(window);
+        EXPECT_EQ(form->size(), window);
+        for (auto *tabs : form->findChildren<QTabWidget *>()) {
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                for (QPushButton *b : form->findChildren<QPushButton *>()) {
+                    if (!b->isVisibleTo(form.get()))
+                        continue;
+                    const QRect r(b->mapTo(form.get(), QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(form->rect().contains(r)) << b->objectName().toStdString();
+                    // Readable: the whole caption fits.
+                    const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+                    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption) + 8)
+                        << b->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
 } // namespace
