@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/LMAEngine.h"
 #include "platform/audiolib/AudioLib.h"
 #include "platform/audiolib/StreamInsert.h"
 
@@ -148,3 +149,15 @@ private:
 
     std::unique_ptr<audiolib::AudioLib> m_in;
 };
+
+// The engine started afresh over a counting library in front of one offline device.
+inline CountingAudioLib *restartEngineCounting()
+{
+    resetLMAEngine();
+    auto counting = std::make_unique<CountingAudioLib>(
+        audiolib::createOfflineLib({{"Stage", 2, false}}));
+    CountingAudioLib *lib = counting.get();
+    setAudioLib(std::move(counting));
+    LMA__Start();
+    return lib;
+}

@@ -63,25 +63,21 @@ class ShutDown : public MainRoad
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        resetLMAEngine();
-        resetChannelModel();
-        settingsStore().resetToDefaults();
-        globals().Language = "english";
-        auto counting = std::make_unique<CountingAudioLib>(
-            audiolib::createOfflineLib({{"Stage", 2, false}}));
-        lib = counting.get();
+        MainRoad::SetUp();
+        restartEngine();
+        installSeams(&steps);
+    }
+    // A running program: a fresh window over an engine whose library tells of its calls.
+    void restartEngine()
+    {
+        form.reset();
+        form = std::make_unique<MainForm>();
+        form->show();
+        lib = restartEngineCounting();
         lib->onCall = [this](const std::string &name) {
-            ++libraryCalls;
             if (name == "freeDevice")
                 log.push_back("LMA__Shutdown");
         };
-        setAudioLib(std::move(counting));
-        LMA__Start();
-        resetTransportLink();
-        form = std::make_unique<MainForm>();
-        installSeams(&steps);
-        form->show();
     }
     void TearDown() override
     {
@@ -125,7 +121,6 @@ protected:
     Log log;
     StepRecorder steps{log};
     CountingAudioLib *lib = nullptr;
-    int libraryCalls = 0;
 };
 
 TEST_F(ShutDown, NoKeepsTheShowRunningAndWritesNothing)
@@ -212,9 +207,7 @@ TEST_F(ShutDown, LogQuestionAndLastPlaylistFollowTheirOptions)
                           {false, true, false, true, false, "/shows/act1.lum"}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << k.warning << k.entries << k.loadLast);
-        form.reset();
-        form = std::make_unique<MainForm>();
-        form->show();
+        restartEngine();
         globals().PlaylistPath = QStringLiteral("/shows/act1.lum");
         settingsStore().setFlag(SettingKey::LogNotEmptyWarning, k.warning);
         settingsStore().setFlag(SettingKey::LoadLastPlaylist, k.loadLast);
@@ -237,7 +230,6 @@ TEST_F(ShutDown, LogQuestionAndLastPlaylistFollowTheirOptions)
         EXPECT_EQ(control<QTabWidget>("ChannelTabs")->currentIndex(), k.saveLog ? 4 : 0);
         EXPECT_EQ(readStoredSetting("User", "LastPlayList", "absent"),
                   QString::fromUtf8(k.lastPlaylist));
-        resetLMAEngine();
     }
 }
 
@@ -270,17 +262,8 @@ TEST_F(ShutDown, PanelGoodbyeReachesThePortBeforeItClosesAndNothingCallsTheEngin
         EXPECT_FALSE(com1->isOpen());
         EXPECT_EQ(callsAfterShutdown, 0);
 
-        // The next round starts from a running program.
         resetChannelModel();
-        form.reset();
-        form = std::make_unique<MainForm>();
-        form->show();
-        resetLMAEngine();
-        auto counting = std::make_unique<CountingAudioLib>(
-            audiolib::createOfflineLib({{"Stage", 2, false}}));
-        lib = counting.get();
-        setAudioLib(std::move(counting));
-        LMA__Start();
+        restartEngine();
     }
 }
 

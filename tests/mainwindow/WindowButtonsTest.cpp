@@ -127,12 +127,8 @@ TEST_F(WindowButtons, LogoShowsTheInformationBox)
 
 TEST_F(WindowButtons, CpuLoadShowsRoundedInTheMainAndTheEffectsWindow)
 {
-    resetLMAEngine();
-    auto counting = std::make_unique<CountingAudioLib>(audiolib::createOfflineLib());
-    counting->load = 12.4f;
-    setAudioLib(std::move(counting));
     // The engine's start switches the load display on.
-    LMA__Start();
+    restartEngineCounting()->load = 12.4f;
     QTimer *cpuTimer = form->findChild<QTimer *>(QStringLiteral("tmrCPULoad"));
     ASSERT_TRUE(cpuTimer->isActive());
     QSignalSpy ticks(cpuTimer, &QTimer::timeout);
