@@ -88,8 +88,8 @@ void AppStartup::loadMainWindow()
     // The views answer the seam before anything writes into them.
     m_views = std::make_unique<Views>();
     m_mainWindow = std::make_unique<MainForm>();
-    m_mainWindow->Form_Load();
     m_mainWindow->show();
+    m_mainWindow->Form_Load();
 }
 
 void AppStartup::prepareChannel(int channel)

@@ -66,7 +66,7 @@ QLineEdit *groupTextBox(const char *name, int c)
 {
     auto *box = named<QLineEdit>(arrayName(name, c), QStringLiteral("---"));
     box->setReadOnly(true);
-    box->setFixedWidth(30);
+    box->setFixedWidth(24);
     box->setAlignment(Qt::AlignCenter);
     return box;
 }

@@ -106,8 +106,8 @@ public:
     // The channel page shown: 0 to 3, or 4 for the log page.
     int channelPage() const;
 
-    // ---- Start-up and shut-down (ShutDown.cpp). Form_Load runs once, before the window is
-    // first shown. Every way of closing (close box, Exit, the window manager, a desktop logout)
+    // ---- Start-up and shut-down (ShutDown.cpp). Form_Load runs once, when the window is
+    // first shown (its layout then knows the real minimum size). Every way of closing (close box, Exit, the window manager, a desktop logout)
     // asks Form_QueryUnload; on consent the engine stops and Form_Unload ends every device and
     // window, so the program ends with this window.
     void Form_Load();

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QSessionManager>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -118,6 +119,9 @@ QTimer *MainForm::serviceTimer(const char *name) const
 
 void MainForm::Form_Load()
 {
+    // The widgets settle as shown first, so the sizes below meet the layout's real minimum.
+    QCoreApplication::sendPostedEvents();
+    layout()->activate();
     // Top left, at the size it was designed for, until the screen says otherwise.
     move(0, 0);
     resize(kMainFormDesignSize);

@@ -105,6 +105,7 @@ TEST_F(ScreenSize, LoadShowsFirstPagesTheVersionAndTheScreenSize)
     control<QTabWidget>(QStringLiteral("SceneTabs"))->setCurrentIndex(1);
     globals().Resizing = false;
     setScreenWidthForTests(1280);
+    form->show();
 
     form->Form_Load();
 
@@ -113,7 +114,9 @@ TEST_F(ScreenSize, LoadShowsFirstPagesTheVersionAndTheScreenSize)
     EXPECT_EQ(control<QTabWidget>(QStringLiteral("SceneTabs"))->currentIndex(), 0);
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     EXPECT_FALSE(form->isMaximized());
-    EXPECT_EQ(form->size(), kMainFormDesignSize);
+    // The design size, or what the window's fonts need beyond it, inside the screen.
+    EXPECT_GE(form->width(), kMainFormDesignSize.width());
+    EXPECT_LE(form->width(), 1280);
 
     setScreenWidthForTests(1024);
     form->Form_Load();
@@ -126,6 +129,7 @@ TEST_F(ScreenSize, SmallScreenGetsSmallFontsButTheLogGridStaysReadable)
     splash->ProgressBar->setValue(0);
     globals().Resizing = true;
     setScreenWidthForTests(800);
+    const int widgets = int(form->findChildren<QWidget *>().size());
 
     form->Form_Load();
 
@@ -133,7 +137,7 @@ TEST_F(ScreenSize, SmallScreenGetsSmallFontsButTheLogGridStaysReadable)
     EXPECT_EQ(control<QTableWidget>(QStringLiteral("Logging"))->font().pointSize(), 9);
     EXPECT_EQ(control<QPushButton>(QStringLiteral("cmdExit"))->font().family(), "Small Fonts");
     // One step of the splash bar for each control, round and round.
-    EXPECT_NE(splash->ProgressBar->value(), 0);
+    EXPECT_EQ(splash->ProgressBar->value(), widgets % (splash->ProgressBar->maximum() + 1));
 }
 
 TEST_F(ScreenSize, ModifyResizingActsOnlyOnAScreenOfExactly800Pixels)
@@ -193,6 +197,7 @@ TEST_F(ScreenSize, EveryButtonLiesInsideTheWindowOnCommonScreens)
         const QSize window = screen - QSize(0, 60);
         EXPECT_LE(form->minimumSizeHint().width(), window.width());
         EXPECT_LE(form->minimumSizeHint().height(), window.height());
+        QApplication::processEvents();
         form->resize(window);
         EXPECT_EQ(form->size(), window);
         for (auto *tabs : form->findChildren<QTabWidget *>()) {
