@@ -184,9 +184,7 @@ public:
     // At exit: polling stopped, every line of every output port at its off level.
     virtual void GPIOAllOutputsIdle() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
-    // The time code cue editor, not modal, and its end: the editor and its watchdog timer.
-    virtual void showMTCCues() {}
-    virtual void stopMTCWatchdog() {}
+    // At exit, after the watchdog: the cue editor goes without asking anything.
     virtual void unloadMTCCues() {}
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
     // exists, the block the last playlist carried, as read (ProgramState::KeptGpioBlock),

@@ -58,6 +58,7 @@ public:
     {
         return ::GPIOReadConfiguration(lines, next);
     }
+    void unloadMTCCues() override { ::unloadMTCCues(); }
 };
 
 } // namespace
