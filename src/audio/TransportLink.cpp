@@ -60,3 +60,9 @@ void playButtonMouseUp(int c)
     callLink(transportLink().PlayButtonUp, c);
     callLink(transportLink().PlayGroupRelease, c, false);
 }
+
+void stopForSoundChange(int channel)
+{
+    FlagGuard changing(globals().SoundChangeStop);
+    callLink(g_link.SoundStop, channel);
+}

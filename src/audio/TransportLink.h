@@ -29,6 +29,9 @@ void resetTransportLink();
 void playButtonMouseDown(int channel, int button);
 // The release of any button: the trigger and the play group are released.
 void playButtonMouseUp(int channel);
+// Stops the channel for a change of sound: the after-stop handling does not jump on to the
+// next sound of the list.
+void stopForSoundChange(int channel);
 
 // Calls a link entry when it is filled in.
 template <typename... Params, typename... Args>

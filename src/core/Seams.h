@@ -63,6 +63,14 @@ public:
     // The effects window shows its own channel again (RecallEffectsSettings, FillFXChainLabels).
     virtual void effectsSettingsChanged() {}
     virtual void setSoundListMultiSelect(int /*channel*/, bool /*multi*/) {}
+    // Editing of the sound list of MenuChannel, which the caller sets first (the overview's
+    // sound menu, the display panel's keys, the keypads).
+    virtual void mnuSoundListCopy_Click() {}
+    virtual void mnuSoundListCut_Click() {}
+    virtual void mnuSoundListInsertAfter_Click() {}
+    virtual void mnuSoundListRemove_Click() {}
+    // Empties the channel's list and shows the channel without a sound everywhere.
+    virtual void RemoveSoundsFromList(int /*channel*/) {}
     // The selection handler: runs after ListIndex was changed and loads the selected sound.
     virtual void lstSoundList_Click(int /*channel*/) {}
     // Both preset lists show the one list of the presets (sceneMemory().lbx_SceneMemory):
@@ -213,6 +221,10 @@ public:
     virtual void EA9710DrawProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
     virtual void EA9710DrawHotkeyProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
     virtual void EA9710DrawSoundTime(const QString & /*text*/, int /*oneBased*/) {}
+    virtual void EA9710DrawSoundName(const QString & /*text*/, int /*oneBased*/) {}
+    virtual void EA9710DrawHotkeyFunction(int /*oneBased*/) {}
+    virtual int EA9710HotkeyCell() const { return 0; }          // the selected cell, 0 = none
+    virtual void EA9710DrawHotkeySelectionFrame(int /*cell*/, bool /*on*/) {}
     virtual void EA9710DrawSoundSettingSoundList(int /*channel*/) {}
     // Redraws one option line of the sound setting screen (11 volume, 12 pan, 13 varispeed,
     // 14 output).
@@ -259,6 +271,13 @@ public:
     // channel's flags and time; selection cursor on the current channel at the end.
     virtual void DM500RecallStarting() {}
     virtual void DM500ShowChannelUnloaded(int /*channel*/) {}
+    // A channel's name or mark text with its mode and group letters; lastBarLength 0 draws
+    // no bar.
+    virtual void DM500UpdateChannelFlags(const QString & /*text*/, int /*oneBased*/,
+                                         int /*lastBarLength*/) {}
+    virtual void DM500WriteChannelTime(const QString & /*text*/, int /*oneBased*/) {}
+    virtual void DM500ShowSoundSelection(int /*channel*/, bool /*redraw*/) {}
+    virtual int DM500HoursWidth() const { return 0; }           // 0 = mm:ss, 3 = with hours
     virtual void DM500RecallFinished() {}
     virtual void DM500UpdatePlayState(int /*oneBased*/, bool /*paused*/) {}
     virtual void XKeysFindDevice() {}

@@ -120,6 +120,7 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     connect(p.lstSoundlist, &QListWidget::itemDoubleClicked, this,
             [c, this] { lstSoundList_DblClick(c); });
     watch(p.lstSoundlist->viewport(), Role::SoundList, c);
+    watch(p.lstSoundlist, Role::SoundListKeys, c);
     box->addWidget(p.lstSoundlist, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -254,6 +254,27 @@ public:
     void mnuSoundListInsertNewBefore_Click();
     void mnuSoundListInsertNewAfter_Click();
 
+    // ---- Editing the sound lists through the sound clipboard, which all channels share. Each
+    // acts on MenuChannel; every change of the current row loads its sound, as a pick does.
+    void mnuSoundListCopy_Click() override;
+    void mnuSoundListCut_Click() override;
+    void mnuSoundListInsertBefore_Click();
+    void mnuSoundListInsertAfter_Click() override;
+    void mnuSoundListRemove_Click() override;
+    void mnuSoundListRemoveAll_Click();
+    void mnuSoundListMultiSelect_Click();
+    // The eight channels of the page shown, in ascending order.
+    void mnuRemoveSoundsFromPage_Click();
+    void RemoveSoundsFromList(int Channel) override;
+    // Extended selection (the menu's "Select multiple sounds") or single selection.
+    void setSoundListMultiSelect(int channel, bool multi) override;
+    bool soundListMultiSelect(int channel) const;
+    // One font for all 32 lists, kept in the settings.
+    void mnuChangeSoundListFont_Click();
+    // Opens the current sound in the external wave editor of the settings.
+    void mnuSoundListEditWave_Click();
+    void mnuRemoveStartOffset_Click();
+
     // ---- Play-button colours: the painters paint every view of the channel; the colour timer
     // repaints playing and paused channels and lets them flash.
     void PlayButtonColor(int channel, QColor colour) override;
@@ -363,7 +384,8 @@ protected:
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
                       PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton,
-                      TimePanel, SoundList, PositionSlider, VolumeSlider, PanKnob };
+                      TimePanel, SoundList, SoundListKeys, PositionSlider, VolumeSlider,
+                      PanKnob };
     struct Target
     {
         Role role;
@@ -429,6 +451,11 @@ private:
     void MainResizer_PreResize();
     QTimer *serviceTimer(const char *name) const;
     void applySceneListFont();
+    void connectSoundListEditing();   // SoundListEditing.cpp
+    void applySoundListFont();
+    // The channel's list is empty: it shows no sound anywhere, panels included.
+    void resetEmptiedChannel(int channel);
+    void pasteSounds(bool before);
 
     std::array<ChannelPanel, kChannelCount> m_panels;
     ChannelStrip m_strip;

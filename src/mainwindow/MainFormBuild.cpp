@@ -104,6 +104,7 @@ MainForm::MainForm(QWidget *parent)
     connectMidi();
     connectAudioWindows();
     connectStripEditing();
+    connectSoundListEditing();
     followOptionSettings();
     connectGpio();
     connectWindowButtons();

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -247,6 +248,12 @@ void MainForm::soundListChanged(int channel)
     QListWidget *widget = m_panels[channel].lstSoundlist;
     const bool paths = settingsStore().flag(SettingKey::ShowPaths);
     const QSignalBlocker quiet(widget);
+    // A multiple selection survives a repaint of the same rows (a row marked missing).
+    QList<int> selected;
+    if (widget->count() == list.ListCount()) {
+        for (const QModelIndex &index : widget->selectionModel()->selectedIndexes())
+            selected << index.row();
+    }
     widget->clear();
     for (const SoundRow &row : list.rows) {
         // A list item shows its text as it is; names from files are never read as markup.
@@ -256,6 +263,10 @@ void MainForm::soundListChanged(int channel)
             item->setForeground(Qt::red);
             item->setData(kMissingRowRole, true);
         }
+    }
+    if (widget->selectionMode() == QAbstractItemView::ExtendedSelection) {
+        for (int row : selected)
+            widget->item(row)->setSelected(true);
     }
     widget->setCurrentRow(list.ListIndex);
 }
@@ -335,6 +346,13 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         const auto it = m_targets.constFind(watched);
         if (it != m_targets.constEnd() && it->role == Role::PositionSlider)
             return positionSliderEvent(it->channel, event);
+        // The arrow keys in a list leave multiple selection and move as in a single list.
+        if (it != m_targets.constEnd() && it->role == Role::SoundListKeys
+            && type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down)
+                setSoundListMultiSelect(it->channel, false);
+        }
         return QMainWindow::eventFilter(watched, event);
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
@@ -412,6 +430,8 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         if (press)
             lstSoundList_MouseDown(t.channel, button);
         return button == 2;
+    case Role::SoundListKeys:
+        return false;
     case Role::TimePanel:
         if (press)
             pnlTime_MouseDown(t.channel, button);

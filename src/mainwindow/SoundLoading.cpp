@@ -6,6 +6,7 @@
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QMenu>
 
@@ -44,14 +45,6 @@ void engineErrorMessage(const QString &path)
                              : QStringLiteral("Audio Engine Fehler beim Laden von:")) +
                     crlf + path,
                 QStringLiteral("Lumora Audio Engine"), ui::Icon::Critical);
-}
-
-// Stops the channel for a change of sound: the after-stop handling must not jump on to the
-// next sound of the list.
-void stopForSoundChange(int c)
-{
-    FlagGuard changing(globals().SoundChangeStop);
-    callLink(transportLink().SoundStop, c);
 }
 
 } // namespace
@@ -152,6 +145,10 @@ void MainForm::lstSoundList_MouseDown(int c, int button)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
     globals().MenuChannel = c;
-    if (button == 2)
-        findChild<QMenu *>(QStringLiteral("mnuSoundList"))->popup(QCursor::pos());
+    if (button != 2)
+        return;
+    auto *menu = findChild<QMenu *>(QStringLiteral("mnuSoundList"));
+    menu->findChild<QAction *>(QStringLiteral("mnuSoundListMultiSelect"))
+        ->setChecked(soundListMultiSelect(c));
+    menu->popup(QCursor::pos());
 }

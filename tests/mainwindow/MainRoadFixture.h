@@ -9,8 +9,11 @@
 #include "mainwindow/MainForm.h"
 #include "audio/TransportLink.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +51,23 @@ protected:
     }
     // The operator picks a row.
     void pick(int c, int row) { form->panel(c).lstSoundlist->setCurrentRow(row); }
+    // A left click on a row, as the operator makes it.
+    void clickRow(int c, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QListWidget *list = form->panel(c).lstSoundlist;
+        list->resize(200, 200);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    }
+    // The sound-list menu opened on the channel's list, and one of its entries chosen.
+    void soundListMenu(int c, const char *entry)
+    {
+        QListWidget *list = form->panel(c).lstSoundlist;
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+        auto *menu = form->findChild<QMenu *>(QStringLiteral("mnuSoundList"));
+        menu->findChild<QAction *>(QLatin1String(entry))->trigger();
+        menu->hide();
+    }
 
     // The loudest sample of the next frames.
     float loudness(int frames, bool deliver = true)
