@@ -1,6 +1,9 @@
 #include "mainwindow/Controls.h"
 
+#include "core/SettingsStore.h"
+
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QWidget>
 
@@ -30,4 +33,33 @@ void setBackground(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Button, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+QFont storedListFont(const QFont &base, const ListFontKeys &keys)
+{
+    const SettingsStore &s = settingsStore();
+    QFont font = base;
+    font.setFamily(s.text(keys.name));
+    if (s.size(keys.size) > 0)
+        font.setPointSizeF(s.size(keys.size));
+    font.setBold(s.flag(keys.bold));
+    font.setItalic(s.flag(keys.italic));
+    return font;
+}
+
+void storeListFont(const QFont &font, const ListFontKeys &keys)
+{
+    SettingsStore &s = settingsStore();
+    s.setText(keys.name, font.family());
+    s.setSize(keys.size, font.pointSizeF());
+    s.setFlag(keys.bold, font.bold());
+    s.setFlag(keys.italic, font.italic());
+    for (SettingKey key : {keys.name, keys.size, keys.bold, keys.italic})
+        s.writeKey(key);
+}
+
+void onListFontChanged(const ListFontKeys &keys, QObject *context, std::function<void()> action)
+{
+    for (SettingKey key : {keys.name, keys.size, keys.bold, keys.italic})
+        settingsStore().onChanged(key, context, action);
 }

@@ -5,8 +5,13 @@
 #include <QSpinBox>
 #include <QString>
 
+#include <functional>
+
 class QColor;
+class QFont;
+class QObject;
 class QWidget;
+enum class SettingKey;
 
 // Small helpers the main window's builders share.
 
@@ -35,3 +40,18 @@ W *named(const QString &objectName, Args &&...args)
 
 // Background of a widget; an invalid colour gives it back its normal background.
 void setBackground(QWidget *widget, const QColor &colour);
+
+// The four settings that keep a list's font.
+struct ListFontKeys
+{
+    SettingKey name;
+    SettingKey size;
+    SettingKey bold;
+    SettingKey italic;
+};
+// base with the stored name, size (when one is stored), bold and italic.
+QFont storedListFont(const QFont &base, const ListFontKeys &keys);
+// Sets the four settings from the font and writes them to the file together.
+void storeListFont(const QFont &font, const ListFontKeys &keys);
+// Runs action, with context alive, whenever one of the four settings changes or is loaded.
+void onListFontChanged(const ListFontKeys &keys, QObject *context, std::function<void()> action);

@@ -452,7 +452,7 @@ private:
     QTimer *serviceTimer(const char *name) const;
     void applySceneListFont();
     void connectSoundListEditing();   // SoundListEditing.cpp
-    void applySoundListFont();
+    void followSoundListFont();       // SoundListEntries.cpp
     // The channel's list is empty: it shows no sound anywhere, panels included.
     void resetEmptiedChannel(int channel);
     void pasteSounds(bool before);

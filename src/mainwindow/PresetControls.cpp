@@ -27,6 +27,10 @@ namespace {
 
 constexpr int kRightButton = 2;
 constexpr int kDeleteKey = 46;
+constexpr ListFontKeys kSceneListFont{SettingKey::SceneListFontName,
+                                      SettingKey::SceneListFontSize,
+                                      SettingKey::SceneListFontBold,
+                                      SettingKey::SceneListFontItalic};
 
 // Hands the presses on the preset buttons and list, and the keys of the list, to the window's
 // handlers with the button and modifiers they take.
@@ -154,9 +158,7 @@ void MainForm::connectPresetControls()
                      {"mnuPlayListRemoveAll", &MainForm::mnuPlayListRemoveAll_Click},
                      {"mnuChangeSceneListFont", &MainForm::mnuChangeSceneListFont_Click}});
 
-    for (SettingKey key : {SettingKey::SceneListFontName, SettingKey::SceneListFontSize,
-                           SettingKey::SceneListFontBold, SettingKey::SceneListFontItalic})
-        settingsStore().onChanged(key, this, [this] { applySceneListFont(); });
+    onListFontChanged(kSceneListFont, this, [this] { applySceneListFont(); });
     applySceneListFont();
     presetListChanged();
     recentPlaylistsChanged();
@@ -164,14 +166,7 @@ void MainForm::connectPresetControls()
 
 void MainForm::applySceneListFont()
 {
-    const SettingsStore &s = settingsStore();
-    QFont font = m_lbxSceneMemory->font();
-    font.setFamily(s.text(SettingKey::SceneListFontName));
-    if (s.size(SettingKey::SceneListFontSize) > 0)
-        font.setPointSizeF(s.size(SettingKey::SceneListFontSize));
-    font.setBold(s.flag(SettingKey::SceneListFontBold));
-    font.setItalic(s.flag(SettingKey::SceneListFontItalic));
-    m_lbxSceneMemory->setFont(font);
+    m_lbxSceneMemory->setFont(storedListFont(m_lbxSceneMemory->font(), kSceneListFont));
 }
 
 void MainForm::presetListChanged()
@@ -350,14 +345,7 @@ void MainForm::mnuChangeSceneListFont_Click()
     if (!font)
         return;
     // The store's change actions set the list's font; each key is written at once.
-    SettingsStore &s = settingsStore();
-    s.setText(SettingKey::SceneListFontName, font->family());
-    s.setSize(SettingKey::SceneListFontSize, font->pointSizeF());
-    s.setFlag(SettingKey::SceneListFontBold, font->bold());
-    s.setFlag(SettingKey::SceneListFontItalic, font->italic());
-    for (SettingKey key : {SettingKey::SceneListFontName, SettingKey::SceneListFontSize,
-                           SettingKey::SceneListFontBold, SettingKey::SceneListFontItalic})
-        s.writeKey(key);
+    storeListFont(*font, kSceneListFont);
     applySceneListFont();
     m_lbxSceneMemory->hide();
     m_lbxSceneMemory->show();

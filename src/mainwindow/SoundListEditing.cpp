@@ -132,11 +132,7 @@ void MainForm::connectSoundListEditing()
                     {{"mnuRemoveSoundsFromPage", &MainForm::mnuRemoveSoundsFromPage_Click}});
     soundListMenu->findChild<QAction *>(QStringLiteral("mnuSoundListMultiSelect"))
         ->setCheckable(true);
-
-    for (SettingKey key : {SettingKey::SoundListFontName, SettingKey::SoundListFontSize,
-                           SettingKey::SoundListFontBold, SettingKey::SoundListFontItalic})
-        settingsStore().onChanged(key, this, [this] { applySoundListFont(); });
-    applySoundListFont();
+    followSoundListFont();
 }
 
 // ---- Selection modes

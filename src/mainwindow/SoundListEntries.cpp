@@ -1,3 +1,4 @@
+#include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
 
 #include "audio/StartOffsets.h"
@@ -16,20 +17,22 @@
 namespace {
 
 constexpr int kFileNotFound = 53;   // the error number of a program that could not be started
+constexpr ListFontKeys kSoundListFont{SettingKey::SoundListFontName,
+                                      SettingKey::SoundListFontSize,
+                                      SettingKey::SoundListFontBold,
+                                      SettingKey::SoundListFontItalic};
 
 } // namespace
 
-void MainForm::applySoundListFont()
+void MainForm::followSoundListFont()
 {
-    const SettingsStore &s = settingsStore();
-    QFont font = m_panels[0].lstSoundlist->font();
-    font.setFamily(s.text(SettingKey::SoundListFontName));
-    if (s.size(SettingKey::SoundListFontSize) > 0)
-        font.setPointSizeF(s.size(SettingKey::SoundListFontSize));
-    font.setBold(s.flag(SettingKey::SoundListFontBold));
-    font.setItalic(s.flag(SettingKey::SoundListFontItalic));
-    for (const ChannelPanel &p : m_panels)
-        p.lstSoundlist->setFont(font);
+    const auto apply = [this] {
+        const QFont font = storedListFont(m_panels[0].lstSoundlist->font(), kSoundListFont);
+        for (const ChannelPanel &p : m_panels)
+            p.lstSoundlist->setFont(font);
+    };
+    onListFontChanged(kSoundListFont, this, apply);
+    apply();
 }
 
 void MainForm::mnuChangeSoundListFont_Click()
@@ -37,18 +40,8 @@ void MainForm::mnuChangeSoundListFont_Click()
     const std::optional<QFont> font = ui::service().font(m_panels[0].lstSoundlist->font(), this);
     if (!font)
         return;
-    // The store's change actions set the lists' font; the four keys are written together.
-    SettingsStore &s = settingsStore();
-    s.setText(SettingKey::SoundListFontName, font->family());
-    s.setSize(SettingKey::SoundListFontSize, font->pointSizeF());
-    s.setFlag(SettingKey::SoundListFontBold, font->bold());
-    s.setFlag(SettingKey::SoundListFontItalic, font->italic());
-    for (SettingKey key : {SettingKey::SoundListFontName, SettingKey::SoundListFontSize,
-                           SettingKey::SoundListFontBold, SettingKey::SoundListFontItalic})
-        s.writeKey(key);
-    applySoundListFont();
-    for (const ChannelPanel &p : m_panels)
-        p.lstSoundlist->update();
+    // The store's change actions set the font of every list.
+    storeListFont(*font, kSoundListFont);
 }
 
 // The editor gets the sound's path as its one argument, made absolute so it never reads as an
