@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kRate = 48000;
@@ -137,6 +139,40 @@ long loopGapFrames(const std::string &folder)
     return gaps;
 }
 
+// Resident memory of the process, in MB.
+double residentMb()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE *file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(file);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Memory a stopped stream keeps after 100 cycles of an echo switched on and off (preset recalls
+// on a loaded channel), the device running on meanwhile. -1 when it cannot run.
+double removedFxGrowthMb(const std::string &file)
+{
+    auto lib = audiolib::createOfflineLib({{"Stopped", 2, false}});
+    lib->openDevice(1, kRate, 0);
+    auto stream = lib->createFileStream(1, file, 0);
+    if (!stream)
+        return -1;
+    std::vector<float> out(2 * kPeriod);
+    lib->render(1, out.data(), kPeriod);
+    const double before = residentMb();
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        const auto echo = lib->setFx(stream.value(), audiolib::FxType::Echo);
+        if (!echo || !lib->removeFx(stream.value(), echo.value()))
+            return -1;
+        lib->render(1, out.data(), kPeriod);
+    }
+    lib->render(1, out.data(), kPeriod);
+    return residentMb() - before;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -196,5 +232,7 @@ int main(int argc, char **argv)
     std::printf("fx_peak: %.3f\n", fxPeak);
     // Goal: 0.
     std::printf("loop_gap_frames: %ld\n", loopGapFrames(argv[1]));
+    // Goal: at most 10.
+    std::printf("removed_fx_rss_growth_mb: %.1f\n", removedFxGrowthMb(files.front()));
     return 0;
 }

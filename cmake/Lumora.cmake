@@ -7,10 +7,13 @@ function(lumora_library layer)
     target_link_libraries(lumora_${layer} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# lumora_tests(<name> LABEL <label> [DEPS ...]): one test executable built from every .cpp
-# below the calling folder, each GoogleTest case registered with CTest under the label.
+# lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>]): one test executable built
+# from every .cpp below the calling folder, each GoogleTest case registered with CTest under the
+# label. Cases whose names match REAL_DEVICE play through a real sound server with helper
+# processes; they carry the label `realdevice` too, which the ThreadSanitizer run leaves out
+# (it cannot follow the helpers and sees races that are none).
 function(lumora_tests name)
-    cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE lumora_testsupport ${ARG_DEPS})
@@ -19,6 +22,18 @@ function(lumora_tests name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    if(ARG_REAL_DEVICE)
+        # Runs in CTest after the discovered cases are known (a label list cannot pass through
+        # the discovery's properties).
+        set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+        file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)
+  if(test MATCHES [==[${ARG_REAL_DEVICE}]==])
+    set_tests_properties(\${test} PROPERTIES LABELS \"${ARG_LABEL};realdevice\")
+  endif()
+endforeach()
+")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    endif()
 endfunction()
 
 # Adds every sub-folder of the calling folder that has a CMakeLists.txt (the platform layers and

@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
 # Builds the audio library's and the engine's tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them: the hand-over between the UI thread and the device
-# callbacks is checked on every change. Only those two test programs are built.
-# LUMORA_SANITIZE_DIR picks the build folder, LUMORA_JOBS the number of parallel jobs.
+# UndefinedBehaviorSanitizer and runs them, leaks included: the hand-over between the UI thread
+# and the device callbacks is checked on every change. Then builds them with ThreadSanitizer and
+# runs them again, all but the real-device tests (whose helper processes it cannot follow).
+# Only those two test programs are built.
+# LUMORA_SANITIZE_DIR picks the folder the two builds go below, LUMORA_JOBS the parallel jobs.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-dir="${LUMORA_SANITIZE_DIR:-$top/build/Sanitize}"
+base="${LUMORA_SANITIZE_DIR:-$top/build}"
 jobs="${LUMORA_JOBS:-$(nproc)}"
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_SANITIZE=ON \
-    -DLUMORA_BENCH=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "$jobs" --target test_audiolib test_audio
+
+build() { # <folder> <LUMORA_SANITIZE value>
+    cmake -S "$top" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_SANITIZE="$2" \
+        -DLUMORA_BENCH=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+    cmake --build "$1" --parallel "$jobs" --target test_audiolib test_audio
+}
 
 export QT_QPA_PLATFORM=offscreen
-# Leaks in the sound system's own libraries are not ours to find here.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 source "$top/scripts/soundserver.sh"
 start_sound_server
 trap 'stop_sound_server' EXIT
 
-cd "$dir"
-ctest --output-on-failure --parallel "$jobs" -L '^(audiolib|audio)$' "$@"
+build "$base/Sanitize" ON
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$base/Sanitize" --output-on-failure --parallel "$jobs" \
+    -L '^(audiolib|audio)$' "$@"
+
+build "$base/SanitizeThread" thread
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+ctest --test-dir "$base/SanitizeThread" --output-on-failure --parallel "$jobs" \
+    -L '^(audiolib|audio)$' -LE '^realdevice$' "$@"

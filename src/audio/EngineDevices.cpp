@@ -10,6 +10,7 @@
 #include "platform/ui/UiService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -230,6 +231,24 @@ QString listedDeviceName(int device)
                                        : e.DeviceNames[std::size_t(it - e.DeviceNumbers.begin())];
 }
 
+// The channel playing the stream, or -1.
+int channelOfStream(StreamHandle stream)
+{
+    const auto &streams = lmaEngine().ChannelStream;
+    const auto it = std::find(streams.begin(), streams.end(), stream);
+    return stream == 0 || it == streams.end() ? -1 : int(it - streams.begin());
+}
+
+// "m:ss.mmm" of a position in seconds.
+QString minutesText(double seconds)
+{
+    const auto ms = std::llround(std::max(seconds, 0.0) * 1000);
+    return QStringLiteral("%1:%2.%3")
+        .arg(ms / 60000)
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 void LMA__HandleEvent(const audiolib::Event &event)
@@ -274,12 +293,25 @@ void LMA__HandleEvent(const audiolib::Event &event)
         return;
     }
     if (event.type == EventType::Underrun) {
-        const auto &streams = lmaEngine().ChannelStream;
-        const auto it = std::find(streams.begin(), streams.end(), event.stream);
-        if (event.stream != 0 && it != streams.end()) {
-            AddAudioDebugMessage(QStringLiteral("LMA: Decoding fell behind in audio channel %1")
-                                     .arg(it - streams.begin()));
-        }
+        if (const int c = channelOfStream(event.stream); c >= 0)
+            AddAudioDebugMessage(
+                QStringLiteral("LMA: Decoding fell behind in audio channel %1").arg(c));
+        return;
+    }
+    if (event.type == EventType::Damaged) {
+        // The sound plays on past the damage, early by what was lost: the operator should know
+        // why, and which file to replace.
+        const int c = channelOfStream(event.stream);
+        if (c < 0 || !audioLib())
+            return;
+        const double at = audioLib()->bytesToSeconds(event.stream, event.position).valueOr(0);
+        AddAudioDebugMessage(
+            QStringLiteral("LMA: Damaged sound file in audio channel %1 at %2, skipped: %3")
+                .arg(c)
+                .arg(minutesText(at))
+                .arg(lmaEngine().ChannelAudio[c].FileName));
+        noteLibraryError(int(audiolib::ErrorCode::Decode));
+        LMA__ReportError(c, QStringLiteral("The sound file is damaged"));
         return;
     }
     const int c = event.channel;

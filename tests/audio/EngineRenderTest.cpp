@@ -7,6 +7,7 @@
 #include "platform/audiolib/dsp/Reverb.h"
 
 #include <QListWidget>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -139,6 +140,34 @@ TEST_F(EngineRender, RefusedEffectParametersAreReportedWithTheLibrarysCode)
     EXPECT_EQ(lines, (QStringList{"LMA: Error in audio channel 3",
                                   "LMA: Error Message: Error while changing Delay parameters",
                                   "LMA: Error No.: 20"}));
+}
+
+// A damaged file plays on to its end; the diagnostics say once which file is damaged and where,
+// and the channel's error report says the file is damaged.
+TEST_F(EngineRender, ADamagedFileIsReportedOnceAndPlaysToItsEnd)
+{
+    const QString path = writeDamagedCopy("audio/tone.mp3", file("damaged.mp3"));
+    ASSERT_TRUE(LMA__Channel_Load_Sound(5, path));
+    systemWindow()->lstDebug->clear();
+    ASSERT_TRUE(LMA__Channel_Play(5, true, false));
+    for (int i = 0; i < 4; ++i)
+        render(1, kRate / 4);
+    EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{kMessageSoundEnd, 5}}));
+    QStringList lines;
+    for (int i = 0; i < systemWindow()->lstDebug->count(); ++i) {
+        const QString line = systemWindow()->lstDebug->item(i)->text().mid(9);
+        if (!line.startsWith("LMA Module:"))
+            lines << line;
+    }
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    // Garbage put in at two fifths of a 0.55 s sound.
+    const QRegularExpression line(
+        "^LMA: Damaged sound file in audio channel 5 at 0:00\\.(1[5-9]|2\\d)\\d, skipped: " +
+        QRegularExpression::escape(path) + "$");
+    EXPECT_TRUE(line.match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_EQ(lines.mid(1),
+              (QStringList{"LMA: Error in audio channel 5",
+                           "LMA: Error Message: The sound file is damaged", "LMA: Error No.: 44"}));
 }
 
 // The preview channel has no device until start-up restores one; without it every preview

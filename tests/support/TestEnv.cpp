@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <random>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -98,4 +100,16 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+QString writeDamagedCopy(const QString &fixture, const QString &path, int garbage)
+{
+    QByteArray bytes = fileBytes(fixturePath(fixture));
+    std::mt19937 random(50);
+    QByteArray noise(garbage, Qt::Uninitialized);
+    for (char &byte : noise)
+        byte = static_cast<char>(random());
+    bytes.insert(bytes.size() * 2 / 5, noise);
+    writeFileBytes(path, bytes);
+    return path;
 }

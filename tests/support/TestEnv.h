@@ -47,3 +47,6 @@ QString fixturePath(const QString &name);
 QByteArray fileBytes(const QString &path);
 // Writes the bytes, making the folder when missing; a failure fails the test.
 void writeFileBytes(const QString &path, const QByteArray &bytes);
+// Writes a damaged copy of a fixture to `path`: `garbage` random bytes put in at two fifths of
+// the file, the same every run.
+QString writeDamagedCopy(const QString &fixture, const QString &path, int garbage = 700);

@@ -182,6 +182,9 @@ enum class EventType {
     DeviceLost, // the device stopped; its streams are stalled. stream/mark 0, device set
     DeviceBack, // the lost device is open again; its streams go on as they were. device set
     Underrun,   // the decoder fell behind on this stream (reported once per stream)
+    // The stream's file is damaged from `position` (bytes) on: what could not be decoded is
+    // skipped and the sound goes on after it, so it ends early by that much. Once per stream.
+    Damaged,
     // A queue between the UI thread and the device ran full since the last report: `count`
     // commands or events of the device waited for room. None was lost. stream/mark 0.
     CommandsWaited,
@@ -196,7 +199,8 @@ struct Event
     int message = 0; // the caller's message number given with the mark
     int channel = 0; // the caller's value given with the mark (the channel number)
     int device = 0;
-    std::uint64_t count = 0; // CommandsWaited, EventsWaited
+    std::uint64_t count = 0;   // CommandsWaited, EventsWaited
+    std::int64_t position = 0; // Damaged
 };
 
 // ---- the library ---------------------------------------------------------------------------
@@ -330,6 +334,10 @@ public:
         (void)device;
         return {ErrorCode::NotAvailable};
     }
+    // Runs the loss watch once on the offline devices made `watched`, as its 200 ms timer does
+    // on real devices: a device whose callback has stopped for 2 s is lost (one that has not
+    // called back since it was opened gets 5 s). NotAvailable on real devices.
+    virtual Status watchTick() { return {ErrorCode::NotAvailable}; }
 };
 
 // An offline device for tests and benchmarks.
@@ -339,6 +347,7 @@ struct OfflineDevice
     int outputs = 2;
     bool emulated = false; // listed with "(emulated)" in its name
     int queueLimit = 0;    // commands and events its queues hold at once; 0 = their full size
+    bool watched = false;  // the loss watch runs on it, tick by tick through watchTick()
 };
 
 // The real backend: PortAudio devices. Never fails; with no device the list is empty.

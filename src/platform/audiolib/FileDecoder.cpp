@@ -187,6 +187,8 @@ bool FileDecoder::decodeMore()
     for (;;) {
         int rc = avcodec_receive_frame(m_codec, m_frame);
         if (rc == 0) {
+            if (m_frame->decode_error_flags != 0)
+                noteDamage(); // decoded, but with parts made up for what was unreadable
             if (!m_swr) {
                 AVChannelLayout in{};
                 if (m_frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
@@ -243,7 +245,12 @@ bool FileDecoder::decodeMore()
             resample(base, true);
             return m_pending.size() > base;
         }
+        if (rc == AVERROR_INVALIDDATA) {
+            noteDamage(); // that packet is lost; the decoder goes on with the next one
+            continue;
+        }
         if (rc != AVERROR(EAGAIN)) {
+            noteDamage();
             m_failed = true;
             return false;
         }
@@ -258,10 +265,17 @@ bool FileDecoder::decodeMore()
         if (m_packet->stream_index == m_streamIndex) {
             rc = avcodec_send_packet(m_codec, m_packet);
             // A damaged packet is skipped; the decoder resynchronises on the next one.
-            (void)rc;
+            if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF)
+                noteDamage();
         }
         av_packet_unref(m_packet);
     }
+}
+
+void FileDecoder::noteDamage()
+{
+    if (m_damagedAt < 0)
+        m_damagedAt = m_inputFrames;
 }
 
 void FileDecoder::resample(std::size_t base, bool flush)

@@ -40,6 +40,9 @@ public:
     // Frames (at outRate) read since the last seek.
     std::int64_t position() const { return m_position; }
     bool atEnd() const { return m_atEnd; }
+    // File frame where decoding first met damaged data (skipped, the sound goes on after it);
+    // -1 while none was met.
+    std::int64_t damagedAt() const { return m_damagedAt; }
 
     // Decodes up to `maxFrames` frames (at outRate) into `out`; fewer only at the end.
     // -1 when the decoder failed (the stream then ends there).
@@ -54,6 +57,7 @@ private:
     void resample(std::size_t base, bool flush);
     // Decodes the next frame into m_pending; false at the end or on error.
     bool decodeMore();
+    void noteDamage();
 
     int m_fd = -1;
     AVIOContext *m_io = nullptr;
@@ -79,6 +83,7 @@ private:
     bool m_atEnd = false;
     bool m_drained = false;
     bool m_failed = false;
+    std::int64_t m_damagedAt = -1;
     std::vector<float> m_pending;    // decoded frames not yet read
     std::size_t m_pendingOffset = 0; // in frames
 };

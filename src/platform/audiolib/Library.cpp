@@ -22,6 +22,10 @@ constexpr int kConverter = SRC_SINC_FASTEST;
 
 Stream::~Stream()
 {
+    // Freed only once no callback holds it. The insert last set may not have reached the
+    // callback: a device that stopped never takes it up.
+    if (uiInsert != mix.insert)
+        delete uiInsert;
     delete mix.insert;
     if (converter)
         src_delete(converter);
@@ -78,6 +82,7 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     s.bytesPerSample = (flags & Flag::kFloat) ? 4 : 2;
     s.bits = s.decoder->bits();
     s.createFlags = flags & ~Flag::kLoop;
+    s.wakeFd = m_eventFd;
     s.loop = (flags & Flag::kLoop) != 0;
     s.aheadFrames = std::max<std::int64_t>(
         static_cast<std::int64_t>(m_bufferMs) * s.ringRate / 1000, kFirstBlockFrames);
@@ -527,11 +532,18 @@ Status Library::setInsert(StreamHandle handle, std::unique_ptr<StreamInsert> ins
     Stream *stream = find(handle);
     if (!stream)
         return done(Status{ErrorCode::Handle});
+    Hardware &hardware = *m_hardware[static_cast<std::size_t>(stream->hardware)];
+    if (insert)
+        insert->setDeviceClock(&hardware.periods);
     Command command;
     command.kind = Command::Kind::SetInsert;
     command.insert = insert.get();
     if (Status status = post(*stream, command); !status)
         return done(status);
+    // A device that is away takes no commands: the callback never saw the insert set while it
+    // was away, so nothing hands it back.
+    if (hardware.lost && stream->uiInsert != stream->mix.insert)
+        delete stream->uiInsert;
     stream->uiInsert = insert.release();
     return done(Status{});
 }

@@ -29,6 +29,9 @@ inline constexpr int kOfflinePeriod = 256;
 inline constexpr auto kSeekWait = std::chrono::milliseconds(500);
 // A device whose callback has not run for this many watch ticks (of 200 ms) is gone.
 inline constexpr int kStallTicks = 10;
+// Before its first callback a device gets longer: a sound server's first one can come close to
+// two seconds after the open.
+inline constexpr int kStartTicks = 25;
 
 // One device as the backend has it; the list may show it more than once (its output pairs).
 struct Hardware
@@ -41,8 +44,14 @@ struct Hardware
     bool lost = false;
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<portaudio::Output> output;
+    // Periods its callbacks have run, for the whole run (see StreamInsert::setDeviceClock).
+    std::atomic<std::uint64_t> periods{0};
+    // The loss watch: the count at its last tick, its ticks since the count last moved, and
+    // whether the callback has run since the device was opened.
     std::uint64_t lastPeriods = 0;
     int stallTicks = 0;
+    bool calledBack = false;
+    bool watched = false; // an offline device watched like a real one (watchTick())
     bool probed = false;
     DeviceCaps caps;
     int queueLimit = 0;
@@ -109,6 +118,7 @@ public:
     Status render(int device, float *out, int frames) override;
     Status simulateDeviceLoss(int device) override;
     Status simulateDeviceReturn(int device) override;
+    Status watchTick() override;
 
 private:
     // Records the outcome of a call for lastError() and passes it on.
@@ -160,7 +170,14 @@ private:
     // Diagnostics events for queues that ran full since the last report.
     void reportWaits();
     void watchDevices();
+    // The watch starts afresh: the device was opened (again).
+    static void armWatch(Hardware &hardware);
     void loseDevice(Hardware &hardware);
+    // With the device's callback stopped for good: frees what the commands it never ran carry
+    // and what it handed back.
+    void discardCommands(Hardware &hardware);
+    // Lets each stream's insert free what its callback can no longer reach.
+    void reclaimInserts();
     // Opens a lost device again and puts its streams back as the UI thread has them.
     bool reopen(Hardware &hardware);
     void wakeUi();

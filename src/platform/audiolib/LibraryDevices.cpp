@@ -24,12 +24,14 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     std::vector<RawDevice> raw;
     std::vector<int> paIndex;
     std::vector<int> queueLimits;
+    std::vector<bool> watched;
     if (offline) {
         for (const OfflineDevice &device : offlineDevices) {
             raw.push_back(
                 RawDevice{device.name, "offline", device.outputs, raw.empty(), device.emulated});
             paIndex.push_back(-1);
             queueLimits.push_back(device.queueLimit);
+            watched.push_back(device.watched);
         }
     } else {
         m_portAudio = portaudio::acquire();
@@ -42,6 +44,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
         hardware->raw = raw[i];
         hardware->paIndex = paIndex[i];
         hardware->queueLimit = i < queueLimits.size() ? queueLimits[i] : 0;
+        hardware->watched = i < watched.size() && watched[i];
         m_hardware.push_back(std::move(hardware));
     }
     for (const DeviceInfo &info : m_entries) {
@@ -87,12 +90,8 @@ Library::~Library()
     }
     m_worker.stop();
     // The callbacks have stopped: everything they held can go.
-    for (auto &hardware : m_hardware) {
-        if (!hardware->mixer)
-            continue;
-        while (auto garbage = hardware->mixer->nextGarbage())
-            delete garbage->insert;
-    }
+    for (auto &hardware : m_hardware)
+        discardCommands(*hardware);
     m_streams.clear();
     m_dying.clear();
     m_hardware.clear();
@@ -141,7 +140,7 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
         return done(Status{});
     }
     auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd,
-                                         hardware->queueLimit);
+                                         hardware->periods, hardware->queueLimit);
     if (!m_offline) {
         auto output = std::make_unique<portaudio::Output>();
         if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
@@ -158,7 +157,7 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     hardware->users = 1;
     hardware->lost = false;
     hardware->reopenable = false;
-    hardware->stallTicks = 0;
+    armWatch(*hardware);
     return done(Status{});
 }
 
@@ -211,7 +210,7 @@ Status Library::freeDevice(int device)
         hardware->output->close();
     hardware->lost = true; // the callback is stopped: streams are freed at once
     hardware->reopenable = false;
-    hardware->backlog.clear();
+    discardCommands(*hardware);
     for (const StreamHandle handle : streams)
         freeStream(handle);
     collectGarbage();
@@ -221,8 +220,6 @@ Status Library::freeDevice(int device)
         else
             ++it;
     }
-    while (auto garbage = hardware->mixer->nextGarbage())
-        delete garbage->insert;
     while (hardware->mixer->nextEvent()) {
     }
     hardware->output.reset();
@@ -276,6 +273,7 @@ int Library::deliverEvents()
     if (m_eventFd >= 0) [[maybe_unused]]
         ssize_t ignored = ::read(m_eventFd, &count, sizeof count);
     collectGarbage();
+    reclaimInserts();
     flushBacklogs();
     takeEvents();
     reportWaits();
@@ -301,6 +299,19 @@ void Library::takeEvents() const
             continue;
         while (auto event = hardware->mixer->nextEvent())
             m_pendingEvents.push_back(*event);
+    }
+    // The decoder side tells of damage through the stream (it has no queue of its own).
+    for (const auto &[handle, stream] : m_streams) {
+        const std::int64_t frame = stream->damagedAt.load(std::memory_order_acquire);
+        if (frame < 0 || stream->damageReported)
+            continue;
+        stream->damageReported = true;
+        Event event;
+        event.type = EventType::Damaged;
+        event.stream = handle;
+        event.device = stream->device;
+        event.position = frame * frameBytes(*stream);
+        m_pendingEvents.push_back(event);
     }
 }
 
@@ -337,6 +348,33 @@ bool Library::wanted(const Event &event)
         stream->markSlots.erase(stream->markSlots.begin() + index);
     }
     return true;
+}
+
+void Library::reclaimInserts()
+{
+    for (auto &[handle, stream] : m_streams) {
+        if (stream->uiInsert)
+            stream->uiInsert->reclaim();
+    }
+}
+
+void Library::discardCommands(Hardware &hardware)
+{
+    if (hardware.mixer) {
+        collectGarbage(hardware);
+        // An insert its stream still has is the stream's to free, or to set again when the
+        // device comes back; one replaced before the callback took it up is nobody's.
+        const auto drop = [](const Command &command) {
+            if (command.kind == Command::Kind::SetInsert && command.insert &&
+                command.insert != command.stream->uiInsert)
+                delete command.insert;
+        };
+        while (auto command = hardware.mixer->unrunCommand())
+            drop(*command);
+        for (const Command &command : hardware.backlog)
+            drop(command);
+    }
+    hardware.backlog.clear();
 }
 
 void Library::collectGarbage()
@@ -413,6 +451,7 @@ Status Library::render(int device, float *out, int frames)
     }
     hardware->mixer->process(out, frames);
     collectGarbage();
+    reclaimInserts();
     return done(Status{});
 }
 
@@ -435,19 +474,46 @@ Status Library::simulateDeviceReturn(int device)
     return done(reopen(*hardware) ? Status{} : Status{ErrorCode::Driver});
 }
 
+Status Library::watchTick()
+{
+    if (!m_offline)
+        return done(Status{ErrorCode::NotAvailable, "real devices are watched by a timer"});
+    watchDevices();
+    return done(Status{});
+}
+
+void Library::armWatch(Hardware &hardware)
+{
+    hardware.lastPeriods = hardware.periods.load();
+    hardware.stallTicks = 0;
+    hardware.calledBack = false;
+}
+
 void Library::watchDevices()
 {
+    // Inserts of streams that do not play learn here that the device has moved on.
+    reclaimInserts();
     for (auto &hardware : m_hardware) {
         if (hardware->lost && hardware->reopenable) {
             reopen(*hardware);
             continue;
         }
-        if (!hardware->output || !hardware->output->isOpen() || hardware->lost)
+        const bool running =
+            hardware->output ? hardware->output->isOpen() : hardware->watched && hardware->mixer;
+        if (!running || hardware->lost)
             continue;
-        const std::uint64_t periods = hardware->mixer->periods();
-        hardware->stallTicks = periods == hardware->lastPeriods ? hardware->stallTicks + 1 : 0;
-        hardware->lastPeriods = periods;
-        if (hardware->output->failed() || hardware->stallTicks >= kStallTicks)
+        const std::uint64_t periods = hardware->periods.load();
+        if (periods != hardware->lastPeriods) {
+            hardware->calledBack = true;
+            hardware->stallTicks = 0;
+            hardware->lastPeriods = periods;
+        } else {
+            ++hardware->stallTicks;
+        }
+        // Silence is counted from the first callback: a sound server may take its time to
+        // start a stream, and a device lost at the open would be opened again and again.
+        const int limit = hardware->calledBack ? kStallTicks : kStartTicks;
+        if ((hardware->output && hardware->output->failed()) || hardware->stallTicks >= limit)
             loseDevice(*hardware);
     }
 }
@@ -462,7 +528,7 @@ void Library::loseDevice(Hardware &hardware)
         hardware.output->close();
     hardware.lost = true;
     hardware.reopenable = true;
-    hardware.backlog.clear();
+    discardCommands(hardware);
     for (auto &[handle, stream] : m_streams) {
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware)
             stream->lost = true;
@@ -481,7 +547,7 @@ void Library::loseDevice(Hardware &hardware)
 bool Library::reopen(Hardware &hardware)
 {
     auto mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
-                                         hardware.queueLimit);
+                                         hardware.periods, hardware.queueLimit);
     std::unique_ptr<portaudio::Output> output;
     if (!m_offline) {
         output = std::make_unique<portaudio::Output>();
@@ -525,8 +591,7 @@ bool Library::reopen(Hardware &hardware)
     hardware.output = std::move(output);
     hardware.lost = false;
     hardware.reopenable = false;
-    hardware.stallTicks = 0;
-    hardware.lastPeriods = 0;
+    armWatch(hardware);
     for (auto &[handle, owned] : m_streams) {
         if (m_hardware[static_cast<std::size_t>(owned->hardware)].get() == &hardware)
             post(*owned, Command::Kind::Add);

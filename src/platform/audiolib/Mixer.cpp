@@ -43,10 +43,12 @@ std::uint32_t slidingBits(const Stream::Mix &mix) noexcept
 
 } // namespace
 
-Mixer::Mixer(int outputs, int sampleRate, int wakeFd, int queueLimit)
+Mixer::Mixer(int outputs, int sampleRate, int wakeFd, std::atomic<std::uint64_t> &periods,
+             int queueLimit)
     : m_outputs(outputs)
     , m_rate(sampleRate)
     , m_wakeFd(wakeFd)
+    , m_periods(periods)
 {
     if (queueLimit > 0) {
         m_commands.setLimit(static_cast<std::size_t>(queueLimit));
@@ -91,7 +93,9 @@ void Mixer::process(float *out, int frames) noexcept
         [[maybe_unused]] ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
     }
     m_woke = false;
-    m_periods.fetch_add(1, std::memory_order_relaxed);
+    // Sequentially consistent: the UI thread frees what an insert let go of by this count
+    // (StreamInsert::setDeviceClock), so every access of the period must be ordered before it.
+    m_periods.fetch_add(1, std::memory_order_seq_cst);
 
     m_busy += now() - started;
     m_span += static_cast<double>(frames) / m_rate;

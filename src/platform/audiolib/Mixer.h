@@ -53,9 +53,12 @@ inline constexpr int kMaxPeriod = 4096;
 class Mixer
 {
 public:
-    // `queueLimit`: commands and events the queues hold at once; 0 = their full size (tests
-    // make them tiny to show that a full queue loses nothing).
-    Mixer(int outputs, int sampleRate, int wakeFd, int queueLimit = 0);
+    // `periods`: the device's period counter, counted on here at the end of each period; it
+    // outlives the mixer, so a device opened again counts on. `queueLimit`: commands and events
+    // the queues hold at once; 0 = their full size (tests make them tiny to show that a full
+    // queue loses nothing).
+    Mixer(int outputs, int sampleRate, int wakeFd, std::atomic<std::uint64_t> &periods,
+          int queueLimit = 0);
 
     int outputs() const { return m_outputs; }
     int sampleRate() const { return m_rate; }
@@ -64,8 +67,9 @@ public:
     bool post(const Command &command) { return m_commands.push(command); }
     std::optional<Event> nextEvent() { return m_events.pop(); }
     std::optional<Garbage> nextGarbage() { return m_garbage.pop(); }
+    // UI thread, once no callback runs any more: the next command the callback never ran.
+    std::optional<Command> unrunCommand() { return m_commands.pop(); }
     float cpuLoad() const { return m_load.load(std::memory_order_relaxed); }
-    std::uint64_t periods() const { return m_periods.load(std::memory_order_relaxed); }
     // Events that found the event queue full and waited for room (none is dropped).
     std::uint64_t eventWaits() const { return m_eventWaits.load(std::memory_order_relaxed); }
 
@@ -106,7 +110,7 @@ private:
     bool m_removing = false; // some stream waits to be handed back
     std::atomic<std::uint64_t> m_eventWaits{0};
     std::atomic<float> m_load{0};
-    std::atomic<std::uint64_t> m_periods{0};
+    std::atomic<std::uint64_t> &m_periods;
     double m_busy = 0, m_span = 0;
 };
 

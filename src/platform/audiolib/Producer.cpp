@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unistd.h>
 
 namespace audiolib {
 namespace {
@@ -40,6 +41,13 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
         const auto want =
             static_cast<int>(std::min({ahead - buffered, space, budget - total, contiguous}));
         const int got = decoder.read(ring.at(written), want);
+        if (!stream.damageNoted && decoder.damagedAt() >= 0) {
+            stream.damageNoted = true;
+            stream.damagedAt.store(decoder.damagedAt(), std::memory_order_release);
+            const std::uint64_t one = 1;
+            if (stream.wakeFd >= 0) [[maybe_unused]]
+                ssize_t ignored = ::write(stream.wakeFd, &one, sizeof one);
+        }
         if (got > 0) {
             ring.written.store(written + static_cast<std::uint64_t>(got),
                                std::memory_order_release);

@@ -125,11 +125,13 @@ struct Stream
     int bits = 0;
     std::uint32_t createFlags = 0;
     std::int64_t aheadFrames = 0; // how far the decoder side keeps ahead, ring frames
+    int wakeFd = -1;              // wakes the UI thread to deliver what the stream has to tell
 
     // Decoder side, under producerMutex (the decoder thread, or the UI thread seeking).
     std::mutex producerMutex;
     std::unique_ptr<FileDecoder> decoder;
     bool waitingAtEnd = false; // ended without looping; goes on if the loop flag comes
+    bool damageNoted = false;  // damagedAt is set
     std::int64_t wrapFrame = 0; // where the next pass begins (the loop start at the end)
     std::array<SampleRing, 2> rings;
 
@@ -148,6 +150,7 @@ struct Stream
     std::atomic<std::uint32_t> peakLeft{0}, peakRight{0};
     std::atomic<bool> stalled{false};
     std::atomic<bool> lost{false}; // its device went away
+    std::atomic<std::int64_t> damagedAt{-1}; // file frame where the decoder met damage
 
     // Callback side.
     struct Mix
@@ -189,6 +192,7 @@ struct Stream
     std::vector<bool> oneShotMarks;    // alongside liveMarks
     std::vector<MarkSlot> markSlots;   // alongside liveMarks: set again when a device returns
     StreamInsert *uiInsert = nullptr;
+    bool damageReported = false;
 };
 
 } // namespace audiolib

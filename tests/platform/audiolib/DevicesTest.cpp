@@ -159,3 +159,68 @@ TEST(AudioLibDevices, ALostDeviceComesBackWithItsStreamsWhereTheyWere)
                                             EventType::End}));
     EXPECT_EQ(lib.state(playing), PlayState::Stopped);
 }
+
+// The callback mixes a fixed number of streams a device: one more is refused at its creation,
+// never accepted to stay silent. Pairs of one device share its count; a freed one makes room.
+TEST(AudioLibDevices, TheStreamBeyondADevicesMixerIsRefusedWithAClearError)
+{
+    OfflineRig rig({{"Eight", 4, false}, {"Other", 2, false}});
+    const std::string path =
+        writeWav(rig.dir, "tick.wav", OfflineRig::kRate, 1, 64, [](int, int) { return 0.25f; });
+    std::vector<StreamHandle> streams;
+    for (int i = 0; i < 256; ++i)
+        streams.push_back(rig.load(path, 0, 1 + i % 2)); // outputs 1/2 and 3/4
+    ASSERT_EQ(std::count(streams.begin(), streams.end(), 0u), 0);
+    for (const int entry : {1, 2}) {
+        const Result<StreamHandle> refused = rig.lib().createFileStream(entry, path, 0);
+        EXPECT_EQ(refused.error().code, ErrorCode::Memory);
+        EXPECT_NE(refused.error().text().find("too many streams on Eight"), std::string::npos)
+            << refused.error().text();
+    }
+    EXPECT_NE(rig.load(path, 0, 3), 0u); // another device has its own
+
+    ASSERT_TRUE(rig.lib().freeStream(streams.back()));
+    rig.render(OfflineRig::kPeriod);
+    const StreamHandle last = rig.load(path);
+    ASSERT_TRUE(rig.lib().setMark(last, MarkType::End, 1025, 0, true));
+    ASSERT_TRUE(rig.lib().play(last, false));
+    rig.render(OfflineRig::kPeriod);
+    ASSERT_EQ(rig.events.size(), 1u);
+    EXPECT_EQ(rig.events[0].stream, last);
+    EXPECT_EQ(rig.events[0].type, EventType::End);
+}
+
+// The loss watch counts silence from the device's first callback: a sound server may start a
+// stream well over a second after the open. A device that never calls back is lost after 5 s.
+TEST(AudioLibDevices, TheLossWatchWaitsForTheFirstCallback)
+{
+    struct Case
+    {
+        int ticksBeforeFirst; // watch ticks of 200 ms before the first period, -1 = never
+        int silentTicks;      // ticks without a period after it (or the open) until it is lost
+    } const cases[] = {{9, 10}, {15, 10}, {-1, 25}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ticksBeforeFirst);
+        OfflineDevice device;
+        device.watched = true;
+        OfflineRig rig({device});
+        const auto lost = [&] {
+            rig.lib().deliverEvents();
+            return std::any_of(rig.events.begin(), rig.events.end(), [](const Event &event) {
+                return event.type == EventType::DeviceLost;
+            });
+        };
+        for (int tick = 0; tick < c.ticksBeforeFirst; ++tick)
+            ASSERT_TRUE(rig.lib().watchTick());
+        ASSERT_FALSE(lost());
+        if (c.ticksBeforeFirst >= 0) {
+            rig.render(OfflineRig::kPeriod);
+            ASSERT_TRUE(rig.lib().watchTick()); // sees the callback
+        }
+        for (int tick = 1; tick < c.silentTicks; ++tick)
+            ASSERT_TRUE(rig.lib().watchTick());
+        EXPECT_FALSE(lost());
+        ASSERT_TRUE(rig.lib().watchTick());
+        EXPECT_TRUE(lost());
+    }
+}

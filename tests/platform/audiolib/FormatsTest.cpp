@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -70,5 +71,47 @@ TEST(AudioLibFormats, OnlyLocalRegularSoundFilesAreOpened)
         EXPECT_NE(stream.error().text().find(c.path.empty() ? "no file" : c.path.c_str()),
                   std::string::npos)
             << stream.error().text();
+    }
+}
+
+// Garbage in the middle of an MP3: the sound plays on past it to its end, and the damage is
+// told once, with where it begins. The intact file tells nothing.
+TEST(AudioLibFormats, ADamagedFilePlaysToItsEndAndTellsWhereTheDamageBegins)
+{
+    OfflineRig rig;
+    const std::string path =
+        writeDamagedCopy("audio/tone.mp3", rig.dir.filePath("damaged.mp3")).toStdString();
+    for (const bool damage : {false, true}) {
+        SCOPED_TRACE(damage);
+        rig.events.clear();
+        const StreamHandle stream =
+            rig.load(damage ? path : fixturePath("audio/tone.mp3").toStdString());
+        ASSERT_TRUE(rig.lib().setMark(stream, MarkType::End, 1025, 3, false));
+        ASSERT_TRUE(rig.lib().play(stream, false));
+        const auto out = rig.render(OfflineRig::kRate);
+        std::vector<Event> told;
+        for (const Event &event : rig.events) {
+            if (event.type == EventType::Damaged)
+                told.push_back(event);
+        }
+        EXPECT_EQ(std::count_if(rig.events.begin(), rig.events.end(),
+                                [](const Event &e) { return e.type == EventType::End; }),
+                  1);
+        EXPECT_EQ(rig.lib().state(stream), PlayState::Stopped);
+        // The tone sounds after the damage too.
+        const std::vector<float> late(out.begin() + 2 * 14400, out.begin() + 2 * 19200);
+        EXPECT_GT(rms(late, 2), 0.05);
+        const double at =
+            told.empty() ? -1 : rig.lib().bytesToSeconds(stream, told[0].position).value();
+        rig.lib().freeStream(stream);
+        if (!damage) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].stream, stream);
+        EXPECT_EQ(told[0].device, 1);
+        EXPECT_GT(at, 0.15);
+        EXPECT_LT(at, 0.3);
     }
 }

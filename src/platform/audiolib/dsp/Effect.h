@@ -3,6 +3,7 @@
 #include "platform/audiolib/dsp/EffectParams.h"
 #include "platform/audiolib/dsp/TripleBuffer.h"
 
+#include <atomic>
 #include <type_traits>
 
 namespace audiolib::dsp {
@@ -12,18 +13,25 @@ namespace audiolib::dsp {
 class Effect
 {
 public:
-    explicit Effect(FxType type) : m_type(type) {}
-    virtual ~Effect() = default;
+    explicit Effect(FxType type)
+        : m_type(type)
+    {
+        s_live.fetch_add(1, std::memory_order_relaxed);
+    }
+    virtual ~Effect() { s_live.fetch_sub(1, std::memory_order_relaxed); }
     Effect(const Effect &) = delete;
     Effect &operator=(const Effect &) = delete;
 
     FxType type() const { return m_type; }
+    // Effects alive in the program now: what removed effects still hold shows here.
+    static int live() { return s_live.load(std::memory_order_relaxed); }
 
     // In place, interleaved, 1 or 2 channels, at most kMaxSampleRate.
     virtual void process(float *samples, int frames, int channels, double sampleRate) noexcept = 0;
 
 private:
     FxType m_type;
+    inline static std::atomic<int> s_live{0};
 };
 
 // An effect with a parameter record. The UI thread sets the record whole; the callback picks the

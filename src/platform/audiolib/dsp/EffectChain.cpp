@@ -58,7 +58,7 @@ bool EffectChain::remove(FxHandle handle)
     std::unique_ptr<Effect> effect = std::move(it->effect);
     m_attached.erase(it);
     registry().erase(handle);
-    m_removed.push_back({std::move(effect), m_nextGeneration});
+    m_removed.push_back({std::move(effect), m_nextGeneration, kNever});
     publish();
     return true;
 }
@@ -91,21 +91,51 @@ void EffectChain::publish()
     m_snapshots.push_back(std::move(snapshot));
 
     // A list the callback never took is ours again at once: nothing else can reach it now.
-    if (Snapshot *unseen = m_pending.exchange(raw, std::memory_order_acq_rel)) {
+    // Sequentially consistent, as the callback's side and the device's counter are: a block
+    // that began after this exchange plays the new list, and one that began before ends
+    // within the period the clock shows running now (see stamp()).
+    if (Snapshot *unseen = m_pending.exchange(raw, std::memory_order_seq_cst)) {
         std::erase_if(m_snapshots, [unseen](const auto &s) { return s.get() == unseen; });
+    }
+    stamp();
+}
+
+void EffectChain::setDeviceClock(const std::atomic<std::uint64_t> *periods)
+{
+    m_clock = periods;
+    stamp();
+}
+
+void EffectChain::stamp()
+{
+    if (!m_clock)
+        return;
+    // Everything handed over before now is out of reach of any block that starts later; the
+    // one running now ends with the period the counter is about to count.
+    const std::uint64_t freeAt = m_clock->load(std::memory_order_seq_cst) + 1;
+    for (Removed &r : m_removed) {
+        if (r.freeAt == kNever)
+            r.freeAt = freeAt;
+    }
+    for (const auto &s : m_snapshots) {
+        if (s->freeAt == kNever && s.get() != m_snapshots.back().get())
+            s->freeAt = freeAt;
     }
 }
 
 void EffectChain::collect()
 {
     const std::uint64_t playing = m_playing.load(std::memory_order_acquire);
-    std::erase_if(m_snapshots, [playing](const auto &s) { return s->generation < playing; });
-    std::erase_if(m_removed, [playing](const Removed &r) { return r.freeFrom <= playing; });
+    const std::uint64_t now = m_clock ? m_clock->load(std::memory_order_seq_cst) : 0;
+    std::erase_if(m_snapshots,
+                  [&](const auto &s) { return s->generation < playing || now >= s->freeAt; });
+    std::erase_if(m_removed,
+                  [&](const Removed &r) { return r.freeFrom <= playing || now >= r.freeAt; });
 }
 
 void EffectChain::process(float *samples, int frames, int channels, double sampleRate) noexcept
 {
-    if (Snapshot *next = m_pending.exchange(nullptr, std::memory_order_acq_rel)) {
+    if (Snapshot *next = m_pending.exchange(nullptr, std::memory_order_seq_cst)) {
         m_current = next;
         m_playing.store(next->generation, std::memory_order_release);
     }

@@ -24,22 +24,63 @@ thread_local bool t_counting = false;
 thread_local int t_allocations = 0;
 } // namespace
 
-// Plain malloc and free underneath, so the replaced pair matches whatever the compiler inlines.
+// Plain malloc and free underneath, so the replaced forms match whatever the compiler inlines.
+// Every form that pairs with the plain delete is replaced, nothrow and array forms too: a form
+// left to the runtime would hand AddressSanitizer memory it sees freed by the wrong function.
+// (The aligned forms have a delete of their own and stay with the runtime.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void *operator new(std::size_t size)
+namespace {
+void *countedAllocation(std::size_t size) noexcept
 {
     if (t_counting)
         ++t_allocations;
-    if (void *p = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+void *countedOrThrow(std::size_t size)
+{
+    if (void *p = countedAllocation(size))
         return p;
     throw std::bad_alloc();
+}
+} // namespace
+void *operator new(std::size_t size)
+{
+    return countedOrThrow(size);
+}
+void *operator new[](std::size_t size)
+{
+    return countedOrThrow(size);
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    return countedAllocation(size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return countedAllocation(size);
 }
 void operator delete(void *p) noexcept
 {
     std::free(p);
 }
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
 void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, const std::nothrow_t &) noexcept
 {
     std::free(p);
 }

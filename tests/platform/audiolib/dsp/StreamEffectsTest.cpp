@@ -1,6 +1,10 @@
 #include "../OfflineRig.h"
 
+#include "platform/audiolib/dsp/Effect.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace audiolib;
 
@@ -74,4 +78,84 @@ TEST(StreamEffects, RefusesWhatCannotBe)
     ASSERT_TRUE(rig.lib().freeStream(stream));
     rig.render(OfflineRig::kPeriod);
     EXPECT_EQ(rig.lib().setFxParameters(band.value(), ParamEqParams{}).code, ErrorCode::Handle);
+}
+
+// Preset recalls switch effects off on loaded channels that do not play: what they remove is
+// freed as the device runs on, not kept until the stream plays again.
+TEST(StreamEffects, EffectsRemovedFromAStreamThatDoesNotPlayAreFreedAsTheDeviceRuns)
+{
+    enum class State { Stopped, Paused, NeverPlayed };
+    for (const State state : {State::Stopped, State::Paused, State::NeverPlayed}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        OfflineRig rig;
+        const std::string path =
+            writeWav(rig.dir, "clicks.wav", OfflineRig::kRate, 2, OfflineRig::kRate,
+                     [](int frame, int) { return frame % 4800 == 0 ? 0.5f : 0.0f; });
+        const StreamHandle stream = rig.load(path);
+        const Result<FxHandle> kept = rig.lib().setFx(stream, FxType::ParamEq); // stays on
+        ASSERT_TRUE(kept);
+        if (state != State::NeverPlayed) {
+            ASSERT_TRUE(rig.lib().play(stream, false));
+            rig.render(OfflineRig::kPeriod);
+            ASSERT_TRUE(state == State::Paused ? rig.lib().pause(stream) : rig.lib().stop(stream));
+        }
+        rig.render(OfflineRig::kPeriod);
+        const int before = dsp::Effect::live();
+        int most = 0;
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            const Result<FxHandle> echo = rig.lib().setFx(stream, FxType::Echo);
+            ASSERT_TRUE(echo);
+            ASSERT_TRUE(rig.lib().removeFx(stream, echo.value()));
+            most = std::max(most, dsp::Effect::live() - before);
+            rig.render(OfflineRig::kPeriod);
+        }
+        EXPECT_LE(most, 2);
+        EXPECT_EQ(dsp::Effect::live(), before);
+
+        // Played again, it runs the chain it has now: the filter only, the echoes long gone.
+        ASSERT_TRUE(rig.lib().play(stream, true));
+        OfflineRig reference;
+        const StreamHandle alone = reference.load(path);
+        ASSERT_TRUE(reference.lib().setFx(alone, FxType::ParamEq));
+        ASSERT_TRUE(reference.lib().play(alone, false));
+        EXPECT_EQ(rig.render(9600), reference.render(9600));
+    }
+}
+
+// A chain handed to the callback and not yet taken up belongs to whoever goes first: the
+// stream, its device or the library frees it (LeakSanitizer checks the rest in CI).
+TEST(StreamEffects, AChainTheCallbackNeverTookUpIsFreedWithWhatGoesFirst)
+{
+    enum class Gone { Stream, Device, Library, DeviceLostAndBack };
+    for (const Gone gone : {Gone::Stream, Gone::Device, Gone::Library, Gone::DeviceLostAndBack}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        const int before = dsp::Effect::live();
+        {
+            OfflineRig rig;
+            const std::string path = writeWav(rig.dir, "hum.wav", OfflineRig::kRate, 1, 4800,
+                                              [](int, int) { return 0.25f; });
+            const StreamHandle stream = rig.load(path);
+            ASSERT_TRUE(rig.lib().setFx(stream, FxType::Echo));
+            ASSERT_TRUE(rig.lib().setFx(stream, FxType::Reverb));
+            EXPECT_EQ(dsp::Effect::live(), before + 2);
+            switch (gone) {
+            case Gone::Stream:
+                ASSERT_TRUE(rig.lib().freeStream(stream));
+                break;
+            case Gone::Device:
+                ASSERT_TRUE(rig.lib().freeDevice(1));
+                EXPECT_EQ(dsp::Effect::live(), before);
+                break;
+            case Gone::Library:
+                break;
+            case Gone::DeviceLostAndBack:
+                ASSERT_TRUE(rig.lib().simulateDeviceLoss(1));
+                ASSERT_TRUE(rig.lib().simulateDeviceReturn(1));
+                rig.render(OfflineRig::kPeriod);
+                EXPECT_EQ(dsp::Effect::live(), before + 2); // the stream has them again
+                break;
+            }
+        }
+        EXPECT_EQ(dsp::Effect::live(), before);
+    }
 }
