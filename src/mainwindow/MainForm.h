@@ -327,7 +327,6 @@ public:
     void cmd_NewPlaylist_Click();
     void cmdOverview_Click();
     void cmdTextReader_Click();
-    void btnTouchScreen_Click();
     void cmd_LoadPlaylist_Click();
     void cmd_SavePlaylist_Click();
     void cmd_SavePlaylistAs_Click();

@@ -112,7 +112,6 @@ void MainForm::connectPresetControls()
     }
     connectCommands(this, {{"cmdOverview", &MainForm::cmdOverview_Click},
                            {"cmdTextReader", &MainForm::cmdTextReader_Click},
-                           {"btnTouchScreen", &MainForm::btnTouchScreen_Click},
                            {"cmd_NewPlaylist", &MainForm::cmd_NewPlaylist_Click},
                            {"cmd_LoadPlaylist", &MainForm::cmd_LoadPlaylist_Click},
                            {"cmd_SavePlaylist", &MainForm::cmd_SavePlaylist_Click},
@@ -198,11 +197,6 @@ void MainForm::cmdOverview_Click()
 void MainForm::cmdTextReader_Click()
 {
     seams().views().showTextReader();
-}
-
-void MainForm::btnTouchScreen_Click()
-{
-    seams().views().showTouchScreen();
 }
 
 void MainForm::cmd_NewPlaylist_Click()
