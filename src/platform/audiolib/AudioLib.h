@@ -234,6 +234,13 @@ public:
     virtual void setCurves(bool logVolume, bool logPan) = 0;
     // Share of the period time spent mixing, 0..100, over the open devices.
     virtual float cpuLoad() const = 0;
+    // Streams the device's callback has worked on so far, one a period each; a callback with
+    // nothing playing or sliding does none.
+    virtual std::uint64_t streamPasses(int device) const
+    {
+        (void)device;
+        return 0;
+    }
 
     // -- streams
     // Opens a local sound file (WAV, AIFF, MP1, MP2, MP3, OGG, WMA) on an open device and

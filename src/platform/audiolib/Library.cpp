@@ -258,6 +258,8 @@ Status Library::seek(Stream &stream, std::int64_t frame)
     const std::uint32_t epoch = (published >> 1) + 1;
     stream.published.store((epoch << 1) | static_cast<std::uint32_t>(other),
                            std::memory_order_release);
+    if (hardware.mixer)
+        hardware.mixer->nudge(); // an idle callback takes the new stretch up too
     stream.seekEpoch = epoch;
     stream.seekTarget = frame;
     if (ended(stream)) {

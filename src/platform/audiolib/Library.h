@@ -81,6 +81,7 @@ public:
     int bufferLength() const override { return m_bufferMs; }
     void setCurves(bool logVolume, bool logPan) override;
     float cpuLoad() const override;
+    std::uint64_t streamPasses(int device) const override;
 
     Result<StreamHandle> createFileStream(int device, const std::string &path,
                                           std::uint32_t flags) override;

@@ -253,6 +253,12 @@ float Library::cpuLoad() const
     return load;
 }
 
+std::uint64_t Library::streamPasses(int device) const
+{
+    const Hardware *hardware = hardwareOf(device);
+    return hardware && hardware->mixer ? hardware->mixer->streamPasses() : 0;
+}
+
 // ---- events --------------------------------------------------------------------------------
 
 void Library::setEventHandler(std::function<void(const Event &)> handler)

@@ -69,24 +69,15 @@ double Mixer::step(const Stream &stream) const noexcept
 void Mixer::process(float *out, int frames) noexcept
 {
     const double started = now();
-    runCommands();
-    handBack();
-    payOwed();
+    const bool commands = runCommands();
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * m_outputs);
-    for (int i = 0; i < m_count; ++i) {
-        Stream &stream = *m_streams[i];
-        if (stream.mix.removing)
-            continue;
-        follow(stream);
-        for (int done = 0; done < frames;) {
-            const int n = std::min(frames - done, kMaxPeriod);
-            if (stream.mix.state == Stream::Mix::State::Playing)
-                mixStream(stream, out + static_cast<std::ptrdiff_t>(done) * m_outputs, n);
-            else
-                runSlidesIdle(stream, n);
-            done += n;
-        }
-        publish(stream);
+    // With nothing to do the period is silence at once: an idle program costs next to nothing.
+    const bool work = !m_idle || commands || m_nudged.exchange(false, std::memory_order_acq_rel);
+    if (work) {
+        handBack();
+        payOwed();
+        mixStreams(out, frames);
+        m_idle = idle();
     }
     if (m_woke && m_wakeFd >= 0) {
         const std::uint64_t one = 1;
@@ -105,9 +96,44 @@ void Mixer::process(float *out, int frames) noexcept
     }
 }
 
-void Mixer::runCommands() noexcept
+void Mixer::mixStreams(float *out, int frames) noexcept
 {
+    for (int i = 0; i < m_count; ++i) {
+        Stream &stream = *m_streams[i];
+        if (stream.mix.removing)
+            continue;
+        m_streamPasses.fetch_add(1, std::memory_order_relaxed);
+        follow(stream);
+        for (int done = 0; done < frames;) {
+            const int n = std::min(frames - done, kMaxPeriod);
+            if (stream.mix.state == Stream::Mix::State::Playing)
+                mixStream(stream, out + static_cast<std::ptrdiff_t>(done) * m_outputs, n);
+            else
+                runSlidesIdle(stream, n);
+            done += n;
+        }
+        publish(stream);
+    }
+}
+
+bool Mixer::idle() const noexcept
+{
+    if (m_owing || m_removing)
+        return false;
+    for (int i = 0; i < m_count; ++i) {
+        const Stream::Mix &mix = m_streams[i]->mix;
+        if (mix.state == Stream::Mix::State::Playing || mix.volume.running() || mix.pan.running() ||
+            mix.frequency.running())
+            return false;
+    }
+    return true;
+}
+
+bool Mixer::runCommands() noexcept
+{
+    bool any = false;
     while (auto command = m_commands.pop()) {
+        any = true;
         run(*command);
         if (command->stream && command->kind != Command::Kind::Remove) {
             // What slides is known with the command done, not only at the end of the period.
@@ -116,6 +142,7 @@ void Mixer::runCommands() noexcept
             command->stream->doneSeq.store(command->seq, std::memory_order_release);
         }
     }
+    return any;
 }
 
 void Mixer::run(const Command &command) noexcept

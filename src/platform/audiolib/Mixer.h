@@ -72,13 +72,21 @@ public:
     float cpuLoad() const { return m_load.load(std::memory_order_relaxed); }
     // Events that found the event queue full and waited for room (none is dropped).
     std::uint64_t eventWaits() const { return m_eventWaits.load(std::memory_order_relaxed); }
+    // A stream was placed anew: the callback takes the new stretch up even while it is idle.
+    void nudge() { m_nudged.store(true, std::memory_order_release); }
+    // Streams the callback has worked on, one a period each: it does none while idle.
+    std::uint64_t streamPasses() const { return m_streamPasses.load(std::memory_order_relaxed); }
 
     // Callback thread: mixes `frames` frames (any number) into `out`, interleaved, outputs()
     // floats a frame; `out` is overwritten.
     void process(float *out, int frames) noexcept;
 
 private:
-    void runCommands() noexcept;
+    // True when it ran any.
+    bool runCommands() noexcept;
+    // Nothing plays, slides, owes an event or waits to be handed back.
+    bool idle() const noexcept;
+    void mixStreams(float *out, int frames) noexcept;
     void run(const Command &command) noexcept;
     void follow(Stream &stream) noexcept;
     void mixStream(Stream &stream, float *out, int frames) noexcept;
@@ -108,6 +116,9 @@ private:
     bool m_woke = false;
     bool m_owing = false;    // some mark owes events
     bool m_removing = false; // some stream waits to be handed back
+    bool m_idle = false;     // as of the end of the last period
+    std::atomic<bool> m_nudged{false};
+    std::atomic<std::uint64_t> m_streamPasses{0};
     std::atomic<std::uint64_t> m_eventWaits{0};
     std::atomic<float> m_load{0};
     std::atomic<std::uint64_t> &m_periods;

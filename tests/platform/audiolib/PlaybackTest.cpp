@@ -180,3 +180,46 @@ TEST(AudioLibPlayback, UnderrunPlaysSilenceIsReportedOnceAndLosesNoSound)
     EXPECT_EQ(rig.events.size(), 1u);
     EXPECT_EQ(rig.lib().state(stream), PlayState::Playing);
 }
+
+// With nothing playing or sliding the callback works on no stream, however many are loaded: an
+// idle program costs next to nothing. A play, a slide on a stopped stream and a seek wake it.
+TEST(AudioLibPlayback, AnIdleCallbackWorksOnNoStream)
+{
+    OfflineRig rig;
+    AudioLib &lib = rig.lib();
+    const std::string path =
+        writeWav(rig.dir, "hum.wav", OfflineRig::kRate, 1, 48000, [](int, int) { return 0.25f; });
+    std::vector<StreamHandle> streams;
+    for (int i = 0; i < 4; ++i)
+        streams.push_back(rig.load(path, Flag::kFloat));
+    rig.render(OfflineRig::kPeriod);
+    const auto passesAfter = [&](int periods) {
+        rig.render(periods * OfflineRig::kPeriod);
+        return lib.streamPasses(1);
+    };
+    const std::uint64_t loaded = lib.streamPasses(1);
+    EXPECT_EQ(passesAfter(10), loaded);
+
+    ASSERT_TRUE(lib.play(streams[0], false));
+    EXPECT_FLOAT_EQ(rig.render(OfflineRig::kPeriod)[0], 0.25f); // in the very next period
+    ASSERT_TRUE(lib.stop(streams[0]));
+    const std::uint64_t stopped = passesAfter(1);
+    EXPECT_GT(stopped, loaded);
+    EXPECT_EQ(passesAfter(4), stopped);
+
+    // A slide keeps time on a stopped stream and its mark fires; then all is idle again.
+    ASSERT_TRUE(lib.setMark(streams[1], MarkType::SlideDone, 1027, 1, true));
+    ASSERT_TRUE(lib.slideVolume(streams[1], 50, 10));
+    passesAfter(4);
+    ASSERT_EQ(rig.events.size(), 1u);
+    EXPECT_EQ(rig.events[0].type, EventType::SlideDone);
+    const std::uint64_t slid = passesAfter(1);
+    EXPECT_EQ(passesAfter(4), slid);
+
+    // A seek on a stopped stream is taken up at once, and plays from there.
+    ASSERT_TRUE(lib.setPosition(streams[2], 1000 * 4));
+    EXPECT_GT(passesAfter(1), slid);
+    ASSERT_TRUE(lib.play(streams[2], false));
+    rig.render(OfflineRig::kPeriod);
+    EXPECT_EQ(lib.position(streams[2]).value(), (1000 + OfflineRig::kPeriod) * 4);
+}
