@@ -10,6 +10,7 @@
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 #include "core/SmallWindows.h"
+#include "language/LanguageLayer.h"
 #include "mainwindow/MainForm.h"
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistCommands.h"
@@ -28,6 +29,8 @@
 AppStartup::AppStartup()
 {
     seams().install(&userMessageSeam());
+    // Before the language is read: the translation is installed as soon as it is known.
+    seams().install(&languageLayer());
     // Before the settings dialog exists: its form load asks for the note names.
     installTriggers();
     // Before the dialog is built for the settings load.
@@ -37,6 +40,7 @@ AppStartup::AppStartup()
 AppStartup::~AppStartup()
 {
     seams().install(static_cast<PleaseWaitSeam *>(nullptr));
+    seams().install(static_cast<LanguageSeam *>(nullptr));
     unloadOffsets();
     unloadDSPEffects();
     unloadInitPlaylist();

@@ -33,11 +33,7 @@ SystemWindow::SystemWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
-    chkShowAudioDebug->setText(QStringLiteral("Show Audio Messages"));
-    chkOnTop->setText(QStringLiteral("Always on top"));
-    cmdClear->setText(QStringLiteral("Clear"));
-    cmdClose->setText(QStringLiteral("Close"));
-    setWindowTitle(QStringLiteral("Lumora System Messages"));
+    applyLanguage();
 
     connect(chkOnTop, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
@@ -55,20 +51,11 @@ SystemWindow::SystemWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void SystemWindow::applyLanguage()
 {
-    const QString &language = globals().Language;
-    if (language == QLatin1String("english")) {
-        setWindowTitle(QStringLiteral("Lumora System Messages"));
-        chkOnTop->setText(QStringLiteral("Always on top"));
-        chkShowAudioDebug->setText(QStringLiteral("Show Audio Messages"));
-        cmdClose->setText(QStringLiteral("Close"));
-        cmdClear->setText(QStringLiteral("Clear"));
-    } else if (language == QLatin1String("deutsch")) {
-        setWindowTitle(QStringLiteral("Lumora System Meldungen"));
-        chkOnTop->setText(QStringLiteral("Immer oben"));
-        chkShowAudioDebug->setText(QStringLiteral("Audio Meldungen zeigen"));
-        cmdClose->setText(QStringLiteral("Schliessen"));
-        cmdClear->setText(QStringLiteral("Löschen"));
-    }
+    setWindowTitle(tr("Lumora System Messages"));
+    chkOnTop->setText(tr("Always on top"));
+    chkShowAudioDebug->setText(tr("Show Audio Messages"));
+    cmdClose->setText(tr("Close"));
+    cmdClear->setText(tr("Clear"));
 }
 
 void SystemWindow::AddDebugMessage(const QString &text, bool show)
@@ -109,7 +96,8 @@ void SystemWindow::closeEvent(QCloseEvent *event)
 
 void SystemWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if ((event->type() == QEvent::ActivationChange && isActiveWindow())
+        || event->type() == QEvent::LanguageChange)
         applyLanguage();
     QWidget::changeEvent(event);
 }

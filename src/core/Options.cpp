@@ -174,7 +174,6 @@ Options::Options(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Options"));
-    setWindowTitle(tr2("Options", "Optionen"));
 
     treOptions = named(new QTreeWidget(this), "treOptions");
     treOptions->setHeaderHidden(true);
@@ -198,6 +197,7 @@ Options::Options(QWidget *parent)
 
     cmdSave = named(new QPushButton(QStringLiteral("&Close"), this), "cmdSave");
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    retranslateUi();
 
     auto *top = new QHBoxLayout;
     top->addWidget(treOptions);
@@ -487,7 +487,17 @@ bool Options::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    else if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     return QWidget::event(event);
+}
+
+void Options::retranslateUi()
+{
+    setWindowTitle(tr("Options"));
+    // The one tool tip of the dialog; the off switch leaves it as it is.
+    if (settingsStore().flag(SettingKey::ToolTips))
+        cmdSave->setToolTip(tr("Save all settings and close the dialog"));
 }
 
 bool Options::eventFilter(QObject *watched, QEvent *event)

@@ -34,6 +34,8 @@ public:
     // folder and sound folder, and hides the dialog. False when it stays open.
     bool cmdSave_Click();
     void Form_Activate();
+    // The title and the close button's tool tip in the language in force.
+    void retranslateUi();
 
     // A page frame by its name ("frmOptionsAudio" ...), nullptr when there is none.
     QFrame *pageFrame(const QString &name) const;

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -176,12 +177,23 @@ void buildInterfacePage(Options &options)
 
     // Every caption, tool tip and the page tree follow the language at once, the loader's
     // choice at start included; the tool tips also follow their switch.
-    settingsStore().onChanged(K::Language, page, [] {
+    const auto switchLanguage = [] {
         LanguageSeam &texts = seams().language();
         texts.SetLanguageCaptions();
         texts.SetLanguageTooltips();
         texts.BuildOptionsTree(globals().Language);
-    });
+    };
+    settingsStore().onChanged(K::Language, page, switchLanguage);
+    // Choosing the language in force runs the switch again, as a change does.
+    for (QRadioButton *b : languages) {
+        auto chosenBefore = std::make_shared<bool>(false);
+        QObject::connect(b, &QRadioButton::pressed, page,
+                         [b, chosenBefore] { *chosenBefore = b->isChecked(); });
+        QObject::connect(b, &QRadioButton::clicked, page, [chosenBefore, switchLanguage] {
+            if (*chosenBefore)
+                switchLanguage();
+        });
+    }
     settingsStore().onChanged(K::ToolTips, page, [] { seams().language().SetLanguageTooltips(); });
 }
 

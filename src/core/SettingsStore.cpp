@@ -389,12 +389,12 @@ void SettingsStore::LoadRegistrySettings()
     };
 
     // The language was read at start-up; its owners switch every caption now.
-    if (g.Language.isEmpty()) {
-        load(K::Language);
-    } else {
-        m_values[static_cast<int>(K::Language)] = g.Language;
-        announce(K::Language);
-    }
+    // The option offers two languages: any other stored value selects German.
+    const QString language = g.Language.isEmpty() ? storedOrDefault(K::Language) : g.Language;
+    m_values[static_cast<int>(K::Language)] = language == QLatin1String("english")
+                                                  ? QStringLiteral("english")
+                                                  : QStringLiteral("deutsch");
+    announce(K::Language);
 
     g.TextFilePath = ProgramFolder();
     g.TextFileName.clear();

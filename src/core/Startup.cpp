@@ -106,6 +106,10 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
 
     const QString language = readStoredSetting(QStringLiteral("User"), QStringLiteral("Language"),
                                                QStringLiteral("english"));
+    // The loader will take any other value for German; texts shown before it already are.
+    seams().language().loadTranslation(language == QLatin1String("english")
+                                           ? QStringLiteral("english")
+                                           : QStringLiteral("deutsch"));
     if (c.outputDeviceCount() <= 0) {
         const bool english = language == QLatin1String("english");
         ui::message(english ? QStringLiteral("No sound device found on this PC,\r\n"

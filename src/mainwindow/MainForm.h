@@ -368,6 +368,9 @@ public:
     // The periodic timers start once the engine runs.
     void startTimers();
 
+    // The fixed texts in the language in force: captions, menus, log header, tool tips.
+    void retranslateUi();
+
     // ---- MIDI devices' events. MidiIN_Message handles every waiting message once, oldest
     // first: it takes each off the queue before handing it on, and an event that comes while a
     // handler yields returns at once, leaving the rest to the loop already running.
@@ -379,6 +382,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,

@@ -112,6 +112,7 @@ MainForm::MainForm(QWidget *parent)
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);
+    retranslateUi();
     fitButtonsToText(this);
     seams().install(static_cast<MainWindowSeam *>(this));
 }

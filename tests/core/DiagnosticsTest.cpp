@@ -1,5 +1,6 @@
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "language/LanguageLayer.h"
 #include "platform/ui/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -83,15 +84,16 @@ TEST_F(Diagnostics, NoPendingErrorShowsNothing)
 TEST_F(Diagnostics, CaptionsFollowTheLanguage)
 {
     SystemWindow *w = systemWindow();
-    globals().Language = "deutsch";
-    w->applyLanguage();
+    const auto switchTo = [](const char *language) {
+        globals().Language = QString::fromLatin1(language);
+        languageLayer().SetLanguageCaptions();
+    };
+    switchTo("deutsch");
     EXPECT_EQ(w->windowTitle(), "Lumora System Meldungen");
     EXPECT_EQ(w->chkShowAudioDebug->text(), "Audio Meldungen zeigen");
-    globals().Language = "klingon";   // neither: the captions stay as they are
-    w->applyLanguage();
+    switchTo("klingon");   // neither: the captions stay as they are
     EXPECT_EQ(w->windowTitle(), "Lumora System Meldungen");
-    globals().Language = "english";
-    w->applyLanguage();
+    switchTo("english");
     EXPECT_EQ(w->windowTitle(), "Lumora System Messages");
 }
 

@@ -1,0 +1,111 @@
+#include "language/LanguageLayer.h"
+
+#include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/SettingsStore.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTranslator>
+#include <QWidget>
+
+namespace {
+
+// The windows whose tool tips the option switches off as a whole, by object name.
+constexpr const char *kToolTipWindows[] = {"MainForm"};
+
+QList<QWidget *> toolTipWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        for (const char *name : kToolTipWindows) {
+            if (w->objectName() == QLatin1String(name))
+                windows << w;
+        }
+    }
+    return windows;
+}
+
+void sendLanguageChange(QWidget *window)
+{
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window, &change);
+}
+
+} // namespace
+
+LanguageLayer::LanguageLayer() = default;
+
+LanguageLayer::~LanguageLayer()
+{
+    if (m_installed)
+        QCoreApplication::removeTranslator(m_german.get());
+}
+
+bool LanguageLayer::useGerman(bool german)
+{
+    if (german == m_installed)
+        return false;
+    if (german) {
+        if (!m_german) {
+            m_german = std::make_unique<QTranslator>();
+            if (!m_german->load(QStringLiteral(":/i18n/lumora_de.qm")))
+                qWarning("The German translation is missing from the program.");
+        }
+        QCoreApplication::installTranslator(m_german.get());
+    } else {
+        QCoreApplication::removeTranslator(m_german.get());
+    }
+    m_installed = german;
+    return true;
+}
+
+void LanguageLayer::loadTranslation(const QString &language)
+{
+    if (language == QLatin1String("english"))
+        useGerman(false);
+    else if (language == QLatin1String("deutsch"))
+        useGerman(true);
+}
+
+void LanguageLayer::SetLanguageCaptions()
+{
+    const QString &language = globals().Language;
+    if (language != QLatin1String("english") && language != QLatin1String("deutsch"))
+        return;
+    if (useGerman(language == QLatin1String("deutsch"))) {
+        // Qt posts the change to every window; the switch is complete when it returns.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    } else {
+        // The language in force: every window sets its texts again all the same.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            sendLanguageChange(window);
+    }
+}
+
+void LanguageLayer::SetLanguageTooltips()
+{
+    const bool on = settingsStore().flag(SettingKey::ToolTips);
+    const QString &language = globals().Language;
+    for (QWidget *window : toolTipWindows()) {
+        if (!on) {
+            window->setToolTip({});
+            for (QWidget *control : window->findChildren<QWidget *>())
+                control->setToolTip({});
+        } else if (language == QLatin1String("english") || language == QLatin1String("deutsch")) {
+            sendLanguageChange(window);
+        }
+    }
+}
+
+void LanguageLayer::BuildOptionsTree(const QString &language)
+{
+    if (Options *options = loadedOptions())
+        fillOptionsTree(options->treOptions, language);
+}
+
+LanguageLayer &languageLayer()
+{
+    static LanguageLayer layer;
+    return layer;
+}

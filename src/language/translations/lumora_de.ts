@@ -1,0 +1,575 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>MainForm</name>
+    <message>
+        <source>Restart</source>
+        <translation>Neustart</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play while hold</source>
+        <translation>Play while hold</translation>
+    </message>
+    <message>
+        <source>Jump to next</source>
+        <translation>Jump to next</translation>
+    </message>
+    <message>
+        <source>Duration:</source>
+        <translation>Länge:</translation>
+    </message>
+    <message>
+        <source>Position:</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>Load Sound</source>
+        <translation>Sound laden</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>&amp;Load</source>
+        <translation>&amp;Laden</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;as...</source>
+        <translation>Speichern &amp;als...</translation>
+    </message>
+    <message>
+        <source>Preset Memory</source>
+        <translation>Preset Speicher </translation>
+    </message>
+    <message>
+        <source>Recall</source>
+        <translation>Abrufen</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Voriges</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Nächstes</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>Global Playback Control</source>
+        <translation>Globale Wiedergabe Steuerung</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Output Device/Channel:</source>
+        <translation>Ausgangsgerät/Kanal:</translation>
+    </message>
+    <message>
+        <source>Channel Info</source>
+        <translation>Kanal Info</translation>
+    </message>
+    <message>
+        <source>Surround Destination:</source>
+        <translation>Surround Zuordnung:</translation>
+    </message>
+    <message>
+        <source>Fades</source>
+        <translation>Blenden</translation>
+    </message>
+    <message>
+        <source>Fade In active</source>
+        <translation>Fade In aktiv</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Zeit:</translation>
+    </message>
+    <message>
+        <source>Curve:</source>
+        <translation>Kurve:</translation>
+    </message>
+    <message>
+        <source>Fade Out active</source>
+        <translation>Fade Out aktiv</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effekte</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Text Reader</source>
+        <translation>Text Anzeige</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete Row</source>
+        <translation>Zeile löschen</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Printing</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Left/Right Margins</source>
+        <translation>Abstand Links/Rechts</translation>
+    </message>
+    <message>
+        <source>Top/Bottom Margins</source>
+        <translation>Abstand Oben/Unten</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Page width</source>
+        <translation>Seitenbreite</translation>
+    </message>
+    <message>
+        <source>Do not print empty rows</source>
+        <translation>Keine leeren Zeilen drucken</translation>
+    </message>
+    <message>
+        <source>Enable Logging</source>
+        <translation>Logging aktivieren</translation>
+    </message>
+    <message>
+        <source>Input channel info</source>
+        <translation>Kanal Info eingeben</translation>
+    </message>
+    <message>
+        <source>Change color</source>
+        <translation>Farbe ändern</translation>
+    </message>
+    <message>
+        <source>Remove channel info</source>
+        <translation>Kanal Info entfernen</translation>
+    </message>
+    <message>
+        <source>Remove color</source>
+        <translation>Farbe entfernen</translation>
+    </message>
+    <message>
+        <source>Reset all info</source>
+        <translation>Alle Info&apos;s entfernen</translation>
+    </message>
+    <message>
+        <source>Reset all colors</source>
+        <translation>Alle Farben entfernen</translation>
+    </message>
+    <message>
+        <source>Cut sound</source>
+        <translation>Sound ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy sound</source>
+        <translation>Sound kopieren</translation>
+    </message>
+    <message>
+        <source>Insert sound before</source>
+        <translation>Sound davor einfügen</translation>
+    </message>
+    <message>
+        <source>Insert sound after</source>
+        <translation>Sound danach einfügen</translation>
+    </message>
+    <message>
+        <source>Insert new sound before</source>
+        <translation>Neuen Sound davor einfügen</translation>
+    </message>
+    <message>
+        <source>Insert new sound after</source>
+        <translation>Neuen Sound danach einfügen</translation>
+    </message>
+    <message>
+        <source>Load sound...</source>
+        <translation>Sound laden</translation>
+    </message>
+    <message>
+        <source>Remove sound</source>
+        <translation>Sound entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all sounds</source>
+        <translation>Alle Sounds entfernen</translation>
+    </message>
+    <message>
+        <source>Set Start Offset</source>
+        <translation>Start Offset einstellen</translation>
+    </message>
+    <message>
+        <source>Remove Start Offset</source>
+        <translation>Start Offset entfernen</translation>
+    </message>
+    <message>
+        <source>Select multiple sounds</source>
+        <translation>Multi Sound Auswahl</translation>
+    </message>
+    <message>
+        <source>Change Font</source>
+        <translation>Zeichensatz ändern</translation>
+    </message>
+    <message>
+        <source>Edit Waveform</source>
+        <translation>Wellenform bearbeiten</translation>
+    </message>
+    <message>
+        <source>Cut Preset</source>
+        <translation>Preset ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy Preset</source>
+        <translation>Preset kopieren</translation>
+    </message>
+    <message>
+        <source>Insert Preset before</source>
+        <translation>Preset davor einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Preset after</source>
+        <translation>Preset danach einfügen</translation>
+    </message>
+    <message>
+        <source>Insert new Preset before</source>
+        <translation>Neues Preset davor einfügen</translation>
+    </message>
+    <message>
+        <source>Insert new Preset after</source>
+        <translation>Neues Preset danach einfügen</translation>
+    </message>
+    <message>
+        <source>Add Preset</source>
+        <translation>Preset hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>Preset speichern</translation>
+    </message>
+    <message>
+        <source>Rename Preset</source>
+        <translation>Preset umbenennen</translation>
+    </message>
+    <message>
+        <source>Remove Preset</source>
+        <translation>Preset entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all Presets</source>
+        <translation>Alle Presets entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all sounds from this page</source>
+        <translation>Alle Sounds auf dieser Seite entfernen</translation>
+    </message>
+    <message>
+        <source>Font color</source>
+        <translation>Zeichensatz Farbe</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrund Farbe</translation>
+    </message>
+    <message>
+        <source>Font bold</source>
+        <translation>Zeichensatz Fett</translation>
+    </message>
+    <message>
+        <source>Reset colors</source>
+        <translation>Farben zurücksetzen</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Anmerkungen</translation>
+    </message>
+    <message>
+        <source>Selected PLAY group for this channel</source>
+        <translation>PLAY-Gruppen Auswahl für diesen Kanal</translation>
+    </message>
+    <message>
+        <source>Puts this channel in a PLAY group</source>
+        <translation>Legt den Kanal in eine PLAY Gruppe</translation>
+    </message>
+    <message>
+        <source>Selected STOP group for this channel</source>
+        <translation>STOP-Gruppen Auswahl für diesen Kanal</translation>
+    </message>
+    <message>
+        <source>Puts this channel in a STOP group</source>
+        <translation>Legt den Kanal in eine STOP Gruppe</translation>
+    </message>
+    <message>
+        <source>Restarts the sound when you hit PLAY</source>
+        <translation>Spielt den Sound immer ab Anfang beim Betätigen von PLAY</translation>
+    </message>
+    <message>
+        <source>Loops a sound until you hit STOP</source>
+        <translation>Spielt den Sound in einer Schleife</translation>
+    </message>
+    <message>
+        <source>Stops the sound but keeps the actual position</source>
+        <translation>Stoppt den Sound und behält die aktuelle Position</translation>
+    </message>
+    <message>
+        <source>Plays a sound as long as you hold down PLAY</source>
+        <translation>Spielt den Sound solange PLAY gedrückt bleibt</translation>
+    </message>
+    <message>
+        <source>Jumps to the next sound in the list</source>
+        <translation>Springt zum nächsten Sound in der Liste</translation>
+    </message>
+    <message>
+        <source>Changes the actual Play position</source>
+        <translation>Verändert die aktuelle Abspielposition</translation>
+    </message>
+    <message>
+        <source>Shows the length of the sound or countdown</source>
+        <translation>Zeigt Länge des gewählten Sounds oder Countdown</translation>
+    </message>
+    <message>
+        <source>The actual Play position</source>
+        <translation>Die aktuelle Abspielposition</translation>
+    </message>
+    <message>
+        <source>Selects a new sound for the channel (right mousebutton for options)</source>
+        <translation>Wählt einen neuen Sound für den Kanal (rechte Maustaste zeigt weitere Funktionen)</translation>
+    </message>
+    <message>
+        <source>Loads a sound into the Sound List (left mousebutton opens standard dialog, right mousebutton opens preview dialog)</source>
+        <translation>Lädt zusätzliche Sounds in die Liste (linke Maustaste öffnet Standard Dialog, rechte Maustaste öffnet Vorhören Dialog)</translation>
+    </message>
+    <message>
+        <source>Starts the sound automatically when you select the next Preset</source>
+        <translation>Startet den Sound automatisch beim Wechsel des Presets</translation>
+    </message>
+    <message>
+        <source>Activates the &apos;Global Playback Control&apos; mode</source>
+        <translation>Aktiviert den &apos;Globale Wiedergabe Steuerung&apos; Modus</translation>
+    </message>
+    <message>
+        <source>Plays, pauses or stops the sound</source>
+        <translation>Startet, pausiert oder stoppt den Sound</translation>
+    </message>
+    <message>
+        <source>Loads a new playlist</source>
+        <translation>Lädt eine neue Playlist in den Preset Speicher</translation>
+    </message>
+    <message>
+        <source>Save current playlist as...</source>
+        <translation>Speichert die aktuelle Playlist unter neuem Namen</translation>
+    </message>
+    <message>
+        <source>Saves current playlist</source>
+        <translation>Speichert die aktuelle Playlist</translation>
+    </message>
+    <message>
+        <source>Info...</source>
+        <translation>Info...</translation>
+    </message>
+    <message>
+        <source>Displays/selects Presets from the playlist (right mousebutton for options)</source>
+        <translation>Zeigt die Presets der geladenen Playlist (rechte Maustaste zeigt weitere Funktionen)</translation>
+    </message>
+    <message>
+        <source>Reloads the actual Preset (or use Enter)</source>
+        <translation>Lädt das angewählte Preset (oder Enter benutzen)</translation>
+    </message>
+    <message>
+        <source>Adds a new Preset to the playlist</source>
+        <translation>Fügt eine neues Preset zur Playlist hinzu</translation>
+    </message>
+    <message>
+        <source>Initialises Preset Memory etc.</source>
+        <translation>Initialisierung von Preset Speicher etc.</translation>
+    </message>
+    <message>
+        <source>Selects (and plays) the previous Preset in the list (or use the Minus button)</source>
+        <translation>Wählt (und spielt) das vorige Preset der Playlist (oder die Minus Taste benutzen)</translation>
+    </message>
+    <message>
+        <source>Selects (and plays) the next Preset in the list (or use the Plus button)</source>
+        <translation>Wählt (und spielt) das nächste Preset der Playlist (oder die Plus Taste benutzen)</translation>
+    </message>
+    <message>
+        <source>Winds all autostart sounds backward by a pre-defined number of seconds</source>
+        <translation>Spult alle Autostart Sounds um die eingestellte Zeit zurück</translation>
+    </message>
+    <message>
+        <source>Winds all autostart sounds forward by a pre-defined number of seconds</source>
+        <translation>Spult alle Autostart Sounds um die eingestellte Zeit vor</translation>
+    </message>
+    <message>
+        <source>Plays/Continues the Preset from the actual position</source>
+        <translation>Startet das Preset ab der aktuellen Abspielposition</translation>
+    </message>
+    <message>
+        <source>Stops all currently playing sounds</source>
+        <translation>Stoppt alle zur Zeit spielenden Sounds</translation>
+    </message>
+    <message>
+        <source>Repeats from the position that was selected with &lt;&lt; or &gt;&gt;</source>
+        <translation>Wiederholt ab der mit &lt;&lt; &gt;&gt; eingestellten Zeitposition</translation>
+    </message>
+    <message>
+        <source>Lists all previously used Playlists</source>
+        <translation>Listet alle zuvor benutzten Playlisten</translation>
+    </message>
+    <message>
+        <source>Selects the physical output for this channel</source>
+        <translation>Wählt den physikalischen Ausgang für diesen Kanal</translation>
+    </message>
+    <message>
+        <source>Selects Channel 1 - 32</source>
+        <translation>Selektiert Kanal 1 - 32</translation>
+    </message>
+    <message>
+        <source>Opens the Options menu</source>
+        <translation>Öffnet das Menü für Programmeinstellungen</translation>
+    </message>
+    <message>
+        <source>Opens the Tool Dialog (CD Ripping and Archiving)</source>
+        <translation>Öffnet den Tools Dialog (CD Ripping und Archivierung)</translation>
+    </message>
+    <message>
+        <source>Opens the Text Reader window</source>
+        <translation>Öffnet das Text Reader Fenster</translation>
+    </message>
+    <message>
+        <source>Opens the Touchscreen interface</source>
+        <translation>Öffnet die Touchscreen Oberfläche</translation>
+    </message>
+    <message>
+        <source>Closes the application</source>
+        <translation>Programm beenden</translation>
+    </message>
+    <message>
+        <source>Opens the PDF manual</source>
+        <translation>Öffnet die PDF Bedienungsanleitung</translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Save all settings and close the dialog</source>
+        <translation>Alle Einstellungen speichern und Dialog schliessen</translation>
+    </message>
+</context>
+<context>
+    <name>QColorDialog</name>
+    <message>
+        <source>Select Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QFontDialog</name>
+    <message>
+        <source>Select Font</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemWindow</name>
+    <message>
+        <source>Lumora System Messages</source>
+        <translation>Lumora System Meldungen</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Immer oben</translation>
+    </message>
+    <message>
+        <source>Show Audio Messages</source>
+        <translation>Audio Meldungen zeigen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schliessen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished">Löschen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,137 @@
+#include "CaptionTables.h"
+#include "LanguageFixture.h"
+
+#include "core/Diagnostics.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// Every row of the tables reads its language's column, member by member.
+void expectTables(bool german)
+{
+    for (const CaptionRow &row : captionRows()) {
+        QWidget *window = windowNamed(row.window);
+        ASSERT_NE(window, nullptr) << row.where.toStdString() << ": no window "
+                                   << row.window.toStdString();
+        for (const QString &name : memberNames(row.control)) {
+            QObject *control = controlOf(window, name);
+            ASSERT_NE(control, nullptr)
+                << row.where.toStdString() << ": no " << name.toStdString();
+            EXPECT_EQ(shownText(control, row.property), german ? row.german : row.english)
+                << row.where.toStdString() << " " << name.toStdString();
+        }
+    }
+}
+
+// The captioned controls of the main window that read the same in both languages.
+constexpr const char *kLeftAlone[] = {
+    "chkAutostart(0..31)", "chkRollback(0..31)", "lblPlay(0..31)", "lblStop(0..31)",
+    "frmPlaylist", "cmdOverview", "cmdRollbwd", "cmdRollfwd", "cmdOffset", "cmd_Cues",
+    "chkChannelSolo", "chkChannelMute", "chkEQActive", "frmLogGrid", "btnLogFont",
+    "btnTouchScreen", "cmdTools"};
+
+std::map<QString, QString> leftAloneTexts(QWidget *form)
+{
+    std::map<QString, QString> texts;
+    for (const char *control : kLeftAlone) {
+        for (const QString &name : memberNames(QLatin1String(control)))
+            texts[name] = shownText(controlOf(form, name), {});
+    }
+    for (const char *tabs : {"ChannelTabs", "SceneTabs"}) {
+        auto *tab = form->findChild<QTabWidget *>(QLatin1String(tabs));
+        // The log tab's caption tells whether logging is on, in the language.
+        for (int i = 0; i < std::min(tab->count(), 4); ++i)
+            texts[QLatin1String(tabs) + QString::number(i)] = tab->tabText(i);
+    }
+    for (QMenu *menu : form->findChildren<QMenu *>())
+        texts[menu->objectName()] = menu->title();
+    return texts;
+}
+
+TEST_F(LanguageTest, EveryCaptionFollowsTheOptionAndEnglishComesBackExactly)
+{
+    ASSERT_FALSE(captionRows().empty());
+    auto *bold = form->findChild<QAction *>(QStringLiteral("mnuTimeDisplayBold"));
+    bold->setChecked(true);
+    const auto alone = leftAloneTexts(form.get());
+    // The channel pages not in front are switched all the same.
+    form->channelTabs()->setCurrentIndex(0);
+
+    chooseLanguage(1);
+    EXPECT_EQ(globals().Language, QStringLiteral("deutsch"));
+    expectTables(true);
+    EXPECT_EQ(leftAloneTexts(form.get()), alone);
+    EXPECT_TRUE(bold->isChecked());
+    EXPECT_EQ(form->strip().frmSoundOptions->text(), QStringLiteral("Kanal  1"));
+
+    chooseLanguage(0);
+    EXPECT_EQ(globals().Language, QStringLiteral("english"));
+    expectTables(false);
+    EXPECT_EQ(leftAloneTexts(form.get()), alone);
+    EXPECT_TRUE(bold->isChecked());
+    EXPECT_EQ(form->strip().frmSoundOptions->text(), QStringLiteral("Channel  1"));
+}
+
+TEST_F(LanguageTest, OpenWindowsChangeAtOnceAndALaterWindowComesUpInTheLanguage)
+{
+    SystemWindow *system = systemWindow();
+    system->show();
+    auto *logging = form->findChild<QCheckBox *>(QStringLiteral("chkLogEnable"));
+    chooseLanguage(1);
+    EXPECT_EQ(system->windowTitle(), QStringLiteral("Lumora System Meldungen"));
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Optionen"));
+    EXPECT_EQ(logging->text(), QStringLiteral("Logging aktivieren"));
+
+    // Chosen again, the language in force sets every text again.
+    logging->setText(QStringLiteral("scribbled"));
+    chooseLanguage(1);
+    EXPECT_EQ(logging->text(), QStringLiteral("Logging aktivieren"));
+
+    MainForm later;
+    EXPECT_EQ(later.findChild<QCheckBox *>(QStringLiteral("chkLogEnable"))->text(),
+              QStringLiteral("Logging aktivieren"));
+    unloadOptions();
+    EXPECT_EQ(optionsDialog()->windowTitle(), QStringLiteral("Optionen"));
+
+    chooseLanguage(0);
+    EXPECT_EQ(system->windowTitle(), QStringLiteral("Lumora System Messages"));
+    EXPECT_EQ(optionsDialog()->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(later.findChild<QCheckBox *>(QStringLiteral("chkLogEnable"))->text(),
+              QStringLiteral("Enable Logging"));
+    system->hide();
+}
+
+TEST_F(LanguageTest, ALanguageOtherThanTheTwoChangesNoText)
+{
+    chooseLanguage(1);
+    for (const char *other : {"English", "", "francais"}) {
+        globals().Language = QString::fromLatin1(other);
+        languageLayer().SetLanguageCaptions();
+        languageLayer().SetLanguageTooltips();
+        expectTables(true);
+    }
+}
+
+TEST_F(LanguageTest, TheLoaderTakesAnyStoredValueButEnglishForGerman)
+{
+    for (const auto &[stored, german] :
+         {std::pair{"Deutsch", true}, std::pair{"klingon", true}, std::pair{"english", false}}) {
+        globals().Language = QString::fromLatin1(stored);
+        settingsStore().LoadRegistrySettings();
+        EXPECT_EQ(globals().Language, german ? "deutsch" : "english") << stored;
+        EXPECT_EQ(form->findChild<QCheckBox *>(QStringLiteral("chkLogEnable"))->text(),
+                  german ? "Logging aktivieren" : "Enable Logging")
+            << stored;
+    }
+}
+
+} // namespace
