@@ -11,20 +11,14 @@
 
 namespace {
 
-// The windows whose tool tips the option switches off as a whole, by object name.
-constexpr const char *kToolTipWindows[] = {"MainForm"};
-
-QList<QWidget *> toolTipWindows()
+// The windows with tool tips, by object name; the option switches off all tool tips of a
+// window as a whole, except in the settings dialog, whose close button keeps its own.
+struct ToolTipWindow
 {
-    QList<QWidget *> windows;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        for (const char *name : kToolTipWindows) {
-            if (w->objectName() == QLatin1String(name))
-                windows << w;
-        }
-    }
-    return windows;
-}
+    const char *name;
+    bool emptiedWhenOff;
+};
+constexpr ToolTipWindow kToolTipWindows[] = {{"MainForm", true}, {"Options", false}};
 
 void sendLanguageChange(QWidget *window)
 {
@@ -87,13 +81,19 @@ void LanguageLayer::SetLanguageTooltips()
 {
     const bool on = settingsStore().flag(SettingKey::ToolTips);
     const QString &language = globals().Language;
-    for (QWidget *window : toolTipWindows()) {
-        if (!on) {
-            window->setToolTip({});
-            for (QWidget *control : window->findChildren<QWidget *>())
-                control->setToolTip({});
-        } else if (language == QLatin1String("english") || language == QLatin1String("deutsch")) {
-            sendLanguageChange(window);
+    const bool known = language == QLatin1String("english")
+                       || language == QLatin1String("deutsch");
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (const ToolTipWindow &kind : kToolTipWindows) {
+            if (window->objectName() != QLatin1String(kind.name))
+                continue;
+            if (on && known) {
+                sendLanguageChange(window);
+            } else if (!on && kind.emptiedWhenOff) {
+                window->setToolTip({});
+                for (QWidget *control : window->findChildren<QWidget *>())
+                    control->setToolTip({});
+            }
         }
     }
 }

@@ -129,7 +129,7 @@ void MainForm::DisplaySoundSettings(int ch)
     ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
     g.CurrentChannel = ch;
 
-    s.frmSoundOptions->setText(stripCaption(ch, isEnglish()));
+    s.frmSoundOptions->setText(stripCaption(ch));
 
     {
         // The last entry of that name, as the list may hold a name twice; none when the
@@ -199,9 +199,7 @@ void MainForm::DisplayDeviceInfo(int ch)
     CHECK_OR(validChannel(ch), return);
     const int speakers = lmaEngine().ChannelSpeakers[ch];
     m_strip.lblInfoDeviceChannels->setText(
-        (isEnglish() ? QStringLiteral("Output Device Channels: ")
-                     : QStringLiteral("Ausgangsgerät Kanäle: "))
-        + QString::number(speakers));
+        tr("Output Device Channels: ") + QString::number(speakers));
     enableSurround(m_strip, ch);
 }
 
@@ -217,15 +215,9 @@ void MainForm::DisplaySoundInfo(int ch)
         bits = QString::number(a.OrigRes);
         rate = QString::number(a.OrigFrequency);
     }
-    const bool english = isEnglish();
-    m_strip.lblInfoFileBits->setText(
-        (english ? QStringLiteral("File Bits: ") : QStringLiteral("Datei Bits: ")) + bits);
-    m_strip.lblInfoFileChannels->setText(
-        (english ? QStringLiteral("File Channels: ") : QStringLiteral("Datei Kanäle: "))
-        + channels);
-    m_strip.lblInfoSamplerate->setText(
-        (english ? QStringLiteral("File Samplerate: ") : QStringLiteral("Datei Samplerate: "))
-        + rate);
+    m_strip.lblInfoFileBits->setText(tr("File Bits: ") + bits);
+    m_strip.lblInfoFileChannels->setText(tr("File Channels: ") + channels);
+    m_strip.lblInfoSamplerate->setText(tr("File Samplerate: ") + rate);
     enableSurround(m_strip, ch);
 }
 
@@ -257,7 +249,7 @@ void MainForm::LabelChannel(int channel)
     if (settings.flag(SettingKey::MidiNoteDisplay)) {
         // Each direction's note as the assignment grid names it, "36/C1".
         const TriggerTables &t = globals().triggers;
-        const QString off = isEnglish() ? QStringLiteral("Off") : QStringLiteral("Aus");
+        const QString off = tr("Off");
         const auto noteText = [](long note) {
             QString text = seams().triggers().MidiNoteName(int(note)).trimmed();
             text.remove(QLatin1Char(' '));

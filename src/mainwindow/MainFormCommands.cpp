@@ -175,8 +175,7 @@ void MainForm::editChannelInfo(int channel)
 {
     CHECK_OR(validChannel(channel), return);
     const std::optional<QString> answer = ui::service().inputBox(
-        isEnglish() ? QStringLiteral("Input channel info...")
-                    : QStringLiteral("Kanal Information eingeben..."),
+        tr("Input channel info..."),
         QStringLiteral("Lumora"), channelModel().info[channel].text, this);
     // Cancel keeps the text; an empty answer given with OK clears it. The box shows what the
     // playlist file will keep.

@@ -1,5 +1,6 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/StripTexts.h"
 
 #include "core/SettingsStore.h"
 
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <utility>
@@ -32,7 +34,7 @@ void setCaption(QObject *control, const QString &text)
         item->setText(text);
 }
 
-void setToolTip(QObject *control, const QString &text)
+void setTip(QObject *control, const QString &text)
 {
     if (auto *widget = qobject_cast<QWidget *>(control))
         widget->setToolTip(text);
@@ -74,6 +76,10 @@ void MainForm::changeEvent(QEvent *event)
 
 void MainForm::retranslateUi()
 {
+    // The channel header and the log tab, which also show the selected channel and the
+    // logging switch.
+    m_strip.frmSoundOptions->setText(stripCaption(globals().CurrentChannel));
+    showLogging();
     const Controls controls(this);
     for (int c = 0; c < kChannelCount; ++c) {
         controls.apply({{"chkRestartMode", tr("Restart")},
@@ -201,7 +207,7 @@ void MainForm::retranslateUi()
               tr("Starts the sound automatically when you select the next Preset")},
              {"chkRollback", tr("Activates the 'Global Playback Control' mode")},
              {"cmdPlay", tr("Plays, pauses or stops the sound")}},
-            setToolTip, c);
+            setTip, c);
     }
     controls.apply(
         {{"cmd_LoadPlaylist", tr("Loads a new playlist")},
@@ -233,5 +239,5 @@ void MainForm::retranslateUi()
          {"btnTouchScreen", tr("Opens the Touchscreen interface")},
          {"cmdExit", tr("Closes the application")},
          {"cmdHelp", tr("Opens the PDF manual")}},
-        setToolTip);
+        setTip);
 }

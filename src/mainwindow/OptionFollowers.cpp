@@ -41,11 +41,6 @@ void MainForm::followOptionSettings()
         for (int c = 0; c < kChannelCount; ++c)
             soundListChanged(c);
     });
-    const auto showLanguage = [this] {
-        m_strip.frmSoundOptions->setText(stripCaption(globals().CurrentChannel, isEnglish()));
-        showLogging();
-    };
-    s.onChanged(SettingKey::Language, this, showLanguage);
     s.onChanged(SettingKey::Logging, this, [this] { showLogging(); });
     auto *logSwitch = findChild<QCheckBox *>(QStringLiteral("chkLogEnable"));
     connect(logSwitch, &QCheckBox::clicked, this,
@@ -59,8 +54,6 @@ void MainForm::showLogging()
     auto *logSwitch = findChild<QCheckBox *>(QStringLiteral("chkLogEnable"));
     if (logSwitch)
         logSwitch->setChecked(on);
-    const QString caption = !on ? QStringLiteral("Log")
-                            : isEnglish() ? QStringLiteral("Log (active)")
-                                          : QStringLiteral("Log (aktiviert)");
+    const QString caption = on ? tr("Log (active)") : QStringLiteral("Log");
     m_channelTabs->setTabText(kLogTab, caption);
 }

@@ -22,20 +22,11 @@ const QString kAudioPatterns =
 
 QStringList soundFilters()
 {
-    if (isEnglish()) {
-        return {QStringLiteral("All audio files ") + kAudioPatterns,
-                QStringLiteral("All files (*.*)"), QStringLiteral("WAVE files (*.wav)"),
-                QStringLiteral("AIFF files (*.aif)"),
-                QStringLiteral("MP1/MP2 files (*.mp1 *.mp2)"), QStringLiteral("MP3 files (*.mp3)"),
-                QStringLiteral("OGG VORBIS files (*.ogg)"),
-                QStringLiteral("Windows Media Audio files (*.wma)")};
-    }
-    return {QStringLiteral("Alle Audio-Dateien ") + kAudioPatterns,
-            QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("WAVE Dateien (*.wav)"),
-            QStringLiteral("AIFF Dateien (*.aif)"),
-            QStringLiteral("MP1/MP2 Dateien (*.mp1 *.mp2)"),
-            QStringLiteral("MP3 Dateien (*.mp3)"), QStringLiteral("OGG VORBIS Dateien (*.ogg)"),
-            QStringLiteral("Windows Media Audio Dateien (*.wma)")};
+    return {MainForm::tr("All audio files ") + kAudioPatterns, MainForm::tr("All files (*.*)"),
+            MainForm::tr("WAVE files (*.wav)"), MainForm::tr("AIFF files (*.aif)"),
+            MainForm::tr("MP1/MP2 files (*.mp1 *.mp2)"), MainForm::tr("MP3 files (*.mp3)"),
+            MainForm::tr("OGG VORBIS files (*.ogg)"),
+            MainForm::tr("Windows Media Audio files (*.wma)")};
 }
 
 // Both dialogs open in the folder sounds were last taken from, else in the default sound
@@ -90,8 +81,7 @@ void MainForm::SoundLoadDialog(int Channel, int Mode)
     const int c = Channel;
     CHECK_OR(c >= 0 && c < kChannelCount, return);
     ui::FileDialog d;
-    d.title = isEnglish() ? QStringLiteral("Open Soundfile(s)")
-                          : QStringLiteral("Sound Datei(en) öffnen");
+    d.title = tr("Open Soundfile(s)");
     d.folder = startFolder(m_lastSoundFolder);
     d.filters = soundFilters();
     d.filterIndex = std::clamp(globals().SoundDialogFilterIndex - 1, 0, int(d.filters.size()) - 1);

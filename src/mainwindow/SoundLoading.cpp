@@ -27,23 +27,15 @@ bool playableFile(const QString &path)
 void missingFileMessage(const QString &path)
 {
     const QString crlf = QStringLiteral("\r\n");
-    if (isEnglish()) {
-        ui::message(QStringLiteral("The specified file: ") + crlf + path + crlf +
-                        QStringLiteral("does not exist!"),
-                    QStringLiteral("Error while loading soundfile"), ui::Icon::Critical);
-    } else {
-        ui::message(QStringLiteral("Die angegebene Datei: ") + crlf + path + crlf +
-                        QStringLiteral("ist nicht vorhanden!"),
-                    QStringLiteral("Fehler beim Laden von Sound Datei"), ui::Icon::Critical);
-    }
+    ui::message(MainForm::tr("The specified file: ") + crlf + path + crlf
+                    + MainForm::tr("does not exist!"),
+                MainForm::tr("Error while loading soundfile"), ui::Icon::Critical);
 }
 
 void engineErrorMessage(const QString &path)
 {
     const QString crlf = QStringLiteral("\r\n");
-    ui::message((isEnglish() ? QStringLiteral("Audio engine error while loading:")
-                             : QStringLiteral("Audio Engine Fehler beim Laden von:")) +
-                    crlf + path,
+    ui::message(MainForm::tr("Audio engine error while loading:") + crlf + path,
                 QStringLiteral("Lumora Audio Engine"), ui::Icon::Critical);
 }
 

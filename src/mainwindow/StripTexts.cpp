@@ -1,11 +1,13 @@
 #include "mainwindow/StripTexts.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <iterator>
 
-QString stripCaption(int channel, bool english)
+QString stripCaption(int channel)
 {
-    const QString prefix = english ? QStringLiteral("Channel ") : QStringLiteral("Kanal ");
+    const QString prefix = QCoreApplication::translate("MainForm", "Channel ");
     const int number = channel + 1;
     return prefix + (number < 10 ? QStringLiteral(" ") : QString()) + QString::number(number);
 }

@@ -100,11 +100,13 @@ TEST_F(LanguageTest, OpenWindowsChangeAtOnceAndALaterWindowComesUpInTheLanguage)
     EXPECT_EQ(later.findChild<QCheckBox *>(QStringLiteral("chkLogEnable"))->text(),
               QStringLiteral("Logging aktivieren"));
     unloadOptions();
-    EXPECT_EQ(optionsDialog()->windowTitle(), QStringLiteral("Optionen"));
+    options = optionsDialog();
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Optionen"));
 
+    options->show();
     chooseLanguage(0);
     EXPECT_EQ(system->windowTitle(), QStringLiteral("Lumora System Messages"));
-    EXPECT_EQ(optionsDialog()->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Options"));
     EXPECT_EQ(later.findChild<QCheckBox *>(QStringLiteral("chkLogEnable"))->text(),
               QStringLiteral("Enable Logging"));
     system->hide();

@@ -2,6 +2,7 @@
 
 #include "audio/Locate.h"
 #include "core/SettingsStore.h"
+#include "language/LanguageLayer.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -88,6 +89,7 @@ TEST_F(OptionFollowers, LanguageAndLoggingRenameStripAndLogTab)
         form->strip().updChannelSelect->setValue(c.channel + 1);
         settingsStore().setFlag(K::Logging, c.logging);
         settingsStore().setText(K::Language, QLatin1String(c.language));
+        languageLayer().SetLanguageCaptions();   // as the language option does
         EXPECT_EQ(form->strip().frmSoundOptions->text(), QLatin1String(c.strip));
         EXPECT_EQ(form->channelTabs()->tabText(4), QLatin1String(c.tab));
         EXPECT_EQ(logSwitch->isChecked(), c.logging);

@@ -1,5 +1,7 @@
 #include "mainwindow/StripTexts.h"
 
+#include "language/LanguageLayer.h"
+
 #include <gtest/gtest.h>
 
 TEST(StripTexts, PanAndVolumeTexts)
@@ -16,11 +18,13 @@ TEST(StripTexts, PanAndVolumeTexts)
 
 TEST(StripTexts, StripCaptionPadsOneDigitChannels)
 {
-    EXPECT_EQ(stripCaption(0, true), QStringLiteral("Channel  1"));
-    EXPECT_EQ(stripCaption(8, true), QStringLiteral("Channel  9"));
-    EXPECT_EQ(stripCaption(9, true), QStringLiteral("Channel 10"));
-    EXPECT_EQ(stripCaption(3, false), QStringLiteral("Kanal  4"));
-    EXPECT_EQ(stripCaption(31, false), QStringLiteral("Kanal 32"));
+    EXPECT_EQ(stripCaption(0), QStringLiteral("Channel  1"));
+    EXPECT_EQ(stripCaption(8), QStringLiteral("Channel  9"));
+    EXPECT_EQ(stripCaption(9), QStringLiteral("Channel 10"));
+    languageLayer().loadTranslation(QStringLiteral("deutsch"));
+    EXPECT_EQ(stripCaption(3), QStringLiteral("Kanal  4"));
+    EXPECT_EQ(stripCaption(31), QStringLiteral("Kanal 32"));
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST(StripTexts, SurroundEntryFollowsFlagsAndChannelCount)

@@ -523,6 +523,90 @@
         <source>Opens the PDF manual</source>
         <translation>Öffnet die PDF Bedienungsanleitung</translation>
     </message>
+    <message>
+        <source>Output Device Channels: </source>
+        <translation>Ausgangsgerät Kanäle: </translation>
+    </message>
+    <message>
+        <source>File Bits: </source>
+        <translation>Datei Bits: </translation>
+    </message>
+    <message>
+        <source>File Channels: </source>
+        <translation>Datei Kanäle: </translation>
+    </message>
+    <message>
+        <source>File Samplerate: </source>
+        <translation>Datei Samplerate: </translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Input channel info...</source>
+        <translation>Kanal Information eingeben...</translation>
+    </message>
+    <message>
+        <source>Log (active)</source>
+        <translation>Log (aktiviert)</translation>
+    </message>
+    <message>
+        <source>All audio files </source>
+        <translation>Alle Audio-Dateien </translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>WAVE files (*.wav)</source>
+        <translation>WAVE Dateien (*.wav)</translation>
+    </message>
+    <message>
+        <source>AIFF files (*.aif)</source>
+        <translation>AIFF Dateien (*.aif)</translation>
+    </message>
+    <message>
+        <source>MP1/MP2 files (*.mp1 *.mp2)</source>
+        <translation>MP1/MP2 Dateien (*.mp1 *.mp2)</translation>
+    </message>
+    <message>
+        <source>MP3 files (*.mp3)</source>
+        <translation>MP3 Dateien (*.mp3)</translation>
+    </message>
+    <message>
+        <source>OGG VORBIS files (*.ogg)</source>
+        <translation>OGG VORBIS Dateien (*.ogg)</translation>
+    </message>
+    <message>
+        <source>Windows Media Audio files (*.wma)</source>
+        <translation>Windows Media Audio Dateien (*.wma)</translation>
+    </message>
+    <message>
+        <source>Open Soundfile(s)</source>
+        <translation>Sound Datei(en) öffnen</translation>
+    </message>
+    <message>
+        <source>The specified file: </source>
+        <translation>Die angegebene Datei: </translation>
+    </message>
+    <message>
+        <source>does not exist!</source>
+        <translation>ist nicht vorhanden!</translation>
+    </message>
+    <message>
+        <source>Error while loading soundfile</source>
+        <translation>Fehler beim Laden von Sound Datei</translation>
+    </message>
+    <message>
+        <source>Audio engine error while loading:</source>
+        <translation>Audio Engine Fehler beim Laden von:</translation>
+    </message>
+    <message>
+        <source>Channel </source>
+        <translation>Kanal </translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -569,7 +653,7 @@
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
 </context>
 </TS>
