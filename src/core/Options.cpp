@@ -111,11 +111,6 @@ const FrameSlot kFrames[] = {
     {"frmOptionsDisplayLD1", &Options::frmOptionsDisplayLD1},
 };
 
-QString tr2(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
-
 template<typename T>
 T *named(T *widget, const char *name)
 {
@@ -127,20 +122,20 @@ T *named(T *widget, const char *name)
 QString gpioFunctionList(bool inputs)
 {
     QStringList names;
-    names << tr2("OFF (no function assigned)", "AUS (keine Funktion gewählt)");
+    names << Options::tr("OFF (no function assigned)");
     for (int c = 1; c <= kChannelCount; ++c)
-        names << tr2("PLAY/STOP Channel ", "START/STOP Kanal ") + QString::number(c);
+        names << Options::tr("PLAY/STOP Channel ") + QString::number(c);
     if (inputs) {
-        names << tr2("STOP All Channels", "STOP alle Kanäle") << tr2("Next Preset", "Nächstes Preset")
-              << tr2("Previous Preset", "Voriges Preset") << tr2("Recall Preset", "Preset Abrufen")
-              << tr2("Pause Preset", "Preset Pause")
-              << tr2("Rollback Preset", "Preset Zurückspulen")
-              << tr2("Roll FWD Preset", "Preset Vorspulen") << tr2("Continue", "Fortsetzen")
-              << tr2("Repeat", "Wiederholen")
-              << tr2("Select next channel", "Nächsten Kanal auswählen")
-              << tr2("Select previous channel", "Vorigen Kanal auswählen")
-              << tr2("Select next sound", "Nächsten Sound auswählen")
-              << tr2("Select previous sound", "Vorigen Sound auswählen");
+        names << Options::tr("STOP All Channels") << Options::tr("Next Preset")
+              << Options::tr("Previous Preset") << Options::tr("Recall Preset")
+              << Options::tr("Pause Preset")
+              << Options::tr("Rollback Preset")
+              << Options::tr("Roll FWD Preset") << Options::tr("Continue")
+              << Options::tr("Repeat")
+              << Options::tr("Select next channel")
+              << Options::tr("Select previous channel")
+              << Options::tr("Select next sound")
+              << Options::tr("Select previous sound");
     } else {
         for (int f = 1; f <= 8; ++f)
             names << QStringLiteral("X-Keys F") + QString::number(f);
@@ -386,9 +381,7 @@ bool Options::cmdSave_Click()
     ProgramState &g = globals();
     if (!SaveRegistrySettings()) {
         ShowErrorMessage(QStringLiteral("Save Options/cmdSave"),
-                         RunError{75, tr2("The settings file could not be written: ",
-                                          "Die Einstellungsdatei konnte nicht geschrieben "
-                                          "werden: ")
+                         RunError{75, tr("The settings file could not be written: ")
                                           + settingsFilePath()});
         return false;
     }
@@ -415,8 +408,8 @@ bool Options::cmdSave_Click()
     if (unusable(playlist))
         return *lookupFailed;
     if (!playlist.isEmpty() && !FileExists(playlist)) {
-        if (askAboutPath(frmOptionsPlaylist, tr2("Default Playlist File", "Vorgabe Playlist Datei"),
-                         playlist, tr2("File does not exist!", "Datei ist nicht vorhanden!"),
+        if (askAboutPath(frmOptionsPlaylist, Options::tr("Default Playlist File"),
+                         playlist, Options::tr("File does not exist!"),
                          true)) {
             focusField(QStringLiteral("txtDefaultPlayList"));
             return false;
@@ -430,9 +423,9 @@ bool Options::cmdSave_Click()
         return *lookupFailed;
     if (!playlistFolder.isEmpty() && !DirExists(playlistFolder)) {
         if (askAboutPath(frmOptionsPlaylist,
-                         tr2("Default Playlist Directory", "Vorgabe Playlist Verzeichnis"),
+                         Options::tr("Default Playlist Directory"),
                          playlistFolder,
-                         tr2("is not a valid pathname!", "ist kein gültiger Pfadname!"), true)) {
+                         Options::tr("is not a valid pathname!"), true)) {
             focusField(QStringLiteral("txtDefaultPlayListDir"));
             return false;
         }
@@ -445,8 +438,8 @@ bool Options::cmdSave_Click()
     if (unusable(soundFolder))
         return *lookupFailed;
     if (!soundFolder.isEmpty() && !DirExists(soundFolder)) {
-        askAboutPath(frmOptionsSoundlist, tr2("Default Sound Directory", "Vorgabe Sound Verzeichnis"),
-                     soundFolder, tr2("is not a valid pathname!", "ist kein gültiger Pfadname!"),
+        askAboutPath(frmOptionsSoundlist, Options::tr("Default Sound Directory"),
+                     soundFolder, Options::tr("is not a valid pathname!"),
                      false);
         focusField(QStringLiteral("txtDefaultSoundPath"));
         return false;
@@ -629,10 +622,10 @@ void Options::lbxFTPList_Click()
 void Options::btnNew_Click()
 {
     if (lbxFTPList->count() >= kFtpSites) {
-        ui::message(tr2("FTP List full.", "FTP Liste voll.") + QLatin1Char(' ')
+        ui::message(Options::tr("FTP List full.") + QLatin1Char(' ')
                         + QString::number(kFtpSites)
-                        + tr2(" entries used!", " Einträge benutzt!"),
-                    tr2("List Error", "Listenfehler"), ui::Icon::Critical, ui::Buttons::Ok, this);
+                        + Options::tr(" entries used!"),
+                    Options::tr("List Error"), ui::Icon::Critical, ui::Buttons::Ok, this);
         return;
     }
     // A free entry: not listed, and preferably holding nothing at all.

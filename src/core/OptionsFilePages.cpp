@@ -74,8 +74,7 @@ void buildSoundlistPage(Options &options)
             "btnEditorSelect", [&options] {
                 ui::FileDialog dialog;
                 dialog.folder = QStringLiteral("/");
-                dialog.filters = {optionsText("All files (*)", "Alle Dateien (*)"),
-                                  QStringLiteral("Wave Editor (*)")};
+                dialog.filters = {Options::tr("All files (*)"), QStringLiteral("Wave Editor (*)")};
                 dialog.filterIndex = 1;
                 const std::optional<ui::FileChoice> choice =
                     ui::service().openFile(dialog, false, &options);
@@ -99,11 +98,10 @@ void buildPlaylistPage(Options &options)
     pathRow(page, grid, 0, "Default Playlist:", "txtDefaultPlayList", K::DefaultPlayList,
             "btnPlaylistSelect", [&options] {
                 ui::FileDialog dialog;
-                dialog.title = optionsText("Select Default Playlist", "Vorgabe Playlist auswählen");
+                dialog.title = Options::tr("Select Default Playlist");
                 dialog.folder = ProgramFolder();
-                dialog.filters = {optionsText("All files (*)", "Alle Dateien (*)"),
-                                  optionsText("Playlist files (*.lum)",
-                                              "Playlist Dateien (*.lum)")};
+                dialog.filters = {Options::tr("All files (*)"),
+                                  Options::tr("Playlist files (*.lum)")};
                 dialog.filterIndex = 1;
                 const std::optional<ui::FileChoice> choice =
                     ui::service().openFile(dialog, false, &options);

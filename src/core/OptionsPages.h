@@ -14,9 +14,6 @@ void buildSoundlistPage(Options &options);
 void buildPlaylistPage(Options &options);
 void buildLogPage(Options &options);
 
-// The English or German text, by the language of the moment.
-QString optionsText(const char *english, const char *german);
-
 // The touch panel's left edge in twips for "Auto": the primary screen's width, so the panel
 // opens on a second screen to the right.
 int touchAutoPositionTwips(int screenWidthPixels);

@@ -62,11 +62,6 @@ const std::array<K, 3> kFlashKeys{K::FlashStatePlay, K::FlashStatePause, K::Flas
 
 } // namespace
 
-QString optionsText(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
-
 int touchAutoPositionTwips(int screenWidthPixels)
 {
     return screenWidthPixels * kTwipsPerPixel;
@@ -132,9 +127,8 @@ void buildInterfacePage(Options &options)
     grid->addWidget(reset, int(kColours.size()), 2);
     QObject::connect(reset, &QPushButton::clicked, reset, [&options] {
         const ui::Answer answer =
-            ui::message(optionsText("Reset all colors to their default values?",
-                                    "Alle Farben auf die Standardwerte zurücksetzen?"),
-                        optionsText("PLAY button color", "PLAY Button Farbe"), ui::Icon::Question,
+            ui::message(Options::tr("Reset all colors to their default values?"),
+                        Options::tr("PLAY button color"), ui::Icon::Question,
                         ui::Buttons::OkCancel, &options);
         if (answer != ui::Answer::Ok)
             return;

@@ -6,6 +6,7 @@
 #include "core/Seams.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
+#include "language/LanguageLayer.h"
 #include "platform/keyring/MemoryKeyring.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -360,6 +361,7 @@ TEST_F(OptionsTest, ListsAreBuiltInTheLanguageOfTheMoment)
 
     unloadOptions();
     globals().Language = QStringLiteral("deutsch");
+    languageLayer().loadTranslation(globals().Language);
     optionsDialog();
     in = t.GPIFunctionList.split('|');
     EXPECT_EQ(in[1], "START/STOP Kanal 1");
@@ -367,6 +369,7 @@ TEST_F(OptionsTest, ListsAreBuiltInTheLanguageOfTheMoment)
     // Built once: a later language switch leaves them.
     globals().Language = QStringLiteral("english");
     EXPECT_EQ(t.GPIFunctionList.split('|')[0], "AUS (keine Funktion gewählt)");
+    languageLayer().loadTranslation(globals().Language);
 }
 
 } // namespace

@@ -618,6 +618,122 @@
         <source>Save all settings and close the dialog</source>
         <translation>Alle Einstellungen speichern und Dialog schliessen</translation>
     </message>
+    <message>
+        <source>OFF (no function assigned)</source>
+        <translation>AUS (keine Funktion gewählt)</translation>
+    </message>
+    <message>
+        <source>PLAY/STOP Channel </source>
+        <translation>START/STOP Kanal </translation>
+    </message>
+    <message>
+        <source>STOP All Channels</source>
+        <translation>STOP alle Kanäle</translation>
+    </message>
+    <message>
+        <source>Next Preset</source>
+        <translation>Nächstes Preset</translation>
+    </message>
+    <message>
+        <source>Previous Preset</source>
+        <translation>Voriges Preset</translation>
+    </message>
+    <message>
+        <source>Recall Preset</source>
+        <translation>Preset Abrufen</translation>
+    </message>
+    <message>
+        <source>Pause Preset</source>
+        <translation>Preset Pause</translation>
+    </message>
+    <message>
+        <source>Rollback Preset</source>
+        <translation>Preset Zurückspulen</translation>
+    </message>
+    <message>
+        <source>Roll FWD Preset</source>
+        <translation>Preset Vorspulen</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Select next channel</source>
+        <translation>Nächsten Kanal auswählen</translation>
+    </message>
+    <message>
+        <source>Select previous channel</source>
+        <translation>Vorigen Kanal auswählen</translation>
+    </message>
+    <message>
+        <source>Select next sound</source>
+        <translation>Nächsten Sound auswählen</translation>
+    </message>
+    <message>
+        <source>Select previous sound</source>
+        <translation>Vorigen Sound auswählen</translation>
+    </message>
+    <message>
+        <source>The settings file could not be written: </source>
+        <translation>Die Einstellungsdatei konnte nicht geschrieben werden: </translation>
+    </message>
+    <message>
+        <source>Default Playlist File</source>
+        <translation>Vorgabe Playlist Datei</translation>
+    </message>
+    <message>
+        <source>File does not exist!</source>
+        <translation>Datei ist nicht vorhanden!</translation>
+    </message>
+    <message>
+        <source>Default Playlist Directory</source>
+        <translation>Vorgabe Playlist Verzeichnis</translation>
+    </message>
+    <message>
+        <source>is not a valid pathname!</source>
+        <translation>ist kein gültiger Pfadname!</translation>
+    </message>
+    <message>
+        <source>Default Sound Directory</source>
+        <translation>Vorgabe Sound Verzeichnis</translation>
+    </message>
+    <message>
+        <source>FTP List full.</source>
+        <translation>FTP Liste voll.</translation>
+    </message>
+    <message>
+        <source> entries used!</source>
+        <translation> Einträge benutzt!</translation>
+    </message>
+    <message>
+        <source>List Error</source>
+        <translation>Listenfehler</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Select Default Playlist</source>
+        <translation>Vorgabe Playlist auswählen</translation>
+    </message>
+    <message>
+        <source>Playlist files (*.lum)</source>
+        <translation>Playlist Dateien (*.lum)</translation>
+    </message>
+    <message>
+        <source>Reset all colors to their default values?</source>
+        <translation>Alle Farben auf die Standardwerte zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>PLAY button color</source>
+        <translation>PLAY Button Farbe</translation>
+    </message>
 </context>
 <context>
     <name>QColorDialog</name>
