@@ -5,6 +5,7 @@
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPointer>
@@ -150,12 +151,10 @@ void AddAudioDebugMessage(const QString &text, bool show)
 
 QString errorMessageText(const QString &procedure, const RunError &error)
 {
-    const bool english = isEnglish();
-    return (english ? QStringLiteral("Error ") : QStringLiteral("Fehler "))
+    return QCoreApplication::translate("ShowErrorMessage", "Error ")
            + QString::number(error.number) + QStringLiteral(" = \"") + error.description
            + QStringLiteral("\"\r")
-           + (english ? QStringLiteral("reported in module '")
-                      : QStringLiteral("aufgetreten in Modul '"))
+           + QCoreApplication::translate("ShowErrorMessage", "reported in module '")
            + procedure + QStringLiteral("'\r");
 }
 

@@ -1,6 +1,6 @@
 #include "core/EnteredText.h"
 
-#include "core/ProgramState.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -18,9 +18,9 @@ QString cut(const QString &text, int width)
     return text.left(end);
 }
 
-QString markRefusal(const QString &text, const QString &english, const QString &german)
+QString markRefusal(const QString &text, const char *english)
 {
-    return (isEnglish() ? english : german).arg(text);
+    return QCoreApplication::translate("EnteredText", english).arg(text);
 }
 
 KeptText nameOrInfo(const QString &typed, int width)
@@ -41,10 +41,9 @@ KeptText textForPlaylist(const QString &typed, PlaylistTextKind kind)
         if (out.text == QLatin1String("~") || out.text == QLatin1String("empty")) {
             out.refusal = markRefusal(
                 out.text,
-                QStringLiteral("A preset cannot be named \"%1\": the playlist file uses this "
-                               "name to mark the end of the presets or a free place."),
-                QStringLiteral("Ein Preset kann nicht \"%1\" heißen: die Playlist-Datei "
-                               "markiert damit das Ende der Presets oder einen freien Platz."));
+                QT_TRANSLATE_NOOP("EnteredText",
+                                  "A preset cannot be named \"%1\": the playlist file uses this "
+                                  "name to mark the end of the presets or a free place."));
         }
         return out;
     }
@@ -57,10 +56,9 @@ KeptText textForPlaylist(const QString &typed, PlaylistTextKind kind)
     KeptText out{typed, {}};
     if (hasLineBreak(typed)) {
         out.refusal = markRefusal(
-            typed, QStringLiteral("The file name \"%1\" contains a line break, which a playlist "
-                                  "file cannot hold. Please rename the file."),
-            QStringLiteral("Der Dateiname \"%1\" enthält einen Zeilenumbruch, den eine "
-                           "Playlist-Datei nicht aufnehmen kann. Bitte die Datei umbenennen."));
+            typed, QT_TRANSLATE_NOOP("EnteredText",
+                                     "The file name \"%1\" contains a line break, which a "
+                                     "playlist file cannot hold. Please rename the file."));
         return out;
     }
     const bool soundMark = kind == PlaylistTextKind::SoundPath &&
@@ -68,10 +66,8 @@ KeptText textForPlaylist(const QString &typed, PlaylistTextKind kind)
     const bool scriptMark = kind == PlaylistTextKind::ScriptPath && typed == QLatin1String("-");
     if (soundMark || scriptMark) {
         out.refusal = markRefusal(
-            typed, QStringLiteral("The file name \"%1\" cannot be kept in a playlist file: the "
-                                  "file uses it as a mark."),
-            QStringLiteral("Der Dateiname \"%1\" kann nicht in einer Playlist-Datei stehen: die "
-                           "Datei verwendet ihn als Markierung."));
+            typed, QT_TRANSLATE_NOOP("EnteredText", "The file name \"%1\" cannot be kept in a "
+                                                    "playlist file: the file uses it as a mark."));
     }
     return out;
 }

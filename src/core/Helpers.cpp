@@ -282,8 +282,7 @@ bool IsOdd(std::int64_t number)
 
 QString BrowseForFolder(QWidget *owner)
 {
-    const QString title = isEnglish() ? QStringLiteral("Please select a folder:")
-                                      : QStringLiteral("Bitte wählen Sie einen Ordner aus:");
+    const QString title = QCoreApplication::translate("Helpers", "Please select a folder:");
     return ui::service().folder(title, QString(), owner).value_or(QString());
 }
 
@@ -308,20 +307,19 @@ void LaunchPDFManual()
     if (ShellOpenDocument(file) >= 33)
         return;
     const QString crlf = QStringLiteral("\r\n");
-    const QStringList lines =
-        isEnglish()
-            ? QStringList{QStringLiteral("It was not possible to launch the PDF manual!"), {},
-                          QStringLiteral("The following reasons are possible:"),
-                          QStringLiteral("1. The PDF manual was not installed during the Lumora setup !?"),
-                          QStringLiteral("2. The Acrobat Reader Program is not installed on this PC !?"),
-                          QStringLiteral("(Both files can be found on the Lumora Installation CD)")}
-            : QStringList{QStringLiteral("Es war nicht möglich das PDF Handbuch aufzurufen!"), {},
-                          QStringLiteral("Folgene Gründe sind möglich:"),
-                          QStringLiteral("1. Das PDF Handbuch wurde während des Lumora Setups nicht installiert !?"),
-                          QStringLiteral("2. Das Acrobat Reader Programm wurde auf diesem PC nicht installiert !?"),
-                          QStringLiteral("(Beide Dateien befinden sich auf der Lumora Installations CD)")};
-    ui::message(lines.join(crlf), isEnglish() ? QStringLiteral("Lumora Help")
-                                              : QStringLiteral("Lumora Hilfe"),
+    const auto text = [](const char *english) {
+        return QCoreApplication::translate("Helpers", english);
+    };
+    const QStringList lines{
+        text(QT_TRANSLATE_NOOP("Helpers", "It was not possible to launch the PDF manual!")), {},
+        text(QT_TRANSLATE_NOOP("Helpers", "The following reasons are possible:")),
+        text(QT_TRANSLATE_NOOP("Helpers",
+                               "1. The PDF manual was not installed during the Lumora setup !?")),
+        text(QT_TRANSLATE_NOOP("Helpers",
+                               "2. The Acrobat Reader Program is not installed on this PC !?")),
+        text(QT_TRANSLATE_NOOP("Helpers",
+                               "(Both files can be found on the Lumora Installation CD)"))};
+    ui::message(lines.join(crlf), text(QT_TRANSLATE_NOOP("Helpers", "Lumora Help")),
                 ui::Icon::Exclamation);
 }
 

@@ -335,22 +335,15 @@ std::optional<RunError> pathLookupError(const QString &path)
 
 void showPathLookupError(const RunError &error, const QString &path, QWidget *owner)
 {
-    const bool english = isEnglish();
-    QString text = (english ? QStringLiteral("Following Error has occured: ")
-                            : QStringLiteral("Folgender Fehler ist aufgetreten: "))
-                   + error.description + QStringLiteral("\r\n");
+    QString text = Options::tr("Following Error has occured: ") + error.description
+                   + QStringLiteral("\r\n");
     if (error.number == 52) {
-        text += english ? QStringLiteral("Network Path/Drive [ ") + path
-                              + QStringLiteral(" ] is not accessible!")
-                        : QStringLiteral("Netzwerk Pfad/Laufwerk [ ") + path
-                              + QStringLiteral(" ] ist nicht erreichbar!");
+        text += Options::tr("Network Path/Drive [ ") + path
+                + Options::tr(" ] is not accessible!");
     } else {
-        text += english ? QStringLiteral("The Pathname [ ") + path + QStringLiteral(" ] is wrong!")
-                        : QStringLiteral("Die Pfadangabe [ ") + path
-                              + QStringLiteral(" ] ist fehlerhaft!");
+        text += Options::tr("The Pathname [ ") + path + Options::tr(" ] is wrong!");
     }
-    ui::message(text, english ? QStringLiteral("Error") : QStringLiteral("Fehler"),
-                ui::Icon::Critical, ui::Buttons::Ok, owner);
+    ui::message(text, Options::tr("Error"), ui::Icon::Critical, ui::Buttons::Ok, owner);
 }
 
 } // namespace

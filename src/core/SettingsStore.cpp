@@ -6,6 +6,7 @@
 #include "core/Seams.h"
 #include "core/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -151,8 +152,7 @@ QString formatStored(const SettingInfo &info, const QVariant &value)
 
 QString noFunctionText()
 {
-    return isEnglish() ? QStringLiteral("OFF (no function assigned)")
-                       : QStringLiteral("AUS (keine Funktion gewählt)");
+    return QCoreApplication::translate("Options", "OFF (no function assigned)");
 }
 
 bool isGpioLineKey(K key, GpioStem stem)

@@ -111,11 +111,9 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
                                            ? QStringLiteral("english")
                                            : QStringLiteral("deutsch"));
     if (c.outputDeviceCount() <= 0) {
-        const bool english = language == QLatin1String("english");
-        ui::message(english ? QStringLiteral("No sound device found on this PC,\r\n"
-                                             "Lumora can not run!")
-                            : QStringLiteral("Kein Soundausgabegerät auf diesem PC\r\n"
-                                             "gefunden, Lumora kann nicht gestartet werden!"),
+        ui::message(QCoreApplication::translate("Main", "No sound device found on this PC,")
+                        + QStringLiteral("\r\n")
+                        + QCoreApplication::translate("Main", "Lumora can not run!"),
                     QStringLiteral("Error"), ui::Icon::Critical);
         return StartResult::NoSoundDevice;
     }

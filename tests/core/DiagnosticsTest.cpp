@@ -63,6 +63,7 @@ TEST_F(Diagnostics, ErrorBoxTextInBothLanguages)
     EXPECT_EQ(errorMessageText("Load_Playlist", error),
               "Error 53 = \"File not found\"\rreported in module 'Load_Playlist'\r");
     globals().Language = "deutsch";
+    languageLayer().loadTranslation(globals().Language);
     EXPECT_EQ(errorMessageText("Load_Playlist", error),
               "Fehler 53 = \"File not found\"\raufgetreten in Modul 'Load_Playlist'\r");
 
@@ -72,6 +73,7 @@ TEST_F(Diagnostics, ErrorBoxTextInBothLanguages)
     EXPECT_EQ(ui.messages[0].title, "Error!");
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
     EXPECT_TRUE(ui.messages[0].text.startsWith("Fehler 53"));
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(Diagnostics, NoPendingErrorShowsNothing)

@@ -4,6 +4,7 @@
 #include "core/RemoteFileBrowser.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
+#include "language/LanguageLayer.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -308,9 +309,11 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(store->text(K::Language), "english");
 
     globals().Language = QStringLiteral("deutsch");
+    languageLayer().loadTranslation(globals().Language);
     store->LoadRegistrySettings();
     EXPECT_EQ(store->text(gpioLineKey(GpioStem::LineFunctionText, 5)),
               "AUS (keine Funktion gewählt)");
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(SettingsStoreTest, FlagTextsInOtherLetterCase)

@@ -2,6 +2,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/Startup.h"
+#include "language/LanguageLayer.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -46,7 +47,17 @@ public:
 class Startup : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetGlobals(); }
+    // The program's language layer: Main installs the translation it reads.
+    void SetUp() override
+    {
+        resetGlobals();
+        seams().install(&languageLayer());
+    }
+    void TearDown() override
+    {
+        languageLayer().loadTranslation(QStringLiteral("english"));
+        seams().install(static_cast<LanguageSeam *>(nullptr));
+    }
 
     StartResult start(const QStringList &args = {})
     {

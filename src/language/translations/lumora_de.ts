@@ -2,6 +2,63 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>EnteredText</name>
+    <message>
+        <source>A preset cannot be named &quot;%1&quot;: the playlist file uses this name to mark the end of the presets or a free place.</source>
+        <translation>Ein Preset kann nicht &quot;%1&quot; heißen: die Playlist-Datei markiert damit das Ende der Presets oder einen freien Platz.</translation>
+    </message>
+    <message>
+        <source>The file name &quot;%1&quot; contains a line break, which a playlist file cannot hold. Please rename the file.</source>
+        <translation>Der Dateiname &quot;%1&quot; enthält einen Zeilenumbruch, den eine Playlist-Datei nicht aufnehmen kann. Bitte die Datei umbenennen.</translation>
+    </message>
+    <message>
+        <source>The file name &quot;%1&quot; cannot be kept in a playlist file: the file uses it as a mark.</source>
+        <translation>Der Dateiname &quot;%1&quot; kann nicht in einer Playlist-Datei stehen: die Datei verwendet ihn als Markierung.</translation>
+    </message>
+</context>
+<context>
+    <name>Helpers</name>
+    <message>
+        <source>Please select a folder:</source>
+        <translation>Bitte wählen Sie einen Ordner aus:</translation>
+    </message>
+    <message>
+        <source>It was not possible to launch the PDF manual!</source>
+        <translation>Es war nicht möglich das PDF Handbuch aufzurufen!</translation>
+    </message>
+    <message>
+        <source>The following reasons are possible:</source>
+        <translation>Folgene Gründe sind möglich:</translation>
+    </message>
+    <message>
+        <source>1. The PDF manual was not installed during the Lumora setup !?</source>
+        <translation>1. Das PDF Handbuch wurde während des Lumora Setups nicht installiert !?</translation>
+    </message>
+    <message>
+        <source>2. The Acrobat Reader Program is not installed on this PC !?</source>
+        <translation>2. Das Acrobat Reader Programm wurde auf diesem PC nicht installiert !?</translation>
+    </message>
+    <message>
+        <source>(Both files can be found on the Lumora Installation CD)</source>
+        <translation>(Beide Dateien befinden sich auf der Lumora Installations CD)</translation>
+    </message>
+    <message>
+        <source>Lumora Help</source>
+        <translation>Lumora Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>No sound device found on this PC,</source>
+        <translation>Kein Soundausgabegerät auf diesem PC</translation>
+    </message>
+    <message>
+        <source>Lumora can not run!</source>
+        <translation>gefunden, Lumora kann nicht gestartet werden!</translation>
+    </message>
+</context>
+<context>
     <name>MainForm</name>
     <message>
         <source>Restart</source>
@@ -734,6 +791,30 @@
         <source>PLAY button color</source>
         <translation>PLAY Button Farbe</translation>
     </message>
+    <message>
+        <source>Following Error has occured: </source>
+        <translation>Folgender Fehler ist aufgetreten: </translation>
+    </message>
+    <message>
+        <source>Network Path/Drive [ </source>
+        <translation>Netzwerk Pfad/Laufwerk [ </translation>
+    </message>
+    <message>
+        <source> ] is not accessible!</source>
+        <translation> ] ist nicht erreichbar!</translation>
+    </message>
+    <message>
+        <source>The Pathname [ </source>
+        <translation>Die Pfadangabe [ </translation>
+    </message>
+    <message>
+        <source> ] is wrong!</source>
+        <translation> ] ist fehlerhaft!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
 </context>
 <context>
     <name>QColorDialog</name>
@@ -747,6 +828,17 @@
     <message>
         <source>Select Font</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShowErrorMessage</name>
+    <message>
+        <source>Error </source>
+        <translation>Fehler </translation>
+    </message>
+    <message>
+        <source>reported in module &apos;</source>
+        <translation>aufgetreten in Modul &apos;</translation>
     </message>
 </context>
 <context>
