@@ -62,15 +62,11 @@ InitPlaylist::InitPlaylist(QWidget *parent)
 
 void InitPlaylist::setCaptions()
 {
-    const bool english = isEnglish();
-    setWindowTitle(english ? QStringLiteral("Initialising...") : QStringLiteral("Initialisieren..."));
-    chkInitPresets->setText(english ? QStringLiteral("Clear Preset Memory")
-                                    : QStringLiteral("Preset Speicher löschen"));
-    chkDeleteSounds->setText(english ? QStringLiteral("Clear Soundlists")
-                                     : QStringLiteral("Sound Listen löschen"));
-    chkClearPlaylists->setText(english ? QStringLiteral("Clear Playlists")
-                                       : QStringLiteral("Play Listen löschen"));
-    btnCancel->setText(english ? QStringLiteral("&Cancel") : QStringLiteral("&Abbruch"));
+    setWindowTitle(QCoreApplication::translate("InitPlaylist", "Initialising..."));
+    chkInitPresets->setText(QCoreApplication::translate("InitPlaylist", "Clear Preset Memory"));
+    chkDeleteSounds->setText(QCoreApplication::translate("InitPlaylist", "Clear Soundlists"));
+    chkClearPlaylists->setText(QCoreApplication::translate("InitPlaylist", "Clear Playlists"));
+    btnCancel->setText(QCoreApplication::translate("InitPlaylist", "&Cancel"));
     btnOK->setText(QStringLiteral("&OK"));
 }
 

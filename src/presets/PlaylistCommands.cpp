@@ -130,23 +130,22 @@ enum class Unreadable { Missing, NotOpened, NotAPlaylist };
 
 void reportUnreadable(Unreadable why)
 {
-    const bool english = isEnglish();
     QString text;
     switch (why) {
     case Unreadable::Missing:
-        text = english ? QStringLiteral("The specified file does not exist!")
-                       : QStringLiteral("Die angegebene Datei ist nicht vorhanden!");
+        text =
+            QCoreApplication::translate("PlaylistCommands", "The specified file does not exist!");
         break;
     case Unreadable::NotOpened:
-        text = english ? QStringLiteral("The specified file could not be opened!")
-                       : QStringLiteral("Die angegebene Datei konnte nicht geöffnet werden!");
+        text = QCoreApplication::translate("PlaylistCommands",
+                                           "The specified file could not be opened!");
         break;
     case Unreadable::NotAPlaylist:
-        text = english ? QStringLiteral("The specified file is not a Lumora playlist!")
-                       : QStringLiteral("Die angegebene Datei ist keine Lumora Playlist!");
+        text = QCoreApplication::translate("PlaylistCommands",
+                                           "The specified file is not a Lumora playlist!");
         break;
     }
-    ui::message(text, english ? QStringLiteral("File Error") : QStringLiteral("Datei Fehler"),
+    ui::message(text, QCoreApplication::translate("PlaylistCommands", "File Error"),
                 ui::Icon::Critical);
 }
 
@@ -156,12 +155,11 @@ bool refuseDuringRecall()
 {
     if (!globals().SceneRecalling)
         return false;
-    const bool english = isEnglish();
-    ui::message(english ? QStringLiteral("A preset is being recalled.\r\nPlease load the "
-                                         "playlist again when it is done.")
-                        : QStringLiteral("Ein Preset wird gerade geladen.\r\nBitte die Playlist "
-                                         "danach erneut laden."),
-                english ? QStringLiteral("File Error") : QStringLiteral("Datei Fehler"),
+    ui::message(QCoreApplication::translate("PlaylistCommands", "A preset is being recalled.") +
+                    QStringLiteral("\r\n") +
+                    QCoreApplication::translate("PlaylistCommands",
+                                                "Please load the playlist again when it is done."),
+                QCoreApplication::translate("PlaylistCommands", "File Error"),
                 ui::Icon::Exclamation);
     return true;
 }
@@ -198,14 +196,11 @@ ui::FileDialog playlistDialog(const QString &title)
     ProgramState &g = globals();
     if (!FolderExists(g.PlaylistFolder))
         g.PlaylistFolder.clear();
-    const bool english = isEnglish();
     ui::FileDialog d;
     d.title = title;
     d.folder = playlistDialogFolder();
-    d.filters = english ? QStringList{QStringLiteral("All files (*.*)"),
-                                      QStringLiteral("Playlist files (*.lum)")}
-                        : QStringList{QStringLiteral("Alle Dateien (*.*)"),
-                                      QStringLiteral("Playlist Dateien (*.lum)")};
+    d.filters = {QCoreApplication::translate("PlaylistCommands", "All files (*.*)"),
+                 QCoreApplication::translate("PlaylistCommands", "Playlist files (*.lum)")};
     d.filterIndex = 1;
     // The writer asks before it replaces a file.
     d.confirmOverwrite = false;
@@ -214,8 +209,8 @@ ui::FileDialog playlistDialog(const QString &title)
 
 std::optional<QString> askSavePath()
 {
-    ui::FileDialog d = playlistDialog(isEnglish() ? QStringLiteral("Save Playlist")
-                                                  : QStringLiteral("Playlist speichern"));
+    ui::FileDialog d =
+        playlistDialog(QCoreApplication::translate("PlaylistCommands", "Save Playlist"));
     d.fileName = globals().PlaylistName;
     const std::optional<ui::FileChoice> choice = ui::service().saveFile(d);
     if (!choice || choice->paths.isEmpty())
@@ -371,8 +366,8 @@ void loadPlaylistFromDialog()
 {
     try {
         const MidiInputPause midi;
-        const ui::FileDialog d = playlistDialog(isEnglish() ? QStringLiteral("Open Playlist")
-                                                            : QStringLiteral("Playlist öffnen"));
+        const ui::FileDialog d =
+            playlistDialog(QCoreApplication::translate("PlaylistCommands", "Open Playlist"));
         const std::optional<ui::FileChoice> choice = ui::service().openFile(d, true);
         if (!choice || choice->paths.isEmpty())
             return;

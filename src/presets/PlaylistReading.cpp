@@ -156,12 +156,11 @@ bool lastPresetsOverflow(int count)
 
 void presetMemoryExceeded()
 {
-    const bool english = isEnglish();
-    ui::message(english
-                    ? QStringLiteral("This Playlist exceeds the\r\navailable Preset memory space!")
-                    : QStringLiteral("Diese Playlist ist grösser als der\r\nreservierte Preset "
-                                     "Speicher!"),
-                QStringLiteral("Lumora"), ui::Icon::Exclamation);
+    ui::message(
+        QCoreApplication::translate("PlaylistReading", "This Playlist exceeds the") +
+            QStringLiteral("\r\n") +
+            QCoreApplication::translate("PlaylistReading", "available Preset memory space!"),
+        QStringLiteral("Lumora"), ui::Icon::Exclamation);
     if (g_checkingOnly)
         return;
     Clear_Scene_Memory();
@@ -200,20 +199,16 @@ std::optional<QString> versionLine(QFile &file)
 
 void reportMissingSound(const QString &path, bool pathInMessage)
 {
-    const bool english = isEnglish();
     QString text;
     if (pathInMessage) {
-        text =
-            english
-                ? QStringLiteral("The specified file: \r\n%1\r\ndoes not exist!").arg(path)
-                : QStringLiteral("Die angegebene Datei: \r\n%1\r\nist nicht vorhanden!").arg(path);
+        const QString crlf = QStringLiteral("\r\n");
+        text = QCoreApplication::translate("PlaylistReading", "The specified file: ") + crlf +
+               path + crlf + QCoreApplication::translate("PlaylistReading", "does not exist!");
     } else {
-        text = english ? QStringLiteral("The specified file does not exist!")
-                       : QStringLiteral("Die angegebene Datei ist nicht vorhanden");
+        text = QCoreApplication::translate("PlaylistReading", "The specified file does not exist!");
     }
     ui::message(text,
-                english ? QStringLiteral("Error while loading soundfile")
-                        : QStringLiteral("Fehler beim Laden von Sound Datei"),
+                QCoreApplication::translate("PlaylistReading", "Error while loading soundfile"),
                 ui::Icon::Critical);
 }
 
@@ -420,18 +415,14 @@ void selectDevicesByName()
 void reportReadError(int version, const ReadError &error)
 {
     if (error.number == 52) {
-        const bool english = isEnglish();
-        ui::message(english ? QStringLiteral("File or drive not found!")
-                            : QStringLiteral("Datei oder Laufwerk nicht gefunden!"),
-                    english ? QStringLiteral("Error 52 while loading file")
-                            : QStringLiteral("Fehler 52 beim Laden von Datei"),
+        ui::message(QCoreApplication::translate("PlaylistReading", "File or drive not found!"),
+                    QCoreApplication::translate("PlaylistReading", "Error 52 while loading file"),
                     ui::Icon::Critical);
         return;
     }
     QString procedure = QStringLiteral("Load_Playlist_From_Disk / Format %1").arg(version);
     if (error.line > 0)
-        procedure += (isEnglish() ? QStringLiteral(", line %1") : QStringLiteral(", Zeile %1"))
-                         .arg(error.line);
+        procedure += QCoreApplication::translate("PlaylistReading", ", line %1").arg(error.line);
     ShowErrorMessage(procedure, RunError{error.number, error.description});
 }
 

@@ -11,6 +11,7 @@
 #include "core/Seams.h"
 #include "platform/ui/UiService.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -31,10 +32,8 @@ bool overwriteAgreed(const QString &path)
 {
     if (!QFileInfo(path).exists())
         return true;
-    const bool english = isEnglish();
-    return ui::message(english ? QStringLiteral("File exists! Overwrite?")
-                               : QStringLiteral("Datei schon vorhanden! Überschreiben?"),
-                       english ? QStringLiteral("File Error") : QStringLiteral("Datei Fehler"),
+    return ui::message(QCoreApplication::translate("PlaylistWriter", "File exists! Overwrite?"),
+                       QCoreApplication::translate("PlaylistWriter", "File Error"),
                        ui::Icon::Question, ui::Buttons::YesNo) == ui::Answer::Yes;
 }
 
@@ -90,8 +89,8 @@ void appendBlocks(QStringList &lines, PleaseWaitScope &wait)
 
 std::optional<RunError> writePlaylist(const QString &path)
 {
-    PleaseWaitScope wait("Saving Playlist - please wait...",
-                         "Playlist wird gespeichert - bitte warten...");
+    PleaseWaitScope wait(
+        QCoreApplication::translate("PlaylistWriter", "Saving Playlist - please wait..."));
     // The previous file is replaced only by the commit at the end; until then it stays whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -3,11 +3,10 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 
-PleaseWaitScope::PleaseWaitScope(const char *english, const char *german)
+PleaseWaitScope::PleaseWaitScope(const QString &text)
 {
     seams().mainWindow().setBusyCursor(true);
-    globals().UserMessageText =
-        isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
+    globals().UserMessageText = text;
     seams().pleaseWait().setProgress(0);
     seams().pleaseWait().show(true);
 }

@@ -7,8 +7,8 @@
 class PleaseWaitScope
 {
 public:
-    // Shows the text (English or German by the language) with the progress bar visible.
-    PleaseWaitScope(const char *english, const char *german);
+    // Shows the text, in the language in force, with the progress bar visible.
+    explicit PleaseWaitScope(const QString &text);
     ~PleaseWaitScope();
     PleaseWaitScope(const PleaseWaitScope &) = delete;
     PleaseWaitScope &operator=(const PleaseWaitScope &) = delete;

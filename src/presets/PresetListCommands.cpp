@@ -129,9 +129,8 @@ void insertPreset(bool after)
         return;
     SceneMemoryState &m = sceneMemory();
     if (m.SceneClipboard.isEmpty()) {
-        ui::message(isEnglish() ? QStringLiteral("Clipboard empty - no Preset to insert")
-                                : QStringLiteral("Clipboard leer - kein Preset zum Einfügen "
-                                                 "vorhanden"),
+        ui::message(QCoreApplication::translate("PresetListCommands",
+                                                "Clipboard empty - no Preset to insert"),
                     QStringLiteral("Error"), ui::Icon::Exclamation);
         return;
     }
@@ -152,7 +151,7 @@ void insertNewPreset(bool after)
     // The record keeps what stood at its place before the move: a copy of the selected preset
     // before it, of the following one after it.
     sceneMemory().SceneMemory[p].SceneName =
-        isEnglish() ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");
+        QCoreApplication::translate("PresetListCommands", "New Preset");
     showInsertedPreset(p);
 }
 
@@ -161,10 +160,8 @@ void renamePreset()
     PresetList &list = presetList();
     if (!validSelection())
         return;
-    const bool english = isEnglish();
     const std::optional<QString> answer = ui::service().inputBox(
-        english ? QStringLiteral("New name for this Preset...")
-                : QStringLiteral("Neuer Name für dieses Preset..."),
+        QCoreApplication::translate("PresetListCommands", "New name for this Preset..."),
         QStringLiteral("Lumora"), list.items[list.ListIndex].trimmed());
     QCoreApplication::processEvents();
     if (!answer || !validSelection())
@@ -189,12 +186,9 @@ void removeAllPresets()
     PresetList &list = presetList();
     if (list.ListCount() == 0)
         return;
-    const bool english = isEnglish();
-    const ui::Answer answer = ui::message(english ? QStringLiteral("Delete all Presets from list")
-                                                  : QStringLiteral("Alle Presets aus der Liste "
-                                                                   "löschen"),
-                                          QStringLiteral("Lumora"), ui::Icon::Question,
-                                          ui::Buttons::YesNo);
+    const ui::Answer answer = ui::message(
+        QCoreApplication::translate("PresetListCommands", "Delete all Presets from list"),
+        QStringLiteral("Lumora"), ui::Icon::Question, ui::Buttons::YesNo);
     if (answer == ui::Answer::No)
         return;
     Clear_Scene_Memory();

@@ -141,12 +141,10 @@ bool refuseWhenPresetListFull()
     const int maxScenes = globals().MaxScenes;
     if (g_memory.lbx_SceneMemory.ListCount() < maxScenes)
         return false;
-    const bool english = isEnglish();
-    ui::message(english
-                    ? QStringLiteral("Preset memory full (%1 entries used)").arg(maxScenes)
-                    : QStringLiteral("Preset Speicher voll (%1 Einträge benutzt)").arg(maxScenes),
-                english ? QStringLiteral("Memory Error") : QStringLiteral("Memory Fehler"),
-                ui::Icon::Critical, ui::Buttons::Ok);
+    ui::message(QCoreApplication::translate("SceneMemory", "Preset memory full (%1 entries used)")
+                    .arg(maxScenes),
+                QCoreApplication::translate("SceneMemory", "Memory Error"), ui::Icon::Critical,
+                ui::Buttons::Ok);
     return true;
 }
 
@@ -155,7 +153,7 @@ void Add_Scene()
     PresetList &list = g_memory.lbx_SceneMemory;
     if (refuseWhenPresetListFull())
         return;
-    const QString name = isEnglish() ? QStringLiteral("New Preset") : QStringLiteral("Neues Preset");
+    const QString name = QCoreApplication::translate("SceneMemory", "New Preset");
     list.items.append(name);
     list.ListIndex = list.ListCount() - 1;
     presetListsChanged();
@@ -175,11 +173,9 @@ void Delete_Scene(bool Ask)
     if (list.ListCount() < 2)
         return;
     if (Ask) {
-        const bool english = isEnglish();
-        const ui::Answer answer =
-            ui::message(english ? QStringLiteral("Delete this Preset from the list")
-                                : QStringLiteral("Dieses Preset aus der Liste löschen"),
-                        QStringLiteral("Lumora"), ui::Icon::Question, ui::Buttons::YesNo);
+        const ui::Answer answer = ui::message(
+            QCoreApplication::translate("SceneMemory", "Delete this Preset from the list"),
+            QStringLiteral("Lumora"), ui::Icon::Question, ui::Buttons::YesNo);
         if (answer != ui::Answer::Yes)
             return;
     }
@@ -225,8 +221,8 @@ void recallWithoutAutostart()
 
 void Save_Current_Scene()
 {
-    PleaseWaitScope wait("Saving Preset - please wait...",
-                         "Preset wird gespeichert - bitte warten...");
+    PleaseWaitScope wait(
+        QCoreApplication::translate("SceneMemory", "Saving Preset - please wait..."));
     wait.setProgress(1, 1);
     QCoreApplication::processEvents();
     Store_Scene(globals().CurrentScene, true);

@@ -55,8 +55,8 @@ public:
     }
     void startWaitWindow()
     {
-        m_wait = std::make_unique<PleaseWaitScope>("Loading Preset - please wait...",
-                                                   "Preset wird geladen - bitte warten...");
+        m_wait = std::make_unique<PleaseWaitScope>(
+            QCoreApplication::translate("SceneRecall", "Loading Preset - please wait..."));
     }
     PleaseWaitScope &wait() { return *m_wait; }
     void startPanels()

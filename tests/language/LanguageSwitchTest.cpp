@@ -2,9 +2,11 @@
 #include "LanguageFixture.h"
 
 #include "core/Diagnostics.h"
+#include "presets/SceneMemory.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
@@ -110,6 +112,23 @@ TEST_F(LanguageTest, OpenWindowsChangeAtOnceAndALaterWindowComesUpInTheLanguage)
     EXPECT_EQ(later.findChild<QCheckBox *>(QStringLiteral("chkLogEnable"))->text(),
               QStringLiteral("Enable Logging"));
     system->hide();
+}
+
+TEST_F(LanguageTest, TextsMadeAtRunTimeTakeTheLanguageInForce)
+{
+    resetSceneMemory();
+    chooseLanguage(1);
+    Add_Scene();
+    EXPECT_EQ(sceneMemory().lbx_SceneMemory.items.value(0), QStringLiteral("Neues Preset"));
+    EXPECT_TRUE(errorMessageText(QStringLiteral("Main"), RunError{5, QStringLiteral("x")})
+                    .startsWith(QStringLiteral("Fehler 5 = ")));
+    form->DisplaySoundInfo(0);
+    EXPECT_EQ(form->strip().lblInfoFileBits->text(), QStringLiteral("Datei Bits: -"));
+
+    chooseLanguage(0);
+    form->DisplaySoundInfo(0);
+    EXPECT_EQ(form->strip().lblInfoFileBits->text(), QStringLiteral("File Bits: -"));
+    resetSceneMemory();
 }
 
 TEST_F(LanguageTest, ALanguageOtherThanTheTwoChangesNoText)

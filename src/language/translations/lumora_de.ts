@@ -48,6 +48,29 @@
     </message>
 </context>
 <context>
+    <name>InitPlaylist</name>
+    <message>
+        <source>Initialising...</source>
+        <translation>Initialisieren...</translation>
+    </message>
+    <message>
+        <source>Clear Preset Memory</source>
+        <translation>Preset Speicher löschen</translation>
+    </message>
+    <message>
+        <source>Clear Soundlists</source>
+        <translation>Sound Listen löschen</translation>
+    </message>
+    <message>
+        <source>Clear Playlists</source>
+        <translation>Play Listen löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbruch</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>No sound device found on this PC,</source>
@@ -817,6 +840,122 @@
     </message>
 </context>
 <context>
+    <name>PlaylistCommands</name>
+    <message>
+        <source>The specified file does not exist!</source>
+        <translation>Die angegebene Datei ist nicht vorhanden!</translation>
+    </message>
+    <message>
+        <source>The specified file could not be opened!</source>
+        <translation>Die angegebene Datei konnte nicht geöffnet werden!</translation>
+    </message>
+    <message>
+        <source>The specified file is not a Lumora playlist!</source>
+        <translation>Die angegebene Datei ist keine Lumora Playlist!</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>A preset is being recalled.</source>
+        <translation>Ein Preset wird gerade geladen.</translation>
+    </message>
+    <message>
+        <source>Please load the playlist again when it is done.</source>
+        <translation>Bitte die Playlist danach erneut laden.</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Playlist files (*.lum)</source>
+        <translation>Playlist Dateien (*.lum)</translation>
+    </message>
+    <message>
+        <source>Save Playlist</source>
+        <translation>Playlist speichern</translation>
+    </message>
+    <message>
+        <source>Open Playlist</source>
+        <translation>Playlist öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistReading</name>
+    <message>
+        <source>This Playlist exceeds the</source>
+        <translation>Diese Playlist ist grösser als der</translation>
+    </message>
+    <message>
+        <source>available Preset memory space!</source>
+        <translation>reservierte Preset Speicher!</translation>
+    </message>
+    <message>
+        <source>The specified file: </source>
+        <translation>Die angegebene Datei: </translation>
+    </message>
+    <message>
+        <source>does not exist!</source>
+        <translation>ist nicht vorhanden!</translation>
+    </message>
+    <message>
+        <source>The specified file does not exist!</source>
+        <translation>Die angegebene Datei ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Error while loading soundfile</source>
+        <translation>Fehler beim Laden von Sound Datei</translation>
+    </message>
+    <message>
+        <source>File or drive not found!</source>
+        <translation>Datei oder Laufwerk nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Error 52 while loading file</source>
+        <translation>Fehler 52 beim Laden von Datei</translation>
+    </message>
+    <message>
+        <source>, line %1</source>
+        <translation>, Zeile %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistWriter</name>
+    <message>
+        <source>File exists! Overwrite?</source>
+        <translation>Datei schon vorhanden! Überschreiben?</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>Saving Playlist - please wait...</source>
+        <translation>Playlist wird gespeichert - bitte warten...</translation>
+    </message>
+</context>
+<context>
+    <name>PresetListCommands</name>
+    <message>
+        <source>Clipboard empty - no Preset to insert</source>
+        <translation>Clipboard leer - kein Preset zum Einfügen vorhanden</translation>
+    </message>
+    <message>
+        <source>New Preset</source>
+        <translation>Neues Preset</translation>
+    </message>
+    <message>
+        <source>New name for this Preset...</source>
+        <translation>Neuer Name für dieses Preset...</translation>
+    </message>
+    <message>
+        <source>Delete all Presets from list</source>
+        <translation>Alle Presets aus der Liste löschen</translation>
+    </message>
+</context>
+<context>
     <name>QColorDialog</name>
     <message>
         <source>Select Color</source>
@@ -828,6 +967,36 @@
     <message>
         <source>Select Font</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SceneMemory</name>
+    <message>
+        <source>Preset memory full (%1 entries used)</source>
+        <translation>Preset Speicher voll (%1 Einträge benutzt)</translation>
+    </message>
+    <message>
+        <source>Memory Error</source>
+        <translation>Memory Fehler</translation>
+    </message>
+    <message>
+        <source>New Preset</source>
+        <translation>Neues Preset</translation>
+    </message>
+    <message>
+        <source>Delete this Preset from the list</source>
+        <translation>Dieses Preset aus der Liste löschen</translation>
+    </message>
+    <message>
+        <source>Saving Preset - please wait...</source>
+        <translation>Preset wird gespeichert - bitte warten...</translation>
+    </message>
+</context>
+<context>
+    <name>SceneRecall</name>
+    <message>
+        <source>Loading Preset - please wait...</source>
+        <translation>Preset wird geladen - bitte warten...</translation>
     </message>
 </context>
 <context>
