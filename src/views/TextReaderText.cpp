@@ -92,9 +92,8 @@ void TextReader::resetTypingFormat()
 
 void TextReader::newText()
 {
-    const ui::Answer a = ui::message(
-        tr2("Would you like to create a new text ?", "Möchten Sie einen neuen Text anlegen ?"),
-        baseTitle(), ui::Icon::Question, ui::Buttons::YesNo, this);
+    const ui::Answer a = ui::message(tr("Would you like to create a new text ?"), baseTitle(),
+                                     ui::Icon::Question, ui::Buttons::YesNo, this);
     if (a != ui::Answer::Yes)
         return;
     m_rtb->clear();
@@ -110,9 +109,8 @@ void TextReader::closeText()
 {
     if (m_rtb->document()->isEmpty())
         return;
-    const ui::Answer a = ui::message(
-        tr2("Would you like to delete this text ?", "Möchten Sie diesen Text löschen ?"),
-        baseTitle(), ui::Icon::Question, ui::Buttons::YesNo, this);
+    const ui::Answer a = ui::message(tr("Would you like to delete this text ?"), baseTitle(),
+                                     ui::Icon::Question, ui::Buttons::YesNo, this);
     if (a != ui::Answer::Yes)
         return;
     seams().panels().EA9710TextReaderClear();
@@ -126,17 +124,13 @@ void TextReader::closeText()
 
 namespace {
 
-ui::FileDialog scriptDialog(const QString &title, bool german)
+ui::FileDialog scriptDialog(const QString &title)
 {
     ui::FileDialog d;
     d.title = title;
     d.folder = globals().TextFilePath;
-    d.filters = german ? QStringList{QStringLiteral("Alle Dateien (*.*)"),
-                                     QStringLiteral("RTF Dateien (*.rtf)"),
-                                     QStringLiteral("Text Dateien (*.txt)")}
-                       : QStringList{QStringLiteral("All files (*.*)"),
-                                     QStringLiteral("RTF files (*.rtf)"),
-                                     QStringLiteral("Text files (*.txt)")};
+    d.filters = {TextReader::tr("All files (*.*)"), TextReader::tr("RTF files (*.rtf)"),
+                 TextReader::tr("Text files (*.txt)")};
     d.filterIndex = 1;
     // The reader asks about an existing file itself.
     d.confirmOverwrite = false;
@@ -184,23 +178,19 @@ void TextReader::linkTo(const QString &path)
 
 void TextReader::LoadText()
 {
-    const bool german = globals().Language != QLatin1String("english");
-    const auto choice = ui::service().openFile(
-        scriptDialog(tr2("Load Text File...", "Text Datei laden..."), german), false, this);
+    const auto choice = ui::service().openFile(scriptDialog(tr("Load Text File...")), false, this);
     if (!choice || choice->paths.isEmpty())
         return;
     const QString path = choice->paths.first();
     if (!FileExists(path)) {
-        ui::message(tr2("File not found!", "Datei nicht gefunden!"), tr2("Load Error", "Lade Fehler"),
-                    ui::Icon::Critical, ui::Buttons::Ok, this);
+        ui::message(tr("File not found!"), tr("Load Error"), ui::Icon::Critical, ui::Buttons::Ok,
+                    this);
         return;
     }
     const ScriptType type = scriptType(path);
     if (type == ScriptType::None) {
-        ui::message(tr2("Only rich text (.rtf) and text (.txt) files can be used as a script.",
-                        "Nur Rich-Text- (.rtf) und Text-Dateien (.txt) können als Text dienen."),
-                    tr2("Load Error", "Lade Fehler"), ui::Icon::Exclamation, ui::Buttons::Ok,
-                    this);
+        ui::message(tr("Only rich text (.rtf) and text (.txt) files can be used as a script."),
+                    tr("Load Error"), ui::Icon::Exclamation, ui::Buttons::Ok, this);
         return;
     }
     if (!loadFile(path, type, true))
@@ -217,8 +207,7 @@ void TextReader::SaveText(bool underLinkedName)
     if (underLinkedName && !g.TextFileName.isEmpty() && !m_linkedFileMissing) {
         path = g.TextFilePath + g.TextFileName;
     } else {
-        const bool german = g.Language != QLatin1String("english");
-        ui::FileDialog d = scriptDialog(tr2("Save Text File...", "Text Datei speichern..."), german);
+        ui::FileDialog d = scriptDialog(tr("Save Text File..."));
         const ScriptType linked = scriptType(g.TextFileName);
         d.filterIndex = linked == ScriptType::PlainText ? 2 : 1;
         if (!g.TextFileName.isEmpty())
@@ -231,17 +220,13 @@ void TextReader::SaveText(bool underLinkedName)
         if (!SoundNameFromPath(path).contains(QLatin1Char('.')))
             path += filterExtension(choice->filterIndex);
         if (scriptType(path) == ScriptType::None) {
-            ui::message(tr2("Only rich text (.rtf) and text (.txt) files can be saved.",
-                            "Nur Rich-Text- (.rtf) und Text-Dateien (.txt) können gespeichert "
-                            "werden."),
-                        tr2("File Error", "Datei Fehler"), ui::Icon::Exclamation,
-                        ui::Buttons::Ok, this);
+            ui::message(tr("Only rich text (.rtf) and text (.txt) files can be saved."),
+                        tr("File Error"), ui::Icon::Exclamation, ui::Buttons::Ok, this);
             return;
         }
         if (FileExists(path)) {
-            const ui::Answer a = ui::message(
-                tr2("File exists! Overwrite?", "Datei schon vorhanden! Überschreiben?"),
-                tr2("File Error", "Datei Fehler"), ui::Icon::Question, ui::Buttons::YesNo, this);
+            const ui::Answer a = ui::message(tr("File exists! Overwrite?"), tr("File Error"),
+                                             ui::Icon::Question, ui::Buttons::YesNo, this);
             if (a != ui::Answer::Yes)
                 return;
         }
@@ -272,15 +257,13 @@ void TextReader::PrintText()
         m_rtb->document()->print(&printer);
     }
     if (printer.printerState() == QPrinter::Error)
-        report("PrintText", tr2("The text could not be printed.",
-                                "Der Text konnte nicht gedruckt werden."));
+        report("PrintText", tr("The text could not be printed."));
 }
 
 void TextReader::FindText()
 {
     const std::optional<QString> answer = ui::service().inputBox(
-        tr2("Search for...", "Suche nach..."), QStringLiteral("Text Reader"), m_lastSearchText,
-        this);
+        tr("Search for..."), QStringLiteral("Text Reader"), m_lastSearchText, this);
     m_lastSearchText = answer.value_or(QString());
     QCoreApplication::processEvents();
     const QString wanted = m_lastSearchText;
@@ -291,8 +274,8 @@ void TextReader::FindText()
     from.setPosition(from.selectionEnd());
     const QTextCursor hit = m_rtb->document()->find(wanted, from, QTextDocument::FindWholeWords);
     if (hit.isNull()) {
-        ui::message(tr2("Search text not found!", "Suchtext nicht gefunden!"),
-                    QStringLiteral("Text Reader"), ui::Icon::Exclamation, ui::Buttons::Ok, this);
+        ui::message(tr("Search text not found!"), QStringLiteral("Text Reader"),
+                    ui::Icon::Exclamation, ui::Buttons::Ok, this);
         return;
     }
     m_rtb->setTextCursor(hit);
@@ -421,9 +404,7 @@ void TextReader::scriptChanged()
         m_linkedFileMissing = true;
         setWindowTitle(baseTitle());
         m_rtb->setPlainText(
-            tr2("The textfile (%1) associated with this Playlist could not be found!",
-                "Die mit dieser Playlist verknüpfte Text Datei (%1) wurde nicht gefunden!")
-                .arg(path));
+            tr("The textfile (%1) associated with this Playlist could not be found!").arg(path));
         return;
     }
     m_linkedFileMissing = false;

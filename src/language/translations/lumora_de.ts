@@ -1033,4 +1033,75 @@
         <translation>Löschen</translation>
     </message>
 </context>
+<context>
+    <name>TextReader</name>
+    <message>
+        <source>Would you like to create a new text ?</source>
+        <translation>Möchten Sie einen neuen Text anlegen ?</translation>
+    </message>
+    <message>
+        <source>Would you like to delete this text ?</source>
+        <translation>Möchten Sie diesen Text löschen ?</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>RTF files (*.rtf)</source>
+        <translation>RTF Dateien (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Text Dateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Load Text File...</source>
+        <translation>Text Datei laden...</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>Datei nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Load Error</source>
+        <translation>Lade Fehler</translation>
+    </message>
+    <message>
+        <source>Only rich text (.rtf) and text (.txt) files can be used as a script.</source>
+        <translation>Nur Rich-Text- (.rtf) und Text-Dateien (.txt) können als Text dienen.</translation>
+    </message>
+    <message>
+        <source>Save Text File...</source>
+        <translation>Text Datei speichern...</translation>
+    </message>
+    <message>
+        <source>Only rich text (.rtf) and text (.txt) files can be saved.</source>
+        <translation>Nur Rich-Text- (.rtf) und Text-Dateien (.txt) können gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>File exists! Overwrite?</source>
+        <translation>Datei schon vorhanden! Überschreiben?</translation>
+    </message>
+    <message>
+        <source>The text could not be printed.</source>
+        <translation>Der Text konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>Search for...</source>
+        <translation>Suche nach...</translation>
+    </message>
+    <message>
+        <source>Search text not found!</source>
+        <translation>Suchtext nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>The textfile (%1) associated with this Playlist could not be found!</source>
+        <translation>Die mit dieser Playlist verknüpfte Text Datei (%1) wurde nicht gefunden!</translation>
+    </message>
+</context>
 </TS>
