@@ -59,38 +59,23 @@ QString lines(std::initializer_list<QString> parts)
 
 void routingError(bool monoSound)
 {
-    const bool english = isEnglish();
-    QString text;
-    if (monoSound)
-        text = english ? QStringLiteral("Stereo routing not allowed for Mono sounds!")
-                       : QStringLiteral("Stereo Zuweisung nicht erlaubt für Mono Sounds!");
-    else
-        text = english ? QStringLiteral("Mono routing not allowed for Stereo sounds!")
-                       : QStringLiteral("Mono Zuweisung nicht erlaubt für Stereo Sounds!");
-    ui::message(text, english ? QStringLiteral("Routing Error") : QStringLiteral("Zuweisungsfehler"),
-                ui::Icon::Critical);
+    const QString text = monoSound ? MainForm::tr("Stereo routing not allowed for Mono sounds!")
+                                   : MainForm::tr("Mono routing not allowed for Stereo sounds!");
+    ui::message(text, MainForm::tr("Routing Error"), ui::Icon::Critical);
 }
 
 QString channelErrorTitle()
 {
-    return isEnglish() ? QStringLiteral("Channel Error") : QStringLiteral("Audiokanal Fehler");
+    return MainForm::tr("Channel Error");
 }
 
 void surroundError(const QString &destination)
 {
-    const bool english = isEnglish();
     const QString entry = QString(20, QLatin1Char(' ')) + destination;
-    const QString text =
-        english ? lines({QStringLiteral("An error occured while setting the Surround destination!"),
-                         QStringLiteral("The selected Sound Device may not support the setting:"),
-                         QString(), entry, QString(),
-                         QStringLiteral("The sound will be reloaded with the default setting!")})
-                : lines({QStringLiteral("Ein Fehler trat auf, bei dem Versuch den Surround "
-                                        "Ausgang zu ändern!"),
-                         QStringLiteral("Das Soundwiedergabe Gerät unterstützt möglicherweise "
-                                        "nicht die Einstellung:"),
-                         QString(), entry, QString(),
-                         QStringLiteral("Der Sound wird mit der Standard Einstellung neu geladen!")});
+    const QString text = lines(
+        {MainForm::tr("An error occured while setting the Surround destination!"),
+         MainForm::tr("The selected Sound Device may not support the setting:"), QString(), entry,
+         QString(), MainForm::tr("The sound will be reloaded with the default setting!")});
     ui::message(text, channelErrorTitle(), ui::Icon::Critical);
 }
 
@@ -101,17 +86,11 @@ void deviceChangeError(int c, const QString &device)
     const QString number = QString::number(c + 1);
     const QString entry = QString(20, QLatin1Char(' ')) + device;
     const QString text =
-        isEnglish()
-            ? lines({QStringLiteral("The sound of channel ") + number
-                         + QStringLiteral(" could not be loaded on the output device:"),
-                     QString(), entry, QString(),
-                     QStringLiteral("The channel has no sound loaded. Select its sound again "
-                                    "or pick another device.")})
-            : lines({QStringLiteral("Der Sound von Kanal ") + number
-                         + QStringLiteral(" konnte auf dem Ausgabegerät nicht geladen werden:"),
-                     QString(), entry, QString(),
-                     QStringLiteral("Der Kanal hat keinen Sound geladen. Den Sound erneut "
-                                    "wählen oder ein anderes Gerät wählen.")});
+        lines({MainForm::tr("The sound of channel %1 could not be loaded on the output device:")
+                   .arg(number),
+               QString(), entry, QString(),
+               MainForm::tr("The channel has no sound loaded. Select its sound again or pick "
+                            "another device.")});
     ui::message(text, channelErrorTitle(), ui::Icon::Critical);
 }
 

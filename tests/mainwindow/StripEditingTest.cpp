@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "audio/DSPEffects.h"
+#include "language/LanguageLayer.h"
 #include "platform/audiolib/dsp/EffectChain.h"
 #include "platform/audiolib/dsp/ParamEq.h"
 
@@ -460,10 +461,12 @@ TEST_F(SurroundEditing, RoutingsThatDoNotFitTheSoundAreRefusedAndTheEntryComesBa
         }
     }
     globals().Language = "german";
+    languageLayer().loadTranslation(QStringLiteral("deutsch"));   // as the loader takes it
     select(0);
     choose(surround(), 2);
     EXPECT_EQ(lastTitle(), "Zuweisungsfehler");
     EXPECT_EQ(lastMessage(), "Stereo Zuweisung nicht erlaubt für Mono Sounds!");
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(SurroundEditing, MonoToCentreReroutesThePlayingSoundAtOnce)

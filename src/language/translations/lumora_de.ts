@@ -687,6 +687,42 @@
         <source>Channel </source>
         <translation>Kanal </translation>
     </message>
+    <message>
+        <source>Stereo routing not allowed for Mono sounds!</source>
+        <translation>Stereo Zuweisung nicht erlaubt für Mono Sounds!</translation>
+    </message>
+    <message>
+        <source>Mono routing not allowed for Stereo sounds!</source>
+        <translation>Mono Zuweisung nicht erlaubt für Stereo Sounds!</translation>
+    </message>
+    <message>
+        <source>Routing Error</source>
+        <translation>Zuweisungsfehler</translation>
+    </message>
+    <message>
+        <source>Channel Error</source>
+        <translation>Audiokanal Fehler</translation>
+    </message>
+    <message>
+        <source>An error occured while setting the Surround destination!</source>
+        <translation>Ein Fehler trat auf, bei dem Versuch den Surround Ausgang zu ändern!</translation>
+    </message>
+    <message>
+        <source>The selected Sound Device may not support the setting:</source>
+        <translation>Das Soundwiedergabe Gerät unterstützt möglicherweise nicht die Einstellung:</translation>
+    </message>
+    <message>
+        <source>The sound will be reloaded with the default setting!</source>
+        <translation>Der Sound wird mit der Standard Einstellung neu geladen!</translation>
+    </message>
+    <message>
+        <source>The sound of channel %1 could not be loaded on the output device:</source>
+        <translation>Der Sound von Kanal %1 konnte auf dem Ausgabegerät nicht geladen werden:</translation>
+    </message>
+    <message>
+        <source>The channel has no sound loaded. Select its sound again or pick another device.</source>
+        <translation>Der Kanal hat keinen Sound geladen. Den Sound erneut wählen oder ein anderes Gerät wählen.</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
