@@ -8,7 +8,7 @@
 #include "core/SettingsStore.h"
 #include "language/LanguageLayer.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/TransportLink.h"
+#include "audio/TransportLink.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 
