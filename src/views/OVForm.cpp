@@ -153,6 +153,8 @@ void OVForm::build()
     m_stopGroup->setObjectName(QStringLiteral("ovwStopGroup"));
     m_stopGroup->hide();
 
+    buildSpooling();
+
     top->setFont(QFont(QStringLiteral("Tahoma"), overview::kHeaderPointSize));
     setGridFont(QFont(QStringLiteral("Tahoma"), 9));
     resize(900, 600);
@@ -392,8 +394,10 @@ void OVForm::Overview_MouseUp(Qt::MouseButton, const QPoint &)
     // The viewport keeps the mouse from its press, so a release above the cells arrives here
     // too; it still ends the press, or a held PLAY cell would stay pressed and a play-while-held
     // channel go on playing.
-    if (!m_pressDispatched)
+    if (!m_pressDispatched) {
+        stopWinding();   // a right press while a wind was held ends it with its release
         return;
+    }
     m_pressDispatched = false;
     OverviewDispatcherMouseUp(m_currentColumn);
 }
@@ -441,6 +445,7 @@ void OVForm::OverviewDispatcherLeftMouseDown(int col, int row)
         break;
     case OverviewColRewindButton:
     case OverviewColForwardButton:
+        startWinding(c, column == OverviewColForwardButton);
         break;
     case OverviewColGPILine:
     case OverviewColGPOLine:
@@ -484,6 +489,8 @@ void OVForm::OverviewDispatcherLeftMouseDown(int col, int row)
 
 void OVForm::OverviewDispatcherMouseUp(int col)
 {
+    // Every release ends a wind, also on a channel that lost its sound meanwhile.
+    stopWinding();
     CHECK_OR(ClickedRow >= 1 && ClickedRow <= overview::kRows, return);
     const int c = ClickedRow - 1;
     if (!globals().ChannelLoaded[c])

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class ColumnFitter;
@@ -10,6 +11,7 @@ class OverviewModel;
 class QComboBox;
 class QLabel;
 class QTableView;
+class QTimer;
 
 // The overview window: one grid row per channel, 30 movable and hideable columns. Built hidden
 // at start and hidden again when closed; the model it shows lives apart, so writes land while
@@ -60,6 +62,12 @@ public:
     // The grid row (1 to 32) of the last press on a channel row, 0 before any.
     int clickedRow() const { return ClickedRow; }
 
+    // Winding with REW and FWD held: the channel's position, remaining time and share of the
+    // sound in its grid row and in the main window's displays.
+    void OverviewDrawSpoolTime(int channel);
+    // Milliseconds on a clock that only goes forward; tests wind on a clock of their own.
+    void setSpoolClock(std::function<qint64()> clock);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,6 +80,10 @@ private:
     void toggleMode(int channel, int column);
     void showOptionsPage(const char *nodeKey, const QString &frameName);
     void userResizedColumn(int logical, int newWidth);
+    void buildSpooling();
+    void startWinding(int channel, bool forward);
+    void stopWinding();
+    void OverviewSpooler();
 
     OverviewModel &m_model;
     QTableView *m_grid = nullptr;
@@ -84,4 +96,11 @@ private:
     int ClickedRow = 0;
     int m_currentColumn = 0;   // grid column of the last left or middle press
     bool m_pressDispatched = false;
+
+    QTimer *OverviewSpoolTimer = nullptr;
+    QString SpoolDirection;   // "FWD" or "REW" while winding, "" otherwise
+    int SpoolChannel = 0;
+    int SpoolStep = 1;        // whole seconds
+    qint64 SpoolStartTime = 0; // on m_spoolClock
+    std::function<qint64()> m_spoolClock;
 };

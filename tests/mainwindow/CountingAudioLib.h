@@ -19,6 +19,7 @@ public:
 
     std::function<void(const std::string &)> onCall;
     float load = 0;
+    bool lengthUnknown = false;   // a stream whose length the library cannot tell
 
     using Status = audiolib::Status;
     using Handle = audiolib::StreamHandle;
@@ -70,7 +71,13 @@ public:
     Status pause(Handle s) override { return seen("pause"), m_in->pause(s); }
     Status stop(Handle s) override { return seen("stop"), m_in->stop(s); }
     audiolib::PlayState state(Handle s) const override { return seen("state"), m_in->state(s); }
-    Result<std::int64_t> length(Handle s) const override { return seen("length"), m_in->length(s); }
+    Result<std::int64_t> length(Handle s) const override
+    {
+        seen("length");
+        if (lengthUnknown)
+            return {audiolib::ErrorCode::NotAvailable, "length unknown"};
+        return m_in->length(s);
+    }
     Result<std::int64_t> position(Handle s) const override
     {
         return seen("position"), m_in->position(s);
