@@ -18,10 +18,10 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -145,13 +145,7 @@ void OVForm::build()
     }
     setStatusBar(bar);
 
-    // The group pick lists appear over a group cell when it is clicked.
-    m_playGroup = new QComboBox(m_grid->viewport());
-    m_playGroup->setObjectName(QStringLiteral("ovwPlayGroup"));
-    m_playGroup->hide();
-    m_stopGroup = new QComboBox(m_grid->viewport());
-    m_stopGroup->setObjectName(QStringLiteral("ovwStopGroup"));
-    m_stopGroup->hide();
+    buildSelectors();
 
     buildSpooling();
 
@@ -175,6 +169,8 @@ bool OVForm::eventFilter(QObject *watched, QEvent *event)
         m_corner->style()->drawControl(QStyle::CE_Header, &opt, &p, m_corner);
         return true;
     }
+    if (selectorEvent(watched, event))
+        return true;
     if (watched == m_grid->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -262,7 +258,7 @@ void OVForm::applyDefaults(int screenWidth)
     if (m_corner)
         m_corner->setFont(header);
     setGridFont(QFont(QStringLiteral("Tahoma"), overview::gridFontSize(screenWidth)));
-    for (QComboBox *list : {m_playGroup, m_stopGroup}) {
+    for (QListWidget *list : {ovwPlayGroup, ovwStopGroup}) {
         list->clear();
         list->addItem(QStringLiteral("---"));
         for (int g = 1; g <= 8; ++g)
@@ -373,6 +369,7 @@ void OVForm::CellFlashSingle(int col, int row)
 
 void OVForm::Overview_MouseDown(Qt::MouseButton button, const QPoint &at)
 {
+    HideAllSelectors();
     const int channel = m_grid->rowAt(at.y());
     if (channel < 0 || channel >= overview::kRows)
         return;
@@ -446,6 +443,30 @@ void OVForm::OverviewDispatcherLeftMouseDown(int col, int row)
     case OverviewColRewindButton:
     case OverviewColForwardButton:
         startWinding(c, column == OverviewColForwardButton);
+        break;
+    case OverviewColSound:
+        openList(ovwSoundlist, col, row);
+        break;
+    case OverviewColOutput:
+        openList(ovwOutputDevice, col, row);
+        break;
+    case OverviewColPlayGroup:
+        openList(ovwPlayGroup, col, row);
+        break;
+    case OverviewColStopGroup:
+        openList(ovwStopGroup, col, row);
+        break;
+    case OverviewColInfo:
+        openInfoBox(col, row);
+        break;
+    case OverviewColVolume:
+        openSliderPanel(ovwVolumePanel, col, row);
+        break;
+    case OverviewColVariSpeed:
+        openSliderPanel(ovwVariPanel, col, row);
+        break;
+    case OverviewColPan:
+        openSliderPanel(ovwPanPanel, col, row);
         break;
     case OverviewColGPILine:
     case OverviewColGPOLine:

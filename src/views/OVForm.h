@@ -8,8 +8,11 @@
 class ColumnFitter;
 class OverviewDelegate;
 class OverviewModel;
-class QComboBox;
+class QFrame;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSlider;
 class QTableView;
 class QTimer;
 
@@ -59,6 +62,9 @@ public:
     void Overview_MouseUp(Qt::MouseButton button, const QPoint &at);
     void OverviewDispatcherLeftMouseDown(int col, int row);
     void OverviewDispatcherMouseUp(int col);
+    // Hides the pick lists, the info box and the slider panels over the cells. Every press in
+    // the grid, a scroll and the operator's grip on the column headers run it first.
+    void HideAllSelectors();
     // The grid row (1 to 32) of the last press on a channel row, 0 before any.
     int clickedRow() const { return ClickedRow; }
 
@@ -80,6 +86,16 @@ private:
     void toggleMode(int channel, int column);
     void showOptionsPage(const char *nodeKey, const QString &frameName);
     void userResizedColumn(int logical, int newWidth);
+    void buildSelectors();
+    // Releases over the pick lists and panels, presses on the column headers.
+    bool selectorEvent(QObject *watched, QEvent *event);
+    // The cell of a grid column and row in the window's coordinates.
+    QRect cellRect(int col, int row) const;
+    void openList(QListWidget *list, int col, int row);
+    void openInfoBox(int col, int row);
+    void openSliderPanel(QFrame *panel, int col, int row);
+    void listPicked(QListWidget *list);
+    void sliderMoved(QSlider *slider, int value);
     void buildSpooling();
     void startWinding(int channel, bool forward);
     void stopWinding();
@@ -90,8 +106,18 @@ private:
     OverviewDelegate *m_delegate = nullptr;
     std::unique_ptr<ColumnFitter> m_fitter;
     QLabel *m_panels[2] = {};
-    QComboBox *m_playGroup = nullptr;
-    QComboBox *m_stopGroup = nullptr;
+    // The selectors, in the order they are hidden.
+    QLineEdit *ovwInfoInput = nullptr;
+    QListWidget *ovwSoundlist = nullptr;
+    QListWidget *ovwOutputDevice = nullptr;
+    QListWidget *ovwPlayGroup = nullptr;
+    QListWidget *ovwStopGroup = nullptr;
+    QFrame *ovwVolumePanel = nullptr;
+    QFrame *ovwVariPanel = nullptr;
+    QFrame *ovwPanPanel = nullptr;
+    QSlider *ovwVolumeSlider = nullptr;
+    QSlider *ovwVariSlider = nullptr;
+    QSlider *ovwPanSlider = nullptr;
     QWidget *m_corner = nullptr;
     int ClickedRow = 0;
     int m_currentColumn = 0;   // grid column of the last left or middle press

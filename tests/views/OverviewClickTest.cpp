@@ -51,8 +51,9 @@ TEST_F(OverviewClick, TransportCellsActByTheChannelsStateAndLookPressedUntilTheR
             SoundPause(kChannel);
             ASSERT_TRUE(LMA__Channel_IsPaused(kChannel));
         }
-        if (k.before == Before::Stopped)
+        if (k.before == Before::Stopped) {
             ASSERT_FALSE(playing(kChannel));
+        }
 
         press(kChannel, k.column);
         loudness(kRate / 2);

@@ -1,6 +1,7 @@
 #include "ViewsFixture.h"
 
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTableView>
 
 TEST(OverviewColumns, GridFontSizeFollowsTheScreenWidth)
@@ -74,10 +75,10 @@ TEST_F(ViewsTest, HeaderStaysNinePointsAtAnEighteenPointGrid)
     EXPECT_EQ(play.family(), "Webdings");
     EXPECT_EQ(play.pointSize(), 18);
     for (const char *name : {"ovwPlayGroup", "ovwStopGroup"}) {
-        auto *list = form.findChild<QComboBox *>(QLatin1String(name));
+        auto *list = form.findChild<QListWidget *>(QLatin1String(name));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->count(), 9);
-        EXPECT_EQ(list->itemText(0), "---");
-        EXPECT_EQ(list->itemText(8), "8");
+        EXPECT_EQ(list->item(0)->text(), "---");
+        EXPECT_EQ(list->item(8)->text(), "8");
     }
 }
