@@ -131,6 +131,12 @@ Status Library::post(Stream &stream, Command command)
         return {ErrorCode::DeviceLost, hardware.raw.name};
     command.stream = &stream;
     command.seq = ++stream.issuedSeq;
+    queue(hardware, command);
+    return {};
+}
+
+void Library::queue(Hardware &hardware, const Command &command)
+{
     flushBacklog(hardware);
     // A full queue delays a command, never drops it: a lost removal would leave the callback
     // holding a stream freed here.
@@ -139,7 +145,20 @@ Status Library::post(Stream &stream, Command command)
         ++hardware.commandWaits;
         scheduleFlush();
     }
-    return {};
+}
+
+void Library::startHeld()
+{
+    for (auto &hardware : m_hardware) {
+        if (!hardware->holding)
+            continue;
+        hardware->holding = false;
+        if (hardware->lost || !hardware->mixer)
+            continue; // a returning device starts its streams as the UI thread has them
+        Command command;
+        command.kind = Command::Kind::StartHeld;
+        queue(*hardware, command);
+    }
 }
 
 void Library::flushBacklog(Hardware &hardware)
@@ -278,12 +297,22 @@ Status Library::play(StreamHandle handle, bool restart)
         return done(Status{ErrorCode::Handle});
     if (stream->lost)
         return done(Status{ErrorCode::DeviceLost});
+    const bool sounding = stream->uiState == PlayState::Playing && !ended(*stream);
     if (restart || ended(*stream)) {
         if (Status status = seek(*stream, 0); !status)
             return done(status);
     }
-    if (Status status = post(*stream, Command::Kind::Play); !status)
+    // The starts of one UI event (a play group, a scene) are one start in the callback: they
+    // wait there until the event is over, and then all sound from the same frame, however
+    // many periods the device ran while they were queued. A stream that goes on as it was
+    // needs no start.
+    Command command;
+    command.kind = Command::Kind::Play;
+    command.held = m_start && (restart || !sounding);
+    if (Status status = post(*stream, command); !status)
         return done(status);
+    if (command.held)
+        hold(*m_hardware[static_cast<std::size_t>(stream->hardware)]);
     stream->playSeq = stream->issuedSeq;
     stream->uiState = PlayState::Playing;
     return done(Status{});

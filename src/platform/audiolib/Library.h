@@ -57,6 +57,7 @@ struct Hardware
     int queueLimit = 0;
     int bufferMs = 0;
     bool reopenable = false; // lost while open: tried again until it is back
+    bool holding = false;    // plays wait in its mixer for the start of their group
     // Commands that found the mixer's queue full, in order; they go before any newer one.
     std::deque<Command> backlog;
     std::uint64_t commandWaits = 0;
@@ -156,6 +157,12 @@ private:
         command.kind = kind;
         return post(stream, command);
     }
+    // Queues a command for the device's mixer, behind any that wait already.
+    void queue(Hardware &hardware, const Command &command);
+    // A play waits in the device's mixer until the UI event is over.
+    void hold(Hardware &hardware);
+    // The plays held since the UI event began sound, one start command a device.
+    void startHeld();
     Status seek(Stream &stream, std::int64_t frame);
     Status attribute(StreamHandle handle, Command::Kind kind, float value, int ms);
     bool wanted(const Event &event);
@@ -195,6 +202,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QTimer> m_watch;
     std::unique_ptr<QTimer> m_flush; // retries waiting commands while any wait
+    // Ends the UI event's group of starts once the event loop has control again.
+    std::unique_ptr<QTimer> m_start;
     std::function<void(const Event &)> m_handler;
     mutable Error m_lastError;
     StreamHandle m_nextHandle = 1;

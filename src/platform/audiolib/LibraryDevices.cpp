@@ -74,6 +74,10 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
         m_flush->setInterval(2);
         QObject::connect(m_flush.get(), &QTimer::timeout, m_flush.get(),
                          [this] { flushBacklogs(); });
+        m_start = std::make_unique<QTimer>();
+        m_start->setSingleShot(true);
+        m_start->setInterval(0);
+        QObject::connect(m_start.get(), &QTimer::timeout, m_start.get(), [this] { startHeld(); });
     }
     if (!offline)
         m_worker.start();
@@ -83,6 +87,7 @@ Library::~Library()
 {
     m_watch.reset();
     m_flush.reset();
+    m_start.reset();
     m_notifier.reset();
     for (auto &hardware : m_hardware) {
         if (hardware->output)
@@ -403,6 +408,13 @@ void Library::collectGarbage(Hardware &hardware)
     }
 }
 
+void Library::hold(Hardware &hardware)
+{
+    hardware.holding = true;
+    if (!m_start->isActive())
+        m_start->start();
+}
+
 void Library::scheduleFlush()
 {
     if (m_flush && !m_flush->isActive())
@@ -447,6 +459,8 @@ Status Library::render(int device, float *out, int frames)
         return done(Status{ErrorCode::DeviceLost});
     if (frames < 0 || !out)
         return done(Status{ErrorCode::IllegalParam});
+    // The period is the next one after the UI event that queued the starts.
+    startHeld();
     flushBacklog(*hardware);
     // The decoder side runs here, before the callback, so nothing depends on thread timing.
     for (auto &[handle, stream] : m_streams) {
@@ -589,6 +603,7 @@ bool Library::reopen(Hardware &hardware)
         }
         mix.underrunReported = false;
         mix.removing = false;
+        mix.held = false;
         stream.pendingSlides = 0;
         stream.stalled = false;
         stream.lost = false;

@@ -149,6 +149,10 @@ void Mixer::run(const Command &command) noexcept
 {
     using Kind = Command::Kind;
     using State = Stream::Mix::State;
+    if (command.kind == Kind::StartHeld) {
+        startHeld();
+        return;
+    }
     Stream &stream = *command.stream;
     Stream::Mix &mix = stream.mix;
     const bool sounding = mix.state == State::Playing;
@@ -169,16 +173,21 @@ void Mixer::run(const Command &command) noexcept
             m_removing = true;
         return;
     case Kind::Play:
-        mix.state = State::Playing;
+        // A held play keeps the stream silent until its group's start, even one that sounds
+        // already and was placed anew.
+        mix.state = command.held ? State::Stopped : State::Playing;
+        mix.held = command.held;
         mix.playSeq = command.seq;
         mix.underrunReported = false;
         break;
     case Kind::Pause:
-        if (sounding)
+        if (sounding || mix.held)
             mix.state = State::Paused;
+        mix.held = false;
         break;
     case Kind::Stop:
         mix.state = State::Stopped;
+        mix.held = false;
         break;
     case Kind::SetVolume:
         mix.volume.start(command.value, sounding ? kDezipFrames : 0, false);
@@ -217,6 +226,19 @@ void Mixer::run(const Command &command) noexcept
             m_garbage.push(Garbage{nullptr, mix.insert});
         mix.insert = command.insert;
         break;
+    case Kind::StartHeld:
+        break;
+    }
+}
+
+void Mixer::startHeld() noexcept
+{
+    for (int i = 0; i < m_count; ++i) {
+        Stream::Mix &mix = m_streams[i]->mix;
+        if (mix.held) {
+            mix.held = false;
+            mix.state = Stream::Mix::State::Playing;
+        }
     }
 }
 

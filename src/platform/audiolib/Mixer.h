@@ -27,7 +27,10 @@ struct Command
         SlideFrequency,
         AddMark,
         RemoveMark,
-        SetInsert
+        SetInsert,
+        // The plays held since the last one sound from this period on, all from its first
+        // frame. Carries no stream.
+        StartHeld
     };
     Kind kind = Kind::Play;
     Stream *stream = nullptr;
@@ -36,6 +39,7 @@ struct Command
     std::int64_t frames = 0;
     MarkSlot mark;
     StreamInsert *insert = nullptr;
+    bool held = false; // Play: wait for the next StartHeld
 };
 
 // What the callback hands back to the UI thread to be freed there.
@@ -88,6 +92,7 @@ private:
     bool idle() const noexcept;
     void mixStreams(float *out, int frames) noexcept;
     void run(const Command &command) noexcept;
+    void startHeld() noexcept;
     void follow(Stream &stream) noexcept;
     void mixStream(Stream &stream, float *out, int frames) noexcept;
     void runSlidesIdle(Stream &stream, int frames) noexcept;

@@ -175,6 +175,7 @@ struct Stream
         StreamInsert *insert = nullptr;
         bool underrunReported = false;
         bool removing = false; // removed, waiting for room to hand it back
+        bool held = false;     // started with a group: sounds when the group's start comes
     } mix;
     SRC_STATE *converter = nullptr;
     std::vector<float> scratch; // one period of the stream's own samples

@@ -1,6 +1,10 @@
 #include "OfflineRig.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace audiolib;
 
@@ -222,4 +226,44 @@ TEST(AudioLibPlayback, AnIdleCallbackWorksOnNoStream)
     ASSERT_TRUE(lib.play(streams[2], false));
     rig.render(OfflineRig::kPeriod);
     EXPECT_EQ(lib.position(streams[2]).value(), (1000 + OfflineRig::kPeriod) * 4);
+}
+
+// The starts of one UI event sound from one frame, across both pairs of a four-output device,
+// even when the device runs periods while they are still being queued: here its command queue
+// holds two, so the four plays and their start reach it over three periods.
+TEST(AudioLibPlayback, StartsOfOneEventBeginOnTheSameFrame)
+{
+    OfflineRig rig({OfflineDevice{"Quad", 4, false, 2}});
+    AudioLib &lib = rig.lib();
+    ASSERT_TRUE(lib.openDevice(2, kRate, 0)); // the device's second pair, 3/4
+    const std::string path = rampFile(rig, kRate);
+    const std::uint32_t sides[] = {Flag::kSpeakerLeft, Flag::kSpeakerRight};
+    std::vector<StreamHandle> streams;
+    for (int i = 0; i < 4; ++i)
+        streams.push_back(rig.load(path, sides[i % 2], 1 + i / 2));
+    rig.render(4 * OfflineRig::kPeriod);
+
+    for (int round = 0; round < 2; ++round) {
+        for (const StreamHandle stream : streams)
+            ASSERT_TRUE(lib.play(stream, true));
+        if (round == 1) // the event is over before the device's next period
+            QCoreApplication::processEvents();
+        const auto out = rig.render(6 * OfflineRig::kPeriod);
+        std::vector<int> starts;
+        for (int output = 0; output < 4; ++output) {
+            const auto samples = OfflineRig::channel(out, 4, output);
+            const auto first = std::find_if(samples.begin(), samples.end(),
+                                            [](float s) { return s != 0.0f; });
+            ASSERT_NE(first, samples.end()) << "output " << output << " round " << round;
+            EXPECT_EQ(sourceFrameOf(*first), 0) << "output " << output;
+            starts.push_back(static_cast<int>(first - samples.begin()));
+        }
+        EXPECT_EQ(*std::min_element(starts.begin(), starts.end()),
+                  *std::max_element(starts.begin(), starts.end()))
+            << "round " << round << ": " << starts[0] << " " << starts[1] << " " << starts[2]
+            << " " << starts[3];
+        for (const StreamHandle stream : streams)
+            ASSERT_TRUE(lib.stop(stream));
+        rig.render(2 * OfflineRig::kPeriod);
+    }
 }
