@@ -195,9 +195,17 @@ bool OVForm::eventFilter(QObject *watched, QEvent *event)
 
 void OVForm::closeEvent(QCloseEvent *event)
 {
-    // The window stays for the program's life; closing only hides it.
+    // The window stays for the program's life; closing only hides it, and no selector comes
+    // back with it over a cell it no longer belongs to.
+    HideAllSelectors();
     event->ignore();
     hide();
+}
+
+void OVForm::resizeEvent(QResizeEvent *event)
+{
+    HideAllSelectors();
+    QMainWindow::resizeEvent(event);
 }
 
 void OVForm::SortOverviewColums()

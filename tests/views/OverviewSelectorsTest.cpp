@@ -203,13 +203,14 @@ TEST_F(OverviewSelectors, TheInfoBoxOpensWithTheCellsTextAndTheCaretAtItsEnd)
     EXPECT_TRUE(box->geometry().intersects(cellInWindow(kChannel, OverviewColInfo)));
 }
 
-// Whatever moves the cells or starts something else first closes an open selector.
-TEST_F(OverviewSelectors, APressAScrollOrAGripOnTheHeadersHidesAnOpenSelector)
+// Whatever moves the cells, hides them or starts something else first closes an open selector.
+TEST_F(OverviewSelectors, APressScrollHeaderGripResizeOrCloseHidesAnOpenSelector)
 {
-    enum class Way { PressElsewhere, Scroll, HeaderGrip };
+    enum class Way { PressElsewhere, Scroll, HeaderGrip, Resize, Close };
     auto *list = selector<QListWidget>("ovwPlayGroup");
     auto *panel = selector<QFrame>("ovwVolumePanel");
-    for (const Way way : {Way::PressElsewhere, Way::Scroll, Way::HeaderGrip}) {
+    for (const Way way :
+         {Way::PressElsewhere, Way::Scroll, Way::HeaderGrip, Way::Resize, Way::Close}) {
         SCOPED_TRACE(int(way));
         click(kChannel, OverviewColPlayGroup);
         ASSERT_TRUE(list->isVisible());
@@ -230,6 +231,14 @@ TEST_F(OverviewSelectors, APressAScrollOrAGripOnTheHeadersHidesAnOpenSelector)
                               QPoint(5, 5));
             QTest::mouseRelease(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                                 QPoint(5, 5));
+            break;
+        case Way::Resize:
+            overview().resize(overview().size() + QSize(40, 30));
+            QCoreApplication::processEvents();
+            break;
+        case Way::Close:
+            overview().close();
+            views->showOverview();
             break;
         }
         EXPECT_FALSE(list->isVisible());
