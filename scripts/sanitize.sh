@@ -19,7 +19,9 @@ build() { # <folder> <LUMORA_SANITIZE value>
 export QT_QPA_PLATFORM=offscreen
 source "$top/scripts/soundserver.sh"
 start_sound_server
-trap 'stop_sound_server' EXIT
+source "$top/scripts/jackserver.sh"
+start_jack_server
+trap 'stop_jack_server; stop_sound_server' EXIT
 
 build "$base/Sanitize" ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
