@@ -16,6 +16,7 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
+#include "tools/MediaTools.h"
 #include "triggers/Midi.h"
 #include "views/Views.h"
 
@@ -35,11 +36,14 @@ AppStartup::AppStartup()
     installTriggers();
     // Before the dialog is built for the settings load.
     addAudioPages();
+    seams().install(&m_mediaTools);
 }
 
 AppStartup::~AppStartup()
 {
     seams().install(static_cast<PleaseWaitSeam *>(nullptr));
+    seams().install(static_cast<MediaToolsSeam *>(nullptr));
+    unloadToolsWindow();
     seams().install(static_cast<LanguageSeam *>(nullptr));
     unloadOffsets();
     unloadDSPEffects();
@@ -92,6 +96,8 @@ void AppStartup::loadMainWindow()
     // The views answer the seam before anything writes into them.
     m_views = std::make_unique<Views>();
     m_mainWindow = std::make_unique<MainForm>();
+    // Loaded hidden at start: the settings loader writes its CD target folder.
+    toolsWindow();
     m_mainWindow->show();
     m_mainWindow->Form_Load();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Startup.h"
+#include "tools/MediaTools.h"
 
 #include <memory>
 
@@ -42,4 +43,5 @@ private:
     // The views outlive the main window, which writes into them to its end.
     std::unique_ptr<Views> m_views;
     std::unique_ptr<MainForm> m_mainWindow;
+    MediaTools m_mediaTools;
 };

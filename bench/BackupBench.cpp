@@ -98,7 +98,7 @@ bool run(const QString &base, int sizeMb)
     const RestoreResult restored = runRestore(lfa, RestoreDestination::OtherFolder, dest, restore);
     const double restoreS = timer.nsecsElapsed() / 1e9;
     if (restored.stop) {
-        std::fprintf(stderr, "bench_backup: %s\n", qPrintable(restoreStopText(*restored.stop, false)));
+        std::fprintf(stderr, "bench_backup: %s\n", qPrintable(restoreStopText(*restored.stop)));
         return false;
     }
     const long rssGrowthKb = peakRssKb() - rssBefore;

@@ -24,6 +24,9 @@ public:
     // The full-screen view stands in for the main window: hidden while it is shown, shown and
     // raised again when the operator leaves it.
     virtual void setMainWindowShown(bool /*shown*/) {}
+    // A backup or restore minimizes the main window while it runs and gives it back its state.
+    virtual Qt::WindowStates mainWindowState() const { return Qt::WindowNoState; }
+    virtual void setMainWindowState(Qt::WindowStates /*state*/) {}
     // Channel strip and selection
     virtual void selectChannel(int /*oneBased*/) {}            // updChannelSelect
     virtual void DisplaySoundSettings() {}

@@ -233,6 +233,8 @@ public:
     void setTimeTexts(int channel, const QString &position, const QString &duration) override;
     QString timeText(int channel, bool duration) const override;
     void setMainWindowShown(bool shown) override;
+    Qt::WindowStates mainWindowState() const override;
+    void setMainWindowState(Qt::WindowStates state) override;
     void setPositionSlider(int channel, int percent) override;
     int positionSlider(int channel) const override;
     void setCpuLoad(int percent) override;

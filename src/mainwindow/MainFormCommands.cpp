@@ -316,6 +316,16 @@ void MainForm::setMainWindowShown(bool shown)
     activateWindow();
 }
 
+Qt::WindowStates MainForm::mainWindowState() const
+{
+    return windowState();
+}
+
+void MainForm::setMainWindowState(Qt::WindowStates state)
+{
+    setWindowState(state);
+}
+
 void MainForm::setPositionSlider(int channel, int percent)
 {
     CHECK_OR(validChannel(channel), return);

@@ -164,7 +164,7 @@ QStringList showFiles(const QString &playlistPath, const QList<QList<SoundRow>> 
     add(playlistPath);
     for (const QList<SoundRow> &rows : channels) {
         for (const SoundRow &row : rows) {
-            if (!row.failed)
+            if (!row.missing)
                 add(row.path);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChannelModel.h"
 #include "platform/archive/Archive.h"
 
 #include <QByteArray>
@@ -69,15 +70,9 @@ std::optional<archive::Error> relinkPlaylist(const QString &playlistPath,
                                              const QStringList &pathList,
                                              const QString &newFolder);
 
-// One row of a channel's sound list as List Files sees it.
-struct SoundRow
-{
-    QString path;        // column 0: the sound's path as the playlist stores it
-    bool failed = false; // shown in red: the sound did not load
-};
-
 // The files of a show for a backup: the playlist first (when there is one), then every sound
-// row in channel order, skipping failed and empty rows and paths already listed (exact case).
+// row (column 0, the path as the playlist stores it) in channel order, skipping rows shown in
+// red (the sound did not load), empty rows and paths already listed (exact case).
 QStringList showFiles(const QString &playlistPath, const QList<QList<SoundRow>> &channels);
 
 // The archive's file name: ".lfa" appended unless the name holds it already (exact case,

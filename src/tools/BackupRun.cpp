@@ -2,6 +2,7 @@
 
 #include "platform/archive/ArchivePaths.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 BackupResult runBackup(const QString &target, BackupHost &host)
@@ -15,25 +16,42 @@ BackupResult runBackup(const QString &target, BackupHost &host)
     for (int i = 0; i < host.entryCount(); ++i) {
         if (!host.isSelected(i))
             continue;
+        host.reachEntry(i);
         if (host.stopRequested()) {
             result.cancelled = true;
             break;
         }
+        // The window's events ran meanwhile: a loaded playlist may have emptied the list.
+        if (!host.isSelected(i))
+            continue;
         const QString path = host.entryPath(i);
-        if (auto e = writer.addFile(path, archive::lastPathPart(path))) {
+        host.diagnostic(QStringLiteral("Writing ") + path + QStringLiteral(" to Archive ")
+                        + target);
+        if (auto e = host.runMember(
+                i, [&] { return writer.addFile(path, archive::lastPathPart(path)); })) {
             result.error = e;
             writer.abort();
             return result;
         }
+        host.diagnostic(QStringLiteral("o.k."));
         result.added.append(path);
     }
-    if (auto e = writer.addData(pathListBytes(result.added), QString::fromLatin1(kPathListName))) {
+    // The path list holds the members actually added, also after a stop, so the archive
+    // restores whatever the operator did meanwhile.
+    host.diagnostic(QStringLiteral("Writing PathInfo.txt contents..."));
+    const QByteArray pathList = pathListBytes(result.added);
+    host.diagnostic(QStringLiteral("o.k."));
+    host.diagnostic(QStringLiteral("Adding PathInfo.txt to Archive..."));
+    if (auto e = writer.addData(pathList, QString::fromLatin1(kPathListName))) {
         result.error = e;
         writer.abort();
         return result;
     }
-    if (auto e = writer.finish())
+    if (auto e = writer.finish()) {
         result.error = e;
+        return result;
+    }
+    host.diagnostic(QStringLiteral("o.k."));
     return result;
 }
 
@@ -120,6 +138,7 @@ RestoreResult runRestore(const QString &archivePath, RestoreDestination destinat
         // The selection may change while the run goes on: looked at again as each is reached.
         if (!host.isSelected(p.entry))
             continue;
+        host.reachEntry(p.entry);
         if (host.stopRequested()) {
             result.stop = stopWith(RestoreStop::Cancelled, {});
             return result;
@@ -132,31 +151,28 @@ RestoreResult runRestore(const QString &archivePath, RestoreDestination destinat
             if (!host.overwrite(p.path))
                 continue;
         }
-        if (auto e = reader.extractTo(p.entry, p.path)) {
+        host.diagnostic(QStringLiteral("Restoring file %1 = ").arg(p.entry + 1) + p.path);
+        if (auto e = host.runMember(p.entry, [&] { return reader.extractTo(p.entry, p.path); })) {
             result.stop = stopWithError(*e);
             return result;
         }
+        host.diagnostic(QStringLiteral("Restore o.k."));
         ++result.restored;
     }
     return result;
 }
 
-QString restoreStopText(const RestoreStop &stop, bool german)
+QString restoreStopText(const RestoreStop &stop)
 {
     switch (stop.kind) {
     case RestoreStop::DirectoryError:
-        return german ? QStringLiteral("Das Verzeichnis ") + stop.detail
-                            + QStringLiteral(" existiert nicht!\r\nSie müssen es erst erzeugen!")
-                      : QStringLiteral("The directoy ") + stop.detail
-                            + QStringLiteral(" does not exist!\r\nYou must create it first");
+        return QCoreApplication::translate("Tools", "The directoy ") + stop.detail
+               + QCoreApplication::translate("Tools", " does not exist!") + QStringLiteral("\r\n")
+               + QCoreApplication::translate("Tools", "You must create it first");
     case RestoreStop::UnsafePath:
-        return (german ? QStringLiteral("Unsicherer Pfad im Archiv: ")
-                       : QStringLiteral("Unsafe path in archive: "))
-               + stop.detail;
+        return QCoreApplication::translate("Tools", "Unsafe path in archive: ") + stop.detail;
     case RestoreStop::NoSpace:
-        return (german ? QStringLiteral("Nicht genug freier Speicherplatz in ")
-                       : QStringLiteral("Not enough free space in "))
-               + stop.detail;
+        return QCoreApplication::translate("Tools", "Not enough free space in ") + stop.detail;
     case RestoreStop::Error:
         return stop.error.text;
     case RestoreStop::Cancelled:

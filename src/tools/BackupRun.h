@@ -6,12 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The file loops of a backup and a restore, without the window: the window answers the
-// questions and says which entries are selected at the moment each is reached (the operator
-// may change the selection while a run goes on). Runs on one thread; the host's calls come
-// from it.
+// questions, says which entries are selected at the moment each is reached (the operator may
+// change the selection while a run goes on) and runs each member's work where it likes (the
+// window on the archive worker, waiting in a nested event loop). The loops and the host's
+// calls run on one thread.
+
+using MemberWork = std::function<std::optional<archive::Error>()>;
 
 class RunHost
 {
@@ -19,10 +23,19 @@ public:
     virtual ~RunHost() = default;
     virtual int entryCount() const = 0;
     virtual bool isSelected(int entry) const = 0;
+    // A selected entry is reached, before its stop check.
+    virtual void reachEntry(int /*entry*/) {}
     // Looked at once before each selected entry: true to stop the run (Escape, then Yes).
     virtual bool stopRequested() = 0;
     // A file exists at the target: true to replace it.
     virtual bool overwrite(const QString &) { return false; }
+    // Adds or extracts the entry's member: runs work and gives back its result.
+    virtual std::optional<archive::Error> runMember(int /*entry*/, const MemberWork &work)
+    {
+        return work();
+    }
+    // A progress line for the diagnostics.
+    virtual void diagnostic(const QString &) {}
 };
 
 struct BackupResult
@@ -73,5 +86,5 @@ RestoreResult runRestore(const QString &archivePath, RestoreDestination destinat
                          const QString &otherFolder, RunHost &host,
                          const FreeBytes &freeBytes = freeBytesOnVolume);
 
-// The operator's message for a stop (empty for a cancel).
-QString restoreStopText(const RestoreStop &stop, bool german);
+// The operator's message for a stop, in the language in force (empty for a cancel).
+QString restoreStopText(const RestoreStop &stop);

@@ -190,19 +190,24 @@ TEST(BackupFiles, RelinkPointsTheArchivedSoundsAtTheNewFolder)
 
 namespace {
 
+// A sound list row; failed: shown in red.
+SoundRow row(const char *path, bool failed = false)
+{
+    return SoundRow{QString::fromUtf8(path), QString(), failed};
+}
+
 TEST(BackupFiles, ListFilesTakesThePlaylistThenEachLoadedSoundOnce)
 {
     const QList<QList<SoundRow>> channels{
-        {{QStringLiteral("/s/a.wav")}, {QStringLiteral("/s/bad.wav"), true}, {QString()}},
+        {row("/s/a.wav"), row("/s/bad.wav", true), row("")},
         {},
-        {{QStringLiteral("/s/A.wav")}, {QStringLiteral("/s/a.wav")}, {QStringLiteral("/t/a.wav")}},
+        {row("/s/A.wav"), row("/s/a.wav"), row("/t/a.wav")},
     };
     EXPECT_EQ(showFiles(QStringLiteral("/s/Show.lum"), channels),
               (QStringList{QStringLiteral("/s/Show.lum"), QStringLiteral("/s/a.wav"),
                            QStringLiteral("/s/A.wav"), QStringLiteral("/t/a.wav")}));
-    EXPECT_EQ(showFiles({}, {{{QStringLiteral("/s/a.wav")}}}),
-              QStringList{QStringLiteral("/s/a.wav")});
-    EXPECT_TRUE(showFiles({}, {{{QStringLiteral("/s/bad.wav"), true}}}).isEmpty());
+    EXPECT_EQ(showFiles({}, {{row("/s/a.wav")}}), QStringList{QStringLiteral("/s/a.wav")});
+    EXPECT_TRUE(showFiles({}, {{row("/s/bad.wav", true)}}).isEmpty());
 }
 
 TEST(BackupFiles, ArchiveNamesEndInLfaUnlessTheyHoldIt)

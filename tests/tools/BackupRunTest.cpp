@@ -1,5 +1,7 @@
 #include "tools/BackupRun.h"
 
+#include "language/LanguageLayer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,7 +119,7 @@ TEST_F(BackupRunTest, AShowInTwoFoldersComesBackRelinkedInAnotherFolder)
     Host restore = selectCount(3);
     restore.answerOverwrite = false;
     const RestoreResult got = runRestore(lfa, RestoreDestination::OtherFolder, dest, restore);
-    ASSERT_FALSE(got.stop) << restoreStopText(*got.stop, false).toStdString();
+    ASSERT_FALSE(got.stop) << restoreStopText(*got.stop).toStdString();
     EXPECT_EQ(got.restored, 2);
     EXPECT_EQ(restore.asked, QStringList{dest + QStringLiteral("/x.wav")});
     ASSERT_FALSE(relinkPlaylist(dest + QStringLiteral("/Show.lum"), got.pathList, dest));
@@ -197,7 +199,7 @@ TEST_F(BackupRunTest, ARestoreStopsAtAFolderThatIsNotThere)
     const RestoreResult got = runRestore(lfa, RestoreDestination::SourceFolders, {}, restore);
     ASSERT_TRUE(got.stop);
     EXPECT_EQ(got.stop->kind, RestoreStop::DirectoryError);
-    EXPECT_EQ(restoreStopText(*got.stop, false),
+    EXPECT_EQ(restoreStopText(*got.stop),
               QStringLiteral("The directoy ") + path(QStringLiteral("b"))
                   + QStringLiteral(" does not exist!\r\nYou must create it first"));
     EXPECT_EQ(got.restored, 1);
@@ -213,8 +215,10 @@ TEST_F(BackupRunTest, ARestoreStopsAtAFolderThatIsNotThere)
         [](const QString &) { return std::optional<std::uint64_t>(3); });
     ASSERT_TRUE(noRoom.stop);
     EXPECT_EQ(noRoom.stop->kind, RestoreStop::NoSpace);
-    EXPECT_EQ(restoreStopText(*noRoom.stop, true),
+    languageLayer().loadTranslation(QStringLiteral("deutsch"));
+    EXPECT_EQ(restoreStopText(*noRoom.stop),
               QStringLiteral("Nicht genug freier Speicherplatz in ") + path(QStringLiteral("c")));
+    languageLayer().loadTranslation(QStringLiteral("english"));
     EXPECT_EQ(fileBytes(c), "changed c");
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("c/1.wav"))));
 }
@@ -286,7 +290,7 @@ TEST_F(BackupRunTest, AHostileArchiveWritesNothingOutsideTheChosenFolder)
         ASSERT_TRUE(toSource.stop) << line.toStdString();
         EXPECT_EQ(toSource.stop->kind, c.original) << line.toStdString();
         if (c.original == RestoreStop::UnsafePath) {
-            EXPECT_EQ(restoreStopText(*toSource.stop, false),
+            EXPECT_EQ(restoreStopText(*toSource.stop),
                       QStringLiteral("Unsafe path in archive: ") + line);
         }
 

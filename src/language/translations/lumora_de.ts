@@ -1140,4 +1140,191 @@
         <translation>Die mit dieser Playlist verknüpfte Text Datei (%1) wurde nicht gefunden!</translation>
     </message>
 </context>
+<context>
+    <name>Tools</name>
+    <message>
+        <source>Close</source>
+        <translation>Schliessen</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archivierung</translation>
+    </message>
+    <message>
+        <source>CD Ripping</source>
+        <translation>CD auslesen</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>File List</source>
+        <translation>Datei Liste</translation>
+    </message>
+    <message>
+        <source>File List for Backup</source>
+        <translation>Datei Liste für Backup</translation>
+    </message>
+    <message>
+        <source>Archive File List for Restore</source>
+        <translation>Archiv Datei Liste für Restore</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>List Files</source>
+        <translation>Dateien auflisten</translation>
+    </message>
+    <message>
+        <source>Start Backup</source>
+        <translation>Backup starten</translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation>Datei hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove File</source>
+        <translation>Datei entfernen</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>List Archive</source>
+        <translation>Archiv anzeigen</translation>
+    </message>
+    <message>
+        <source>Start Restore</source>
+        <translation>Restore starten</translation>
+    </message>
+    <message>
+        <source>Restore to original folder</source>
+        <translation>In Original Ordner wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Restore to other folder</source>
+        <translation>In anderen Ordner wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>Target directory:</source>
+        <translation>Ziel Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>Select...</source>
+        <translation>Auswahl...</translation>
+    </message>
+    <message>
+        <source>The setting could not be written</source>
+        <translation>Die Einstellung konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Lumora File Archive (*.lfa)</source>
+        <translation>Lumora File Archiv (*.lfa)</translation>
+    </message>
+    <message>
+        <source>The file %1 allready exist!</source>
+        <translation>Die Datei %1 ist bereits vorhanden! </translation>
+    </message>
+    <message>
+        <source>Would you like to overwrite it?</source>
+        <translation>Soll sie überschrieben werden?</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>Load additional files for Backup...</source>
+        <translation>Zusätzliche Dateien für Backup laden...</translation>
+    </message>
+    <message>
+        <source>Would you like to cancel the Backup process?</source>
+        <translation>Möchten Sie die Datensicherung abbrechen?</translation>
+    </message>
+    <message>
+        <source>Would you like to cancel the Restore process?</source>
+        <translation>Möchten Sie die Wiederherstellung abbrechen?</translation>
+    </message>
+    <message>
+        <source>File Backup</source>
+        <translation>Datei Backup</translation>
+    </message>
+    <message>
+        <source>File Restore</source>
+        <translation>Datei Restore</translation>
+    </message>
+    <message>
+        <source>No files selected!</source>
+        <translation>Keine Dateien ausgewählt!</translation>
+    </message>
+    <message>
+        <source>Backup Error</source>
+        <translation>Backup Fehler</translation>
+    </message>
+    <message>
+        <source>Please select a filename for the Backup Archive...</source>
+        <translation>Bitte wählen Sie einen Datei Namen für die Backup Datei...</translation>
+    </message>
+    <message>
+        <source>Backup finished, %1 files saved!</source>
+        <translation>Datensicherung durchgeführt, %1 Dateien gesichert!</translation>
+    </message>
+    <message>
+        <source>Load Archive Directory</source>
+        <translation>Inhaltsverzeichnis von Sicherungsdatei laden</translation>
+    </message>
+    <message>
+        <source>Directory Error</source>
+        <translation>Verzeichnis Fehler</translation>
+    </message>
+    <message>
+        <source>Backup finished, %1 files restored!</source>
+        <translation>Datensicherung durchgeführt, %1 Dateien wiederhergestellt!</translation>
+    </message>
+    <message>
+        <source>All soundfile references in &apos;%1&apos; have been relinked!</source>
+        <translation>Alle Sounddatei Pfade der Playlist &apos;%1&apos; wurden angeglichen (Relinked)!</translation>
+    </message>
+    <message>
+        <source>(More info can be found in the manual under &apos;Backup/Restore&apos;)</source>
+        <translation>(Mehr Informationen hierzu im Handbuch unter &apos;Datensicherung&apos;)</translation>
+    </message>
+    <message>
+        <source>The directoy </source>
+        <translation>Das Verzeichnis </translation>
+    </message>
+    <message>
+        <source> does not exist!</source>
+        <translation> existiert nicht!</translation>
+    </message>
+    <message>
+        <source>You must create it first</source>
+        <translation>Sie müssen es erst erzeugen!</translation>
+    </message>
+    <message>
+        <source>Unsafe path in archive: </source>
+        <translation>Unsicherer Pfad im Archiv: </translation>
+    </message>
+    <message>
+        <source>Not enough free space in </source>
+        <translation>Nicht genug freier Speicherplatz in </translation>
+    </message>
+</context>
 </TS>

@@ -43,6 +43,20 @@ QMessageBox::StandardButtons toQt(Buttons buttons)
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton toQt(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
 Answer fromQt(int button)
 {
     switch (button) {
@@ -93,12 +107,14 @@ void setService(UiService *service)
 Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons,
                QWidget *owner)
 {
-    return service().message(Message{text, title, icon, buttons}, owner);
+    return service().message(Message{text, title, icon, buttons, std::nullopt}, owner);
 }
 
 Answer QtUi::message(const Message &message, QWidget *owner)
 {
     QMessageBox box(toQt(message.icon), message.title, message.text, toQt(message.buttons), owner);
+    if (message.defaultAnswer)
+        box.setDefaultButton(toQt(*message.defaultAnswer));
     return fromQt(box.exec());
 }
 

@@ -25,6 +25,8 @@ struct Message
     QString title;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    // The button that Enter presses; nothing leaves the box's own choice (its first button).
+    std::optional<Answer> defaultAnswer;
 };
 
 struct FileDialog

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Seams.h"
+
+class Tools;
+
+// The media tools' side of the seam: what the main window, the playlist commands and the
+// program's end ask of the Tools window. Installed by the program at start. UI thread only.
+class MediaTools final : public MediaToolsSeam
+{
+public:
+    void playlistLoaded() override;
+    void clearBackupFileList() override;
+    void releaseCdDrive() override;
+    void showTools() override;
+    void unloadTools() override;
+};
+
+// The one Tools window, created hidden on first use (the program creates it at start).
+Tools *toolsWindow();
+// The window when loaded, else nullptr.
+Tools *loadedToolsWindow();
+// The program ends: the window goes (after a running backup or restore has stopped).
+void unloadToolsWindow();
