@@ -400,7 +400,13 @@ TEST_F(ToolsWindowTest, ARestoreToAnotherFolderRelinksThePlaylistAndKeepsTheOldO
                   (QStringList{base + QStringLiteral("Show.lum"), base + QStringLiteral("one.wav"),
                                base + QStringLiteral("two.wav")}));
         scripted.messages.clear();
+        // The title bar's close mid-run hides the window; the run goes on to its message.
+        DiagnosticWatch closing(QStringLiteral("Restoring file 2 = ") + base
+                                    + QStringLiteral("one.wav"),
+                                [&] { tools.close(); });
         click(tools, "btnRestore");
+        EXPECT_TRUE(tools.isHidden());
+        tools.show();
 
         // The second round replaces every file, the question's default being No.
         const size_t questions = round == 0 ? 0 : 3;
@@ -454,6 +460,26 @@ TEST_F(ToolsWindowTest, AMissingSourceFolderStopsTheRestoreWithItsMessage)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("b"))));
     EXPECT_TRUE(tools.btnListFiles->isEnabled());
     EXPECT_FALSE(tools.BackupRestoreInProgress);
+}
+
+TEST_F(ToolsWindowTest, AnArchiveWithoutItsPathListIsReportedAndListsNothing)
+{
+    // What an older program left after a backup stopped with Escape: files, no path list.
+    const QString lfa = path(QStringLiteral("stopped.lfa"));
+    archive::Writer writer;
+    ASSERT_FALSE(writer.create(lfa));
+    ASSERT_FALSE(writer.addData("one", QStringLiteral("one.wav")));
+    ASSERT_FALSE(writer.finish());
+    Tools tools;
+    tools.show();
+    scripted.files.push_back(ui::FileChoice{{lfa}, 1});
+    click(tools, "btnListArchive");
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0].title, QStringLiteral("Error!"));
+    EXPECT_TRUE(scripted.messages[0].text.contains(QLatin1String("ListArchive")));
+    EXPECT_EQ(tools.lstBRFiles->count(), 0);
+    EXPECT_FALSE(tools.btnRestore->isEnabled());
+    EXPECT_TRUE(tools.btnAddFile->isEnabled());
 }
 
 TEST_F(ToolsWindowTest, ExitDuringABackupStopsItAsYesWouldAndTheWindowGoes)
