@@ -18,9 +18,7 @@ namespace {
 void silenceLibraryLog()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        cdio_log_set_handler([](cdio_log_level_t, const char *) {});
-    });
+    std::call_once(once, [] { cdio_log_set_handler([](cdio_log_level_t, const char *) {}); });
 }
 
 bool isImage(const CdIo_t *cdio)
@@ -34,8 +32,8 @@ QString hardwareText(const CdIo_t *cdio)
     cdio_hwinfo_t info{};
     if (!cdio_get_hwinfo(cdio, &info))
         return {};
-    return (QString::fromLatin1(info.psz_vendor).trimmed() + QLatin1Char(' ')
-            + QString::fromLatin1(info.psz_model).trimmed())
+    return (QString::fromLatin1(info.psz_vendor).trimmed() + QLatin1Char(' ') +
+            QString::fromLatin1(info.psz_model).trimmed())
         .trimmed();
 }
 
@@ -51,7 +49,10 @@ CdIo_t *openSource(const QString &path)
 class LibCdioDrive final : public Drive
 {
 public:
-    LibCdioDrive(const QString &path, CdIo_t *cdio) : m_path(path), m_cdio(cdio) {}
+    LibCdioDrive(const QString &path, CdIo_t *cdio)
+        : m_path(path)
+        , m_cdio(cdio)
+    {}
     ~LibCdioDrive() override { cdio_destroy(m_cdio); }
 
     QString path() const override { return m_path; }
@@ -74,8 +75,8 @@ public:
         // The capabilities page: byte 5 bit 1 = CD-DA stream is accurate, bytes 8-9 = the
         // maximum read speed in kB/s (kept by most drives though later revisions drop it).
         unsigned char page[64] = {};
-        if (mmc_mode_sense_10(m_cdio, page, sizeof page, CDIO_MMC_CAPABILITIES_PAGE)
-            == DRIVER_OP_SUCCESS) {
+        if (mmc_mode_sense_10(m_cdio, page, sizeof page, CDIO_MMC_CAPABILITIES_PAGE) ==
+            DRIVER_OP_SUCCESS) {
             const int descriptors = (page[6] << 8) | page[7];
             const int at = 8 + descriptors;
             if (at + 10 <= int(sizeof page)) {
@@ -141,8 +142,8 @@ public:
             const unsigned int sectors = cdio_get_track_sec_count(m_cdio, track_t(n));
             track.firstSector = start;
             track.sectors = sectors;
-            track.valid = start != CDIO_INVALID_LSN && start >= 0 && sectors > 0
-                && std::int64_t(start) + std::int64_t(sectors) <= kMaxDiscSectors;
+            track.valid = start != CDIO_INVALID_LSN && start >= 0 && sectors > 0 &&
+                          std::int64_t(start) + std::int64_t(sectors) <= kMaxDiscSectors;
             if (!track.valid)
                 track.sectors = 0;
             list.push_back(track);
@@ -155,16 +156,15 @@ public:
         if (sector < 0 || count <= 0 || sector + count > kMaxDiscSectors)
             return false;
         if (!isImage(m_cdio)) {
-            return cdio_read_audio_sectors(m_cdio, buffer, lsn_t(sector), unsigned(count))
-                == DRIVER_OP_SUCCESS;
+            return cdio_read_audio_sectors(m_cdio, buffer, lsn_t(sector), unsigned(count)) ==
+                   DRIVER_OP_SUCCESS;
         }
         // An image's read of several sectors reports success when only its first one is in the
         // file; one sector at a time reports each missing sector.
         auto *bytes = static_cast<unsigned char *>(buffer);
         for (int i = 0; i < count; ++i) {
             if (cdio_read_audio_sectors(m_cdio, bytes + std::size_t(i) * kSectorBytes,
-                                        lsn_t(sector + i), 1)
-                != DRIVER_OP_SUCCESS)
+                                        lsn_t(sector + i), 1) != DRIVER_OP_SUCCESS)
                 return false;
         }
         return true;
@@ -175,8 +175,7 @@ private:
     {
         if (isImage(m_cdio))
             return false;
-        return mmc_prevent_allow_medium_removal(m_cdio, false, prevent, 0)
-            == DRIVER_OP_SUCCESS;
+        return mmc_prevent_allow_medium_removal(m_cdio, false, prevent, 0) == DRIVER_OP_SUCCESS;
     }
 
     QString m_path;

@@ -6,7 +6,8 @@
 namespace cd {
 
 TrackReader::TrackReader(Drive &drive, const Track &track)
-    : m_drive(drive), m_track(track)
+    : m_drive(drive)
+    , m_track(track)
 {
     m_failed = !track.valid || track.kind != TrackKind::Audio;
 }
@@ -47,8 +48,8 @@ std::int64_t TrackReader::read(char *buffer, std::int64_t maxBytes)
                 return -1;
             continue;
         }
-        const std::int64_t n
-            = std::min<std::int64_t>(maxBytes - done, std::int64_t(m_block.size()) - inBlock);
+        const std::int64_t n =
+            std::min<std::int64_t>(maxBytes - done, std::int64_t(m_block.size()) - inBlock);
         std::memcpy(buffer + done, m_block.data() + inBlock, std::size_t(n));
         done += n;
         m_position += n;

@@ -1,6 +1,7 @@
 #include "platform/cd/Cd.h"
 
 #include "support/CdImage.h"
+#include "support/ScriptedCdDrive.h"
 #include "support/TestEnv.h"
 
 #include <QTemporaryDir>
@@ -10,35 +11,6 @@
 namespace {
 
 constexpr int kSector = cd::kSectorBytes;
-
-// Passes reads to an image and counts them; fails every read from `failFrom` on.
-class CountingDrive final : public cd::Drive
-{
-public:
-    explicit CountingDrive(std::unique_ptr<cd::Drive> inner) : m_inner(std::move(inner)) {}
-    QString path() const override { return m_inner->path(); }
-    cd::Capabilities capabilities() override { return m_inner->capabilities(); }
-    cd::Tray tray() override { return m_inner->tray(); }
-    bool openDoor() override { return false; }
-    bool closeDoor() override { return false; }
-    bool lock() override { return false; }
-    bool unlock() override { return false; }
-    bool discReady() override { return true; }
-    std::vector<cd::Track> tracks() override { return m_inner->tracks(); }
-    bool readAudioSectors(std::int64_t sector, int count, void *buffer) override
-    {
-        ++reads;
-        if (failFrom >= 0 && sector + count > failFrom)
-            return false;
-        return m_inner->readAudioSectors(sector, count, buffer);
-    }
-
-    int reads = 0;
-    std::int64_t failFrom = -1;
-
-private:
-    std::unique_ptr<cd::Drive> m_inner;
-};
 
 QByteArray readAll(cd::TrackReader &reader, int chunk, bool *failed = nullptr)
 {
@@ -62,13 +34,18 @@ protected:
 
 TEST_F(CdDriveTest, AnImageListsItsTracksWithKindsAndLengthsAndHasNoDoor)
 {
-    const CdImage image = writeCdImage(dir.path(), QStringLiteral("disc"),
-                                       {{true, 230}, {true, 151}, {false, 40}});
+    const CdImage image =
+        writeCdImage(dir.path(), QStringLiteral("disc"), {{true, 230}, {true, 151}, {false, 40}});
     auto drive = cd::openDrive(image.cue);
     ASSERT_TRUE(drive);
     const std::vector<cd::Track> tracks = drive->tracks();
     ASSERT_EQ(tracks.size(), 3u);
-    const struct { int number; cd::TrackKind kind; std::int64_t first, sectors; } want[] = {
+    const struct
+    {
+        int number;
+        cd::TrackKind kind;
+        std::int64_t first, sectors;
+    } want[] = {
         {1, cd::TrackKind::Audio, 0, 230},
         {2, cd::TrackKind::Audio, 230, 151},
         {3, cd::TrackKind::Data, 381, 40},
@@ -104,7 +81,8 @@ TEST_F(CdDriveTest, ImagesNamedInTheEnvironmentAreListedAsDrives)
     for (const cd::DriveEntry &entry : list) {
         if (entry.path == a.cue || entry.path == b.cue) {
             ++found;
-            EXPECT_TRUE(entry.text.startsWith(entry.path + QLatin1String(": "))) << entry.text.toStdString();
+            EXPECT_TRUE(entry.text.startsWith(entry.path + QLatin1String(": ")))
+                << entry.text.toStdString();
         }
     }
     EXPECT_EQ(found, 2);
@@ -112,8 +90,8 @@ TEST_F(CdDriveTest, ImagesNamedInTheEnvironmentAreListedAsDrives)
 
 TEST_F(CdDriveTest, TheReaderGivesTheTrackBitExactInAnyChunkSizeAndSeeks)
 {
-    const CdImage image = writeCdImage(dir.path(), QStringLiteral("disc"),
-                                       {{true, 100}, {true, 77}});
+    const CdImage image =
+        writeCdImage(dir.path(), QStringLiteral("disc"), {{true, 100}, {true, 77}});
     auto drive = cd::openDrive(image.cue);
     ASSERT_TRUE(drive);
     const std::vector<cd::Track> tracks = drive->tracks();
@@ -136,11 +114,11 @@ TEST_F(CdDriveTest, ACutImageFailsTheReadAfterBoundedRetriesAndItsBrokenTrackIsN
 {
     // Cut a third of the way into track 1: track 1's missing sectors must report a failure,
     // and track 2 starts past the end of the file.
-    const CdImage image = writeCdImage(dir.path(), QStringLiteral("cut"),
-                                       {{true, 90}, {true, 60}}, 30 * kSector);
+    const CdImage image =
+        writeCdImage(dir.path(), QStringLiteral("cut"), {{true, 90}, {true, 60}}, 30 * kSector);
     auto image_drive = cd::openDrive(image.cue);
     ASSERT_TRUE(image_drive);
-    CountingDrive drive(std::move(image_drive));
+    ScriptedCdDrive drive(std::move(image_drive));
     const std::vector<cd::Track> tracks = drive.tracks();
     ASSERT_EQ(tracks.size(), 2u);
     EXPECT_TRUE(tracks[0].valid);
@@ -158,8 +136,8 @@ TEST_F(CdDriveTest, ACutImageFailsTheReadAfterBoundedRetriesAndItsBrokenTrackIsN
     EXPECT_EQ(reader.read(one.data(), kSector), -1);
 
     // A scripted failure shows the attempts per block are bounded.
-    CountingDrive scripted(cd::openDrive(writeCdImage(dir.path(), QStringLiteral("whole"),
-                                                       {{true, 40}}).cue));
+    ScriptedCdDrive scripted(
+        cd::openDrive(writeCdImage(dir.path(), QStringLiteral("whole"), {{true, 40}}).cue));
     scripted.failFrom = 20;
     cd::TrackReader bounded(scripted, scripted.tracks()[0]);
     EXPECT_EQ(readAll(bounded, 1 << 20).size(), 0);
@@ -175,8 +153,8 @@ TEST_F(CdDriveTest, ACutImageFailsTheReadAfterBoundedRetriesAndItsBrokenTrackIsN
 
 TEST_F(CdDriveTest, ADataTrackIsNotReadAsAudio)
 {
-    const CdImage image = writeCdImage(dir.path(), QStringLiteral("data"),
-                                       {{false, 30}, {true, 30}});
+    const CdImage image =
+        writeCdImage(dir.path(), QStringLiteral("data"), {{false, 30}, {true, 30}});
     auto drive = cd::openDrive(image.cue);
     ASSERT_TRUE(drive);
     const std::vector<cd::Track> tracks = drive->tracks();
