@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi bench_mtc bench_backup >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi bench_mtc bench_backup bench_cd >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -39,6 +39,10 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench
 # Backups of 256 MB and 1 GB shows (about 4 GB of files, removed afterwards). Goal: memory flat
 # (backup_rss_growth_mb near 0 at both sizes).
 "$dir/bench/bench_backup" | tee "$dir/bench-backup.txt"
+
+# A 10-minute CD track extracted from a generated image. Goal: memory flat
+# (cd_extract_rss_growth_mb near 0) and many times real time.
+"$dir/bench/bench_cd" | tee "$dir/bench-cd.txt"
 
 # Goal: midi_note_to_play_ms at most one JACK period + 1 ms.
 source "$top/scripts/jackserver.sh"
