@@ -1,5 +1,6 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ScreenSize.h"
 #include "mainwindow/StripTexts.h"
 
 #include "core/SettingsStore.h"
@@ -69,8 +70,11 @@ private:
 
 void MainForm::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        // Another language's captions are longer or shorter: each button fits its own again.
+        fitButtonsToText(this);
+    }
     QMainWindow::changeEvent(event);
 }
 

@@ -76,6 +76,8 @@ QWidget *MainForm::buildStripPage()
     ChannelStrip &s = m_strip;
     auto *page = new QWidget;
     auto *box = new QVBoxLayout(page);
+    box->setSpacing(4);
+    box->setContentsMargins(6, 6, 6, 6);
 
     // Selection
     auto *selection = new QHBoxLayout;
@@ -92,7 +94,8 @@ QWidget *MainForm::buildStripPage()
     selection->addWidget(s.updChannelSelect);
     box->addLayout(selection);
 
-    // Output
+    // Output. The captions wrap, so the column stays as narrow as the lists: on a 1024-pixel
+    // screen the channel pages need the rest.
     auto *output = new QGridLayout;
     s.cmbOutputChannels = named<QComboBox>(QStringLiteral("cmbOutputChannels"));
     s.cmbOutputChannels->setToolTip(QStringLiteral("Output Device/Channel"));
@@ -101,16 +104,23 @@ QWidget *MainForm::buildStripPage()
     for (const char *item : kSurroundItems)
         s.cmbSurroundDestination->addItem(QLatin1String(item));
     s.lblSurroundSetup = label("lblSurroundSetup", "Surround Destination:");
-    output->addWidget(label("lblOutputChannel", "Output Device/Channel:"), 0, 0);
+    QLabel *outputCaption = label("lblOutputChannel", "Output Device/Channel:");
+    for (QLabel *caption : {outputCaption, s.lblSurroundSetup})
+        caption->setWordWrap(true);
+    output->addWidget(outputCaption, 0, 0);
     output->addWidget(s.cmbOutputChannels, 0, 1);
     output->addWidget(s.lblSurroundSetup, 1, 0);
     output->addWidget(s.cmbSurroundDestination, 1, 1);
+    output->setColumnStretch(1, 1);
     box->addLayout(output);
 
-    // Mixer and equaliser
+    // Mixer, with the equaliser's three bands in a row below volume and pan.
     auto *pnlMixer = named<QFrame>(QStringLiteral("pnlMixer"));
     pnlMixer->setFrameShape(QFrame::StyledPanel);
-    auto *mixer = new QGridLayout(pnlMixer);
+    auto *mixerBox = new QVBoxLayout(pnlMixer);
+    mixerBox->setContentsMargins(4, 4, 4, 4);
+    mixerBox->setSpacing(2);
+    auto *mixer = new QGridLayout;
     mixer->setHorizontalSpacing(4);
     s.sldVolume = named<QSlider>(QStringLiteral("sldVolume"), Qt::Vertical);
     s.sldVolume->setRange(0, 100);
@@ -138,35 +148,35 @@ QWidget *MainForm::buildStripPage()
     mixer->addWidget(s.lblPan, 1, 3);
     s.chkEQActive = named<QCheckBox>(QStringLiteral("chkEQActive"), QStringLiteral("EQ On"));
     mixer->addWidget(s.chkEQActive, 2, 3);
+    mixer->setColumnStretch(4, 1);
+    mixerBox->addLayout(mixer);
+    auto *bands = new QGridLayout;
+    bands->setHorizontalSpacing(2);
     for (int b = 0; b < 3; ++b) {
         const EqBandDesign &d = kBands[b];
-        const int col = 4 + b;
-        mixer->addWidget(label(d.captionName, d.caption), 0, col, Qt::AlignHCenter);
+        const int col = 3 * b; // caption, value, arrows
+        bands->addWidget(label(d.captionName, d.caption), 0, col, 1, 3, Qt::AlignHCenter);
         s.knEQGain[b] = named<QDial>(QLatin1String(d.gain));
         s.knEQGain[b]->setRange(-15, 15);
         s.knEQGain[b]->setFixedSize(40, 40);
-        mixer->addWidget(s.knEQGain[b], 1, col);
-        auto *freq = new QHBoxLayout;
-        freq->setSpacing(2);
-        freq->addWidget(label(d.freqCaption, "Frq."));
+        bands->addWidget(s.knEQGain[b], 1, col, 1, 3, Qt::AlignHCenter);
+        bands->addWidget(label(d.freqCaption, "Frq."), 2, col);
         s.lblEQFreq[b] = label(d.freqLabel, "");
         s.lblEQFreq[b]->setNum(d.freqValue);
         s.lblEQFreq[b]->setMinimumWidth(s.lblEQFreq[b]->fontMetrics().horizontalAdvance(
             QStringLiteral("16000")));
         s.updEQFreq[b] = spinButton(d.freq, d.freqMin, d.freqMax, d.freqStep, d.freqValue);
-        freq->addWidget(s.lblEQFreq[b]);
-        freq->addWidget(s.updEQFreq[b]);
-        mixer->addLayout(freq, 2, col);
-        auto *width = new QHBoxLayout;
-        width->setSpacing(2);
-        width->addWidget(label(d.widthCaption, "Q"));
+        bands->addWidget(s.lblEQFreq[b], 2, col + 1);
+        bands->addWidget(s.updEQFreq[b], 2, col + 2);
+        bands->addWidget(label(d.widthCaption, "Q"), 3, col);
         s.lblEQWidth[b] = label(d.widthLabel, "24");
         s.updEQWidth[b] = spinButton(d.width, 1, 36, 1, 24);
-        width->addWidget(s.lblEQWidth[b]);
-        width->addWidget(s.updEQWidth[b]);
-        mixer->addLayout(width, 3, col);
+        bands->addWidget(s.lblEQWidth[b], 3, col + 1);
+        bands->addWidget(s.updEQWidth[b], 3, col + 2);
+        if (b < 2)
+            bands->setColumnMinimumWidth(col + 2, s.updEQFreq[b]->sizeHint().width() + 4);
     }
-    // The mixer takes the strip's whole width, so each band's frequency shows all its digits.
+    mixerBox->addLayout(bands);
     box->addWidget(pnlMixer);
     auto *soloMute = new QHBoxLayout;
     soloMute->addWidget(named<QCheckBox>(QStringLiteral("chkChannelSolo"), QStringLiteral("Solo")));
@@ -174,9 +184,10 @@ QWidget *MainForm::buildStripPage()
     soloMute->addStretch();
     box->addLayout(soloMute);
 
-    // Fades
+    // Fades: the time and curve captions head their columns.
     auto *frmFades = named<QGroupBox>(QStringLiteral("frmFades"), QStringLiteral("Fades"));
     auto *fades = new QGridLayout(frmFades);
+    fades->setVerticalSpacing(2);
     s.chkFadeInActive = named<QCheckBox>(QStringLiteral("chkFadeInActive"),
                                          QStringLiteral("Fade In active"));
     s.chkFadeOutActive = named<QCheckBox>(QStringLiteral("chkFadeOutActive"),
@@ -203,14 +214,14 @@ QWidget *MainForm::buildStripPage()
     };
     int row = 0;
     for (const auto &f : fadeRows) {
-        fades->addWidget(f.active, row, 0);
-        fades->addWidget(label(f.timeCaption, "Time:"), row, 1);
-        fades->addWidget(f.time, row, 2);
-        fades->addWidget(label(f.curveCaption, "Curve:"), row, 3);
-        fades->addWidget(f.picture, row, 4);
-        fades->addWidget(f.curve, row, 5);
+        fades->addWidget(f.active, row, 0, 1, 3);
+        fades->addWidget(label(f.timeCaption, "Time:"), row + 1, 0);
+        fades->addWidget(f.time, row + 1, 1);
+        fades->addWidget(label(f.curveCaption, "Curve:"), row + 1, 2, Qt::AlignRight);
+        fades->addWidget(f.picture, row + 1, 3);
+        fades->addWidget(f.curve, row + 1, 4);
         showFadeCurve(f.curve, f.picture, 2, f.fadeOut);
-        ++row;
+        row += 2;
     }
     box->addWidget(frmFades);
 
@@ -222,6 +233,10 @@ QWidget *MainForm::buildStripPage()
     s.lblInfoFileChannels = label("lblInfoFileChannels", "File Channels:");
     s.lblInfoSamplerate = label("lblInfoSamplerate", "File Samplerate:");
     s.lblInfoDeviceChannels = label("lblInfoDeviceChannels", "Device Channels:");
+    // Long values wrap rather than widen the column.
+    for (QLabel *text : {s.lblInfoFileBits, s.lblInfoFileChannels, s.lblInfoSamplerate,
+                         s.lblInfoDeviceChannels})
+        text->setWordWrap(true);
     info->addWidget(s.lblInfoFileBits, 0, 0);
     info->addWidget(s.lblInfoFileChannels, 0, 1);
     info->addWidget(s.lblInfoSamplerate, 1, 0);

@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "core/ConfigPaths.h"
+#include "core/SettingsStore.h"
 #include "core/SmallWindows.h"
+#include "language/LanguageLayer.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScreenSize.h"
 #include "support/TestEnv.h"
@@ -19,6 +21,8 @@
 #include <QTest>
 
 #include <memory>
+
+using K = SettingKey;
 
 // The main window adapts once to the screen it opens on and fits every common screen.
 namespace {
@@ -190,33 +194,40 @@ TEST_F(ScreenSize, LargeScreenTakesTahomaOnlyWhenItIsInstalled)
 TEST_F(ScreenSize, EveryButtonLiesInsideTheWindowOnCommonScreens)
 {
     // The window's place on each screen: the whole screen less a title bar and a panel.
-    const QSize screens[] = {{1280, 800}, {1280, 1024}, {1920, 1080}};
+    const QSize screens[] = {{1024, 768}, {1280, 800}, {1280, 1024}, {1920, 1080}};
     form->show();
-    for (const QSize &screen : screens) {
-        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
-        const QSize window = screen - QSize(0, 60);
-        EXPECT_LE(form->minimumSizeHint().width(), window.width());
-        EXPECT_LE(form->minimumSizeHint().height(), window.height());
-        QApplication::processEvents();
-        form->resize(window);
-        EXPECT_EQ(form->size(), window);
-        for (auto *tabs : form->findChildren<QTabWidget *>()) {
-            for (int page = 0; page < tabs->count(); ++page) {
-                tabs->setCurrentIndex(page);
-                QApplication::processEvents();
-                for (QPushButton *b : form->findChildren<QPushButton *>()) {
-                    if (!b->isVisibleTo(form.get()))
-                        continue;
-                    const QRect r(b->mapTo(form.get(), QPoint(0, 0)), b->size());
-                    EXPECT_TRUE(form->rect().contains(r)) << b->objectName().toStdString();
-                    // Readable: the whole caption fits.
-                    const QString caption = QString(b->text()).remove(QLatin1Char('&'));
-                    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption) + 8)
-                        << b->objectName().toStdString();
+    for (const char *language : {"english", "deutsch"}) {
+        settingsStore().setText(K::Language, QLatin1String(language));
+        languageLayer().SetLanguageCaptions(); // as the language option does
+        for (const QSize &screen : screens) {
+            SCOPED_TRACE(testing::Message() << language << " " << screen.width() << "x"
+                                            << screen.height());
+            const QSize window = screen - QSize(0, 60);
+            EXPECT_LE(form->minimumSizeHint().width(), window.width());
+            EXPECT_LE(form->minimumSizeHint().height(), window.height());
+            QApplication::processEvents();
+            form->resize(window);
+            EXPECT_EQ(form->size(), window);
+            for (auto *tabs : form->findChildren<QTabWidget *>()) {
+                for (int page = 0; page < tabs->count(); ++page) {
+                    tabs->setCurrentIndex(page);
+                    QApplication::processEvents();
+                    for (QPushButton *b : form->findChildren<QPushButton *>()) {
+                        if (!b->isVisibleTo(form.get()))
+                            continue;
+                        const QRect r(b->mapTo(form.get(), QPoint(0, 0)), b->size());
+                        EXPECT_TRUE(form->rect().contains(r)) << b->objectName().toStdString();
+                        // Readable: the whole caption fits.
+                        const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+                        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(caption) + 8)
+                            << b->objectName().toStdString();
+                    }
                 }
             }
         }
     }
+    settingsStore().setText(K::Language, QStringLiteral("english"));
+    languageLayer().SetLanguageCaptions();
 }
 
 } // namespace
