@@ -9,6 +9,7 @@ packages=(
     qtkeychain-qt6-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libsamplerate0-dev portaudio19-dev libasound2-dev
+    libpulse-dev  # the sound server's own rate, which ALSA's pulse plug-in does not tell
     librtmidi-dev libhidapi-dev libgpiod-dev
     libcdio-dev libcdio-paranoia-dev
     libcurl4-openssl-dev libzip-dev

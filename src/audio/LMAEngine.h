@@ -93,7 +93,7 @@ struct LMAEngine
     std::array<StreamHandle, kAudioChannels> ChannelStream{};
 
     // Mirrors of the settings store, following it from the engine's start.
-    int SampleRate = 44100;
+    int SampleRate = 0;      // 0: none chosen, each device runs at its own rate
     int BitResolution = 16;  // 16 = 16-bit streams, anything else 32-bit float
     int BufferSize = 500;    // ms
     int PreBufferSize = 500; // ms

@@ -213,4 +213,25 @@ TEST_F(EngineRender, PreviewTakesTheStoredDeviceOrTheFirstOneAndPlaysOnIt)
     }
 }
 
+// No rate chosen (as in a fresh program): each device runs at its own, so its sounds are not
+// converted; a chosen rate holds for every device.
+TEST_F(EngineRender, DevicesRunAtTheirOwnRateUnlessOneIsChosen)
+{
+    EXPECT_EQ(settingsStore().number(SettingKey::SampleRate), 0);
+    for (const int chosen : {0, 96000}) {
+        SCOPED_TRACE(chosen);
+        resetLMAEngine();
+        setAudioLib(audiolib::createOfflineLib(
+            {{"Stage", 2, false, 0, false, 48000}, {"Foyer", 2, false, 0, false, 44100}}));
+        settingsStore().setNumber(SettingKey::SampleRate, chosen);
+        ASSERT_TRUE(LMA__Start());
+        const int own[] = {0, 48000, 44100};
+        for (int position = 1; position <= 2; ++position) {
+            const auto caps = audioLib()->deviceCaps(lmaEngine().DeviceNumbers[position]);
+            ASSERT_TRUE(caps.ok());
+            EXPECT_EQ(caps.value().sampleRate, chosen ? chosen : own[position]);
+        }
+    }
+}
+
 } // namespace

@@ -87,6 +87,7 @@ TEST_F(OptionPagesTest, BoundControlsAndTheStoreFollowEachOther)
     SettingsStore &store = settingsStore();
     store.setFlag(K::ToolTips, false);
     store.setNumber(K::EndSignalRange, 30);
+    store.setNumber(K::SampleRate, 44100);
     bindCheck(box, K::ToolTips);
     bindSpin(spin, K::EndSignalRange);
     bindOptions(rates, K::SampleRate, {"44100", "48000", "96000", "192000"});

@@ -300,7 +300,7 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(store->text(K::LoggingBackupPath), AddBackslash(ProgramFolder()) + "Log Backup");
     EXPECT_EQ(store->text(K::CDExtractPath), ProgramFolder());
     EXPECT_EQ(g.PlaylistPath, "");
-    EXPECT_EQ(store->number(K::SampleRate), 44100);
+    EXPECT_EQ(store->number(K::SampleRate), 0); // none chosen: each device's own rate
     EXPECT_FALSE(store->flag(K::EnableCom));
     EXPECT_FALSE(store->flag(K::UseMIDIIn));
     EXPECT_FALSE(store->flag(K::PIOActivate));

@@ -220,7 +220,8 @@ public:
     // -- devices
     virtual std::vector<DeviceInfo> devices() const = 0;
     // Opens the device's output stream (shared by all pair entries of one hardware device).
-    // `bufferMs`: output latency to ask the device for; 0 = as low as it allows (the mixer
+    // `sampleRate` 0: the device's own rate (a sound server's: the rate it mixes at), so that
+    // sounds at that rate play unconverted. `bufferMs`: output latency to ask the device for; 0 = as low as it allows (the mixer
     // runs in periods of about 256 frames either way). Each open of an entry needs a free.
     virtual Status openDevice(int device, int sampleRate, int bufferMs) = 0;
     virtual bool isDeviceOpen(int device) const = 0;
@@ -355,6 +356,7 @@ struct OfflineDevice
     bool emulated = false; // listed with "(emulated)" in its name
     int queueLimit = 0;    // commands and events its queues hold at once; 0 = their full size
     bool watched = false;  // the loss watch runs on it, tick by tick through watchTick()
+    int rate = 44100;      // its own rate, taken when it is opened at rate 0
 };
 
 // The real backend: PortAudio devices. Never fails; with no device the list is empty.

@@ -41,6 +41,7 @@ struct Hardware
     int firstEntry = 0; // list number of its first entry
     int users = 0;      // entries opened on it
     int rate = 0;
+    int ownRate = 0; // offline devices: their own rate
     bool lost = false;
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<portaudio::Output> output;

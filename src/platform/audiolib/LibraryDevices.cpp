@@ -25,6 +25,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     std::vector<int> paIndex;
     std::vector<int> queueLimits;
     std::vector<bool> watched;
+    std::vector<int> rates;
     if (offline) {
         for (const OfflineDevice &device : offlineDevices) {
             raw.push_back(
@@ -32,6 +33,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
             paIndex.push_back(-1);
             queueLimits.push_back(device.queueLimit);
             watched.push_back(device.watched);
+            rates.push_back(device.rate);
         }
     } else {
         m_portAudio = portaudio::acquire();
@@ -45,6 +47,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
         hardware->paIndex = paIndex[i];
         hardware->queueLimit = i < queueLimits.size() ? queueLimits[i] : 0;
         hardware->watched = i < watched.size() && watched[i];
+        hardware->ownRate = i < rates.size() ? rates[i] : 0;
         m_hardware.push_back(std::move(hardware));
     }
     for (const DeviceInfo &info : m_entries) {
@@ -135,7 +138,7 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     Hardware *hardware = hardwareOf(device);
     if (!hardware)
         return done(Status{ErrorCode::NoDevice, "device " + std::to_string(device)});
-    if (sampleRate < 8000 || sampleRate > 192000 || bufferMs < 0)
+    if ((sampleRate != 0 && (sampleRate < 8000 || sampleRate > 192000)) || bufferMs < 0)
         return done(Status{ErrorCode::IllegalParam, "sample rate " + std::to_string(sampleRate)});
     if (hardware->mixer) {
         if (hardware->lost)
@@ -143,6 +146,11 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
         // A further pair of an open device shares its stream.
         ++hardware->users;
         return done(Status{});
+    }
+    if (sampleRate == 0) {
+        sampleRate = m_offline ? hardware->ownRate : portaudio::nativeRate(hardware->paIndex);
+        if (sampleRate < 8000 || sampleRate > 192000)
+            sampleRate = 48000;
     }
     auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd,
                                          hardware->periods, hardware->queueLimit);

@@ -1,11 +1,13 @@
 #include "platform/audiolib/PortAudioOutput.h"
 
 #include "platform/audiolib/Mixer.h"
+#include "platform/audiolib/SoundServer.h"
 
 #include <alsa/asoundlib.h>
 #include <portaudio.h>
 
 #include <array>
+#include <string>
 #include <cmath>
 #include <dlfcn.h>
 
@@ -158,6 +160,20 @@ int Output::latencyMs() const
 {
     const PaStreamInfo *info = m_stream ? Pa_GetStreamInfo(m_stream) : nullptr;
     return info ? static_cast<int>(std::lround(info->outputLatency * 1000.0)) : 0;
+}
+
+int nativeRate(int device)
+{
+    const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
+    if (!info)
+        return 0;
+    const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
+    const std::string name = info->name;
+    if (api && api->type == paALSA && (name == "default" || name == "pulse" || name == "pipewire")) {
+        if (const int rate = soundServerRate())
+            return rate;
+    }
+    return static_cast<int>(std::lround(info->defaultSampleRate));
 }
 
 DeviceCaps probe(int device, int outputs)

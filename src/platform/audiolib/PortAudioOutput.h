@@ -48,6 +48,10 @@ private:
     bool m_closing = false;
 };
 
+// The device's own rate: a sound server's (asked of the server), JACK's, or the rate PortAudio
+// names for the device.
+int nativeRate(int device);
+
 // Rates from the common list that the device takes, and its low latency in ms.
 DeviceCaps probe(int device, int outputs);
 

@@ -224,3 +224,35 @@ TEST(AudioLibDevices, TheLossWatchWaitsForTheFirstCallback)
         EXPECT_TRUE(lost());
     }
 }
+
+// With no rate asked for, a device runs at its own, so a sound at that rate plays as it is
+// stored, sample for sample; a rate asked for still holds.
+TEST(AudioLibDevices, ADeviceOpenedWithoutARateRunsAtItsOwn)
+{
+    QTemporaryDir dir;
+    const std::string ramp = writeWav(dir, "ramp.wav", 48000, 1, 4096, [](int f, int) {
+        return static_cast<float>(f + 1) / 100000.0f;
+    });
+    struct Case
+    {
+        int own, asked, runs;
+    };
+    for (const Case c : {Case{48000, 0, 48000}, Case{44100, 0, 44100}, Case{48000, 44100, 44100},
+                         Case{44100, 96000, 96000}}) {
+        SCOPED_TRACE(std::to_string(c.own) + " asked " + std::to_string(c.asked));
+        OfflineDevice device;
+        device.rate = c.own;
+        auto lib = createOfflineLib({device});
+        ASSERT_TRUE(lib->openDevice(1, c.asked, 0));
+        EXPECT_EQ(lib->deviceCaps(1).value().sampleRate, c.runs);
+        const auto stream = lib->createFileStream(1, ramp, Flag::kFloat);
+        ASSERT_TRUE(stream);
+        ASSERT_TRUE(lib->play(stream.value(), false));
+        std::vector<float> out(2 * 256);
+        ASSERT_TRUE(lib->render(1, out.data(), 256));
+        int exact = 0;
+        for (int i = 0; i < 256; ++i)
+            exact += out[2 * i] == static_cast<float>(i + 1) / 100000.0f ? 1 : 0;
+        EXPECT_EQ(exact == 256, c.runs == 48000) << exact << " frames as stored";
+    }
+}

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -30,6 +31,28 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return true;
 }
 
+// The rate of the sound server's default sink, as pactl tells it; 0 if it does not.
+int defaultSinkRate()
+{
+    QProcess info;
+    info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    info.waitForFinished(5000);
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const auto sink = QRegularExpression(QStringLiteral("Default Sink: (\\S+)")).match(text);
+    QProcess list;
+    list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
+                                         QStringLiteral("sinks")});
+    list.waitForFinished(5000);
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
+        const QStringList fields = line.split('\t');
+        if (sink.hasMatch() && fields.size() > 3 && fields[1] == sink.captured(1)) {
+            const auto rate = QRegularExpression(QStringLiteral("(\\d+)Hz")).match(fields[3]);
+            return rate.hasMatch() ? rate.captured(1).toInt() : 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 // The real path: PortAudio through ALSA's pulse plug-in into the sound server's null sink,
@@ -54,9 +77,11 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
     if (device == 0)
         GTEST_SKIP() << "PortAudio lists no \"pulse\" device (ALSA's pulse plug-in, package "
                         "libasound2-plugins)";
-    // A generous buffer: the test checks the path, not how busy the machine is.
-    const Status opened = lib->openDevice(device, 48000, 100);
+    // A generous buffer: the test checks the path, not how busy the machine is. No rate: the
+    // device runs at the server's own (ALSA's plug-in alone would say 44.1 kHz).
+    const Status opened = lib->openDevice(device, 0, 100);
     ASSERT_TRUE(opened) << opened.text();
+    EXPECT_EQ(lib->deviceCaps(device).value().sampleRate, defaultSinkRate());
 
     QTemporaryDir dir;
     const std::string tone = writeWav(dir, "tone.wav", 48000, 2, 48000,
