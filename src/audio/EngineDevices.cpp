@@ -292,6 +292,12 @@ void LMA__HandleEvent(const audiolib::Event &event)
                 .arg(listedDeviceName(event.device)));
         return;
     }
+    if (event.type == EventType::LatencyRaised) {
+        AddAudioDebugMessage(QStringLiteral("LMA: Audio device %1 ran dry: its latency goes up to %2ms")
+                                 .arg(listedDeviceName(event.device))
+                                 .arg(event.count));
+        return;
+    }
     if (event.type == EventType::Underrun) {
         if (const int c = channelOfStream(event.stream); c >= 0)
             AddAudioDebugMessage(

@@ -189,6 +189,8 @@ enum class EventType {
     // commands or events of the device waited for room. None was lost. stream/mark 0.
     CommandsWaited,
     EventsWaited,
+    // The device ran dry: it plays on at a longer latency, `count` ms. stream/mark 0.
+    LatencyRaised,
 };
 
 struct Event
@@ -346,6 +348,13 @@ public:
     // on real devices: a device whose callback has stopped for 2 s is lost (one that has not
     // called back since it was opened gets 5 s). NotAvailable on real devices.
     virtual Status watchTick() { return {ErrorCode::NotAvailable}; }
+    // The device reports that it ran dry, as a real one's driver does; the watch's next tick
+    // raises its latency. NotAvailable on real devices.
+    virtual Status simulateUnderrun(int device)
+    {
+        (void)device;
+        return {ErrorCode::NotAvailable};
+    }
 };
 
 // An offline device for tests and benchmarks.

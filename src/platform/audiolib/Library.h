@@ -32,6 +32,10 @@ inline constexpr int kStallTicks = 10;
 // Before its first callback a device gets longer: a sound server's first one can come close to
 // two seconds after the open.
 inline constexpr int kStartTicks = 25;
+// A device is opened this short (two periods) unless asked for more; each time it runs dry its
+// latency doubles, up to the longest.
+inline constexpr int kStartLatencyFrames = 2 * kOfflinePeriod;
+inline constexpr int kLongestLatencyMs = 200;
 
 // One device as the backend has it; the list may show it more than once (its output pairs).
 struct Hardware
@@ -57,6 +61,9 @@ struct Hardware
     DeviceCaps caps;
     int queueLimit = 0;
     int bufferMs = 0;
+    int latencyFrames = 0;        // the latency it runs at (asked of a real device)
+    std::uint64_t underruns = 0;  // its driver's reports of running dry: seen so far
+    std::uint64_t simulatedUnderruns = 0;
     bool reopenable = false; // lost while open: tried again until it is back
     bool holding = false;    // plays wait in its mixer for the start of their group
     // Commands that found the mixer's queue full, in order; they go before any newer one.
@@ -122,6 +129,7 @@ public:
     Status simulateDeviceLoss(int device) override;
     Status simulateDeviceReturn(int device) override;
     Status watchTick() override;
+    Status simulateUnderrun(int device) override;
 
 private:
     // Records the outcome of a call for lastError() and passes it on.
@@ -179,6 +187,8 @@ private:
     // Diagnostics events for queues that ran full since the last report.
     void reportWaits();
     void watchDevices();
+    // The device ran dry since the last tick: it goes on one step longer.
+    void raiseLatency(Hardware &hardware);
     // The watch starts afresh: the device was opened (again).
     static void armWatch(Hardware &hardware);
     void loseDevice(Hardware &hardware);

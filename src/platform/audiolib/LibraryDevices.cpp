@@ -16,6 +16,20 @@
 
 // Devices: the list, opening and freeing, offline rendering, lost devices; events to the UI.
 namespace audiolib {
+namespace {
+
+// The latency a device is opened at: what was asked for, else two periods.
+int latencyFramesOf(int bufferMs, int rate)
+{
+    return bufferMs > 0 ? bufferMs * rate / 1000 : kStartLatencyFrames;
+}
+
+int latencyMsOf(int frames, int rate)
+{
+    return rate > 0 ? (frames * 1000 + rate - 1) / rate : 0;
+}
+
+} // namespace
 
 Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     : m_offline(offline)
@@ -157,7 +171,9 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     if (!m_offline) {
         auto output = std::make_unique<portaudio::Output>();
         if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
-                                         bufferMs, mixer.get());
+                                         latencyMsOf(latencyFramesOf(bufferMs, sampleRate),
+                                                     sampleRate),
+                                         mixer.get());
             !status) {
             status.detail = hardware->raw.name + ": " + status.detail;
             return done(status);
@@ -167,6 +183,8 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     hardware->mixer = std::move(mixer);
     hardware->rate = sampleRate;
     hardware->bufferMs = bufferMs;
+    hardware->latencyFrames = latencyFramesOf(bufferMs, sampleRate);
+    hardware->underruns = 0;
     hardware->users = 1;
     hardware->lost = false;
     hardware->reopenable = false;
@@ -201,6 +219,8 @@ Result<DeviceCaps> Library::deviceCaps(int device) const
     caps.periodFrames = kOfflinePeriod;
     if (hardware->output && hardware->output->isOpen())
         caps.latencyMs = hardware->output->latencyMs();
+    else if (hardware->mixer)
+        caps.latencyMs = latencyMsOf(hardware->latencyFrames, hardware->rate);
     return done(Result<DeviceCaps>(caps));
 }
 
@@ -349,7 +369,7 @@ bool Library::markFired(StreamHandle stream, MarkHandle mark) const
 bool Library::wanted(const Event &event)
 {
     if (event.type == EventType::DeviceLost || event.type == EventType::DeviceBack ||
-        event.type == EventType::CommandsWaited ||
+        event.type == EventType::CommandsWaited || event.type == EventType::LatencyRaised ||
         event.type == EventType::EventsWaited)
         return true;
     Stream *stream = find(event.stream);
@@ -510,6 +530,52 @@ Status Library::watchTick()
     return done(Status{});
 }
 
+Status Library::simulateUnderrun(int device)
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!m_offline)
+        return done(Status{ErrorCode::NotAvailable, "real devices report it themselves"});
+    if (!hardware || !hardware->mixer)
+        return done(Status{ErrorCode::NotInitialised});
+    ++hardware->simulatedUnderruns;
+    return done(Status{});
+}
+
+void Library::raiseLatency(Hardware &hardware)
+{
+    const std::uint64_t underruns =
+        hardware.output ? hardware.output->underruns() : hardware.simulatedUnderruns;
+    if (underruns == hardware.underruns)
+        return;
+    hardware.underruns = underruns;
+    const int longest = kLongestLatencyMs * hardware.rate / 1000;
+    if (hardware.latencyFrames >= longest)
+        return;
+    hardware.latencyFrames = std::min(2 * hardware.latencyFrames, longest);
+    const int ms = latencyMsOf(hardware.latencyFrames, hardware.rate);
+    // A device lost and found again comes back at the latency it had reached.
+    hardware.bufferMs = ms;
+    if (hardware.output) {
+        // The mixer and its streams stay as they are: the callback goes on with the next
+        // period on the reopened stream, after the gap of the reopening.
+        hardware.output->close();
+        if (!hardware.output->open(hardware.paIndex, hardware.raw.outputs, hardware.rate, ms,
+                                   hardware.mixer.get())) {
+            loseDevice(hardware);
+            return;
+        }
+        hardware.underruns = 0;
+        armWatch(hardware);
+    }
+    Event event;
+    event.type = EventType::LatencyRaised;
+    event.device = hardware.firstEntry;
+    event.count = static_cast<std::uint64_t>(
+        hardware.output ? std::max(hardware.output->latencyMs(), ms) : ms);
+    m_pendingEvents.push_back(event);
+    wakeUi();
+}
+
 void Library::armWatch(Hardware &hardware)
 {
     hardware.lastPeriods = hardware.periods.load();
@@ -543,6 +609,8 @@ void Library::watchDevices()
         const int limit = hardware->calledBack ? kStallTicks : kStartTicks;
         if ((hardware->output && hardware->output->failed()) || hardware->stallTicks >= limit)
             loseDevice(*hardware);
+        else
+            raiseLatency(*hardware);
     }
 }
 

@@ -31,10 +31,12 @@ void quietJackIfLoaded()
 }
 
 int callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
-             PaStreamCallbackFlags, void *user)
+             PaStreamCallbackFlags flags, void *user)
 {
-    static_cast<Output::Link *>(user)->mixer->process(static_cast<float *>(output),
-                                                      static_cast<int>(frames));
+    auto *link = static_cast<Output::Link *>(user);
+    if (flags & paOutputUnderflow)
+        link->underruns.fetch_add(1, std::memory_order_relaxed);
+    link->mixer->process(static_cast<float *>(output), static_cast<int>(frames));
     return paContinue;
 }
 
@@ -113,17 +115,17 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     parameters.device = device;
     parameters.channelCount = outputs;
     parameters.sampleFormat = paFloat32;
-    // A sound server mixes on its own schedule: its low figure underruns as soon as the machine
-    // is busy. Hardware gets the low one. The period stays short either way.
-    const double automatic =
-        isSoundServer(info->name) ? info->defaultHighOutputLatency : info->defaultLowOutputLatency;
-    parameters.suggestedLatency = latencyMs > 0 ? latencyMs / 1000.0 : automatic;
+    // The library asks for as little as plays without running dry and raises it when the
+    // device does run dry; 0 leaves it to the device's own low figure.
+    parameters.suggestedLatency =
+        latencyMs > 0 ? latencyMs / 1000.0 : info->defaultLowOutputLatency;
     PaError rc = Pa_IsFormatSupported(nullptr, &parameters, rate);
     if (rc != paFormatIsSupported)
         return {ErrorCode::Format, std::to_string(rate) + " Hz: " + paText(rc)};
     close();
     m_link.mixer = mixer;
     m_link.finished = false;
+    m_link.underruns = 0;
     m_closing = false;
     PaStream *stream = nullptr;
     rc = Pa_OpenStream(&stream, nullptr, &parameters, rate, kPeriodFrames, paNoFlag, callback,

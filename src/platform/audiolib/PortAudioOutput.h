@@ -34,12 +34,15 @@ public:
     // The stream stopped by itself (the device went away) since it was opened.
     bool failed() const;
     int latencyMs() const;
+    // Times the driver told the callback that the output ran dry since the open.
+    std::uint64_t underruns() const { return m_link.underruns.load(std::memory_order_relaxed); }
 
     // What the callbacks get: the mixer to run and the flag to raise when the stream stops.
     struct Link
     {
         Mixer *mixer = nullptr;
         std::atomic<bool> finished{false};
+        std::atomic<std::uint64_t> underruns{0};
     };
 
 private:

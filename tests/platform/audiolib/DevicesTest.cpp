@@ -256,3 +256,49 @@ TEST(AudioLibDevices, ADeviceOpenedWithoutARateRunsAtItsOwn)
         EXPECT_EQ(exact == 256, c.runs == 48000) << exact << " frames as stored";
     }
 }
+
+// A device opens two periods short; each watch tick after it ran dry doubles its latency once,
+// with one event, however often it ran dry meanwhile, up to 200 ms; the sound plays on.
+TEST(AudioLibDevices, ADeviceThatRunsDryStepsUpItsLatencyAndPlaysOn)
+{
+    OfflineDevice watched;
+    watched.watched = true;
+    OfflineRig rig({watched});
+    AudioLib &lib = rig.lib();
+    const std::string path = writeWav(rig.dir, "ramp.wav", OfflineRig::kRate, 1, 48000,
+                                      [](int f, int) { return static_cast<float>(f + 1) / 1e5f; });
+    const StreamHandle stream = rig.load(path, Flag::kFloat);
+    ASSERT_TRUE(lib.play(stream, false));
+    EXPECT_EQ(lib.deviceCaps(1).value().latencyMs, 11); // 512 frames at 48 kHz
+
+    const auto raised = [&] {
+        std::vector<std::uint64_t> steps;
+        for (const Event &event : rig.events) {
+            if (event.type == EventType::LatencyRaised) {
+                EXPECT_EQ(event.device, 1);
+                steps.push_back(event.count);
+            }
+        }
+        return steps;
+    };
+    int played = 0;
+    const auto tick = [&](int underruns) {
+        for (int i = 0; i < underruns; ++i)
+            ASSERT_TRUE(lib.simulateUnderrun(1));
+        ASSERT_TRUE(lib.watchTick());
+        const auto out = rig.render(OfflineRig::kPeriod);
+        EXPECT_FLOAT_EQ(out[0], static_cast<float>(played + 1) / 1e5f) << "plays on";
+        played += OfflineRig::kPeriod;
+    };
+    tick(0);
+    EXPECT_TRUE(raised().empty());
+    tick(3);
+    EXPECT_EQ(raised(), (std::vector<std::uint64_t>{22}));
+    EXPECT_EQ(lib.deviceCaps(1).value().latencyMs, 22);
+    tick(0);
+    for (int i = 0; i < 5; ++i)
+        tick(1);
+    EXPECT_EQ(raised(), (std::vector<std::uint64_t>{22, 43, 86, 171, 200}));
+    EXPECT_EQ(lib.deviceCaps(1).value().latencyMs, 200);
+    EXPECT_EQ(lib.simulateUnderrun(9).code, ErrorCode::NotInitialised);
+}
