@@ -175,6 +175,26 @@ double removedFxGrowthMb(const std::string &file)
 
 } // namespace
 
+// The output latency a real device reports once opened at its own rate, plus one period; the
+// first device whose driver text starts with `driver` and whose name is `name` (any if empty).
+std::optional<double> openedLatencyMs(const std::string &driver, const std::string &name)
+{
+    auto lib = audiolib::createPortAudioLib();
+    for (const audiolib::DeviceInfo &device : lib->devices()) {
+        if (device.driver.rfind(driver, 0) != 0 || (!name.empty() && device.name != name) ||
+            device.firstOutput != 0)
+            continue;
+        if (!lib->openDevice(device.number, 0, 0))
+            return std::nullopt;
+        usleep(300 * 1000); // the stream settles
+        const auto caps = lib->deviceCaps(device.number);
+        if (!caps || caps.value().sampleRate <= 0)
+            return std::nullopt;
+        return caps.value().latencyMs + 1000.0 * kPeriod / caps.value().sampleRate;
+    }
+    return std::nullopt;
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -234,5 +254,10 @@ int main(int argc, char **argv)
     std::printf("loop_gap_frames: %ld\n", loopGapFrames(argv[1]));
     // Goal: at most 10.
     std::printf("removed_fx_rss_growth_mb: %.1f\n", removedFxGrowthMb(files.front()));
+    // Goals: at most 20 on the sound server's null sink, 10.7 over the JACK dummy server.
+    if (const auto ms = openedLatencyMs("ALSA", "pulse"))
+        std::printf("output_latency_ms: %.1f\n", *ms);
+    if (const auto ms = openedLatencyMs("JACK", ""))
+        std::printf("jack_output_latency_ms: %.1f\n", *ms);
     return 0;
 }
