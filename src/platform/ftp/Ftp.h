@@ -96,3 +96,32 @@ private:
 };
 
 } // namespace ftp
+
+namespace ftp {
+
+// The server type from the SYST reply, as the window names it: "Unix", "Microsoft NT" or
+// "OS/9" (also when nothing matched).
+QString systemType(const QString &systReply);
+
+enum class Icon { None = 0, Folder = 1, Other = 2, Sound = 3 };
+
+struct Entry
+{
+    QString name;
+    Icon icon = Icon::None;
+    QString size; // as the listing shows it; empty for Unix
+    QString date;
+};
+
+struct ParsedLine
+{
+    std::optional<Entry> entry; // empty for header lines and refused names
+    QString refusedName;        // a name that is not one safe path component
+};
+
+// One LIST line for the server type. Unix and NT lines are read by their fields (permissions
+// up to the date, then the rest is the name), so names with blanks or leading digits stay
+// whole; lines of another shape fall back to scanning back from the end.
+ParsedLine parseListLine(const QString &systemType, QString line);
+
+} // namespace ftp
