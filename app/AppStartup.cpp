@@ -11,6 +11,7 @@
 #include "core/SettingsStore.h"
 #include "core/SmallWindows.h"
 #include "language/LanguageLayer.h"
+#include "ldpanel/DisplayPanel.h"
 #include "mainwindow/MainForm.h"
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistCommands.h"
@@ -34,6 +35,8 @@ AppStartup::AppStartup()
     seams().install(&languageLayer());
     // Before the settings dialog exists: its form load asks for the note names.
     installTriggers();
+    // Before the dialog is built: the keypad's frame joins its pages.
+    installDisplayPanel();
     // Before the dialog is built for the settings load.
     addAudioPages();
     seams().install(&m_mediaTools);
@@ -45,6 +48,7 @@ AppStartup::~AppStartup()
     seams().install(static_cast<MediaToolsSeam *>(nullptr));
     unloadToolsWindow();
     seams().install(static_cast<LanguageSeam *>(nullptr));
+    installDisplayPanel(nullptr);
     unloadOffsets();
     unloadDSPEffects();
     unloadInitPlaylist();

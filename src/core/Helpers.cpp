@@ -264,6 +264,17 @@ int playPercent(int lengthSeconds, int positionSeconds)
     return std::clamp(int(std::nearbyint(100.0f / share)), 0, 100);
 }
 
+ChannelTimes channelTimes(int positionSeconds, int lengthSeconds)
+{
+    const int p = std::min(positionSeconds, lengthSeconds);
+    ChannelTimes t;
+    t.elapsed = SecondsToTimeString(p);
+    t.remaining = SecondsToTimeString(std::max(0, lengthSeconds - p));
+    if (p > 0 && lengthSeconds > 0)
+        t.percent = playPercent(lengthSeconds, p);
+    return t;
+}
+
 long long leadingNumber(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d*)?)"));

@@ -25,6 +25,16 @@ QString SecondsToTimeString(std::int64_t seconds);
 QString PositionToTimeString(std::int64_t position, std::int64_t unitsPerSecond);
 // The played share of a sound in per cent: 0 to 100 whatever the engine reports near the end.
 int playPercent(int lengthSeconds, int positionSeconds);
+// A channel's time displays for a position and a length in seconds, as the play timer shows
+// them: the elapsed time (never past the length), the remaining time (never below 0) and the
+// position slider's per cent, -1 (the slider's lowest value) at position 0 or without a length.
+struct ChannelTimes
+{
+    QString elapsed;
+    QString remaining;
+    int percent = -1;
+};
+ChannelTimes channelTimes(int positionSeconds, int lengthSeconds);
 
 // Time code frame counts: ((h × 60 + m) × 60 + s) × rate + f, at the rate of the incoming time
 // code (24, 25 or 30; a rate not above 0 counts as 25, the rate before any time code came in).

@@ -59,6 +59,9 @@ public:
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
     // GPITimer: the GPI/O polling every 50 ms while the GPI/O is switched on.
     virtual void setGPITimerEnabled(bool /*enabled*/) {}
+    // XKeysReader: the keypad's reports every 10 ms while a keypad is open.
+    virtual void setXKeysReaderEnabled(bool /*enabled*/) {}
+    virtual bool xkeysReaderEnabled() const { return false; }
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
     virtual void setMTCStartCaption(int /*channel*/, const QString & /*text*/) {}  // lblMTCstart
@@ -79,6 +82,7 @@ public:
     // Both preset lists show the one list of the presets (sceneMemory().lbx_SceneMemory):
     // its names, order or selection changed.
     virtual void presetListChanged() {}
+    virtual void showFirstPresetTab() {}                       // SceneTabs
     // The preset and playlist frames: off while a preset is recalled.
     virtual void setSceneFrameEnabled(bool /*enabled*/) {}
     virtual void recentPlaylistsChanged() {}
@@ -135,6 +139,9 @@ public:
     // The full-screen view over the main window, which is hidden; the caller has set
     // BlackScreenChannel and BlackScreenPage.
     virtual void showBlackScreen() {}
+    // A keypad key steps through the view: opened on page 1 from the main window, then pages
+    // 2 to 4, then back to the main window on the channel the view selected.
+    virtual void stepBlackScreenPage() {}
     // A sound was loaded into the channel: the full-screen tile's name, while the view is
     // active and shows the channel.
     virtual void DrawSoundName(int /*channel*/, const QString & /*name*/) {}
@@ -195,6 +202,7 @@ public:
     // At exit: polling stopped, every line of every output port at its off level.
     virtual void GPIOAllOutputsIdle() {}
     virtual void SetGPOByFunction(int /*functionNo*/, int /*state*/) {}
+    virtual bool GPOActive(int /*line*/) const { return false; }
     // At exit, after the watchdog: the cue editor goes without asking anything.
     virtual void unloadMTCCues() {}
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
@@ -285,6 +293,11 @@ public:
     virtual void DM500UpdatePlayState(int /*oneBased*/, bool /*paused*/) {}
     virtual void XKeysFindDevice() {}
     virtual int XKeysOpenDevice() { return -1; }
+    // One reader tick: reads and decodes one report; the device's result (307 = gone).
+    virtual int XKeysReadReport() { return 1; }
+    virtual void XKeysCleanupInterface() {}
+    // The Stick's play lights, channel by channel; channel 31 sends them by the flash phase.
+    virtual void XKeysUpdatePlayLeds(int /*channel*/, long /*flashPhase*/) {}
     virtual void XKeysLightsOff() {}
     virtual void DM500ClosePort() {}
     virtual void XKeysCloseDevice() {}

@@ -96,10 +96,10 @@ void MainForm::PlayTimer_Timer()
         if (!LMA__Channel_IsPlaying(c))
             continue;
         g.ChannelPlayPosition[c] = LMA__Channel_GetPositionInSec(c);
-        const int length = LMA__Channel_GetLengthInSec(c);
-        const int p = std::min(g.ChannelPlayPosition[c], length);
-        const QString tp = SecondsToTimeString(p);
-        const QString tr = SecondsToTimeString(std::max(0, length - p));
+        const ChannelTimes times =
+            channelTimes(g.ChannelPlayPosition[c], LMA__Channel_GetLengthInSec(c));
+        const QString &tp = times.elapsed;
+        const QString &tr = times.remaining;
         if (!g.PositionSliderDragging) {
             m_panels[c].pnlPos->setText(tp);
             views.setOverviewCell(c, OverviewColPosition, tp);
@@ -122,8 +122,8 @@ void MainForm::PlayTimer_Timer()
         }
         // The start-offset window's slider follows the channel it shows.
         const bool shownThere = offsetsWindow().OffsetChannel == c;
-        if (p > 0 && length > 0) {
-            const int pct = playPercent(length, p);
+        if (times.percent >= 0) {
+            const int pct = times.percent;
             if (!g.PositionSliderDragging) {
                 setPositionSlider(c, pct);
                 if (shownThere)

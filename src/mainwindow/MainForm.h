@@ -301,6 +301,13 @@ public:
     void PIO_OnDeviceDetached();
     void PIO_OnError() {}
 
+    // ---- The keypad's reader (XKeysEvents.cpp): one report every 10 ms while a keypad is
+    // open; an unplugged keypad is switched off with one message and the show goes on.
+    void XKeysReader_Timer();
+    void setXKeysReaderEnabled(bool enabled) override;
+    bool xkeysReaderEnabled() const override;
+    void showFirstPresetTab() override;
+
     // ---- Display timers, position sliders and time panels
     void PlayTimer_Timer();
     void LEDTimer_Timer();

@@ -343,7 +343,8 @@ void MainForm::buildServices()
     timer(this, "ComTimer", 10);
     timer(this, "KeyRepeatTimer", 0);
     m_gpiTimer = timer(this, "GPITimer", 50);
-    timer(this, "XKeysReader", 10);
+    QTimer *keypadReader = timer(this, "XKeysReader", 10);
+    connect(keypadReader, &QTimer::timeout, this, [this] { XKeysReader_Timer(); });
     timer(this, "XKeysTimer", 0);
 
     // The serial ports: the remote port and the LD-1 panel port. Opened by their settings.

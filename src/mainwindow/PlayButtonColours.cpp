@@ -72,7 +72,12 @@ void MainForm::ButtonColorTimer_Timer()
     const long f = g.FlashPhase;
     const bool showEnd = s.flag(SettingKey::ShowEndSignal);
     const int endRange = s.number(SettingKey::EndSignalRange);
+    // A Stick's lights follow the playing channels, blinking with the buttons.
+    const bool stickLights = s.flag(SettingKey::XKeysStickPlayLeds) && g.XKeysActive
+                             && (g.XKeysProductID == 625 || g.XKeysProductID == 693);
     for (int c = 0; c < kChannelCount; ++c) {
+        if (stickLights)
+            seams().displayPanel().XKeysUpdatePlayLeds(c, f);
         if (LMA__Channel_IsPlaying(c)) {
             const bool end = showEnd && LMA__Channel_GetPositionInSec(c) >
                                             LMA__Channel_GetLengthInSec(c) - endRange;

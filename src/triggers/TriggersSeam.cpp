@@ -53,6 +53,10 @@ public:
     {
         ::SetGPOByFunction(functionNo, state);
     }
+    bool GPOActive(int line) const override
+    {
+        return line >= 1 && line <= kGpioLines && gpioLines().GPOActive[std::size_t(line)];
+    }
     void GPIOWriteConfiguration(QStringList &lines) override { ::GPIOWriteConfiguration(lines); }
     bool GPIOReadConfiguration(const QStringList &lines, qsizetype &next) override
     {

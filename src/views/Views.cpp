@@ -6,6 +6,7 @@
 #include "views/TextReader.h"
 #include "views/TouchScreen1.h"
 
+#include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 
 #include <QApplication>
@@ -227,6 +228,23 @@ void Views::showBlackScreen()
     m_black->raise();
     m_black->activateWindow();
     seams().mainWindow().setMainWindowShown(false);
+}
+
+void Views::stepBlackScreenPage()
+{
+    ProgramState &g = globals();
+    if (!m_black->isVisible()) {
+        g.BlackScreenPage = 1;
+        showBlackScreen();
+        return;
+    }
+    if (++g.BlackScreenPage <= 4) {
+        m_black->DrawChannels();
+        return;
+    }
+    m_black->close();   // the main window comes back
+    if (g.BlackScreenChannel > 0)
+        seams().mainWindow().selectChannel(g.BlackScreenChannel);
 }
 
 void Views::DrawSoundName(int channel, const QString &name)

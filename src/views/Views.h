@@ -59,6 +59,7 @@ public:
     void SetPlayButtonName(int channel) override;
 
     void showBlackScreen() override;
+    void stepBlackScreenPage() override;
     void DrawSoundName(int channel, const QString &name) override;
     void DrawSoundTimes(int channel, const QString &position, const QString &length) override;
     void BlackScreenDrawSceneList() override;

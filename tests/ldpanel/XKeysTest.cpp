@@ -157,12 +157,12 @@ TEST(XKeysLights, InitialExitAndStickPlayReports)
     EXPECT_EQ(all[before + 1], (Report{0, 0, 0, 0, 0, 0, 192, 0, 96}));
 }
 
-TEST(XKeysReader, UnplugCleansUpOnce)
+TEST(XKeysReader, UnplugIsReportedAndLeftToTheCaller)
 {
     Fixture f(774);
     f.dev.unplug(f.handle);
     EXPECT_EQ(f.pad.readOnce(), hid::kGone);
-    EXPECT_EQ(f.dev.cleanups(f.handle), 1);
+    EXPECT_EQ(f.dev.cleanups(f.handle), 0);
 }
 
 }   // namespace

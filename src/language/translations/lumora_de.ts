@@ -1327,4 +1327,61 @@
         <translation>Nicht genug freier Speicherplatz in </translation>
     </message>
 </context>
+<context>
+    <name>XKeys</name>
+    <message>
+        <source>&apos;Play&apos; button selects channel</source>
+        <translation>&apos;Play&apos; Button wählt Kanal aus</translation>
+    </message>
+    <message>
+        <source>Device info:</source>
+        <translation>Geräteinformation:</translation>
+    </message>
+    <message>
+        <source>Enable device</source>
+        <translation>Gerät aktivieren</translation>
+    </message>
+    <message>
+        <source>Error while activating X-Keys USB device!</source>
+        <translation>Fehler bei Verbindung zum X-Keys USB Gerät!</translation>
+    </message>
+    <message>
+        <source>Key Layout:</source>
+        <translation>Tastenanordnung:</translation>
+    </message>
+    <message>
+        <source>LED&apos;s on &apos;Stick&apos; always ON</source>
+        <translation>LED&apos;s auf &apos;Stick&apos; immer AN</translation>
+    </message>
+    <message>
+        <source>No X-Keys USB Device found!</source>
+        <translation>Es wurde kein X-Keys USB Gerät gefunden!</translation>
+    </message>
+    <message>
+        <source>No permission for %1: install packaging/udev/70-lumora-keypads.rules (see README) and plug the keypad in again.</source>
+        <translation>Keine Berechtigung für %1: packaging/udev/70-lumora-keypads.rules installieren (siehe README) und das Keypad neu einstecken.</translation>
+    </message>
+    <message>
+        <source>The X-Keys device has been disconnected!</source>
+        <translation>Das X-Keys Gerät wurde entfernt!</translation>
+    </message>
+    <message>
+        <source>Use LED&apos;s on &apos;Stick&apos; as &apos;Play&apos; indicators</source>
+        <translation>LED&apos;s auf &apos;Stick&apos; als &apos;Play&apos; Signal benutzen</translation>
+    </message>
+    <message>
+        <source>X-Keys USB Device</source>
+        <translation>X-Keys USB Gerät</translation>
+    </message>
+    <message>
+        <source>X-Keys USB Device Error</source>
+        <comment>settings page</comment>
+        <translation>X-Keys USB Gerät Fehler</translation>
+    </message>
+    <message>
+        <source>X-Keys USB Device Error</source>
+        <comment>unplugged</comment>
+        <translation>X-Keys USB Geräte Fehler</translation>
+    </message>
+</context>
 </TS>

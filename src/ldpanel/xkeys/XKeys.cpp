@@ -184,8 +184,6 @@ int Keypad::readOnce()
     const int result = m_device.readData(XKeysHandle, buffer, &received);
     if (result == hid::kOk)
         decode(buffer, received);
-    else if (result == hid::kGone)
-        m_device.cleanupInterface(XKeysHandle);
     return result;
 }
 

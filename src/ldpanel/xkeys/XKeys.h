@@ -30,7 +30,7 @@ public:
     void XKeysFindDevice();
     // Opens the keypad found and sends its initial lights; the device's result unchanged.
     int XKeysOpenDevice();
-    // One reader tick: the device's result (307 = gone, already cleaned up here).
+    // One reader tick: the device's result (307 = gone; the caller cleans up).
     int readOnce();
     // Decodes one report of the model in use (byte 0 = report id); `received` is how many
     // bytes the report filled: one shorter than the model's decoders read changes nothing.
@@ -40,6 +40,8 @@ public:
 
     void XKeysUpdatePlayLeds(int channel, bool playing);
     void sendStickPlayLights(int flashPhase);
+    // Mode 1 the assembled light bytes, 0 every light off; nothing unless a Stick is in use.
+    void XKeysStickSetLeds(int mode);
 
     static QString deviceInfoText(long productId);
     static int readBufferSize(long productId);
@@ -56,7 +58,6 @@ public:
 
 private:
     void send(std::vector<std::uint8_t> report);
-    void XKeysStickSetLeds(int mode);
     void XKeysProSetLeds(int value);
     void channelEdges(const std::array<bool, 32> &pressed, int count);
     void functionEdges(const std::array<bool, 65> &pressed, int first, int last, bool releases);

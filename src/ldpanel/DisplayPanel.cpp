@@ -1,0 +1,122 @@
+#include "ldpanel/DisplayPanel.h"
+
+#include "ldpanel/xkeys/XKeysPage.h"
+
+#include "audio/LMAEngine.h"
+#include "core/Diagnostics.h"
+#include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/SettingsStore.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::unique_ptr<DisplayPanel> g_panel;
+
+bool isStick(long productId)
+{
+    return productId == 625 || productId == 693;
+}
+
+bool isProfessional(long productId)
+{
+    return productId == 657 || productId == 679;
+}
+
+} // namespace
+
+DisplayPanel::DisplayPanel(std::unique_ptr<hid::Device> device)
+    : m_device(std::move(device)), m_actions(m_keypad), m_keypad(*m_device, m_actions)
+{
+}
+
+void DisplayPanel::XKeysFindDevice()
+{
+    m_keypad.XKeysFindDevice();
+    globals().XKeysProductID = m_keypad.XKeysProductID;
+    if (m_keypad.XKeysProductID != 0)
+        showXKeysDeviceInfo(xkeys::Keypad::deviceInfoText(m_keypad.XKeysProductID));
+}
+
+int DisplayPanel::openKeypad()
+{
+    const long model = m_keypad.XKeysProductID;
+    m_keypad.stickLedsOn = settingsStore().flag(SettingKey::XKeysStickLeds);
+    m_lastOpen = m_keypad.XKeysOpenDevice();
+    if (m_lastOpen == hid::kOk) {
+        seams().mainWindow().setXKeysReaderEnabled(true);
+        enableXKeysModelControls(isProfessional(model), isStick(model));
+    }
+    return m_lastOpen;
+}
+
+int DisplayPanel::XKeysOpenDevice()
+{
+    const int result = openKeypad();
+    if (result == hid::kNoPermission)
+        AddDebugMessage(permissionText(), true);
+    return result;
+}
+
+QString DisplayPanel::permissionText() const
+{
+    if (m_lastOpen != hid::kNoPermission)
+        return {};
+    return QCoreApplication::translate("XKeys",
+                                       "No permission for %1: install "
+                                       "packaging/udev/70-lumora-keypads.rules (see README) and "
+                                       "plug the keypad in again.")
+        .arg(m_device->lastPath());
+}
+
+int DisplayPanel::XKeysReadReport()
+{
+    return m_keypad.readOnce();
+}
+
+void DisplayPanel::XKeysCleanupInterface()
+{
+    m_device->cleanupInterface(m_keypad.XKeysHandle);
+}
+
+void DisplayPanel::XKeysUpdatePlayLeds(int channel, long flashPhase)
+{
+    m_keypad.XKeysUpdatePlayLeds(channel, LMA__Channel_IsPlaying(channel));
+    if (channel == kChannelCount - 1)
+        m_keypad.sendStickPlayLights(int(flashPhase));
+}
+
+void DisplayPanel::XKeysLightsOff()
+{
+    m_keypad.XKeysLightsOff();
+}
+
+void DisplayPanel::XKeysCloseDevice()
+{
+    m_keypad.XKeysCloseDevice();
+}
+
+DisplayPanel *installDisplayPanel(std::unique_ptr<hid::Device> device)
+{
+    if (!device) {
+        seams().install(static_cast<DisplayPanelSeam *>(nullptr));
+        g_panel.reset();
+        return nullptr;
+    }
+    seams().install(static_cast<DisplayPanelSeam *>(nullptr));
+    g_panel = std::make_unique<DisplayPanel>(std::move(device));
+    seams().install(g_panel.get());
+    addOptionsPages(QStringLiteral("XKeys"), buildXKeysPage);
+    return g_panel.get();
+}
+
+void installDisplayPanel()
+{
+    installDisplayPanel(hid::makeSystemDevice());
+}
+
+DisplayPanel *displayPanel()
+{
+    return g_panel.get();
+}
