@@ -1,0 +1,129 @@
+// From a keypad's channel key to the channel playing, on the offline engine:
+//   bench_xkeys
+// 200 "128" reports of channel key 1 go into the scripted keypad at random moments of the
+// 10 ms reader's cycle; each is timed from going in to PlayButtonDown. Prints
+// `xkeys_key_to_play_us` (median) and `xkeys_key_to_play_us_max` (goal: at most 11,000), then
+// `xkeys_report_dispatch_us`: one report decoded and its key's actions run (goal: median at
+// most 50).
+#include "BenchTone.h"
+
+#include "audio/LMAEngine.h"
+#include "audio/Playback.h"
+#include "audio/TransportLink.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "ldpanel/DisplayPanel.h"
+#include "platform/audiolib/AudioLib.h"
+#include "platform/hid/Hid.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A "128" report with channel key 0 held or not (the bytes after the report id).
+std::vector<std::uint8_t> report(bool held)
+{
+    std::vector<std::uint8_t> r(31, 0);
+    r[2] = 0x7A;
+    r[3] = held ? 1 : 0;
+    return r;
+}
+
+double micros(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    globals().Language = QStringLiteral("english");
+    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
+    LMA__Start();
+    if (!LMA__Channel_Load_Sound(0, writeTone(dir.filePath(QStringLiteral("tone.wav")), 5))) {
+        std::fprintf(stderr, "bench_xkeys: the sound did not load\n");
+        return 1;
+    }
+    globals().ChannelLoaded[0] = true;
+
+    auto scripted = std::make_unique<hid::ScriptedDevice>();
+    hid::ScriptedDevice &device = *scripted;
+    const int handle = device.add(774);
+    DisplayPanel *panel = installDisplayPanel(std::move(scripted));
+    panel->XKeysFindDevice();
+    if (panel->XKeysOpenDevice() != hid::kOk) {
+        std::fprintf(stderr, "bench_xkeys: the keypad did not open\n");
+        return 1;
+    }
+
+    // The main window's reader: one report every 10 ms.
+    QTimer reader;
+    reader.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&reader, &QTimer::timeout, [&] { panel->XKeysReadReport(); });
+    reader.start(10);
+
+    Clock::time_point queuedAt;
+    std::vector<double> latencies;
+    QEventLoop loop;
+    transportLink().PlayButtonDown = [&](int c) {
+        latencies.push_back(micros(Clock::now() - queuedAt));
+        PlayButtonDown(c);
+        loop.quit();
+    };
+    QRandomGenerator random(40);
+    for (int i = 0; i < 200; ++i) {
+        const std::size_t before = latencies.size();
+        QTimer::singleShot(int(random.bounded(10)), Qt::PreciseTimer, [&] {
+            queuedAt = Clock::now();
+            device.queueReport(handle, report(true));
+        });
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timeout.start(1000);
+        loop.exec();
+        if (latencies.size() == before) {
+            std::fprintf(stderr, "bench_xkeys: key %d did not reach the channel\n", i);
+            return 1;
+        }
+        device.queueReport(handle, report(false));
+        while (device.pending(handle) > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        SoundStopImmediate(0);
+    }
+    reader.stop();
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("xkeys_key_to_play_us: %.1f\n", latencies[latencies.size() / 2]);
+    std::printf("xkeys_key_to_play_us_max: %.1f\n", latencies.back());
+
+    // One report decoded and dispatched, the transport's work left out.
+    transportLink() = TransportLink{};
+    std::vector<double> dispatch;
+    for (int i = 0; i < 20000; ++i) {
+        device.queueReport(handle, report(i % 2 == 0));
+        const Clock::time_point start = Clock::now();
+        panel->XKeysReadReport();
+        dispatch.push_back(micros(Clock::now() - start));
+    }
+    std::sort(dispatch.begin(), dispatch.end());
+    std::printf("xkeys_report_dispatch_us: %.2f\n", dispatch[dispatch.size() / 2]);
+    std::printf("xkeys_report_dispatch_us_max: %.2f\n", dispatch.back());
+    installDisplayPanel(nullptr);
+    LMA__Shutdown();
+    return 0;
+}
