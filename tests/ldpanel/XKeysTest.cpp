@@ -1,5 +1,9 @@
 #include "ldpanel/xkeys/XKeys.h"
 
+#include "support/TestEnv.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,13 +45,21 @@ struct Fixture
     }
 };
 
-std::vector<std::uint8_t> report128(std::initializer_list<std::pair<int, int>> bytes)
+// The reports of a fixture file: one a line, hex bytes from byte 1 on; "#" lines are notes.
+std::vector<std::vector<std::uint8_t>> reports(const char *name)
 {
-    std::vector<std::uint8_t> r(31, 0);
-    r[2] = 0x7A;   // byte 3 of the buffer
-    for (auto [index, value] : bytes)
-        r[std::size_t(index - 1)] = std::uint8_t(value);
-    return r;
+    QFile f(fixturePath(QStringLiteral("xkeys/") + QLatin1String(name)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    std::vector<std::vector<std::uint8_t>> out;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        std::vector<std::uint8_t> r;
+        for (const QByteArray &b : line.simplified().split(' '))
+            r.push_back(std::uint8_t(b.toUInt(nullptr, 16)));
+        out.push_back(r);
+    }
+    return out;
 }
 
 using Events = std::vector<std::string>;
@@ -55,27 +67,25 @@ using Events = std::vector<std::string>;
 TEST(XKeysDecode, Model128ChannelAndFunctionKeysWithShiftAndValidity)
 {
     Fixture f(774);
-    // Byte 6 bit 0 is key 1; byte 4 bit 7 is key 28; byte 12 bit 0 is function 1, byte 19 bit 7 shift.
-    EXPECT_EQ(f.feed(report128({{6, 0x01}, {4, 0x80}, {13, 0x02}})), (Events{"ch1+", "ch28+", "f10+"}));
+    const auto r = reports("128-shift-and-validity.hex");
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_EQ(f.feed(r[0]), (Events{"ch1+", "ch28+", "f10+"}));
     EXPECT_FALSE(f.pad.XKeysShift);
-    EXPECT_EQ(f.feed(report128({{6, 0x01}, {19, 0x80}})), (Events{"ch28-", "f10-"}));
+    EXPECT_EQ(f.feed(r[1]), (Events{"ch28-", "f10-"}));
     EXPECT_TRUE(f.pad.XKeysShift);
-    // A report without the marker byte changes nothing: no release, shift stays.
-    auto bad = report128({});
-    bad[2] = 0x00;
-    EXPECT_EQ(f.feed(bad), Events{});
+    EXPECT_EQ(f.feed(r[2]), Events{});   // no marker byte: no release, shift stays
     EXPECT_TRUE(f.pad.XKeysShift);
-    // A report too short to carry the function bytes changes nothing either.
-    EXPECT_EQ(f.feed({0, 0, 0x7A, 0, 0}), Events{});
-    EXPECT_EQ(f.feed(report128({})), (Events{"ch1-"}));
+    EXPECT_EQ(f.feed(r[3]), Events{});   // too short for the function keys
+    EXPECT_EQ(f.feed(r[4]), (Events{"ch1-"}));
     EXPECT_FALSE(f.pad.XKeysShift);
 }
 
-TEST(XKeysDecode, Model84KeysFiveAndNineTogether)
+TEST(XKeysDecode, Model84FunctionKeysFiveAndNineActOnOneReportFiveFirst)
 {
     Fixture f(777);
-    // Key 5 = bit 1 of byte 5, key 9 = bit 2 of byte 5; function 56 (shift) bit 6 of byte 15.
-    EXPECT_EQ(f.feed(report128({{5, 0x06}, {15, 0x40}})), (Events{"ch5+", "ch9+"}));
+    const auto r = reports("84-keys-5-and-9.hex");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(f.feed(r[0]), (Events{"f5+", "f9+"}));
     EXPECT_TRUE(f.pad.XKeysShift);
 }
 
@@ -85,9 +95,9 @@ TEST(XKeysDecode, ProfessionalLayoutsAndPressOnlyFunctionKeys)
     for (const Case c : {Case{0, 9}, Case{1, 3}}) {
         Fixture f(679);
         f.pad.XKeysLayoutNo = c.layout;
-        std::vector<std::uint8_t> r(31, 0);
-        r[1] = 0x10;   // byte 2, bit 4
-        EXPECT_EQ(f.feed(r), (Events{"ch" + std::to_string(c.expectedKey) + "+"})) << c.layout;
+        const auto r = reports("professional-column2-bit4.hex");
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(f.feed(r[0]), (Events{"ch" + std::to_string(c.expectedKey) + "+"})) << c.layout;
     }
     Fixture f(657);
     std::vector<std::uint8_t> r(11, 0);
