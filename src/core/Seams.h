@@ -325,6 +325,8 @@ public:
     virtual void clearBackupFileList() {}
     virtual void releaseCdDrive() {}
     virtual void showTools() {}          // the tools window, not modal
+    // The FTP window is on screen: the play timer writes no log rows meanwhile.
+    virtual bool ftpWindowVisible() const { return false; }
     // The program ends: each window closes without asking anything.
     virtual void unloadFileRename() {}
     virtual void unloadFtp() {}

@@ -138,7 +138,7 @@ void MainForm::PlayTimer_Timer()
                 setOffsetsWindowSlider(-1);
             views.setOverviewProgress(c, 0);
         }
-        if (settingsStore().flag(SettingKey::Logging))
+        if (settingsStore().flag(SettingKey::Logging) && !seams().mediaTools().ftpWindowVisible())
             seams().mainWindow().LogSoundEvent(c);
     }
 }

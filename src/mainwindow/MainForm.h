@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
+class Logging;
 class QAction;
 class QCloseEvent;
 class QCheckBox;
@@ -123,6 +124,12 @@ public:
     bool LogHasEntries();
     QString Log_File_Save();
     QString Log_Backup_Save();
+
+    // ---- The log list (Logging.cpp): the grid `Logging` and its page.
+    Logging &logging() const { return *m_logging; }
+    void LogNumberRows() override;
+    void LogSoundEvent(int channel) override;
+    void resetLogChannelRow(int channel) override;
 
     // ---- Screen sizing and fonts (ScreenSize.cpp)
     void SetScreenSize();
@@ -470,6 +477,7 @@ private:
     void pasteSounds(bool before);
 
     std::array<ChannelPanel, kChannelCount> m_panels;
+    Logging *m_logging = nullptr;   // child of this window
     ChannelStrip m_strip;
     QTabWidget *m_channelTabs = nullptr;
     QTabWidget *m_sceneTabs = nullptr;

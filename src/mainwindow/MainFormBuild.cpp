@@ -1,4 +1,5 @@
 #include "mainwindow/Controls.h"
+#include "mainwindow/Logging.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScreenSize.h"
 
@@ -109,6 +110,7 @@ MainForm::MainForm(QWidget *parent)
     connectGpio();
     connectWindowButtons();
     connectShutDown();
+    m_logging = new Logging(this);
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
     DisplaySoundSettings(0);
@@ -200,7 +202,6 @@ QWidget *MainForm::buildLogPage()
                                         QStringLiteral("Title"), QStringLiteral("Date"),
                                         QStringLiteral("Time"), QStringLiteral("Length"),
                                         QStringLiteral("Notes")});
-    logging->horizontalHeader()->setStretchLastSection(true);
     box->addWidget(logging, 1);
 
     auto *side = new QVBoxLayout;

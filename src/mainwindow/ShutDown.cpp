@@ -1,3 +1,4 @@
+#include "mainwindow/Logging.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScreenSize.h"
 
@@ -341,24 +342,30 @@ void MainForm::unloadOtherWindows()
 
 bool MainForm::LogHasEntries()
 {
-    // Column 0 only numbers the rows.
-    const auto *grid = findChild<QTableWidget *>(QStringLiteral("Logging"));
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        for (int c = 1; c < grid->columnCount(); ++c) {
-            if (const QTableWidgetItem *item = grid->item(r, c); item && !item->text().isEmpty())
-                return true;
-        }
-    }
-    return false;
+    return m_logging->LogHasEntries();
 }
 
 QString MainForm::Log_File_Save()
 {
-    // The log file itself is written by the log list, which is still to come.
-    return QStringLiteral("Cancelled");
+    return m_logging->Log_File_Save();
 }
 
 QString MainForm::Log_Backup_Save()
 {
-    return QStringLiteral("OK");
+    return m_logging->Log_Backup_Save();
+}
+
+void MainForm::LogNumberRows()
+{
+    m_logging->LogNumberRows();
+}
+
+void MainForm::LogSoundEvent(int channel)
+{
+    m_logging->LogSoundEvent(channel);
+}
+
+void MainForm::resetLogChannelRow(int channel)
+{
+    m_logging->resetLogChannelRow(channel);
 }

@@ -723,6 +723,82 @@
         <source>The channel has no sound loaded. Select its sound again or pick another device.</source>
         <translation>Der Kanal hat keinen Sound geladen. Den Sound erneut wählen oder ein anderes Gerät wählen.</translation>
     </message>
+    <message>
+        <source>Delete all Log entries ?</source>
+        <translation>Alle Log Einträge löschen ? </translation>
+    </message>
+    <message>
+        <source>Deleting rows is not possible</source>
+        <translation>Das löschen von Zeilen ist nicht</translation>
+    </message>
+    <message>
+        <source>while sounds are playing!</source>
+        <translation> möglich, während Sounds spielen!</translation>
+    </message>
+    <message>
+        <source>Delete row %1 ?</source>
+        <translation>Zeile %1 löschen?</translation>
+    </message>
+    <message>
+        <source>Log format (*.llg)</source>
+        <translation>Log Format (*.llg)</translation>
+    </message>
+    <message>
+        <source>Export ASCII Text (*.txt)</source>
+        <translation>ASCII Text exportieren (*.txt)</translation>
+    </message>
+    <message>
+        <source>Import ASCII Text (*.txt)</source>
+        <translation>ASCII Text importieren (*.txt)</translation>
+    </message>
+    <message>
+        <source>Save Log File</source>
+        <translation>Log Datei speichern</translation>
+    </message>
+    <message>
+        <source>Load Log File</source>
+        <translation>Log Datei laden</translation>
+    </message>
+    <message>
+        <source>File exists! Overwrite?</source>
+        <translation>Datei schon vorhanden! Überschreiben?</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>The Log file backup folder</source>
+        <translation>Das Log Datei Verzeichnis</translation>
+    </message>
+    <message>
+        <source>does not exist! Would you like to create this folder?</source>
+        <translation>ist nicht vorhanden! Soll dieses Verzeichnis angelegt werden?</translation>
+    </message>
+    <message>
+        <source>Directory Error</source>
+        <translation>Directory Fehler</translation>
+    </message>
+    <message>
+        <source>The folder could not be created: </source>
+        <translation>Das Verzeichnis konnte nicht angelegt werden: </translation>
+    </message>
+    <message>
+        <source>The printer could not be used.</source>
+        <translation>Der Drucker konnte nicht benutzt werden.</translation>
+    </message>
+    <message>
+        <source>The file is not a log file of this program.</source>
+        <translation>Die Datei ist keine Log Datei dieses Programms.</translation>
+    </message>
+    <message>
+        <source>The file has more than %1 rows or a cell longer than %2 characters.</source>
+        <translation>Die Datei hat mehr als %1 Zeilen oder eine Zelle mit mehr als %2 Zeichen.</translation>
+    </message>
+    <message>
+        <source>The file ends early: it is incomplete.</source>
+        <translation>Die Datei endet zu früh: sie ist unvollständig.</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>

@@ -1,6 +1,7 @@
 #include "platform/richtext/Windows1252.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -46,4 +47,13 @@ QString decodeWindows1252(const QByteArray &bytes)
     for (char b : bytes)
         text.append(QChar(windows1252Char(static_cast<unsigned char>(b))));
     return text;
+}
+
+QString decodeUtf8OrWindows1252(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? decodeWindows1252(bytes) : text;
 }

@@ -17,3 +17,6 @@ std::optional<unsigned char> windows1252Byte(char32_t c);
 // Characters the code page cannot hold become "?".
 QByteArray encodeWindows1252(const QString &text);
 QString decodeWindows1252(const QByteArray &bytes);
+// Text a Windows program or this one wrote: UTF-8 (a leading byte-order mark dropped) when the
+// bytes are valid UTF-8, else Windows-1252.
+QString decodeUtf8OrWindows1252(QByteArray bytes);
