@@ -134,6 +134,12 @@ void Logging::connectPage()
     connect(m_form->findChild<QPushButton *>(QStringLiteral("btnLogLoad")), &QPushButton::clicked,
             this, [this] { Log_File_Load(); });
 
+    // A title emptied by any hand opens its row to the search for a free row again.
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() == kTitle && item->text().isEmpty())
+            m_freeFrom = std::min(m_freeFrom, item->row() + 1);
+    });
+
     // A press in the grid edits the cell it made current; the numbers are not editable.
     connect(m_grid, &QTableWidget::cellPressed, this, [this](int row, int column) {
         if (QTableWidgetItem *item = m_grid->item(row, column);
@@ -203,14 +209,16 @@ void Logging::LogFindChannelRow(int Channel)
 {
     CHECK_OR(Channel >= 0 && Channel < kChannelCount, return);
     const int rows = m_grid->rowCount();
-    for (int r = 1; r <= rows; ++r) {
+    for (int r = std::max(m_freeFrom, 1); r <= rows; ++r) {
         if (cell(r, kTitle).isEmpty()) {
             LogChannelRow[Channel] = r;
+            m_freeFrom = r;
             return;
         }
     }
     growTo(rows + 1);
     LogChannelRow[Channel] = rows + 1;
+    m_freeFrom = rows + 1;
 }
 
 void Logging::LogSoundEvent(int Channel)
@@ -284,6 +292,7 @@ void Logging::setTable(const LogTable &table)
     m_grid->setHorizontalHeaderLabels(table.rows.first());
     const int rows = int(table.rows.size()) - 1;
     m_grid->setRowCount(0);
+    m_freeFrom = 1;
     growTo(rows);
     for (int r = 1; r <= rows; ++r) {
         for (int c = 0; c < kLogColumns; ++c)

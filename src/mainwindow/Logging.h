@@ -77,6 +77,8 @@ private:
     MainForm *m_form;
     QTableWidget *m_grid;
     std::array<int, kLogColumns> m_widths{};
+    // No row above this one has an empty title, so the search for a free row starts here.
+    int m_freeFrom = 1;
     LogTable m_printout;
 };
 

@@ -152,6 +152,14 @@ TEST_F(LogList, AFullGridGrowsByANumberedRow)
     EXPECT_EQ(log().LogChannelRow[1], 51);
     EXPECT_EQ(at(51, 0), "51");
     EXPECT_EQ(at(51, 2), "Encore");
+
+    // A title emptied by hand frees its row for the next entry.
+    setAt(10, 2, QString());
+    soundNamed(2, QStringLiteral("Bows"));
+    form->LogSoundEvent(2);
+    EXPECT_EQ(log().LogChannelRow[2], 10);
+    EXPECT_EQ(at(10, 2), "Bows");
+    EXPECT_EQ(grid()->rowCount(), 51);
 }
 
 TEST_F(LogList, PlayedSoundsAreLoggedByTheTransportAndThePlayTimer)
