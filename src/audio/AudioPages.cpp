@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,20 +27,13 @@ namespace {
 
 using K = SettingKey;
 
-template<typename T, typename... Args>
+template <typename T, typename... Args>
 T *named(const QString &name, Args &&...args)
 {
     auto *widget = new T(std::forward<Args>(args)...);
     widget->setObjectName(name);
     return widget;
 }
-
-QString text2(const char *english, const char *german)
-{
-    return isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(german);
-}
-
-const QString kRestart = QStringLiteral("You must restart Lumora for the changes to take effect!");
 
 // A row of option buttons named name_0, name_1, ... bound to the key's stored texts; a click
 // of the operator's mouse on any of them runs warn.
@@ -65,13 +59,13 @@ std::vector<QRadioButton *> optionRow(QWidget *parent, QBoxLayout *layout, const
 // A length in milliseconds that takes effect with its Set button: the spin box shows the
 // setting, the label the spin box, and Set stores it and writes its key at once.
 void lengthRow(QGridLayout *grid, int row, QWidget *parent, const char *caption,
-               const char *spinName, const char *labelName, const char *buttonName,
-               QSpinBox *spin, K key, std::function<void()> set)
+               const char *spinName, const char *labelName, const char *buttonName, QSpinBox *spin,
+               K key, std::function<void()> set)
 {
     spin->setObjectName(QString::fromLatin1(spinName));
     auto *label = named<QLabel>(QString::fromLatin1(labelName), parent);
-    auto *button = named<QPushButton>(QString::fromLatin1(buttonName), QStringLiteral("Set"),
-                                      parent);
+    auto *button =
+        named<QPushButton>(QString::fromLatin1(buttonName), QStringLiteral("Set"), parent);
     const auto showLabel = [spin, label] {
         label->setText(QString::number(spin->value()) + QStringLiteral(" msec."));
     };
@@ -107,11 +101,11 @@ void buildAudioPage(Options &options)
               {QStringLiteral("44100"), QStringLiteral("48000"), QStringLiteral("96000"),
                QStringLiteral("192000")},
               [&options] {
-                  ui::message(text2("You must restart Lumora for the changes to take effect!",
-                                    "Lumora muss neu gestartet werden, bevor diese Änderung "
-                                    "wirksam wird!"),
-                              text2("Playback Sample Rate", "Wiedergabe Sample Rate"),
-                              ui::Icon::Exclamation, ui::Buttons::Ok, &options);
+                  ui::message(
+                      QCoreApplication::translate(
+                          "AudioPages", "You must restart Lumora for the changes to take effect!"),
+                      QCoreApplication::translate("AudioPages", "Playback Sample Rate"),
+                      ui::Icon::Exclamation, ui::Buttons::Ok, &options);
               });
     layout->addWidget(rate);
 
@@ -119,10 +113,10 @@ void buildAudioPage(Options &options)
     optionRow(bits, new QHBoxLayout(bits), "opt_BitResolution",
               {QStringLiteral("16 Bit"), QStringLiteral("32 Bit")}, K::BitResolution,
               {QStringLiteral("16"), QStringLiteral("32")}, [&options] {
-                  ui::message(text2("You must reload your sounds for the changes to take effect!",
-                                    "Alle Sounds müssen neu geladen werden, bevor diese Änderung "
-                                    "wirksam wird!"),
-                              text2("Internal Bit Resolution", "Interne Bit Auflösung"),
+                  ui::message(QCoreApplication::translate(
+                                  "AudioPages",
+                                  "You must reload your sounds for the changes to take effect!"),
+                              QCoreApplication::translate("AudioPages", "Internal Bit Resolution"),
                               ui::Icon::Exclamation, ui::Buttons::Ok, &options);
               });
     layout->addWidget(bits);
@@ -131,26 +125,28 @@ void buildAudioPage(Options &options)
     auto *grid = new QGridLayout(buffers);
     // Streams made from now on take the new length; the ones loaded keep theirs, as the
     // message says.
-    lengthRow(grid, 0, buffers, "Buffer size", "updBufferSize", "lblBufferSize",
-              "cmdSetBufferSize", steppedSpin(100, 2000, 50, buffers), K::BufferSize, [&options] {
+    lengthRow(grid, 0, buffers, "Buffer size", "updBufferSize", "lblBufferSize", "cmdSetBufferSize",
+              steppedSpin(100, 2000, 50, buffers), K::BufferSize, [&options] {
                   const LMAEngine &e = lmaEngine();
                   for (int i = 1; i <= e.DeviceCount; ++i)
                       LMA__SetBufferSize(e.BufferSize);
-                  ui::message(text2("New buffer size will be used after\r\n"
-                                    "reloading all sounds or the Preset!",
-                                    "Die neue Bufferlänge wird erst benutzt, nach dem\r\n"
-                                    "erneuten laden aller Sounds oder des Presets!"),
-                              text2("Set Buffer size", "Neue Bufferlänge setzen"),
+                  ui::message(QCoreApplication::translate("AudioPages",
+                                                          "New buffer size will be used after") +
+                                  QStringLiteral("\r\n") +
+                                  QCoreApplication::translate(
+                                      "AudioPages", "reloading all sounds or the Preset!"),
+                              QCoreApplication::translate("AudioPages", "Set Buffer size"),
                               ui::Icon::Information, ui::Buttons::Ok, &options);
               });
     lengthRow(grid, 1, buffers, "Preload size", "updPreloadSize", "lblPreloadSize",
               "cmdSetPreloadSize", steppedSpin(500, 3000, 500, buffers), K::PreBufferSize,
               [&options] {
-                  ui::message(text2("New preload size will be used after\r\n"
-                                    "reloading all sounds or the Preset!",
-                                    "Die neue Preload Grösse wird erst benutzt, nach dem\r\n"
-                                    "erneuten laden aller Sounds oder des Presets!"),
-                              text2("Set Preload size", "Neue Preload Grösse setzen"),
+                  ui::message(QCoreApplication::translate("AudioPages",
+                                                          "New preload size will be used after") +
+                                  QStringLiteral("\r\n") +
+                                  QCoreApplication::translate(
+                                      "AudioPages", "reloading all sounds or the Preset!"),
+                              QCoreApplication::translate("AudioPages", "Set Preload size"),
                               ui::Icon::Information, ui::Buttons::Ok, &options);
               });
     layout->addWidget(buffers);
@@ -162,19 +158,18 @@ void buildAudioPage(Options &options)
     bindSpin(volume, K::DefaultVolume);
     auto *volumeText = named<QLabel>(QStringLiteral("lblDefaultVolume"), level);
     const auto showVolume = [volumeText] {
-        volumeText->setText(QString::number(settingsStore().number(K::DefaultVolume))
-                            + QStringLiteral(" dB"));
+        volumeText->setText(QString::number(settingsStore().number(K::DefaultVolume)) +
+                            QStringLiteral(" dB"));
     };
     showVolume();
     settingsStore().onChanged(K::DefaultVolume, volumeText, showVolume);
-    auto *apply = named<QPushButton>(QStringLiteral("btnDefaultVolume"), QStringLiteral("Set"),
-                                     level);
+    auto *apply =
+        named<QPushButton>(QStringLiteral("btnDefaultVolume"), QStringLiteral("Set"), level);
     QObject::connect(apply, &QPushButton::clicked, apply, [volumeText, &options] {
         const ui::Answer answer = ui::message(
-            isEnglish() ? QStringLiteral("Set the level of all 32 channels to ") + volumeText->text()
-                        : QStringLiteral("Sollen alle 32 Kanäle auf ") + volumeText->text()
-                              + QStringLiteral(" gesetzt werden"),
-            text2("Default Level", "Vorgabe Lautstärke"), ui::Icon::Question,
+            QCoreApplication::translate("AudioPages", "Set the level of all 32 channels to %1")
+                .arg(volumeText->text()),
+            QCoreApplication::translate("AudioPages", "Default Level"), ui::Icon::Question,
             ui::Buttons::YesNo, &options);
         if (answer == ui::Answer::Yes)
             SetDefaultVolumes();
@@ -231,27 +226,35 @@ void buildOutputDevicesPage(Options &options)
 
     auto *listing = new QGroupBox(QStringLiteral("Device list"), page);
     auto *listingBox = new QVBoxLayout(listing);
+    // One English text, worded apart in German for each switch: the disambiguation keeps them
+    // two translations.
     struct Switch
     {
         const char *name;
         const char *caption;
         K key;
-        const char *german;
+        struct
+        {
+            const char *source;
+            const char *which;
+        } restart;
     };
     const Switch switches[] = {
         {"chkDontListEmulated", "Don't list 'emulated' sound devices", K::NoEmulatedDevices,
-         "Lumora muss neu gestartet werden, bevor diese Änderung wirksam wird!"},
+         QT_TRANSLATE_NOOP3("AudioPages", "You must restart Lumora for the changes to take effect!",
+                            "device list: emulated devices")},
         {"chkFirstPairOnly", "List first stereo pair only", K::FirstPairOnly,
-         "Lumora muss neu gestartet werden, bevor die Änderung wirksam wird!"},
+         QT_TRANSLATE_NOOP3("AudioPages", "You must restart Lumora for the changes to take effect!",
+                            "device list: first pair only")},
     };
     for (const Switch &s : switches) {
-        auto *box = named<QCheckBox>(QString::fromLatin1(s.name), QString::fromUtf8(s.caption),
-                                     listing);
+        auto *box =
+            named<QCheckBox>(QString::fromLatin1(s.name), QString::fromUtf8(s.caption), listing);
         bindCheck(box, s.key);
-        const QString german = QString::fromUtf8(s.german);
-        onMouseRelease(box, [german, &options] {
-            ui::message(isEnglish() ? kRestart : german, QStringLiteral("Sound Devices"),
-                        ui::Icon::Exclamation, ui::Buttons::Ok, &options);
+        onMouseRelease(box, [restart = s.restart, &options] {
+            ui::message(QCoreApplication::translate("AudioPages", restart.source, restart.which),
+                        QStringLiteral("Sound Devices"), ui::Icon::Exclamation, ui::Buttons::Ok,
+                        &options);
         });
         listingBox->addWidget(box);
     }
@@ -304,9 +307,9 @@ void buildOutputDevicesPage(Options &options)
 void fillPreviewDeviceList()
 {
     Options *options = loadedOptions();
-    if (auto *list = options ? options->findChild<QComboBox *>(
-                                   QStringLiteral("cmbPreviewOutputDevice"))
-                             : nullptr)
+    if (auto *list = options
+                         ? options->findChild<QComboBox *>(QStringLiteral("cmbPreviewOutputDevice"))
+                         : nullptr)
         fillDeviceList(list);
 }
 

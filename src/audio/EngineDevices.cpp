@@ -9,6 +9,8 @@
 #include "platform/audiolib/AudioLib.h"
 #include "platform/ui/UiService.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -95,9 +97,8 @@ bool LMA__InitAllDevices(int SampleRate)
     PleaseWaitSeam &pleaseWait = seams().pleaseWait();
     for (int i = 1; i <= e.DeviceCount; ++i) {
         const QString position = QString::number(i);
-        globals().UserMessageText =
-            (isEnglish() ? QStringLiteral("Initializing: ") : QStringLiteral("Initialisiere: ")) +
-            e.DeviceNames[i] + QStringLiteral("...");
+        globals().UserMessageText = QCoreApplication::translate("EngineDevices", "Initializing: ") +
+                                    e.DeviceNames[i] + QStringLiteral("...");
         pleaseWait.show(true);
         pleaseWait.setProgress(int(double(pleaseWait.progressMaximum()) / e.DeviceCount * i));
         AddDebugMessage(QStringLiteral("LMA: Initializing Audio Device ") + position +
@@ -140,23 +141,22 @@ void LMA__GetAllSoundDeviceNames()
         return;
 
     // Nothing usable: admit the emulated devices and list once more.
-    criticalBox(isEnglish() ? QStringLiteral("There are no DirectSound/WDM compatible\r\n"
-                                             "sound devices installed on this PC!\r\n"
-                                             "Lumora will now try to detect 'emulated' devices!")
-                            : QStringLiteral("Es wurden keine DirectSound/WDM kompatiblen\r\n"
-                                             "Soundkarten auf diesem PC gefunden!\r\n"
-                                             "Lumora wird nun versuchen 'emulierte' Soundkarten "
-                                             "zu finden!"),
-                QStringLiteral("Error"));
+    criticalBox(
+        QCoreApplication::translate("EngineDevices", "There are no DirectSound/WDM compatible") +
+            QStringLiteral("\r\n") +
+            QCoreApplication::translate("EngineDevices", "sound devices installed on this PC!") +
+            QStringLiteral("\r\n") +
+            QCoreApplication::translate("EngineDevices",
+                                        "Lumora will now try to detect 'emulated' devices!"),
+        QStringLiteral("Error"));
     setDontListEmulatedDevices(false);
     fillDeviceTables(e, audioLib());
     if (e.DeviceCount > 0)
         return;
 
-    criticalBox(isEnglish() ? QStringLiteral("No sound device found on this PC,\r\n"
-                                             "Lumora can not run!")
-                            : QStringLiteral("Kein Soundausgabegerät auf diesem PC\r\n"
-                                             "gefunden, Lumora kann nicht gestartet werden!"),
+    criticalBox(QCoreApplication::translate("EngineDevices", "No sound device found on this PC,") +
+                    QStringLiteral("\r\n") +
+                    QCoreApplication::translate("EngineDevices", "Lumora can not run!"),
                 QStringLiteral("Error"));
     endProgram();
 }
@@ -270,7 +270,8 @@ void LMA__HandleEvent(const audiolib::Event &event)
         return;
     }
     if (event.type == EventType::DeviceBack) {
-        AddDebugMessage(QStringLiteral("LMA: Audio device back: ") + listedDeviceName(event.device));
+        AddDebugMessage(QStringLiteral("LMA: Audio device back: ") +
+                        listedDeviceName(event.device));
         LMAEngine &e = lmaEngine();
         for (int c = 0; c < kChannelCount; ++c) {
             const StreamHandle stream = e.ChannelStream[c];
@@ -284,12 +285,12 @@ void LMA__HandleEvent(const audiolib::Event &event)
     }
     if (event.type == EventType::CommandsWaited || event.type == EventType::EventsWaited) {
         // Nothing was lost, but a device that keeps its queues full is worth knowing of.
-        AddAudioDebugMessage(
-            QStringLiteral("LMA: %1 %2 of audio device %3 waited for a full queue")
-                .arg(event.count)
-                .arg(event.type == EventType::CommandsWaited ? QStringLiteral("commands")
-                                                             : QStringLiteral("events"))
-                .arg(listedDeviceName(event.device)));
+        AddAudioDebugMessage(QStringLiteral("LMA: %1 %2 of audio device %3 waited for a full queue")
+                                 .arg(event.count)
+                                 .arg(event.type == EventType::CommandsWaited
+                                          ? QStringLiteral("commands")
+                                          : QStringLiteral("events"))
+                                 .arg(listedDeviceName(event.device)));
         return;
     }
     if (event.type == EventType::LatencyRaised) {

@@ -6,6 +6,7 @@
 #include "platform/ui/UiService.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -95,10 +96,12 @@ QWidget *Offsets::buildPresetFrame()
     layout->addWidget(label("lblTime", "Time"), 2, 0);
     layout->addWidget(m_txtStartOffsetTime, 2, 1);
     layout->addWidget(button("btnSavePreset", "Save Preset", "Save preset information",
-                             &Offsets::btnSavePreset_Click), 3, 1);
+                             &Offsets::btnSavePreset_Click),
+                      3, 1);
     layout->addWidget(m_btnLoadPreset, 3, 2);
-    layout->addWidget(button("btnClearPreset", "Clear Preset", "Clear Preset",
-                             &Offsets::btnClearPreset_Click), 3, 3);
+    layout->addWidget(
+        button("btnClearPreset", "Clear Preset", "Clear Preset", &Offsets::btnClearPreset_Click), 3,
+        3);
     return box;
 }
 
@@ -162,12 +165,10 @@ void Offsets::btnClearPreset_Click()
     const int index = m_cmbStartOffsetPreset->currentIndex();
     if (index < 0)
         return;
-    const bool english = isEnglish();
-    const ui::Answer answer = ui::message(
-        english ? QStringLiteral("Clear this Start-Offset Preset?")
-                : QStringLiteral("Dieses Start-Offset Preset löschen?"),
-        english ? QStringLiteral("Clear Preset") : QStringLiteral("Preset löschen"),
-        ui::Icon::Question, ui::Buttons::OkCancel, this);
+    const ui::Answer answer =
+        ui::message(QCoreApplication::translate("Offsets", "Clear this Start-Offset Preset?"),
+                    QCoreApplication::translate("Offsets", "Clear Preset"), ui::Icon::Question,
+                    ui::Buttons::OkCancel, this);
     if (answer == ui::Answer::Cancel)
         return;
     const int slot = index + 1;

@@ -4,8 +4,8 @@
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 #include "triggers/GpioLines.h"
-#include "triggers/PageText.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 void MainForm::connectGpio()
@@ -33,7 +33,7 @@ void MainForm::setGPITimerEnabled(bool enabled)
 void MainForm::PIO_OnDeviceAttached()
 {
     // Plugging the module in does not switch the GPI/O on; the operator does.
-    ui::message(tr2("USB-PIO has been connected!", "USB-PIO wurde erkannt!"),
+    ui::message(QCoreApplication::translate("MainForm", "USB-PIO has been connected!"),
                 QStringLiteral("USB-PIO Hardware"), ui::Icon::Exclamation);
 }
 
@@ -42,6 +42,6 @@ void MainForm::PIO_OnDeviceDetached()
     settingsStore().setFlag(SettingKey::PIOActivate, false);
     m_gpiTimer->stop();
     gpioLines().PIOActive = false;
-    ui::message(tr2("USB-PIO has been removed!", "USB-PIO wurde entfernt!"),
+    ui::message(QCoreApplication::translate("MainForm", "USB-PIO has been removed!"),
                 QStringLiteral("USB-PIO Hardware"), ui::Icon::Critical);
 }

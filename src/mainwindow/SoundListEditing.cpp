@@ -1,5 +1,5 @@
-#include "mainwindow/MainForm.h"
 #include "audio/TransportLink.h"
+#include "mainwindow/MainForm.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/StartOffsets.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/UiService.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -103,13 +104,8 @@ void showEmptiedOnPanels(int c)
 
 void emptyClipboardMessage()
 {
-    if (isEnglish()) {
-        ui::message(QStringLiteral("Clipboard empty - no sound to insert"), QStringLiteral("Error"),
-                    ui::Icon::Exclamation);
-    } else {
-        ui::message(QStringLiteral("Clipboard leer - Kein Sound zum Einfügen vorhanden"),
-                    QStringLiteral("Fehler"), ui::Icon::Exclamation);
-    }
+    ui::message(QCoreApplication::translate("MainForm", "Clipboard empty - no sound to insert"),
+                QCoreApplication::translate("MainForm", "Error"), ui::Icon::Exclamation);
 }
 
 } // namespace
@@ -145,7 +141,7 @@ bool MainForm::soundListMultiSelect(int c) const
 
 void MainForm::setSoundListMultiSelect(int c, bool multi)
 {
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(validChannel(c), return );
     QListWidget *list = m_panels[c].lstSoundlist;
     const QSignalBlocker quiet(list);
     if (multi) {
@@ -162,7 +158,7 @@ void MainForm::setSoundListMultiSelect(int c, bool multi)
 void MainForm::mnuSoundListMultiSelect_Click()
 {
     const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(validChannel(c), return );
     setSoundListMultiSelect(c, !soundListMultiSelect(c));
 }
 
@@ -197,7 +193,7 @@ void MainForm::resetEmptiedChannel(int c)
 void MainForm::RemoveSoundsFromList(int Channel)
 {
     const int c = Channel;
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(validChannel(c), return );
     stopForEditing(c);
     resetEmptiedChannel(c);
 }
@@ -223,7 +219,7 @@ void MainForm::mnuRemoveSoundsFromPage_Click()
 void MainForm::mnuSoundListRemove_Click()
 {
     const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(validChannel(c), return );
     SoundList &list = channelModel().lstSoundlist[c];
     const int i = list.ListIndex;
     if (list.ListCount() > 0) {
@@ -267,7 +263,7 @@ QList<int> rowsTaken(const QListWidget *widget, const SoundList &list, bool mult
 void MainForm::mnuSoundListCopy_Click()
 {
     const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(validChannel(c), return );
     resetClipboard();
     const SoundList &list = channelModel().lstSoundlist[c];
     const bool multi = soundListMultiSelect(c);
@@ -286,7 +282,7 @@ void MainForm::mnuSoundListCopy_Click()
 void MainForm::mnuSoundListCut_Click()
 {
     const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(validChannel(c), return );
     resetClipboard();
     SoundList &list = channelModel().lstSoundlist[c];
     const bool multi = soundListMultiSelect(c);
@@ -326,7 +322,7 @@ void MainForm::pasteSounds(bool before)
         return;
     }
     const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(validChannel(c), return );
     SoundList &list = channelModel().lstSoundlist[c];
     if (before) {
         // The row above becomes current, so the sounds go in after it; above the first row (or
@@ -346,8 +342,8 @@ void MainForm::pasteSounds(bool before)
         selectSoundRow(c, at);
     }
     const std::int32_t offset = std::int32_t(g().SoundClipboardStartOffset);
-    if (names.size() == 1 && offset > 0
-        && settingsStore().flag(SettingKey::CopySoundsWithOffsets)) {
+    if (names.size() == 1 && offset > 0 &&
+        settingsStore().flag(SettingKey::CopySoundsWithOffsets)) {
         SetStartOffset(c, offset);
         SetSliderToOffset(c);
         SetDigitsToOffset(c);

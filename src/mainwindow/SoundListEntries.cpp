@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr int kFileNotFound = 53;   // the error number of a program that could not be started
-constexpr ListFontKeys kSoundListFont{SettingKey::SoundListFontName,
-                                      SettingKey::SoundListFontSize,
+constexpr int kFileNotFound = 53; // the error number of a program that could not be started
+constexpr ListFontKeys kSoundListFont{SettingKey::SoundListFontName, SettingKey::SoundListFontSize,
                                       SettingKey::SoundListFontBold,
                                       SettingKey::SoundListFontItalic};
 
@@ -51,43 +50,32 @@ void MainForm::mnuSoundListEditWave_Click()
 {
     const QString editor = settingsStore().text(SettingKey::DefaultWaveEditor);
     if (editor.isEmpty()) {
-        ui::message(isEnglish() ? QStringLiteral("No Wave Editor selected in Options/Sound List "
-                                                 "dialog!")
-                                : QStringLiteral("Kein Wave Editor ausgewählt unter "
-                                                 "Einstellungen/Sound Liste!"),
+        ui::message(tr("No Wave Editor selected in Options/Sound List dialog!"),
                     QStringLiteral("Lumora"), ui::Icon::Critical, ui::Buttons::Ok, this);
         return;
     }
     const int c = globals().MenuChannel;
-    CHECK_OR(c >= 0 && c < kChannelCount, return);
+    CHECK_OR(c >= 0 && c < kChannelCount, return );
     const QString path = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 0);
     if (path.isEmpty())
         return;
     if (!FileExists(editor)) {
-        if (isEnglish()) {
-            ui::message(QStringLiteral("The path information for the external Wave Editor is "
-                                       "invalid!"),
-                        QStringLiteral("File/Path Error"), ui::Icon::Critical, ui::Buttons::Ok,
-                        this);
-        } else {
-            ui::message(QStringLiteral("Die Pfad Information für den externen Wave Editor ist "
-                                       "ungültig!"),
-                        QStringLiteral("Datei/Pfad Fehler"), ui::Icon::Critical,
-                        ui::Buttons::Ok, this);
-        }
+        ui::message(tr("The path information for the external Wave Editor is invalid!"),
+                    tr("File/Path Error"), ui::Icon::Critical, ui::Buttons::Ok, this);
         return;
     }
     if (!QProcess::startDetached(editor, {QFileInfo(path).absoluteFilePath()})) {
         ShowErrorMessage(QStringLiteral("mnuSoundListEditWave"),
                          RunError{kFileNotFound, QStringLiteral("The program could not be "
-                                                                "started: ") + editor});
+                                                                "started: ") +
+                                                     editor});
     }
 }
 
 void MainForm::mnuRemoveStartOffset_Click()
 {
     const int c = globals().MenuChannel;
-    CHECK_OR(c >= 0 && c < kChannelCount, return);
+    CHECK_OR(c >= 0 && c < kChannelCount, return );
     if (globals().ChannelStartOffset[c] <= 0)
         return;
     SetStartOffset(c, 0);

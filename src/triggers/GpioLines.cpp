@@ -9,6 +9,8 @@
 #include "platform/gpio/Gpio.h"
 #include "platform/ui/UiService.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 GpioLineTable g_table;
@@ -62,12 +64,11 @@ void reportDeviceFailure(const gpio::Status &status, const char *procedure)
         return;
     case gpio::Failure::NotFound:
     case gpio::Failure::NoAccess:
-        ui::message(tr2("No access to GPI/O USB device!", "Das GPI/O USB Gerät ist nicht "
-                                                          "ansprechbar!")
-                        + QStringLiteral("\r\n")
-                        + tr2("(USB device/cable not connected?)",
-                              "(USB Gerät/Kabel nicht angeschlossen?)"),
-                    tr2("USB Device Error", "USB Geräte Fehler"), ui::Icon::Critical);
+        ui::message(
+            QCoreApplication::translate("GpioLines", "No access to GPI/O USB device!") +
+                QStringLiteral("\r\n") +
+                QCoreApplication::translate("GpioLines", "(USB device/cable not connected?)"),
+            QCoreApplication::translate("GpioLines", "USB Device Error"), ui::Icon::Critical);
         return;
     case gpio::Failure::Other:
         ShowErrorMessage(QString::fromLatin1(procedure), RunError{5, status.text});
@@ -90,8 +91,9 @@ void switchOn()
     if (!opened.ok()) {
         AddDebugMessage(opened.text);
         if (opened.failure == gpio::Failure::NotFound) {
-            ui::message(tr2("No USB GPI/O device detected!", "Kein USB GPI/O Gerät erkannt!"),
-                        tr2("Hardware Error", "Hardware Fehler"), ui::Icon::Critical);
+            ui::message(QCoreApplication::translate("GpioLines", "No USB GPI/O device detected!"),
+                        QCoreApplication::translate("GpioLines", "Hardware Error"),
+                        ui::Icon::Critical);
         } else {
             reportDeviceFailure(opened, "optActivatePIO_Click()");
         }
@@ -148,7 +150,7 @@ QString portDirection(int port)
 
 void setPortDirectionOfLine(int line, const QString &direction)
 {
-    CHECK_OR(validLine(line), return);
+    CHECK_OR(validLine(line), return );
     SettingsStore &s = settingsStore();
     if (line <= 16) {
         s.setText(directionKey(line), direction);
@@ -171,7 +173,7 @@ void setUpPort(int Port, bool keepImage)
     GpioLineTable &t = g_table;
     if (!t.PIOActive)
         return;
-    CHECK_OR(Port >= 1 && Port <= kGpioPorts, return);
+    CHECK_OR(Port >= 1 && Port <= kGpioPorts, return );
     const QString direction = portDirection(Port);
     gpio::Status status;
     if (direction == QLatin1String("IN")) {
@@ -334,8 +336,8 @@ void GPIOPollingCycle()
     for (int line = 1; line <= kGpioLines; ++line) {
         if (t.GPOActive[line]) {
             t.GPOElapsed[line] += 50;
-            if (globals().triggers.GPODuration[line] > 0
-                && t.GPOElapsed[line] >= globals().triggers.GPODuration[line]) {
+            if (globals().triggers.GPODuration[line] > 0 &&
+                t.GPOElapsed[line] >= globals().triggers.GPODuration[line]) {
                 SetSinglePIOBit(line, t.GPOOff, false);
                 t.GPOActive[line] = false;
             }

@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,8 +25,16 @@
 
 namespace {
 
-enum Column { ColPort, ColLine, ColDirection, ColFunction, ColInvert, ColInterval, ColDuration,
-              ColStatus };
+enum Column {
+    ColPort,
+    ColLine,
+    ColDirection,
+    ColFunction,
+    ColInvert,
+    ColInterval,
+    ColDuration,
+    ColStatus
+};
 constexpr int kColumns = 8;
 
 class GpioPage;
@@ -37,7 +46,10 @@ constexpr int kWidths[kColumns] = {405, 405, 765, 2370, 570, 735, 735, 615};
 class PickDelegate final : public QStyledItemDelegate
 {
 public:
-    PickDelegate(GpioPage &page, QObject *parent) : QStyledItemDelegate(parent), m_page(page) {}
+    PickDelegate(GpioPage &page, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_page(page)
+    {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *, const QModelIndex &) const override {}
@@ -105,7 +117,8 @@ void PickDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
                                    pick->currentText());
 }
 
-GpioPage::GpioPage(Options &dialog, QFrame *frame) : QObject(frame)
+GpioPage::GpioPage(Options &dialog, QFrame *frame)
+    : QObject(frame)
 {
     g_page = this;
     auto *activate = named(new QGroupBox(frame), QStringLiteral("frmPIOActivate"));
@@ -165,8 +178,8 @@ GpioPage::GpioPage(Options &dialog, QFrame *frame) : QObject(frame)
     m_offsets = named(new QLineEdit(frame), QStringLiteral("txtGPIOLineOffsets"));
     auto *simulatorButton = named(new QPushButton(QStringLiteral("Simulator..."), frame),
                                   QStringLiteral("cmdGPIOSimulator"));
-    chipRow->addWidget(named(new QLabel(QStringLiteral("Chip"), frame),
-                             QStringLiteral("lblGPIOChip")));
+    chipRow->addWidget(
+        named(new QLabel(QStringLiteral("Chip"), frame), QStringLiteral("lblGPIOChip")));
     chipRow->addWidget(m_chip, 1);
     chipRow->addWidget(named(new QLabel(QStringLiteral("Line offsets"), frame),
                              QStringLiteral("lblGPIOLineOffsets")));
@@ -182,21 +195,16 @@ GpioPage::GpioPage(Options &dialog, QFrame *frame) : QObject(frame)
     layout->addWidget(m_grid, 1);
 
     SettingsStore &s = settingsStore();
-    connect(m_on, &QRadioButton::clicked, this, [] {
-        settingsStore().setFlag(SettingKey::PIOActivate, true);
-    });
-    connect(m_off, &QRadioButton::clicked, this, [] {
-        settingsStore().setFlag(SettingKey::PIOActivate, false);
-    });
-    connect(m_global, &QRadioButton::clicked, this, [] {
-        settingsStore().setFlag(SettingKey::GPIOConfiguration, false);
-    });
-    connect(m_playlist, &QRadioButton::clicked, this, [] {
-        settingsStore().setFlag(SettingKey::GPIOConfiguration, true);
-    });
-    connect(m_chip, &QLineEdit::editingFinished, this, [this] {
-        settingsStore().setText(SettingKey::GPIOChip, m_chip->text().trimmed());
-    });
+    connect(m_on, &QRadioButton::clicked, this,
+            [] { settingsStore().setFlag(SettingKey::PIOActivate, true); });
+    connect(m_off, &QRadioButton::clicked, this,
+            [] { settingsStore().setFlag(SettingKey::PIOActivate, false); });
+    connect(m_global, &QRadioButton::clicked, this,
+            [] { settingsStore().setFlag(SettingKey::GPIOConfiguration, false); });
+    connect(m_playlist, &QRadioButton::clicked, this,
+            [] { settingsStore().setFlag(SettingKey::GPIOConfiguration, true); });
+    connect(m_chip, &QLineEdit::editingFinished, this,
+            [this] { settingsStore().setText(SettingKey::GPIOChip, m_chip->text().trimmed()); });
     connect(m_offsets, &QLineEdit::editingFinished, this, [this] {
         settingsStore().setText(SettingKey::GPIOLineOffsets, m_offsets->text().trimmed());
     });
@@ -223,11 +231,11 @@ void GpioPage::fillHeader()
 {
     const QString headers[kColumns] = {QStringLiteral("Port"),
                                        QStringLiteral("Line"),
-                                       tr2("Direction", "Richtung"),
-                                       tr2("Function", "Funktion"),
+                                       QCoreApplication::translate("GpioPage", "Direction"),
+                                       QCoreApplication::translate("GpioPage", "Function"),
                                        QStringLiteral("Invert"),
-                                       tr2("Interval in msec.", "Intervall in Msek."),
-                                       tr2("Duration in sec.", "Dauer in Sek."),
+                                       QCoreApplication::translate("GpioPage", "Interval in msec."),
+                                       QCoreApplication::translate("GpioPage", "Duration in sec."),
                                        QStringLiteral("Status")};
     for (int col = 0; col < kColumns; ++col)
         cell(0, col)->setText(headers[col]);
@@ -238,12 +246,14 @@ void GpioPage::refresh()
     const QSignalBlocker quiet(m_grid);
     m_filling = true;
     const SettingsStore &s = settingsStore();
-    m_grid->parentWidget()->findChild<QGroupBox *>(QStringLiteral("frmPIOActivate"))
-        ->setTitle(tr2("Activate GPI/O Interface", "GPI/O Interface aktivieren"));
-    m_grid->parentWidget()->findChild<QGroupBox *>(QStringLiteral("frmPIOConfiguration"))
-        ->setTitle(tr2("GPI/O configuration", "GPI/O Konfiguration"));
-    m_on->setText(tr2("On", "An"));
-    m_off->setText(tr2("Off", "Aus"));
+    m_grid->parentWidget()
+        ->findChild<QGroupBox *>(QStringLiteral("frmPIOActivate"))
+        ->setTitle(QCoreApplication::translate("GpioPage", "Activate GPI/O Interface"));
+    m_grid->parentWidget()
+        ->findChild<QGroupBox *>(QStringLiteral("frmPIOConfiguration"))
+        ->setTitle(QCoreApplication::translate("GpioPage", "GPI/O configuration"));
+    m_on->setText(QCoreApplication::translate("GpioPage", "On"));
+    m_off->setText(QCoreApplication::translate("GpioPage", "Off"));
     m_on->setChecked(s.flag(SettingKey::PIOActivate));
     m_off->setChecked(!s.flag(SettingKey::PIOActivate));
     m_global->setChecked(!s.flag(SettingKey::GPIOConfiguration));
@@ -257,8 +267,8 @@ void GpioPage::refresh()
     for (int line = 1; line <= kGpioLines; ++line) {
         cell(line, ColDirection)->setText(lineDirection(line));
         cell(line, ColFunction)->setText(s.text(gpioLineKey(GpioStem::LineFunctionText, line)));
-        cell(line, ColInvert)->setCheckState(t.PIOLineLogic[line] != 1 ? Qt::Checked
-                                                                       : Qt::Unchecked);
+        cell(line, ColInvert)
+            ->setCheckState(t.PIOLineLogic[line] != 1 ? Qt::Checked : Qt::Unchecked);
         cell(line, ColInterval)->setText(gpioIntervalText(line));
         cell(line, ColDuration)->setText(gpioDurationText(line));
     }

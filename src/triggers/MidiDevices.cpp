@@ -1,8 +1,8 @@
+#include "triggers/MTCCues.h"
 #include "triggers/Midi.h"
 #include "triggers/MidiPages.h"
-#include "triggers/MTCCues.h"
-#include "triggers/TimeCode.h"
 #include "triggers/PageText.h"
+#include "triggers/TimeCode.h"
 
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
@@ -22,10 +22,11 @@ MidiDevices *g_devices = nullptr;
 // Any failure to open is the "device not accessible" case.
 void showNotAccessible()
 {
-    ui::message(tr2("No access to the selected MIDI device!\r\n(Device/cable not connected?)",
-                    "Das ausgewählte MIDI Gerät ist nicht ansprechbar!\r\n"
-                    "(Gerät/Kabel nicht angeschlossen?)"),
-                tr2("MIDI Device Error", "MIDI Geräte Fehler"), ui::Icon::Critical);
+    ui::message(
+        QCoreApplication::translate("MidiDevices", "No access to the selected MIDI device!") +
+            QStringLiteral("\r\n") +
+            QCoreApplication::translate("MidiDevices", "(Device/cable not connected?)"),
+        QCoreApplication::translate("MidiDevices", "MIDI Device Error"), ui::Icon::Critical);
 }
 
 void relabelChannels()
@@ -257,7 +258,7 @@ void MidiDevices::switchChanged(bool input)
             MIDI_Out_Start();
         const int state = input ? m_in->state() : m_out->state();
         if (state == midi::Closed) {
-            s.setFlag(key, false);   // runs this handler again, which closes
+            s.setFlag(key, false); // runs this handler again, which closes
             return;
         }
     } else if (input) {

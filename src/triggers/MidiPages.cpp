@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +47,7 @@ public:
     }
 };
 
-constexpr int kGridRows = kMidiRows;   // grid row g (1 to 40) is table row g - 1
+constexpr int kGridRows = kMidiRows; // grid row g (1 to 40) is table row g - 1
 constexpr int kMonitorLines = 51;
 
 class MidiPages final : public QObject
@@ -111,26 +112,32 @@ void MidiPages::buildSetup(QFrame *frame)
 {
     auto *layout = new QVBoxLayout(frame);
     auto *devices = new QGridLayout;
-    devices->addWidget(named(new QLabel(tr2("MIDI IN Device:", "MIDI Eingangsgerät:"), frame),
-                             QStringLiteral("lblMidiInDevice")), 0, 0);
+    devices->addWidget(
+        named(new QLabel(QCoreApplication::translate("MidiPages", "MIDI IN Device:"), frame),
+              QStringLiteral("lblMidiInDevice")),
+        0, 0);
     cmbMidiIn = named(new DeviceCombo(frame), QStringLiteral("cmbMidiIn"));
     devices->addWidget(cmbMidiIn, 0, 1);
-    chkMidiInEnabled = box(frame, "chkMidiInEnabled", tr2("MIDI IN active", "MIDI IN aktiv"),
-                           K::UseMIDIIn);
+    chkMidiInEnabled =
+        box(frame, "chkMidiInEnabled", QCoreApplication::translate("MidiPages", "MIDI IN active"),
+            K::UseMIDIIn);
     chkMidiInEnabled->setToolTip(QStringLiteral("Activate/Deactivate MIDI IN"));
     devices->addWidget(chkMidiInEnabled, 0, 2);
-    devices->addWidget(named(new QLabel(tr2("MIDI OUT Device:", "MIDI Ausgangsgerät:"), frame),
-                             QStringLiteral("lblMidiOutDevice")), 1, 0);
+    devices->addWidget(
+        named(new QLabel(QCoreApplication::translate("MidiPages", "MIDI OUT Device:"), frame),
+              QStringLiteral("lblMidiOutDevice")),
+        1, 0);
     cmbMidiOut = named(new DeviceCombo(frame), QStringLiteral("cmbMidiOut"));
     devices->addWidget(cmbMidiOut, 1, 1);
-    chkMidiOutEnabled = box(frame, "chkMidiOutEnabled", tr2("MIDI OUT active", "MIDI OUT aktiv"),
-                            K::UseMIDIOut);
+    chkMidiOutEnabled =
+        box(frame, "chkMidiOutEnabled", QCoreApplication::translate("MidiPages", "MIDI OUT active"),
+            K::UseMIDIOut);
     chkMidiOutEnabled->setToolTip(QStringLiteral("Activate/Deactivate MIDI OUT"));
     devices->addWidget(chkMidiOutEnabled, 1, 2);
     devices->setColumnStretch(1, 1);
     layout->addLayout(devices);
     layout->addWidget(box(frame, "chkMidiInfo",
-                          tr2("Display MIDI info in channels", "MIDI Info im Kanal anzeigen"),
+                          QCoreApplication::translate("MidiPages", "Display MIDI info in channels"),
                           K::MidiNoteDisplay));
 
     MidiDevices &d = midiDevices();
@@ -141,22 +148,26 @@ void MidiPages::buildSetup(QFrame *frame)
     connect(cmbMidiOut, &QComboBox::activated, this,
             [&d](int entry) { d.cmbMidiOut_Click(entry, true); });
 
-    auto *frmMTC = named(new QGroupBox(QStringLiteral("MIDI Time Code"), frame),
-                         QStringLiteral("frmMTC"));
+    auto *frmMTC =
+        named(new QGroupBox(QStringLiteral("MIDI Time Code"), frame), QStringLiteral("frmMTC"));
     auto *mtc = new QGridLayout(frmMTC);
-    mtc->addWidget(box(frmMTC, "chkMTCEnabled", tr2("MTC active", "MTC aktiv"), K::UseMTC), 0, 0);
-    mtc->addWidget(named(new QLabel(QStringLiteral("Frame Rate:"), frmMTC),
-                         QStringLiteral("lblRate")), 0, 1);
+    mtc->addWidget(box(frmMTC, "chkMTCEnabled",
+                       QCoreApplication::translate("MidiPages", "MTC active"), K::UseMTC),
+                   0, 0);
+    mtc->addWidget(
+        named(new QLabel(QStringLiteral("Frame Rate:"), frmMTC), QStringLiteral("lblRate")), 0, 1);
     auto *rate = named(new QLineEdit(QStringLiteral("25"), frmMTC), QStringLiteral("txtFrameRate"));
     rate->setReadOnly(true);
     if (const int r = globals().triggers.MTCFrameRate; r > 0)
         rate->setText(QString::number(r));
     mtc->addWidget(rate, 0, 2);
     mtc->addWidget(box(frmMTC, "chkMtcMainDisplay",
-                       tr2("Display MTC start cue in channel", "MTC Start Cue im Kanal anzeigen"),
-                       K::ShowMtcOnMain), 1, 0, 1, 2);
-    auto *colour = named(new QPushButton(tr2("Colour", "Farbe"), frmMTC),
-                         QStringLiteral("btnMTCColor"));
+                       QCoreApplication::translate("MidiPages", "Display MTC start cue in channel"),
+                       K::ShowMtcOnMain),
+                   1, 0, 1, 2);
+    auto *colour =
+        named(new QPushButton(QCoreApplication::translate("MidiPages", "Colour"), frmMTC),
+              QStringLiteral("btnMTCColor"));
     mtc->addWidget(colour, 1, 2);
     connect(colour, &QPushButton::clicked, this, [frame] {
         SettingsStore &s = settingsStore();
@@ -171,15 +182,20 @@ void MidiPages::buildSetup(QFrame *frame)
                              QStringLiteral("frmMidiPRG"));
     auto *prg = new QGridLayout(frmMidiPRG);
     prg->addWidget(box(frmMidiPRG, "chkSendPRGChange",
-                       tr2("Send 'MIDI PRG CHANGE'", "Sende 'MIDI PRG CHANGE'"),
-                       K::SendPRGChange), 0, 0, 1, 3);
+                       QCoreApplication::translate("MidiPages", "Send 'MIDI PRG CHANGE'"),
+                       K::SendPRGChange),
+                   0, 0, 1, 3);
     prg->addWidget(box(frmMidiPRG, "chkReceivePRGChange",
-                       tr2("Receive 'MIDI PRG CHANGE'", "Empfange 'MIDI PRG CHANGE'"),
-                       K::ReceivePRGChange), 1, 0, 1, 3);
-    prg->addWidget(named(new QLabel(tr2("Send/Receive Channel", "Senden/Empfangen Kanal"),
-                                    frmMidiPRG), QStringLiteral("lblMidiPRG")), 2, 0);
-    lblMidiPRGChannel = named(new QLineEdit(QStringLiteral("1"), frmMidiPRG),
-                              QStringLiteral("lblMidiPRGChannel"));
+                       QCoreApplication::translate("MidiPages", "Receive 'MIDI PRG CHANGE'"),
+                       K::ReceivePRGChange),
+                   1, 0, 1, 3);
+    prg->addWidget(
+        named(new QLabel(QCoreApplication::translate("MidiPages", "Send/Receive Channel"),
+                         frmMidiPRG),
+              QStringLiteral("lblMidiPRG")),
+        2, 0);
+    lblMidiPRGChannel =
+        named(new QLineEdit(QStringLiteral("1"), frmMidiPRG), QStringLiteral("lblMidiPRGChannel"));
     lblMidiPRGChannel->setReadOnly(true);
     prg->addWidget(lblMidiPRGChannel, 2, 1);
     updMidiPRGChannel = named(new QSpinBox(frmMidiPRG), QStringLiteral("updMidiPRGChannel"));
@@ -205,17 +221,17 @@ void MidiPages::fillNoteCombo(QComboBox *combo)
 void MidiPages::buildAssign(QFrame *frame)
 {
     auto *layout = new QVBoxLayout(frame);
-    layout->addWidget(named(new QLabel(tr2("MIDI Note/Playback Channel Assignment",
-                                           "MIDI Note/Playback Kanal Zuordnung"), frame),
+    layout->addWidget(named(new QLabel(QCoreApplication::translate(
+                                           "MidiPages", "MIDI Note/Playback Channel Assignment"),
+                                       frame),
                             QStringLiteral("lblMIDIChannelAssign")));
     MidiGrid = named(new QTableWidget(kGridRows, 7, frame), QStringLiteral("MidiGrid"));
-    const bool english = isEnglish();
     MidiGrid->setHorizontalHeaderLabels(
-        {english ? QStringLiteral("Channel") : QStringLiteral("Kanal"), QStringLiteral("IN Note"),
-         english ? QStringLiteral("IN Channel") : QStringLiteral("IN Kanal"),
-         english ? QStringLiteral("Active") : QStringLiteral("Aktiv"), QStringLiteral("OUT Note"),
-         english ? QStringLiteral("OUT Channel") : QStringLiteral("OUT Kanal"),
-         english ? QStringLiteral("Active") : QStringLiteral("Aktiv")});
+        {QCoreApplication::translate("MidiPages", "Channel"), QStringLiteral("IN Note"),
+         QCoreApplication::translate("MidiPages", "IN Channel"),
+         QCoreApplication::translate("MidiPages", "Active"), QStringLiteral("OUT Note"),
+         QCoreApplication::translate("MidiPages", "OUT Channel"),
+         QCoreApplication::translate("MidiPages", "Active")});
     MidiGrid->verticalHeader()->setVisible(false);
     MidiGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList channels;
@@ -223,8 +239,8 @@ void MidiPages::buildAssign(QFrame *frame)
         channels << QString::number(ch);
     for (int g = 1; g <= kGridRows; ++g) {
         const bool functionRow = g > kChannelCount;
-        auto *label = new QTableWidgetItem(functionRow ? QStringLiteral("F%1").arg(g - kChannelCount)
-                                                       : QString::number(g));
+        auto *label = new QTableWidgetItem(
+            functionRow ? QStringLiteral("F%1").arg(g - kChannelCount) : QString::number(g));
         label->setFlags(Qt::ItemIsEnabled);
         MidiGrid->setItem(g - 1, 0, label);
         for (int column = 1; column <= 6; ++column) {
@@ -238,7 +254,8 @@ void MidiPages::buildAssign(QFrame *frame)
             const QString name = QStringLiteral("MidiGrid_%1_%2").arg(g).arg(column);
             if (column == 3 || column == 6) {
                 auto *tick = named(new QCheckBox(MidiGrid), name);
-                connect(tick, &QCheckBox::toggled, this, [this, g, column] { gridTick(g, column); });
+                connect(tick, &QCheckBox::toggled, this,
+                        [this, g, column] { gridTick(g, column); });
                 MidiGrid->setCellWidget(g - 1, column, tick);
                 continue;
             }
@@ -256,8 +273,9 @@ void MidiPages::buildAssign(QFrame *frame)
     layout->addWidget(MidiGrid, 1);
 
     auto *row = new QHBoxLayout;
-    auto *defaults = named(new QPushButton(tr2("Default", "Vorgabe"), frame),
-                           QStringLiteral("cmdDefaultNotes"));
+    auto *defaults =
+        named(new QPushButton(QCoreApplication::translate("MidiPages", "Default"), frame),
+              QStringLiteral("cmdDefaultNotes"));
     defaults->setToolTip(QStringLiteral("Selects a basic MIDI Note assignment"));
     connect(defaults, &QPushButton::clicked, this, [] {
         SetDefaultMidiNotes();
@@ -266,7 +284,7 @@ void MidiPages::buildAssign(QFrame *frame)
     });
     row->addWidget(defaults);
     row->addWidget(box(frame, "chkMidiSoundSelect",
-                       tr2("Note number selects sound", "Noten Nummer wählt Sound aus"),
+                       QCoreApplication::translate("MidiPages", "Note number selects sound"),
                        K::MidiNoteSelectsSound));
     row->addWidget(box(frame, "chkMidiNoteOffset", QStringLiteral("C3 = 60"), K::MidiNoteOffset));
     row->addStretch(1);
@@ -276,12 +294,13 @@ void MidiPages::buildAssign(QFrame *frame)
 void MidiPages::buildMonitor(QFrame *frame)
 {
     auto *layout = new QVBoxLayout(frame);
-    layout->addWidget(named(new QLabel(QStringLiteral("MIDI IN Monitor:"), frame),
-                            QStringLiteral("lblMIDIMon")));
+    layout->addWidget(
+        named(new QLabel(QStringLiteral("MIDI IN Monitor:"), frame), QStringLiteral("lblMIDIMon")));
     lstMidiMon = named(new QListWidget(frame), QStringLiteral("lstMidiMon"));
     layout->addWidget(lstMidiMon, 1);
-    auto *clear = named(new QPushButton(tr2("Clear List", "Liste löschen"), frame),
-                        QStringLiteral("btnMidiMonClear"));
+    auto *clear =
+        named(new QPushButton(QCoreApplication::translate("MidiPages", "Clear List"), frame),
+              QStringLiteral("btnMidiMonClear"));
     connect(clear, &QPushButton::clicked, lstMidiMon, &QListWidget::clear);
     layout->addWidget(clear, 0, Qt::AlignLeft);
     // Selecting a line past the 51st removes the first: the list keeps the newest.
@@ -351,7 +370,7 @@ void MidiPages::showNoteNames()
 
 void MidiPages::gridChoice(int g, int column)
 {
-    CHECK_OR(g >= 1 && g <= kGridRows, return);
+    CHECK_OR(g >= 1 && g <= kGridRows, return );
     const auto *combo = qobject_cast<QComboBox *>(gridCell(MidiGrid, g, column));
     if (!combo)
         return;
@@ -381,13 +400,14 @@ void MidiPages::gridChoice(int g, int column)
         if (r < kChannelCount)
             showOverviewMidiCell(r, false);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void MidiPages::gridTick(int g, int column)
 {
-    CHECK_OR(g >= 1 && g <= kGridRows, return);
+    CHECK_OR(g >= 1 && g <= kGridRows, return );
     const auto *check = qobject_cast<QCheckBox *>(gridCell(MidiGrid, g, column));
     if (!check)
         return;
@@ -419,9 +439,9 @@ void showOverviewMidiCell(int channel, bool input)
     const bool on = input ? t.MidiInEnabled[channel] : t.MidiOutEnabled[channel];
     const long note = input ? t.MidiInNote[channel] : t.MidiOutNote[channel];
     const long ch = input ? t.MidiInChannel[channel] : t.MidiOutChannel[channel];
-    const QString text = on ? MidiNoteName(int(note)) + QStringLiteral(" (") + QString::number(ch)
-                                  + QLatin1Char(')')
-                            : QStringLiteral("n.a.");
+    const QString text =
+        on ? MidiNoteName(int(note)) + QStringLiteral(" (") + QString::number(ch) + QLatin1Char(')')
+           : QStringLiteral("n.a.");
     seams().views().setOverviewCell(channel, input ? OverviewColMIDIInNote : OverviewColMIDIOutNote,
                                     text);
 }

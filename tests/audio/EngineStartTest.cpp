@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "language/LanguageLayer.h"
 #include "platform/audiolib/AudioLib.h"
 
 namespace {
@@ -115,6 +116,7 @@ TEST_F(EngineTest, NoDeviceAtAllShowsBothMessagesAndEndsTheProgram)
     for (const auto &c : cases) {
         SetUp();
         globals().Language = c.language;
+        languageLayer().loadTranslation(QString::fromLatin1(c.language));
         ui.messages.clear();
 
         EXPECT_TRUE(LMA__Start());
@@ -127,6 +129,7 @@ TEST_F(EngineTest, NoDeviceAtAllShowsBothMessagesAndEndsTheProgram)
         EXPECT_EQ(mainWindow.cpuTimer.size(), 0u); // the start went no further
         TearDown();
     }
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(EngineTest, MissingLibraryEndsTheProgramWithTheVersionMessage)

@@ -1,5 +1,7 @@
 #include "AudioWindowFixture.h"
 
+#include "language/LanguageLayer.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +116,7 @@ TEST_F(OffsetPresets, ClearAsksAndCancelKeepsTheSlot)
                                "Preset löschen", "5. ---", "0"}}) {
         SCOPED_TRACE(t.language);
         globals().Language = QLatin1String(t.language);
+        languageLayer().loadTranslation(QLatin1String(t.language));
         ui.messages.clear();
         ui.answers = {t.answer};
         click(w, "btnClearPreset");
@@ -127,6 +130,7 @@ TEST_F(OffsetPresets, ClearAsksAndCancelKeepsTheSlot)
         EXPECT_EQ(stored("StartOffsetPresetValue", 5), t.value);
     }
     EXPECT_TRUE(control<QLineEdit>(w, "txtStartOffsetTime")->text().isEmpty());
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 } // namespace

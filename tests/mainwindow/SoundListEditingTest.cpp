@@ -1,6 +1,7 @@
 #include "MainRoadFixture.h"
 
 #include "audio/StartOffsets.h"
+#include "language/LanguageLayer.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -478,6 +479,7 @@ TEST_F(SoundListEditing, ACopyFromAnEmptyListLeavesNothingToPaste)
     for (const char *language : {"english", "deutsch"}) {
         SCOPED_TRACE(language);
         globals().Language = language;
+        languageLayer().loadTranslation(QLatin1String(language));
         ui.messages.clear();
         fill(0, {"a"});
         soundListMenu(0, "mnuSoundListCopy");
@@ -500,6 +502,7 @@ TEST_F(SoundListEditing, ACopyFromAnEmptyListLeavesNothingToPaste)
         form->RemoveSoundsFromList(0);
         form->RemoveSoundsFromList(1);
     }
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(SoundListEditing, MultipleSelectionEndsWithTheArrowKeysTheAddButtonAndAnEmptiedList)

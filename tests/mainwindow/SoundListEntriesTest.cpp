@@ -2,6 +2,7 @@
 
 #include "audio/Offsets.h"
 #include "core/ConfigPaths.h"
+#include "language/LanguageLayer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -103,6 +104,7 @@ TEST_F(SoundListEntries, TheWaveEditorEntryAnswersWhenItCannotStart)
         SCOPED_TRACE(k.name);
         ui.messages.clear();
         globals().Language = k.language;
+        languageLayer().loadTranslation(QLatin1String(k.language));
         settingsStore().setText(SettingKey::DefaultWaveEditor, k.editor);
         if (k.emptyList)
             form->RemoveSoundsFromList(kC);
@@ -119,6 +121,7 @@ TEST_F(SoundListEntries, TheWaveEditorEntryAnswersWhenItCannotStart)
         EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
     }
     EXPECT_FALSE(QFile::exists(file("args.txt")));
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(SoundListEntries, ChangeFontSetsEveryListAndItsFourKeys)

@@ -2,6 +2,90 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AudioPages</name>
+    <message>
+        <source>You must restart Lumora for the changes to take effect!</source>
+        <translation>Lumora muss neu gestartet werden, bevor diese Änderung wirksam wird!</translation>
+    </message>
+    <message>
+        <source>Playback Sample Rate</source>
+        <translation>Wiedergabe Sample Rate</translation>
+    </message>
+    <message>
+        <source>You must reload your sounds for the changes to take effect!</source>
+        <translation>Alle Sounds müssen neu geladen werden, bevor diese Änderung wirksam wird!</translation>
+    </message>
+    <message>
+        <source>Internal Bit Resolution</source>
+        <translation>Interne Bit Auflösung</translation>
+    </message>
+    <message>
+        <source>New buffer size will be used after</source>
+        <translation>Die neue Bufferlänge wird erst benutzt, nach dem</translation>
+    </message>
+    <message>
+        <source>reloading all sounds or the Preset!</source>
+        <translation>erneuten laden aller Sounds oder des Presets!</translation>
+    </message>
+    <message>
+        <source>Set Buffer size</source>
+        <translation>Neue Bufferlänge setzen</translation>
+    </message>
+    <message>
+        <source>New preload size will be used after</source>
+        <translation>Die neue Preload Grösse wird erst benutzt, nach dem</translation>
+    </message>
+    <message>
+        <source>Set Preload size</source>
+        <translation>Neue Preload Grösse setzen</translation>
+    </message>
+    <message>
+        <source>Set the level of all 32 channels to %1</source>
+        <translation>Sollen alle 32 Kanäle auf %1 gesetzt werden</translation>
+    </message>
+    <message>
+        <source>Default Level</source>
+        <translation>Vorgabe Lautstärke</translation>
+    </message>
+    <message>
+        <source>You must restart Lumora for the changes to take effect!</source>
+        <comment>device list: emulated devices</comment>
+        <translation>Lumora muss neu gestartet werden, bevor diese Änderung wirksam wird!</translation>
+    </message>
+    <message>
+        <source>You must restart Lumora for the changes to take effect!</source>
+        <comment>device list: first pair only</comment>
+        <translation>Lumora muss neu gestartet werden, bevor die Änderung wirksam wird!</translation>
+    </message>
+</context>
+<context>
+    <name>EngineDevices</name>
+    <message>
+        <source>Initializing: </source>
+        <translation>Initialisiere: </translation>
+    </message>
+    <message>
+        <source>There are no DirectSound/WDM compatible</source>
+        <translation>Es wurden keine DirectSound/WDM kompatiblen</translation>
+    </message>
+    <message>
+        <source>sound devices installed on this PC!</source>
+        <translation>Soundkarten auf diesem PC gefunden!</translation>
+    </message>
+    <message>
+        <source>Lumora will now try to detect &apos;emulated&apos; devices!</source>
+        <translation>Lumora wird nun versuchen 'emulierte' Soundkarten zu finden!</translation>
+    </message>
+    <message>
+        <source>No sound device found on this PC,</source>
+        <translation>Kein Soundausgabegerät auf diesem PC</translation>
+    </message>
+    <message>
+        <source>Lumora can not run!</source>
+        <translation>gefunden, Lumora kann nicht gestartet werden!</translation>
+    </message>
+</context>
+<context>
     <name>EnteredText</name>
     <message>
         <source>A preset cannot be named &quot;%1&quot;: the playlist file uses this name to mark the end of the presets or a free place.</source>
@@ -14,6 +98,64 @@
     <message>
         <source>The file name &quot;%1&quot; cannot be kept in a playlist file: the file uses it as a mark.</source>
         <translation>Der Dateiname &quot;%1&quot; kann nicht in einer Playlist-Datei stehen: die Datei verwendet ihn als Markierung.</translation>
+    </message>
+</context>
+<context>
+    <name>GpioLines</name>
+    <message>
+        <source>No access to GPI/O USB device!</source>
+        <translation>Das GPI/O USB Gerät ist nicht ansprechbar!</translation>
+    </message>
+    <message>
+        <source>(USB device/cable not connected?)</source>
+        <translation>(USB Gerät/Kabel nicht angeschlossen?)</translation>
+    </message>
+    <message>
+        <source>USB Device Error</source>
+        <translation>USB Geräte Fehler</translation>
+    </message>
+    <message>
+        <source>No USB GPI/O device detected!</source>
+        <translation>Kein USB GPI/O Gerät erkannt!</translation>
+    </message>
+    <message>
+        <source>Hardware Error</source>
+        <translation>Hardware Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>GpioPage</name>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Interval in msec.</source>
+        <translation>Intervall in Msek.</translation>
+    </message>
+    <message>
+        <source>Duration in sec.</source>
+        <translation>Dauer in Sek.</translation>
+    </message>
+    <message>
+        <source>Activate GPI/O Interface</source>
+        <translation>GPI/O Interface aktivieren</translation>
+    </message>
+    <message>
+        <source>GPI/O configuration</source>
+        <translation>GPI/O Konfiguration</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
     </message>
 </context>
 <context>
@@ -798,6 +940,139 @@
     <message>
         <source>The file ends early: it is incomplete.</source>
         <translation>Die Datei endet zu früh: sie ist unvollständig.</translation>
+    </message>
+    <message>
+        <source>Clipboard empty - no sound to insert</source>
+        <translation>Clipboard leer - Kein Sound zum Einfügen vorhanden</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>USB-PIO has been connected!</source>
+        <translation>USB-PIO wurde erkannt!</translation>
+    </message>
+    <message>
+        <source>USB-PIO has been removed!</source>
+        <translation>USB-PIO wurde entfernt!</translation>
+    </message>
+    <message>
+        <source>No Wave Editor selected in Options/Sound List dialog!</source>
+        <translation>Kein Wave Editor ausgewählt unter Einstellungen/Sound Liste!</translation>
+    </message>
+    <message>
+        <source>The path information for the external Wave Editor is invalid!</source>
+        <translation>Die Pfad Information für den externen Wave Editor ist ungültig!</translation>
+    </message>
+    <message>
+        <source>File/Path Error</source>
+        <translation>Datei/Pfad Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>MidiDevices</name>
+    <message>
+        <source>No access to the selected MIDI device!</source>
+        <translation>Das ausgewählte MIDI Gerät ist nicht ansprechbar!</translation>
+    </message>
+    <message>
+        <source>(Device/cable not connected?)</source>
+        <translation>(Gerät/Kabel nicht angeschlossen?)</translation>
+    </message>
+    <message>
+        <source>MIDI Device Error</source>
+        <translation>MIDI Geräte Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>MidiPages</name>
+    <message>
+        <source>MIDI IN Device:</source>
+        <translation>MIDI Eingangsgerät:</translation>
+    </message>
+    <message>
+        <source>MIDI IN active</source>
+        <translation>MIDI IN aktiv</translation>
+    </message>
+    <message>
+        <source>MIDI OUT Device:</source>
+        <translation>MIDI Ausgangsgerät:</translation>
+    </message>
+    <message>
+        <source>MIDI OUT active</source>
+        <translation>MIDI OUT aktiv</translation>
+    </message>
+    <message>
+        <source>Display MIDI info in channels</source>
+        <translation>MIDI Info im Kanal anzeigen</translation>
+    </message>
+    <message>
+        <source>MTC active</source>
+        <translation>MTC aktiv</translation>
+    </message>
+    <message>
+        <source>Display MTC start cue in channel</source>
+        <translation>MTC Start Cue im Kanal anzeigen</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Send &apos;MIDI PRG CHANGE&apos;</source>
+        <translation>Sende 'MIDI PRG CHANGE'</translation>
+    </message>
+    <message>
+        <source>Receive &apos;MIDI PRG CHANGE&apos;</source>
+        <translation>Empfange 'MIDI PRG CHANGE'</translation>
+    </message>
+    <message>
+        <source>Send/Receive Channel</source>
+        <translation>Senden/Empfangen Kanal</translation>
+    </message>
+    <message>
+        <source>MIDI Note/Playback Channel Assignment</source>
+        <translation>MIDI Note/Playback Kanal Zuordnung</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>IN Channel</source>
+        <translation>IN Kanal</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>OUT Channel</source>
+        <translation>OUT Kanal</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Vorgabe</translation>
+    </message>
+    <message>
+        <source>Note number selects sound</source>
+        <translation>Noten Nummer wählt Sound aus</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Liste löschen</translation>
+    </message>
+</context>
+<context>
+    <name>Offsets</name>
+    <message>
+        <source>Clear this Start-Offset Preset?</source>
+        <translation>Dieses Start-Offset Preset löschen?</translation>
+    </message>
+    <message>
+        <source>Clear Preset</source>
+        <translation>Preset löschen</translation>
     </message>
 </context>
 <context>
