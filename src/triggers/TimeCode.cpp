@@ -176,9 +176,11 @@ void Process_MTC_Cues(long frames)
         if (t.MTCStartCue[c] <= 0)
             continue;
         // A channel without a sound has no rate of its own: the engine's stands in, so its
-        // cue window still reads in seconds.
+        // cue window still reads in seconds. With none chosen (each device runs at its own)
+        // any rate reads the window alike.
         const int soundRate = lmaEngine().ChannelAudio[c].OrigFrequency;
-        const double f0 = soundRate > 0 ? soundRate : lmaEngine().SampleRate;
+        const int standIn = lmaEngine().SampleRate > 0 ? lmaEngine().SampleRate : 48000;
+        const double f0 = soundRate > 0 ? soundRate : standIn;
         const double now = double(frames) / r * f0;
         const double start = double(t.MTCStartCue[c]) / r * f0;
         const double so = g.ChannelStartOffset[c];

@@ -200,7 +200,10 @@ TEST_F(TimeCodeTest, AChannelTheChaseCannotPlaceIsReportedOnceAndTheInputStaysOp
     openInput();
     globals().triggers.MTCStartCue[5] = 250;         // cued, without a sound
     channelModel().modes[5].loop = true;
-    cued(6, 250, 0, true, 441000);                   // not longer than its offset
+    cued(6, 250, 0, true);
+    // Not longer than its offset, in the samples of whatever rate the device runs at.
+    globals().ChannelStartOffset[6] = globals().ChannelSoundLength[6];
+    LMA__Channel_SetPositionInSamples(6, globals().ChannelSoundLength[6]);
     for (long f = 260; f < 270; ++f)
         Process_MTC_Cues(f);
     EXPECT_FALSE(playing(5));
