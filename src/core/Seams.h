@@ -77,6 +77,9 @@ public:
     virtual void mnuSoundListRemove_Click() {}
     // Empties the channel's list and shows the channel without a sound everywhere.
     virtual void RemoveSoundsFromList(int /*channel*/) {}
+    // The add dialog for sound files: every file chosen goes to the end of the channel's list
+    // and the last one is selected (and loaded).
+    virtual void appendSoundsFromDialog(int /*channel*/) {}
     // The selection handler: runs after ListIndex was changed and loads the selected sound.
     virtual void lstSoundList_Click(int /*channel*/) {}
     // Both preset lists show the one list of the presets (sceneMemory().lbx_SceneMemory):

@@ -257,6 +257,7 @@ public:
     // ---- Adding sounds. Mode 1 appends, 2 inserts before the current row, 3 after it; several
     // files chosen at once are appended. Button 2 opens the preview browser.
     void SoundLoadDialog(int Channel, int Mode);
+    void appendSoundsFromDialog(int channel) override { SoundLoadDialog(channel, 1); }
     void cmdAdd_MouseDown(int Index, int Button, int Shift = 0, float X = 0, float Y = 0);
     void cmdAdd_OLEDragDrop(int Index, const QList<QUrl> &urls);
     void mnuSoundListAdd_Click();

@@ -1,5 +1,7 @@
 #include "presets/PlaylistReading.h"
 
+#include "presets/OverviewLayoutBlock.h"
+
 #include "presets/PlaylistReaders.h"
 
 #include "presets/PlaylistText.h"
@@ -496,17 +498,7 @@ void checkLayoutBlock(PlaylistLines &in, int columns, bool strict)
                                         in.lines().size() - in.position())));
         return;
     }
-    constexpr NumberRule rule = NumberRule::Whole;
-    in.next(); // font name
-    toSingle(in.next());
-    toTruth(in.next());
-    toTruth(in.next());
-    toLong(in.next(), rule);
-    for (int k = 0; k < columns; ++k)
-        toInteger(in.next(), rule);
-    for (int k = 0; k <= columns; ++k) // hidden flags, then the autosize line
-        toTruth(in.next());
-    for (int k = 0; k <= columns; ++k)
-        toLong(in.next(), rule);
-    in.next(); // "~", or any line the layout reader reports and takes all the same
+    // The layout reader's own conversions, so a file the check passes loads whole.
+    if (!readOverviewLayoutBlock(in.lines(), in.position(), columns).complete)
+        throw in.atEnd() ? inputPastEnd() : typeMismatch();
 }

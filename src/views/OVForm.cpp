@@ -12,14 +12,18 @@
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
+#include "core/InputCodes.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -31,11 +35,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-constexpr int kPixels(int twips)
-{
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
 
 const QColor kBeyondLastColumn(192, 192, 192);
 
@@ -107,11 +106,11 @@ void OVForm::build()
     top->setMinimumSectionSize(ColumnFitter::minimumWidth());
     top->setSectionResizeMode(QHeaderView::Fixed);
     for (int k = 0; k < kOverviewColumns; ++k)
-        top->resizeSection(k, kPixels(overview::kColumns[k].widthTwips));
+        top->resizeSection(k, overview::pixels(overview::kColumns[k].widthTwips));
     QHeaderView *side = m_grid->verticalHeader();
     side->setSectionsMovable(false);
     side->setSectionResizeMode(QHeaderView::Fixed);
-    side->setMinimumWidth(kPixels(overview::kChannelColumnTwips));
+    side->setMinimumWidth(overview::pixels(overview::kChannelColumnTwips));
     side->setDefaultAlignment(Qt::AlignCenter);
     side->setHighlightSections(false);
 
@@ -127,6 +126,7 @@ void OVForm::build()
     // Every press, move and release on the cells is the overview's own: Qt's selection and
     // drag never move the current cell under a held button.
     m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
 
     SortOverviewColums();
 
@@ -148,6 +148,8 @@ void OVForm::build()
     buildSelectors();
 
     buildSpooling();
+
+    buildMenus();
 
     top->setFont(QFont(QStringLiteral("Tahoma"), overview::kHeaderPointSize));
     setGridFont(QFont(QStringLiteral("Tahoma"), 9));
@@ -171,6 +173,15 @@ bool OVForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (selectorEvent(watched, event))
         return true;
+    // The window's keys come first, wherever its focus is; the rest goes to the control.
+    if ((watched == m_grid || watched == ovwInfoInput) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const WindowsKey k = windowsKey(*key);
+        if (event->type() == QEvent::KeyPress)
+            return Form_KeyDown(k.code, k.shift);
+        return !key->isAutoRepeat() && Form_KeyUp(k.code, k.shift);
+    }
     if (watched == m_grid->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -195,11 +206,10 @@ bool OVForm::eventFilter(QObject *watched, QEvent *event)
 
 void OVForm::closeEvent(QCloseEvent *event)
 {
-    // The window stays for the program's life; closing only hides it, and no selector comes
-    // back with it over a cell it no longer belongs to.
-    HideAllSelectors();
+    // The window stays for the program's life; the operator's close keeps its place and only
+    // hides it, and no selector comes back with it over a cell it no longer belongs to.
     event->ignore();
-    hide();
+    mnuCloseWindow_Click();
 }
 
 void OVForm::resizeEvent(QResizeEvent *event)
@@ -257,6 +267,8 @@ void OVForm::setAutoSizeColumns(bool on)
     m_grid->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Fixed
                                                         : QHeaderView::Interactive);
     m_fitter->setEnabled(on);
+    if (m_autoSize)
+        m_autoSize->setChecked(on);
 }
 
 void OVForm::applyDefaults(int screenWidth)
@@ -272,23 +284,6 @@ void OVForm::applyDefaults(int screenWidth)
         for (int g = 1; g <= 8; ++g)
             list->addItem(QString::number(g));
     }
-}
-
-void OVForm::setGridFont(const QFont &font)
-{
-    QFont f = font;
-    f.setBold(false);
-    f.setItalic(false);
-    m_grid->setFont(f);
-    m_grid->verticalHeader()->setFont(f);
-    m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f, m_grid).height() + 6);
-    // The transport columns keep their symbol font at the grid's size.
-    QFont symbols(QStringLiteral("Webdings"), f.pointSize());
-    for (int k = OverviewColPlayButton; k <= OverviewColForwardButton; ++k) {
-        for (int r = 0; r < overview::kRows; ++r)
-            m_model.setCellFont(r, k, symbols);
-    }
-    m_fitter->setFonts(f, m_grid->horizontalHeader()->font());
 }
 
 void OVForm::setRedraw(bool on)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramState.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -8,7 +10,11 @@
 class ColumnFitter;
 class OverviewDelegate;
 class OverviewModel;
+class QAction;
+class MainWindowSeam;
 class QFrame;
+class QMenu;
+struct OverviewLayoutRead;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -36,7 +42,33 @@ public:
     void ResetOverviewColumns();
     // The fonts for a primary screen of the given width and the group pick lists.
     void applyDefaults(int screenWidth);
+    // The grid font as the defaults give it: never bold or italic, the symbol font in the
+    // transport cells at its size.
     void setGridFont(const QFont &font);
+    QColor gridTextColour() const { return m_textColour; }
+
+    // ---- The layout: in playlists and in layout files.
+    // A format-3 block of the grid as it stands, "~" included.
+    QStringList layoutBlockLines() const;
+    // Reads a block of 30, 22 or 21 columns from lines[next] on, applies what it read and
+    // leaves next behind the last line read. False when a line was missing or did not convert.
+    bool readLayoutBlock(const QStringList &lines, qsizetype &next, int columns);
+    // A layout file: "Fileformat 1" to "Fileformat 3", then one block. A file that cannot be
+    // read or a block that breaks off is reported under "Load_Overview_Layout".
+    void Load_Overview_Layout(const QString &path);
+    void mnuOverviewLoadLayout_Click();
+    void mnuOverviewSaveLayout_Click();
+    void mnuOverviewResetLayout_Click();
+    // Ticks each column item of the View menu exactly when its column is shown.
+    void MatchMenuToHiddenColumns();
+
+    // ---- The window's place, from and to the settings ("User", twips).
+    void OverviewLoadPosition();
+    void OverviewSavePosition();
+
+    // ---- Keys, as the keyboard map numbers them. True when the window used the key.
+    bool Form_KeyDown(int KeyCode, int Shift);
+    bool Form_KeyUp(int KeyCode, int Shift);
 
     // Moves a column to another grid column; those between shift by one.
     void moveColumn(int fromGridColumn, int toGridColumn);
@@ -75,12 +107,33 @@ public:
     void setSpoolClock(std::function<qint64()> clock);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
+    void applyGridFont(const QFont &font, bool symbolCells);
+    void setHeaderFontFor(double gridSize);
+    void setTextColour(const QColor &colour, bool selectedToo);
+    void fitChannelColumn();
+    void applyLayout(const OverviewLayoutRead &read, int columns);
+    int columnWidthTwips(int gridColumn) const;
+    void setColumnWidthTwips(int gridColumn, int twips);
+    void buildMenus();
+    void retranslateMenus();
+    QAction *addItem(QMenu *menu, const char *name, std::function<void()> action);
+    void mnuOverviewShowProgress_Click(bool on);
+    void mnuOverviewColumnAutoSize_Click(bool on);
+    void mnuOverviewChangeFont_Click();
+    void mnuCloseWindow_Click();
+    void mnuChannelLoadSound_Click();
+    void mnuChannelRemoveStartOffset_Click();
+    void soundListCommand(void (MainWindowSeam::*command)());
+    bool commitInfoBox();
     bool cellOf(int col, int row, int &channel, int &column) const;
     // The logical column under a grid column by its header text; -1 for none.
     int actionColumn(int col) const;
@@ -120,6 +173,10 @@ private:
     QSlider *ovwVariSlider = nullptr;
     QSlider *ovwPanSlider = nullptr;
     QWidget *m_corner = nullptr;
+    QColor m_textColour{Qt::black};
+    QAction *m_columnItems[kOverviewColumns] = {};
+    QAction *m_showProgress = nullptr;
+    QAction *m_autoSize = nullptr;
     int ClickedRow = 0;
     int m_currentColumn = 0;   // grid column of the last left or middle press
     bool m_pressDispatched = false;

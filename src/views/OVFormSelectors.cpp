@@ -92,6 +92,7 @@ void OVForm::buildSelectors()
     ovwStopGroup = list("ovwStopGroup");
 
     ovwInfoInput = new QLineEdit(this);
+    ovwInfoInput->installEventFilter(this);   // Enter commits it, Escape only closes it
     ovwInfoInput->setObjectName(QStringLiteral("ovwInfoInput"));
     ovwInfoInput->setFixedHeight(pixels(285));
     ovwInfoInput->hide();

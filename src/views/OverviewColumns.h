@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Helpers.h"
 #include "core/ProgramState.h"
 
 #include <QString>
@@ -22,6 +23,12 @@ struct ColumnSpec
 };
 
 extern const std::array<ColumnSpec, kOverviewColumns> kColumns;
+
+// Twips as the grid's pixels, to the nearest.
+constexpr int pixels(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 
 constexpr int kChannelColumnTwips = 495;
 constexpr int kMinColumnTwips = 700;

@@ -110,7 +110,7 @@ void OverviewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         selected && flood == 0 && picture == OverviewModel::Picture::None
             ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
         : fore.isValid() ? fore.value<QColor>()
-                         : QColor(Qt::black);
+                         : m_text;
     const int column = index.column();
     if (overview::isButtonColumn(column) && text == overview::buttonGlyph(column)) {
         paintTransportSymbol(painter, r, column, textColour);

@@ -12,6 +12,8 @@ public:
 
     void setFloodColour(const QColor &colour) { m_flood = colour; }
     QColor floodColour() const { return m_flood; }
+    // Texts without a colour of their own.
+    void setTextColour(const QColor &colour) { m_text = colour; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -21,4 +23,5 @@ public:
 
 private:
     QColor m_flood = Qt::green;
+    QColor m_text = Qt::black;
 };

@@ -60,15 +60,7 @@ void Views::connectTouchSettings()
 
 void Views::showOverview()
 {
-    if (!m_overview->isVisible()) {
-        // Over the main window, until the window keeps a place of its own.
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("MainForm") && w->isVisible()) {
-                m_overview->setGeometry(w->geometry());
-                break;
-            }
-        }
-    }
+    m_overview->OverviewLoadPosition();
     m_overview->show();
     m_overview->raise();
     m_overview->activateWindow();
@@ -118,6 +110,26 @@ void Views::OverviewClearCells()
 void Views::setOverviewRedraw(bool on)
 {
     m_overview->setRedraw(on);
+}
+
+void Views::Save_Overview_Layout_Fileformat3(QStringList &lines)
+{
+    lines << m_overview->layoutBlockLines();
+}
+
+bool Views::Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next)
+{
+    return m_overview->readLayoutBlock(lines, next, 30);
+}
+
+bool Views::Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next)
+{
+    return m_overview->readLayoutBlock(lines, next, 22);
+}
+
+bool Views::Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next)
+{
+    return m_overview->readLayoutBlock(lines, next, 21);
 }
 
 void Views::playStatePainted(int channel, int state, const QColor &colour)

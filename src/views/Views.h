@@ -41,6 +41,10 @@ public:
     void setOverviewPresetStatus(const QString &text) override;
     void OverviewClearCells() override;
     void setOverviewRedraw(bool on) override;
+    void Save_Overview_Layout_Fileformat3(QStringList &lines) override;
+    bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next) override;
+    bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next) override;
+    bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next) override;
     void playStatePainted(int channel, int state, const QColor &colour) override;
     void presetListChanged() override;
     void showTextReader() override;

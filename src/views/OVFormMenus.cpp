@@ -1,0 +1,433 @@
+// The overview window around its grid: the menus, the keys, the window's place and its close.
+
+#include "views/OVForm.h"
+
+#include "views/ColumnFitter.h"
+#include "views/OverviewColumns.h"
+#include "views/OverviewModel.h"
+
+#include "audio/StartOffsets.h"
+#include "core/ChannelModel.h"
+#include "core/Helpers.h"
+#include "core/InputCodes.h"
+#include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+#include "presets/OverviewLayoutBlock.h"
+#include "presets/PlaylistCommands.h"
+#include "presets/PresetListCommands.h"
+#include "presets/SceneMemory.h"
+#include "presets/PlaylistText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+#include <optional>
+
+namespace {
+
+// The View menu's column items in the order of the logical columns; their captions are the
+// same in both languages.
+struct ColumnItem
+{
+    const char *name;
+    const char *caption;
+};
+constexpr ColumnItem kColumnItems[kOverviewColumns] = {
+    {"mnuOverviewSound", "Sound"},           {"mnuOverviewDuration", "Duration"},
+    {"mnuOverviewPosition", "Position"},     {"mnuOverviewOutput", "Output"},
+    {"mnuOverviewRestart", "Restart"},       {"mnuOverviewLoop", "Loop"},
+    {"mnuOverviewPause", "Pause"},           {"mnuOverviewHold", "Hold"},
+    {"mnuOverviewJump", "Jump"},             {"mnuOverviewRLBF", "RLB/F"},
+    {"mnuOverviewAutostart", "Auto"},        {"mnuOverviewPlayGroup", "Play Group"},
+    {"mnuOverviewStopGroup", "Stop Group"},  {"mnuOverviewVolume", "Volume"},
+    {"mnuOverviewPan", "Pan"},               {"mnuOverviewVariSpeed", "VariSpeed"},
+    {"mnuOverviewStartOffset", "Start Offset"}, {"mnuOverviewEndOffset", "End Offset"},
+    {"mnuOverviewMTCStart", "MTC Start"},    {"mnuOverviewMTCStop", "MTC Stop"},
+    {"mnuOverviewMIDIINNOTE", "MIDI IN"},    {"mnuOverviewMIDIOUTNOTE", "MIDI OUT"},
+    {"mnuOverviewGPILine", "GPI/O IN"},      {"mnuOverviewGPOLine", "GPI/O OUT"},
+    {"mnuOverviewPlayButton", "PLAY"},       {"mnuOverviewPauseButton", "PAUSE"},
+    {"mnuOverviewStopButton", "STOP"},       {"mnuOverviewRewindButton", "REW"},
+    {"mnuOverviewForwardButton", "FWD"},     {"mnuOverviewInfo", "Info"}};
+
+// Menus and items whose captions follow the language.
+constexpr Caption kMenuCaptions[] = {
+    {"mnuFile", "File", "Datei"},
+    {"mnuLoadPlaylist", "Load Playlist...", "Playlist laden..."},
+    {"mnuSavePlaylist", "Save Playlist...", "Playlist speichern..."},
+    {"mnuSavePlaylistAs", "Save Playlist as...", "Playlist speichern als..."},
+    {"mnuChannelLoadSound", "Load sound...", "Sound laden..."},
+    {"mnuOverviewLoadLayout", "Load Layout...", "Layout laden..."},
+    {"mnuOverviewSaveLayout", "Save Layout...", "Layout speichern..."},
+    {"mnuOverviewResetLayout", "Reset Layout", "Layout zurücksetzen"},
+    {"mnuOptions", "Options", "Optionen"},
+    {"mnuCloseWindow", "Close Window", "Fenster schliessen"},
+    {"mnuPreset", "Preset", "Preset"},
+    {"mnuNextPreset", "Next Preset", "Nächstes Preset"},
+    {"mnuPreviousPreset", "Previous Preset", "Voriges Preset"},
+    {"mnuSavePreset", "Save Preset", "Preset speichern"},
+    {"mnuRecallPreset", "Recall Preset", "Preset abrufen"},
+    {"mnuAddPreset", "Add Preset", "Preset hinzufügen"},
+    {"mnuRenamePreset", "Rename Preset", "Preset umbennen"},
+    {"mnuRemovePreset", "Remove Preset", "Preset entfernen"},
+    {"mnuChannel", "Sound", "Sound"},
+    {"mnuChannelCutSound", "Cut sound", "Sound ausschneiden"},
+    {"mnuChannelCopySound", "Copy sound", "Sound kopieren"},
+    {"mnuChannelPasteSound", "Paste sound", "Sound einfügen"},
+    {"mnuChannelRemoveSound", "Remove sound", "Sound entfernen"},
+    {"mnuChannelRemoveAllSounds", "Remove all sounds", "Alle Sounds entfernen"},
+    {"mnuChannelRemoveStartOffset", "Remove start offset", "Start Offset entfernen"},
+    {"mnuView", "View", "Ansicht"},
+    {"mnuOverviewShowProgress", "Show Playback Progress", "Wiedergabe Fortschritt anzeigen"},
+    {"mnuOverviewColumnAutoSize", "Autosize Columns", "Spalten automatisch anpassen"},
+    {"mnuOverviewChangeFont", "Change Font...", "Zeichensatz ändern..."},
+    {"mnuOverviewAlwaysOnTop", "Window always on top", "Fenster immer oben"},
+};
+
+// The four place values, in the order they are read and written.
+const char *const kPlaceKeys[] = {"OverviewTop", "OverviewHeight", "OverviewLeft",
+                                  "OverviewWidth"};
+
+// A stored place value in twips: "." or "," as decimal point; nothing when it is no number.
+std::optional<double> placeValue(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e8)
+        return std::nullopt;
+    return value;
+}
+
+QWidget *mainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("MainForm"))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QAction *OVForm::addItem(QMenu *menu, const char *name, std::function<void()> action)
+{
+    auto *item = menu->addAction(QString());
+    item->setObjectName(QString::fromUtf8(name));
+    if (action)
+        connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    return item;
+}
+
+void OVForm::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    const auto menu = [this, bar](const char *name) {
+        QMenu *m = bar->addMenu(QString());
+        m->setObjectName(QString::fromUtf8(name));
+        m->menuAction()->setObjectName(QString::fromUtf8(name));
+        // Opening any of the menus takes the selectors off the cells.
+        connect(m, &QMenu::aboutToShow, this, [this] { HideAllSelectors(); });
+        return m;
+    };
+    const auto divider = [](QMenu *m, const char *name) {
+        m->addSeparator()->setObjectName(QString::fromUtf8(name));
+    };
+
+    QMenu *file = menu("mnuFile");
+    addItem(file, "mnuLoadPlaylist", [] { loadPlaylistFromDialog(); });
+    addItem(file, "mnuSavePlaylist", [] { savePlaylistCommand(); });
+    addItem(file, "mnuSavePlaylistAs", [] {
+        const MidiInputPause midi;
+        Store_Scene(sceneMemory().lbx_SceneMemory.ListIndex, false);
+        Save_Playlist_Overview(false);
+    });
+    divider(file, "mnuFileDivider1");
+    addItem(file, "mnuChannelLoadSound", [this] { mnuChannelLoadSound_Click(); });
+    divider(file, "mnuFileDivider2");
+    addItem(file, "mnuOverviewLoadLayout", [this] { mnuOverviewLoadLayout_Click(); });
+    addItem(file, "mnuOverviewSaveLayout", [this] { mnuOverviewSaveLayout_Click(); });
+    addItem(file, "mnuOverviewResetLayout", [this] { mnuOverviewResetLayout_Click(); });
+    divider(file, "mnuFileDivider3");
+    addItem(file, "mnuOptions", [this] {
+        HideAllSelectors();
+        if (Options *options = optionsDialog()) {
+            options->show();
+            options->raise();
+        }
+    });
+    divider(file, "mnuFileDivider4");
+    addItem(file, "mnuCloseWindow", [this] { mnuCloseWindow_Click(); });
+
+    QMenu *preset = menu("mnuPreset");
+    addItem(preset, "mnuNextPreset", [] { nextPreset(0); });
+    addItem(preset, "mnuPreviousPreset", [] { previousPreset(0); });
+    divider(preset, "mnuPresetDivider1");
+    addItem(preset, "mnuSavePreset", [] { Save_Current_Scene(); });
+    addItem(preset, "mnuRecallPreset", [] { recallSelectedPreset(0); });
+    addItem(preset, "mnuAddPreset", [] { addPresetCommand(); });
+    addItem(preset, "mnuRenamePreset", [] { renamePreset(); });
+    addItem(preset, "mnuRemovePreset", [] { Delete_Scene(true); });
+
+    QMenu *sound = menu("mnuChannel");
+    addItem(sound, "mnuChannelCutSound",
+            [this] { soundListCommand(&MainWindowSeam::mnuSoundListCut_Click); });
+    addItem(sound, "mnuChannelCopySound",
+            [this] { soundListCommand(&MainWindowSeam::mnuSoundListCopy_Click); });
+    addItem(sound, "mnuChannelPasteSound",
+            [this] { soundListCommand(&MainWindowSeam::mnuSoundListInsertAfter_Click); });
+    addItem(sound, "mnuChannelRemoveSound",
+            [this] { soundListCommand(&MainWindowSeam::mnuSoundListRemove_Click); });
+    addItem(sound, "mnuChannelRemoveAllSounds", [this] {
+        const int c = m_grid->currentIndex().row();
+        if (c >= 0 && c < kChannelCount)
+            seams().mainWindow().RemoveSoundsFromList(c);
+    });
+    divider(sound, "mnuSoundDivider1");
+    addItem(sound, "mnuChannelRemoveStartOffset",
+            [this] { mnuChannelRemoveStartOffset_Click(); });
+
+    QMenu *view = menu("mnuView");
+    // The tick shows the switch, however the settings set it.
+    connect(view, &QMenu::aboutToShow, this,
+            [this] { m_showProgress->setChecked(globals().OverviewShowProgress); });
+    for (int k = 0; k < kOverviewColumns; ++k) {
+        QAction *item = addItem(view, kColumnItems[k].name, {});
+        item->setText(QString::fromUtf8(kColumnItems[k].caption));
+        item->setCheckable(true);
+        item->setChecked(true);
+        // The tick decides: an item ticked by the click shows its column.
+        connect(item, &QAction::toggled, this, [this, k](bool shown) {
+            m_grid->horizontalHeader()->setSectionHidden(k, !shown);
+        });
+        m_columnItems[k] = item;
+    }
+    divider(view, "mnuViewDivider1");
+    m_showProgress = addItem(view, "mnuOverviewShowProgress", {});
+    m_showProgress->setCheckable(true);
+    m_showProgress->setChecked(globals().OverviewShowProgress);
+    connect(m_showProgress, &QAction::triggered, this,
+            [this](bool on) { mnuOverviewShowProgress_Click(on); });
+    settingsStore().onChanged(SettingKey::ShowProgress, this, [this] {
+        m_showProgress->setChecked(globals().OverviewShowProgress);
+    });
+    m_autoSize = addItem(view, "mnuOverviewColumnAutoSize", {});
+    m_autoSize->setCheckable(true);
+    m_autoSize->setChecked(globals().OverviewAutoSizeColumns);
+    connect(m_autoSize, &QAction::triggered, this,
+            [this](bool on) { mnuOverviewColumnAutoSize_Click(on); });
+    addItem(view, "mnuOverviewChangeFont", [this] { mnuOverviewChangeFont_Click(); });
+    QAction *onTop = addItem(view, "mnuOverviewAlwaysOnTop", {});
+    onTop->setVisible(false);
+    onTop->setEnabled(false);
+
+    retranslateMenus();
+}
+
+void OVForm::retranslateMenus()
+{
+    const bool english = isEnglish();
+    for (const Caption &c : kMenuCaptions) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString text = QString::fromUtf8(english ? c.english : c.german);
+        if (auto *m = findChild<QMenu *>(name))
+            m->setTitle(text);
+        else if (auto *a = findChild<QAction *>(name))
+            a->setText(text);
+    }
+}
+
+void OVForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateMenus();
+    QMainWindow::changeEvent(event);
+}
+
+// ---- View menu
+
+void OVForm::mnuOverviewShowProgress_Click(bool on)
+{
+    globals().OverviewShowProgress = on;
+    if (!on) {
+        for (int c = 0; c < overview::kRows; ++c)
+            m_model.setFlood(c, OverviewColSound, 0);
+    }
+    SettingsStore &s = settingsStore();
+    s.setFlag(SettingKey::ShowProgress, on);
+    s.writeKey(SettingKey::ShowProgress);
+}
+
+void OVForm::mnuOverviewColumnAutoSize_Click(bool on)
+{
+    // Switching on fits columns 1 to 30; the channel numbers keep their width.
+    setAutoSizeColumns(on);
+}
+
+void OVForm::mnuOverviewChangeFont_Click()
+{
+    ui::FontAndColour initial{m_grid->font(), m_textColour};
+    const auto chosen = ui::service().fontAndColour(initial, this);
+    if (!chosen)
+        return;
+    QFont font = chosen->font;
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    applyGridFont(font, true);
+    setTextColour(chosen->colour, true);
+    setHeaderFontFor(font.pointSizeF());
+    if (globals().OverviewAutoSizeColumns) {
+        m_fitter->fitAll();
+        fitChannelColumn();
+    }
+}
+
+// ---- The window's place
+
+void OVForm::OverviewLoadPosition()
+{
+    const QWidget *main = mainWindow();
+    QRect place = geometry();
+    const QRect over = main ? main->geometry() : place;
+    const int fallback[] = {over.top(), over.height(), over.left(), over.width()};
+    for (int i = 0; i < 4; ++i) {
+        const QString stored = settingsStore().readStored(SettingSection::User,
+                                                          QString::fromUtf8(kPlaceKeys[i]),
+                                                          QString());
+        int pixels = fallback[i];
+        if (!stored.isNull()) {
+            const std::optional<double> twips = placeValue(stored);
+            // A value that is no number ends the placing; what was placed stays.
+            if (!twips)
+                break;
+            pixels = int(std::lround(*twips / kTwipsPerPixel));
+        }
+        switch (i) {
+        case 0: place.moveTop(pixels); break;
+        case 1: place.setHeight(std::max(pixels, 1)); break;
+        case 2: place.moveLeft(pixels); break;
+        case 3: place.setWidth(std::max(pixels, 1)); break;
+        }
+        setGeometry(place);
+    }
+}
+
+void OVForm::OverviewSavePosition()
+{
+    const QRect place = geometry();
+    const int values[] = {place.top(), place.height(), place.left(), place.width()};
+    for (int i = 0; i < 4; ++i) {
+        if (!settingsStore().writeStored(SettingSection::User, QString::fromUtf8(kPlaceKeys[i]),
+                                         singleLine(float(values[i] * kTwipsPerPixel))))
+            return;
+    }
+}
+
+void OVForm::mnuCloseWindow_Click()
+{
+    HideAllSelectors();
+    OverviewSavePosition();
+    hide();
+}
+
+// ---- Keys
+
+bool OVForm::commitInfoBox()
+{
+    if (!ovwInfoInput->isVisible())
+        return false;
+    CHECK_OR(ClickedRow >= 1 && ClickedRow <= overview::kRows, return false);
+    // The cell and the main window's label both follow the channel's info.
+    setChannelInfoText(ClickedRow - 1, ovwInfoInput->text());
+    ovwInfoInput->hide();
+    m_grid->setFocus();
+    return true;
+}
+
+bool OVForm::Form_KeyDown(int KeyCode, int Shift)
+{
+    switch (KeyCode) {
+    case 27:
+        HideAllSelectors();
+        return true;
+    case 13:
+        return commitInfoBox();
+    default:
+        if (KeyCode >= 112 && KeyCode <= 119) {
+            seams().mainWindow().Form_KeyDown(KeyCode, Shift);
+            return true;
+        }
+        return false;
+    }
+}
+
+bool OVForm::Form_KeyUp(int KeyCode, int Shift)
+{
+    if (KeyCode < 112 || KeyCode > 119)
+        return false;
+    seams().mainWindow().Form_KeyUp(KeyCode, Shift);
+    return true;
+}
+
+void OVForm::keyPressEvent(QKeyEvent *event)
+{
+    const WindowsKey key = windowsKey(*event);
+    if (!Form_KeyDown(key.code, key.shift))
+        QMainWindow::keyPressEvent(event);
+}
+
+void OVForm::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->isAutoRepeat())
+        return;
+    const WindowsKey key = windowsKey(*event);
+    if (!Form_KeyUp(key.code, key.shift))
+        QMainWindow::keyReleaseEvent(event);
+}
+
+// ---- Commands on the current row's channel
+
+void OVForm::soundListCommand(void (MainWindowSeam::*command)())
+{
+    const int c = m_grid->currentIndex().row();
+    if (c < 0 || c >= kChannelCount)
+        return;
+    globals().MenuChannel = c;
+    (seams().mainWindow().*command)();
+}
+
+void OVForm::mnuChannelLoadSound_Click()
+{
+    const int c = m_grid->currentIndex().row();
+    if (c < 0 || c >= kChannelCount)
+        return;
+    MainWindowSeam &main = seams().mainWindow();
+    main.setSoundListMultiSelect(c, false);
+    main.selectChannel(c + 1);
+    // Reopened on every way out.
+    const MidiInputPause midi;
+    main.appendSoundsFromDialog(c);
+}
+
+void OVForm::mnuChannelRemoveStartOffset_Click()
+{
+    const int c = m_grid->currentIndex().row();
+    if (c < 0 || c >= kChannelCount || globals().ChannelStartOffset[c] < 1)
+        return;
+    SetStartOffset(c, 0);
+    SetSliderToOffset(c);
+    SetDigitsToOffset(c);
+    SetStartOffsetIndicator(c);
+    SetOverviewColumns(c);
+    SetTouchscreenFields(c);
+    seams().displayPanel().DM500ChannelChanged(c);
+}
