@@ -7,6 +7,7 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
+#include "core/KeyRouting.h"
 #include "core/StepSpinner.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -117,7 +118,10 @@ Offsets::Offsets(QWidget *parent) : QWidget(parent, Qt::Window)
         m_updCueLevel->setValue(settingsStore().number(SettingKey::AutoCueLevel));
     });
 
-    // Key preview: every control passes its keys on to the main window's map.
+    // The main window's map has every key first, except while a description is typed.
+    setKeyPolicy(this, [this](const QKeyEvent &) {
+        return focusWidget() != m_txtStartOffsetInfo;
+    });
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
     installEventFilter(this);
@@ -339,23 +343,6 @@ bool Offsets::event(QEvent *event)
 bool Offsets::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        // Only the control with the focus passes a key on, once; while a description is typed
-        // no hotkey fires.
-        QWidget *focus = focusWidget() ? focusWidget() : this;
-        if (watched != focus || watched == m_txtStartOffsetInfo)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const int code = windowsKeyCode(key->key(), key->modifiers());
-        const int shift = shiftNumber(key->modifiers());
-        if (code != 0) {
-            if (type == QEvent::KeyPress)
-                seams().mainWindow().Form_KeyDown(code, shift);
-            else
-                seams().mainWindow().Form_KeyUp(code, shift);
-        }
-        return false;
-    }
     if (type == QEvent::MouseButtonPress) {
         const int button = buttonNumber(static_cast<QMouseEvent *>(event)->button());
         if (watched == m_btnPlay)

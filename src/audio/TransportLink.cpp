@@ -17,6 +17,7 @@ TransportLink transport()
     link.PlayGroupRelease = PlayGroupRelease;
     link.StopGroupFadeOut = StopGroupFadeOut;
     link.SoundStop = SoundStop;
+    link.SoundStopImmediate = SoundStopImmediate;
     link.effectsFollowChannel = DSPEffectsFollowChannel;
     return link;
 }

@@ -15,6 +15,7 @@ struct TransportLink
     std::function<void(int channel, bool stop)> PlayGroupRelease;
     std::function<void(int channel)> StopGroupFadeOut;
     std::function<void(int channel)> SoundStop;
+    std::function<void(int channel)> SoundStopImmediate;
     // The effects window shows this channel when it is locked to the main window.
     std::function<void(int oneBased)> effectsFollowChannel;
 };

@@ -36,7 +36,8 @@ constexpr std::pair<int, int> kSingleKeys[] = {
     {Qt::Key_Comma, 188},    {Qt::Key_Minus, 189},   {Qt::Key_Period, 190},
     {Qt::Key_Slash, 191},    {Qt::Key_QuoteLeft, 192}, {Qt::Key_BracketLeft, 219},
     {Qt::Key_Backslash, 220}, {Qt::Key_BracketRight, 221}, {Qt::Key_Plus, 187},
-    {Qt::Key_Underscore, 189}, {Qt::Key_Less, 226}, {Qt::Key_Greater, 226},
+    {Qt::Key_Underscore, 189}, {Qt::Key_Asterisk, 187}, {Qt::Key_Less, 226},
+    {Qt::Key_Greater, 226},
     {Qt::Key_Bar, 226},
 };
 

@@ -4,6 +4,7 @@
 #include "core/Diagnostics.h"
 #include "core/FtpSites.h"
 #include "core/Helpers.h"
+#include "core/KeyRouting.h"
 #include "core/OptionsPages.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
@@ -218,7 +219,8 @@ Options::Options(QWidget *parent)
                               [this] { fillOptionsTree(treOptions, globals().Language); });
     if (QTreeWidgetItem *program = treOptions->topLevelItem(0); program && program->childCount())
         treOptions->setCurrentItem(program->child(0));
-    // The dialog has the keyboard's function keys first, as the main window's map has them.
+    // The channel keys act here as in the main window.
+    setKeyPolicy(this, channelKeysPolicy());
     qApp->installEventFilter(this);
     Form_Load();
     // The higher parts' pages may use the lists Form_Load built.
@@ -489,33 +491,12 @@ void Options::retranslateUi()
 bool Options::eventFilter(QObject *watched, QEvent *event)
 {
     // Sees every event of the program: the cheap test first.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn)
+    if (event->type() != QEvent::FocusIn)
         return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F8)
-            return false;
-        // The main window's map takes key codes F1 = 112 ... and Shift 1, Ctrl 2, Alt 4.
-        const int keyCode = 112 + (key->key() - Qt::Key_F1);
-        const Qt::KeyboardModifiers m = key->modifiers();
-        const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-                          | (m & Qt::AltModifier ? 4 : 0);
-        if (type == QEvent::KeyPress)
-            seams().mainWindow().Form_KeyDown(keyCode, shift);
-        else
-            seams().mainWindow().Form_KeyUp(keyCode, shift);
-        return true;
-    }
-    if (type == QEvent::FocusIn) {
-        for (QLineEdit *field :
-             {txtFTPName, txtFTPAdress, txtFTPUsername, txtFTPPassword, txtFTPDirectory}) {
-            if (field == watched)
-                QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
-        }
+    for (QLineEdit *field :
+         {txtFTPName, txtFTPAdress, txtFTPUsername, txtFTPPassword, txtFTPDirectory}) {
+        if (field == watched)
+            QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
     }
     return false;
 }

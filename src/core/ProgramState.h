@@ -134,9 +134,12 @@ struct ProgramState
     double RollTimeStamp = 0;           // seconds since the epoch of the last roll press
     int HotkeyMode = 0;
     long FlashPhase = 0;
+    // The keypad's two-digit channel entry: the first digit times 10 (-1 none pending), and
+    // until when the second may follow, in ms of a monotonic clock, so midnight cannot keep a
+    // first digit alive.
     int TwoKeyTens = -1;
     int TwoKeyUnits = -1;
-    float TwoKeyDeadline = 0;
+    qint64 TwoKeyDeadline = 0;
     long SurroundDestinationPrevious = 0;
 
     // Clipboards

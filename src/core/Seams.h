@@ -21,6 +21,18 @@ public:
     // 2 Ctrl, 4 Alt. Other windows pass keys the map must see.
     virtual void Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
     virtual void Form_KeyUp(int /*keyCode*/, int /*shift*/) {}
+    // The same map, run by the program's key filter (core/KeyRouting.h): the key code the map
+    // leaves, 0 when it consumed the key.
+    virtual int mapKeyDown(int keyCode, int shift)
+    {
+        Form_KeyDown(keyCode, shift);
+        return keyCode;
+    }
+    virtual int mapKeyUp(int keyCode, int shift)
+    {
+        Form_KeyUp(keyCode, shift);
+        return keyCode;
+    }
     // The full-screen view stands in for the main window: hidden while it is shown, shown and
     // raised again when the operator leaves it.
     virtual void setMainWindowShown(bool /*shown*/) {}

@@ -10,8 +10,10 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
+class KeyboardMap;
 class Logging;
 class QAction;
 class QCloseEvent;
@@ -106,6 +108,14 @@ public:
     QTabWidget *channelTabs() const { return m_channelTabs; }
     // The channel page shown: 0 to 3, or 4 for the log page.
     int channelPage() const;
+
+    // ---- The keyboard map (KeyboardMap.h): every key of this window and the keys other
+    // windows pass on.
+    KeyboardMap &keyMap() { return *m_keyMap; }
+    void Form_KeyDown(int KeyCode, int Shift) override;
+    void Form_KeyUp(int KeyCode, int Shift) override;
+    int mapKeyDown(int keyCode, int shift) override;
+    int mapKeyUp(int keyCode, int shift) override;
 
     // ---- Start-up and shut-down (ShutDown.cpp). Form_Load runs once, when the window is
     // first shown (its layout then knows the real minimum size). Every way of closing (close box, Exit, the window manager, a desktop logout)
@@ -402,6 +412,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class KeyboardMap;
+
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
                       PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton,
                       TimePanel, SoundList, SoundListKeys, PositionSlider, VolumeSlider,
@@ -477,6 +489,7 @@ private:
     void resetEmptiedChannel(int channel);
     void pasteSounds(bool before);
 
+    std::unique_ptr<KeyboardMap> m_keyMap;
     std::array<ChannelPanel, kChannelCount> m_panels;
     Logging *m_logging = nullptr;   // child of this window
     ChannelStrip m_strip;

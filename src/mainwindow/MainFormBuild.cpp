@@ -1,8 +1,10 @@
 #include "mainwindow/Controls.h"
+#include "mainwindow/KeyboardMap.h"
 #include "mainwindow/Logging.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScreenSize.h"
 
+#include "core/KeyRouting.h"
 #include "platform/serial/SerialPort.h"
 
 #include <QAbstractButton>
@@ -116,6 +118,9 @@ MainForm::MainForm(QWidget *parent)
     DisplaySoundSettings(0);
     retranslateUi();
     fitButtonsToText(this);
+    // The map sees every key of this window before its controls.
+    m_keyMap = std::make_unique<KeyboardMap>(*this);
+    setKeyPolicy(this, allKeysPolicy());
     seams().install(static_cast<MainWindowSeam *>(this));
 }
 

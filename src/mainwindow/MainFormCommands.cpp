@@ -358,9 +358,15 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         // The arrow keys in a list leave multiple selection and move as in a single list.
         if (it != m_targets.constEnd() && it->role == Role::SoundListKeys
             && type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *keyEvent = static_cast<QKeyEvent *>(event);
+            const int key = keyEvent->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down)
                 setSoundListMultiSelect(it->channel, false);
+            // A letter the keyboard map passed on has found its sound already; the list's own
+            // search by the shown names would move on to the next match.
+            if (key >= Qt::Key_A && key <= Qt::Key_Z
+                && !(keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return true;
         }
         return QMainWindow::eventFilter(watched, event);
     }

@@ -132,6 +132,7 @@ TEST_F(DisplayTimers, DraggingPreviewsTheTimeAndTheReleaseSeeks)
 TEST_F(DisplayTimers, EveryMoveOfTheSliderSeeks)
 {
     form->show();
+    controlsOwnKeys(*form);
     loadSeconds(20);
     QSlider *s = slider();
     const std::int64_t length = LMA__Channel_GetLengthInSamples(kC);

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "core/KeyRouting.h"
 #include "mainwindow/MainForm.h"
 #include "platform/ui/ScriptedUi.h"
 
@@ -183,6 +184,8 @@ TEST_F(MainFormTest, SteppingThePlayGroupClearsTheStopGroupFirst)
 // A wheel turn or an arrow key steps a group as a press does: the other group is cleared.
 TEST_F(MainFormTest, AWheelOrKeyOnAGroupClearsTheOtherGroup)
 {
+    // The spin buttons' own keys, as on the log page: the keyboard map is left out.
+    setKeyPolicy(form.get(), {});
     QSpinBox *play = control<QSpinBox>("updPlayGroup", 6);
     QSpinBox *stop = control<QSpinBox>("updStopGroup", 6);
     const std::function<void(QSpinBox *)> ways[] = {

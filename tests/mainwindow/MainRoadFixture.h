@@ -8,6 +8,7 @@
 #include "core/Helpers.h"
 #include "mainwindow/MainForm.h"
 #include "audio/TransportLink.h"
+#include "core/KeyRouting.h"
 
 #include <QAction>
 #include <QLabel>
@@ -83,3 +84,10 @@ protected:
 
     std::unique_ptr<MainForm> form;
 };
+
+// The main window's controls with their own keys, as on the log page: the keyboard map, which
+// takes those keys first while a channel page is shown, is left out (it has its own tests).
+inline void controlsOwnKeys(MainForm &form)
+{
+    setKeyPolicy(&form, {});
+}

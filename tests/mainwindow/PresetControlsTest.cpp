@@ -134,6 +134,7 @@ TEST_F(PresetControls, TheRightButtonOpensThePresetMenuEvenOnAnEmptyList)
 TEST_F(PresetControls, DeleteInTheListAsksAndRemovesTheSelectedPreset)
 {
     presets({"A", "B"});
+    controlsOwnKeys(*form);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down); // keys move the selection and recall nothing
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.ListIndex, 1);

@@ -509,6 +509,7 @@ TEST_F(SoundListEditing, MultipleSelectionEndsWithTheArrowKeysTheAddButtonAndAnE
 {
     constexpr int c = 1;
     fill(c, {"a", "b", "c"});
+    controlsOwnKeys(*form);
     // The menu's check mark shows the list's mode when it opens.
     soundListMenu(c, "mnuSoundListMultiSelect");
     EXPECT_TRUE(multi(c));

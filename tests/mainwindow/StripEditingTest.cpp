@@ -66,6 +66,7 @@ protected:
     // The window over the engine as it runs now: its output list holds the engine's devices.
     void start()
     {
+        controlsOwnKeys(*form);
         seams().install(&views);
         QStringList devices;
         for (int i = 1; i <= lmaEngine().DeviceCount; ++i)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+// The one road of the program's keys: a filter on the application sees every key press and
+// release of every window and hands those a window's policy names to the main window's
+// keyboard map before any control sees them. A press the map consumes reaches no control;
+// every other key goes on unchanged. Windows without a policy keep their keys. UI thread only.
+
+// Whether the map sees this key of the window (the window may look at its own focus); keys it
+// declines stay with the window's controls.
+using KeyPolicy = std::function<bool(const QKeyEvent &event)>;
+
+// Sets the policy of a top-level window, replacing an earlier one; an empty policy removes it.
+// The policy goes with the window.
+void setKeyPolicy(QWidget *window, KeyPolicy policy);
+
+// Every key goes to the map (the main window).
+KeyPolicy allKeysPolicy();
+// Only F1 to F8, the channel keys (the settings dialog).
+KeyPolicy channelKeysPolicy();
+
+// True for the key codes of F1 to F8 (112 to 119).
+constexpr bool isChannelKeyCode(int keyCode)
+{
+    return keyCode >= 112 && keyCode <= 119;
+}
