@@ -3,6 +3,8 @@
 //   key_to_first_frame  frames rendered from the key's delivery to the first one that sounds,
 //                       the worst of the runs (goal: within the next device period, 256)
 //   key_handler_us      UI-thread time of the press, from delivery to return, the median
+#include "BenchTone.h"
+
 #include "mainwindow/MainForm.h"
 
 #include "audio/LMAEngine.h"
@@ -14,9 +16,7 @@
 #include "platform/audiolib/AudioLib.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -31,27 +31,6 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kPeriod = 256;
 constexpr int kRuns = 50;
-
-// A stereo WAV at a constant level from its first frame.
-QString writeWav(const QString &path, int frames)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    QDataStream out(&f);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataBytes = quint32(frames * 4);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << quint32(kRate) << quint32(kRate * 4)
-        << quint16(4) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (int i = 0; i < frames * 2; ++i)
-        out << qint16(8000);
-    return path;
-}
 
 // Frames until one sounds, rendering period by period; -1 when a second passes in silence.
 int framesToSound(int device)
@@ -92,7 +71,7 @@ int main(int argc, char *argv[])
     MainForm form;
     form.show();
     QCoreApplication::processEvents();
-    const QString path = writeWav(dir.filePath(QStringLiteral("cue.wav")), 10 * kRate);
+    const QString path = writeTone(dir.filePath(QStringLiteral("cue.wav")), 10);
     channelModel().lstSoundlist[0].rows = {{path, QStringLiteral("cue"), false}};
     form.soundListChanged(0);
     QListWidget *list = form.panel(0).lstSoundlist;
