@@ -3,6 +3,7 @@
 //   key_to_first_frame  frames rendered from the key's delivery to the first one that sounds,
 //                       the worst of the runs (goal: within the next device period, 256)
 //   key_handler_us      UI-thread time of the press, from delivery to return, the median
+#include "BenchStage.h"
 #include "BenchTone.h"
 
 #include "mainwindow/MainForm.h"
@@ -52,20 +53,11 @@ int framesToSound(int device)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-
-    settingsStore().resetToDefaults();
-    globals().Language = QStringLiteral("english");
-    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
-    LMA__Start();
-    if (lmaEngine().DeviceCount < 1) {
-        std::fprintf(stderr, "bench_keymap: the offline device did not start\n");
+    if (!startOfflineStage(dir, "bench_keymap"))
         return 1;
-    }
     const int device = lmaEngine().DeviceNumbers[1];
 
     MainForm form;

@@ -4,6 +4,8 @@
 //                      painted; the goal is under 2,000 µs
 //   log_new_rows_us    32 channels beginning entries at once, each searching the full grid
 //                      for the free rows at its end
+#include "BenchStage.h"
+
 #include "mainwindow/Logging.h"
 #include "mainwindow/MainForm.h"
 
@@ -44,15 +46,11 @@ double median(std::vector<double> v)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    settingsStore().resetToDefaults();
-    globals().Language = QStringLiteral("english");
-    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
-    LMA__Start();
+    if (!startOfflineStage(dir, "bench_log"))
+        return 1;
 
     MainForm form;
     form.channelTabs()->setCurrentIndex(4);

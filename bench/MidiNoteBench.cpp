@@ -3,6 +3,7 @@
 // A test port sends 200 note-ons, one at a time; the program's input takes each through the
 // ring and the UI thread's handler to PlayButtonDown on the offline engine. Prints
 // `midi_note_to_play_ms` (median), `midi_note_to_play_ms_max` and `jack_period_ms`.
+#include "BenchStage.h"
 #include "BenchTone.h"
 
 #include "audio/LMAEngine.h"
@@ -47,16 +48,15 @@ void quiet(RtMidiError::Type, const std::string &, void *) {}
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseOffscreenPlatform();
     QApplication app(argc, argv);
     if (!midi::jackServerAnswers()) {
         std::fprintf(stderr, "bench_midi: no JACK server answers\n");
         return 1;
     }
     QTemporaryDir dir;
-    globals().Language = QStringLiteral("english");
-    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
-    LMA__Start();
+    if (!startOfflineStage(dir, "bench_midi"))
+        return 1;
     if (!LMA__Channel_Load_Sound(0, writeTone(dir.filePath(QStringLiteral("tone.wav")), 5))) {
         std::fprintf(stderr, "bench_midi: the sound did not load\n");
         return 1;

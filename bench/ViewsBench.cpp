@@ -5,6 +5,8 @@
 //                           four colour-timer ticks repainting the channel column
 //   overview_refill_ms      a preset recall's part: the grid emptied, 32 rows filled, one redraw
 // Autosizing and the progress bars are on, as at a fresh start.
+#include "BenchStage.h"
+
 #include "views/OVForm.h"
 #include "views/Views.h"
 
@@ -67,20 +69,11 @@ void settle()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-
-    settingsStore().resetToDefaults();
-    globals().Language = QStringLiteral("english");
-    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
-    LMA__Start();
-    if (lmaEngine().DeviceCount < 1) {
-        std::fprintf(stderr, "bench_views: the offline device did not start\n");
+    if (!startOfflineStage(dir, "bench_views"))
         return 1;
-    }
 
     Views views;
     views.SetOverviewDefault();

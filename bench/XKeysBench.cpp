@@ -5,6 +5,7 @@
 // `xkeys_key_to_play_us` (median) and `xkeys_key_to_play_us_max` (goal: at most 11,000), then
 // `xkeys_report_dispatch_us`: one report decoded and its key's actions run (goal: median at
 // most 50).
+#include "BenchStage.h"
 #include "BenchTone.h"
 
 #include "audio/LMAEngine.h"
@@ -49,12 +50,11 @@ double micros(Clock::duration d)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    globals().Language = QStringLiteral("english");
-    setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}}));
-    LMA__Start();
+    if (!startOfflineStage(dir, "bench_xkeys"))
+        return 1;
     if (!LMA__Channel_Load_Sound(0, writeTone(dir.filePath(QStringLiteral("tone.wav")), 5))) {
         std::fprintf(stderr, "bench_xkeys: the sound did not load\n");
         return 1;
