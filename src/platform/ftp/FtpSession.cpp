@@ -93,6 +93,10 @@ struct Session::State
     const std::atomic_bool *cancel = nullptr;
     QElapsedTimer sinceProgress;
     curl_off_t lastDone = -1;
+    // The stall watch: when a byte last moved, and whether the watch ended the request.
+    QElapsedTimer sinceByte;
+    curl_off_t bytesSeen = 0;
+    bool stalled = false;
 
     State()
     {
@@ -150,6 +154,16 @@ struct Session::State
         auto *s = static_cast<State *>(self);
         if (s->cancel && s->cancel->load())
             return 1;
+        // A stall is time without one byte, measured here: libcurl's low-speed limit averages
+        // the speed over seconds, so a server that trickles a byte now and then keeps it from
+        // ever firing. libcurl calls this about once a second even when nothing arrives.
+        if (done != s->bytesSeen) {
+            s->bytesSeen = done;
+            s->sinceByte.restart();
+        } else if (s->sinceByte.elapsed() >= qint64(s->stallSeconds) * 1000) {
+            s->stalled = true;
+            return 1;
+        }
         if (s->progress && *s->progress && done != s->lastDone
             && (s->lastDone < 0 || s->sinceProgress.elapsed() >= kProgressEveryMs
                 || (total > 0 && done >= total))) {
@@ -185,8 +199,14 @@ struct Session::State
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(stallSeconds));
         curl_easy_setopt(curl, CURLOPT_FTP_RESPONSE_TIMEOUT, long(stallSeconds));
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(stallSeconds));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &State::onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        progress = nullptr;
+        cancel = nullptr;
+        bytesSeen = 0;
+        stalled = false;
+        sinceByte.start();
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &State::onDebug);
@@ -199,13 +219,17 @@ struct Session::State
 
     std::optional<Error> perform()
     {
-        const CURLcode rc = curl_easy_perform(curl);
+        CURLcode rc = curl_easy_perform(curl);
         if (rc == CURLE_OK)
             return std::nullopt;
         long reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
         Error e;
         e.text = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+        if (rc == CURLE_ABORTED_BY_CALLBACK && stalled) {
+            rc = CURLE_OPERATION_TIMEDOUT;
+            e.text = QStringLiteral("No data from the server for %1 s").arg(stallSeconds);
+        }
         e.replyLine = lastReply;
         bool lost = false;
         if (rc == CURLE_LOGIN_DENIED || reply == 530) {
@@ -376,9 +400,6 @@ std::optional<Error> Session::download(const QString &remotePath, const QString 
     if (!file.open(QIODevice::WriteOnly))
         return Error{kFileAccess, file.errorString(), {}};
     s.prepare(encodedPath(remotePath));
-    curl_easy_setopt(s.curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(s.curl, CURLOPT_XFERINFOFUNCTION, &State::onProgress);
-    curl_easy_setopt(s.curl, CURLOPT_XFERINFODATA, &s);
     s.target = &file;
     s.progress = &progress;
     s.cancel = cancel;

@@ -223,21 +223,28 @@ TEST_F(FtpSessionTest, AServerLostMidTransferLeavesTheOldFileAndConnectWorksAgai
     EXPECT_EQ(fileBytes(target), pattern(300000));
 }
 
-// Kept out of the suite for now: on a fully loaded machine this download from a throttled
-// server once stayed blocked for minutes instead of ending at the stall limit, so the stall
-// detection is not yet dependable there. It passes alone (about 20 s); the cause is open.
-TEST_F(FtpSessionTest, DISABLED_AStalledServerIsAnErrorNotAFrozenWindow)
+TEST_F(FtpSessionTest, AStalledServerIsAnErrorNotAFrozenWindow)
 {
-    // One block, then the throttle holds the rest back for far longer than the stall limit.
+    // Some bytes, then an open data connection with nothing more on it.
     m_server = std::make_unique<FtpServer>(m_remote.path(),
-        QStringList{QStringLiteral("--throttle"), QStringLiteral("1")});
+        QStringList{QStringLiteral("--stall-after"), QStringLiteral("1000")});
     m_session.setStallSeconds(1);
     ASSERT_FALSE(m_session.connect(m_server->login()));
     const QString target = m_local.filePath(QStringLiteral("intro.wav"));
-    const auto stalled = m_session.download(QStringLiteral("/01 intro.wav"), target, {});
+    writeFileBytes(target, "old take");
+    qint64 seen = 0;
+    const auto stalled = m_session.download(QStringLiteral("/01 intro.wav"), target,
+        [&](const ftp::Progress &p) { seen = p.done; });
     ASSERT_TRUE(stalled);
-    EXPECT_FALSE(QFile::exists(target));
-    EXPECT_TRUE(localFiles().isEmpty());
+    EXPECT_EQ(stalled->number, ftp::kLibraryBase + 28) << stalled->text.toStdString();
+    EXPECT_EQ(seen, 1000);
+    EXPECT_EQ(fileBytes(target), QByteArray("old take"));
+    EXPECT_EQ(localFiles(), QStringList{QStringLiteral("intro.wav")});
+
+    // The session is still usable: the listing answers on the control connection.
+    QStringList lines;
+    EXPECT_FALSE(m_session.list(QString(), lines));
+    EXPECT_EQ(lines.size(), 2);
 }
 
 TEST(FtpNames, OnlyOnePlainComponentIsASafeFileName)
