@@ -83,6 +83,7 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     s.bits = s.decoder->bits();
     s.createFlags = flags & ~Flag::kLoop;
     s.wakeFd = m_eventFd;
+    s.decodeFd = m_offline ? -1 : m_worker.wakeFd();
     s.loop = (flags & Flag::kLoop) != 0;
     s.aheadFrames = std::max<std::int64_t>(
         static_cast<std::int64_t>(m_bufferMs) * s.ringRate / 1000, kFirstBlockFrames);

@@ -312,6 +312,24 @@ void Mixer::runSlidesIdle(Stream &stream, int frames) noexcept
     }
 }
 
+// The decoder thread sleeps until asked: once a ring runs below half it is asked, once, and
+// again only after it has filled the ring past half (a ring at the file's end stays low).
+void Mixer::askDecode(Stream &stream) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    if (!mix.ring || stream.decodeFd < 0)
+        return;
+    const auto buffered = static_cast<std::int64_t>(
+        mix.ring->written.load(std::memory_order_acquire) - mix.readCount);
+    if (buffered * 2 >= stream.aheadFrames) {
+        mix.decodeAsked = false;
+    } else if (!mix.decodeAsked) {
+        mix.decodeAsked = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(stream.decodeFd, &one, sizeof one);
+    }
+}
+
 // Takes up a stretch the decoder side published after a seek.
 void Mixer::follow(Stream &stream) noexcept
 {
@@ -329,6 +347,7 @@ void Mixer::follow(Stream &stream) noexcept
     mix.inOffset = mix.inCount = 0;
     mix.inputEnded = false;
     mix.endCount = 0;
+    mix.decodeAsked = false;
     stream.stalled.store(false, std::memory_order_relaxed);
     stream.consumerRing.store(static_cast<int>(published & 1), std::memory_order_release);
 }
@@ -348,6 +367,7 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
     }
     const int got =
         mix.converting ? pullConverted(stream, buffer, frames) : pullDirect(stream, buffer, frames);
+    askDecode(stream);
     if (got < frames)
         std::memset(buffer + static_cast<std::ptrdiff_t>(got) * channels, 0,
                     sizeof(float) * static_cast<std::size_t>((frames - got) * channels));

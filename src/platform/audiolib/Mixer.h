@@ -53,7 +53,8 @@ inline constexpr int kMaxStreamsPerDevice = 256;
 inline constexpr int kMaxPeriod = 4096;
 
 // The mixing of one hardware device: everything its callback runs. process() takes no locks,
-// allocates nothing and does no I/O other than waking the UI thread through an eventfd.
+// allocates nothing and does no I/O other than waking the UI thread and the decoder thread
+// through their eventfds.
 class Mixer
 {
 public:
@@ -94,6 +95,7 @@ private:
     void run(const Command &command) noexcept;
     void startHeld() noexcept;
     void follow(Stream &stream) noexcept;
+    void askDecode(Stream &stream) noexcept;
     void mixStream(Stream &stream, float *out, int frames) noexcept;
     void runSlidesIdle(Stream &stream, int frames) noexcept;
     int pullDirect(Stream &stream, float *dst, int frames) noexcept;

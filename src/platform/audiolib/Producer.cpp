@@ -4,13 +4,16 @@
 #include "platform/audiolib/Stream.h"
 
 #include <algorithm>
-#include <chrono>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace audiolib {
 namespace {
 constexpr std::int64_t kDecodeChunk = 8192; // frames per pass and stream on the thread
-constexpr auto kIdleWait = std::chrono::milliseconds(5);
+// How long a pass waits before it tries again a stream the UI thread was seeking (and how often
+// the thread looks without an eventfd).
+constexpr int kRetryMs = 5;
 } // namespace
 
 std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_t budget)
@@ -80,24 +83,30 @@ std::int64_t topUp(Stream &stream, std::int64_t budget)
     return fillRing(stream, index, stream.aheadFrames, budget);
 }
 
+DecodeWorker::DecodeWorker()
+    : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{
+}
+
 DecodeWorker::~DecodeWorker()
 {
     stop();
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void DecodeWorker::start()
 {
-    if (!m_thread.joinable())
+    if (!m_thread.joinable()) {
+        m_stop.store(false);
         m_thread = std::thread([this] { run(); });
+    }
 }
 
 void DecodeWorker::stop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    m_stop.store(true);
+    wake();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -123,32 +132,42 @@ void DecodeWorker::remove(Stream *stream)
 
 void DecodeWorker::wake()
 {
-    // No lock: the UI thread never waits for a decoding pass here. A wake-up that slips in
-    // just before the thread sleeps costs at most one idle wait.
-    m_woken.store(true, std::memory_order_release);
-    m_wake.notify_all();
+    // The eventfd counts: a wake-up that comes while a pass runs makes the next one.
+    const std::uint64_t one = 1;
+    if (m_fd >= 0) [[maybe_unused]]
+        ssize_t ignored = ::write(m_fd, &one, sizeof one);
 }
 
 void DecodeWorker::run()
 {
-    std::unique_lock lock(m_mutex);
-    while (!m_stop) {
+    while (!m_stop.load()) {
+        // Taken before the pass: whatever asks from here on finds the next wait over at once.
+        std::uint64_t asked = 0;
+        if (m_fd >= 0) [[maybe_unused]]
+            ssize_t ignored = ::read(m_fd, &asked, sizeof asked);
         bool busy = false;
+        bool skipped = false;
+        std::unique_lock lock(m_mutex);
         for (std::size_t i = 0; i < m_streams.size(); ++i) {
             Stream *stream = m_streams[i];
-            // A stream the UI thread is seeking is left for the next pass. The list lock is
-            // let go while decoding, so the UI thread waits for one stream at most.
+            // A stream the UI thread is seeking is left for a pass shortly after. The list
+            // lock is let go while decoding, so the UI thread waits for one stream at most.
             std::unique_lock producer(stream->producerMutex, std::try_to_lock);
-            if (!producer.owns_lock())
+            if (!producer.owns_lock()) {
+                skipped = true;
                 continue;
+            }
             lock.unlock();
             if (topUp(*stream, kDecodeChunk) == kDecodeChunk)
                 busy = true;
             producer.unlock();
             lock.lock();
         }
-        if (!busy && !m_woken.exchange(false, std::memory_order_acq_rel))
-            m_wake.wait_for(lock, kIdleWait);
+        lock.unlock();
+        if (busy)
+            continue;
+        pollfd wait{m_fd, POLLIN, 0};
+        ::poll(&wait, 1, skipped || m_fd < 0 ? kRetryMs : -1);
     }
 }
 

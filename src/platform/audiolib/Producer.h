@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -20,10 +19,17 @@ std::int64_t fillRing(Stream &stream, int ring, std::int64_t ahead, std::int64_t
 std::int64_t topUp(Stream &stream, std::int64_t budget);
 
 // The decoder thread: keeps every registered stream's ring filled ahead of its play position.
+// It sleeps until it is asked: by the UI thread (a stream added, sought or set to loop) or by a
+// device callback through wakeFd() when a ring it reads has run below half, so an idle program
+// never wakes it.
 class DecodeWorker
 {
 public:
+    DecodeWorker();
     ~DecodeWorker();
+    // Writing 1 here (any thread, the callbacks included) asks for a pass. -1 if the system
+    // gave no eventfd: then the thread looks every few milliseconds.
+    int wakeFd() const { return m_fd; }
     void start();
     void stop();
     // UI thread. remove() returns once the thread no longer touches the stream (waiting at
@@ -35,12 +41,11 @@ public:
 private:
     void run();
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::mutex m_mutex; // guards m_streams
     std::vector<Stream *> m_streams;
     std::thread m_thread;
-    bool m_stop = false;
-    std::atomic<bool> m_woken{false};
+    std::atomic<bool> m_stop{false};
+    int m_fd = -1;
 };
 
 } // namespace audiolib

@@ -126,6 +126,7 @@ struct Stream
     std::uint32_t createFlags = 0;
     std::int64_t aheadFrames = 0; // how far the decoder side keeps ahead, ring frames
     int wakeFd = -1;              // wakes the UI thread to deliver what the stream has to tell
+    int decodeFd = -1;            // asks the decoder thread to top the rings up (none offline)
 
     // Decoder side, under producerMutex (the decoder thread, or the UI thread seeking).
     std::mutex producerMutex;
@@ -176,6 +177,7 @@ struct Stream
         bool underrunReported = false;
         bool removing = false; // removed, waiting for room to hand it back
         bool held = false;     // started with a group: sounds when the group's start comes
+        bool decodeAsked = false; // the ring ran below half and the decoder thread was asked
     } mix;
     SRC_STATE *converter = nullptr;
     std::vector<float> scratch; // one period of the stream's own samples
