@@ -34,7 +34,7 @@ int callback(const void *, void *output, unsigned long frames, const PaStreamCal
              PaStreamCallbackFlags flags, void *user)
 {
     auto *link = static_cast<Output::Link *>(user);
-    if (flags & paOutputUnderflow)
+    if ((flags & paOutputUnderflow) && link->countsUnderruns)
         link->underruns.fetch_add(1, std::memory_order_relaxed);
     link->mixer->process(static_cast<float *>(output), static_cast<int>(frames));
     return paContinue;
@@ -128,8 +128,13 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     m_link.underruns = 0;
     m_closing = false;
     PaStream *stream = nullptr;
-    rc = Pa_OpenStream(&stream, nullptr, &parameters, rate, kPeriodFrames, paNoFlag, callback,
-                       &m_link);
+    // JACK calls at the server's own period: taken as it comes, PortAudio adds no buffer of
+    // its own between the server and the mixer (which mixes any number of frames).
+    const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
+    const bool jack = api && api->type == paJACK;
+    const unsigned long period = jack ? paFramesPerBufferUnspecified : kPeriodFrames;
+    m_link.countsUnderruns = !jack;
+    rc = Pa_OpenStream(&stream, nullptr, &parameters, rate, period, paNoFlag, callback, &m_link);
     if (rc != paNoError)
         return {ErrorCode::Driver, paText(rc)};
     Pa_SetStreamFinishedCallback(stream, finished);

@@ -43,6 +43,10 @@ public:
         Mixer *mixer = nullptr;
         std::atomic<bool> finished{false};
         std::atomic<std::uint64_t> underruns{0};
+        // A JACK server runs every client in its own period, and a cycle that ran dry is the
+        // server's (any client's): a longer latency of ours would not mend it, so it is not
+        // counted. Set before the stream starts.
+        bool countsUnderruns = true;
     };
 
 private:

@@ -1,4 +1,6 @@
 #include "OfflineRig.h"
+#include "support/JackPeer.h"
+#include "support/JackRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,8 +11,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <pa_jack.h>
+#include <portaudio.h>
 
 #include <cstring>
+#include <set>
 
 using namespace audiolib;
 
@@ -53,6 +58,73 @@ int defaultSinkRate()
     return 0;
 }
 
+// A recording of what a device plays: the frames kept so far, and, once the sound is over,
+// everything kept (left and right, interleaved).
+struct Recording
+{
+    std::function<std::size_t()> frames;
+    std::function<std::vector<float>()> finish;
+};
+
+// Two streams of one second of a 1 kHz tone at 0.25 play together on `device` (open) while
+// `recording` runs: both end with their event, and the recording holds one second of the tone
+// at 0.5 on both sides.
+void checkToneOfTwoStreams(AudioLib &lib, int device, const Recording &recording)
+{
+    const int rate = lib.deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const std::string tone = writeWav(dir, "tone.wav", rate, 2, rate,
+                                      [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+    // A device may also report that it ran dry and plays on later: only the ends count here.
+    std::vector<Event> ends;
+    lib.setEventHandler([&](const Event &event) {
+        if (event.type == EventType::End)
+            ends.push_back(event);
+    });
+    std::vector<StreamHandle> streams;
+    for (int channel = 0; channel < 2; ++channel) {
+        const auto stream = lib.createFileStream(device, tone, Flag::kFloat);
+        ASSERT_TRUE(stream) << stream.error().text();
+        ASSERT_TRUE(lib.setMark(stream.value(), MarkType::End, 1025, channel, false));
+        streams.push_back(stream.value());
+    }
+    ASSERT_TRUE(waitFor([&] { return recording.frames() >= std::size_t(rate / 10); }, 5000))
+        << "the recording gets nothing";
+
+    for (const StreamHandle stream : streams)
+        ASSERT_TRUE(lib.play(stream, false));
+    const bool ended = waitFor([&] { return ends.size() >= 2; }, 10000);
+    waitFor([] { return false; }, 200); // the sound's last period into the recording
+    const std::vector<float> samples = recording.finish();
+
+    ASSERT_TRUE(ended) << "end events: " << ends.size();
+    std::set<int> channels;
+    for (const Event &end : ends) {
+        EXPECT_EQ(end.message, 1025);
+        channels.insert(end.channel);
+    }
+    EXPECT_EQ(channels, (std::set<int>{0, 1}));
+    EXPECT_EQ(lib.state(streams[0]), PlayState::Stopped);
+
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        if (std::fabs(samples[i]) > 0.05f) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    ASSERT_LT(first, last) << "no tone in " << samples.size() / 2 << " recorded frames";
+
+    // One second of sound, both streams in step: a tone of amplitude 0.5.
+    EXPECT_NEAR(static_cast<double>(last - first) / 2 / rate, 1.0, 0.05);
+    const std::size_t quarter = (last - first) / 4 & ~std::size_t{1};
+    const std::vector<float> middle(samples.begin() + static_cast<std::ptrdiff_t>(first + quarter),
+                                    samples.begin() + static_cast<std::ptrdiff_t>(last - quarter));
+    EXPECT_NEAR(rms(middle, 2), 0.5 / std::sqrt(2.0), 0.02);
+    EXPECT_NEAR(rms(middle, 2, 1), 0.5 / std::sqrt(2.0), 0.02);
+    EXPECT_NEAR(toneFrequency(middle, 2, rate), 1000, 10);
+}
+
 } // namespace
 
 // The real path: PortAudio through ALSA's pulse plug-in into the sound server's null sink,
@@ -81,20 +153,8 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
     // device runs at the server's own (ALSA's plug-in alone would say 44.1 kHz).
     const Status opened = lib->openDevice(device, 0, 100);
     ASSERT_TRUE(opened) << opened.text();
-    EXPECT_EQ(lib->deviceCaps(device).value().sampleRate, defaultSinkRate());
-
-    QTemporaryDir dir;
-    const std::string tone = writeWav(dir, "tone.wav", 48000, 2, 48000,
-                                      [](int f, int) { return sine(f, 1000, 48000, 0.25); });
-    std::vector<Event> events;
-    lib->setEventHandler([&](const Event &event) { events.push_back(event); });
-    std::vector<StreamHandle> streams;
-    for (int channel = 0; channel < 2; ++channel) {
-        const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
-        ASSERT_TRUE(stream) << stream.error().text();
-        ASSERT_TRUE(lib->setMark(stream.value(), MarkType::End, 1025, channel, false));
-        streams.push_back(stream.value());
-    }
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    EXPECT_EQ(rate, defaultSinkRate());
 
     QProcess recorder;
     QByteArray recorded;
@@ -102,44 +162,52 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
                      [&] { recorded += recorder.readAllStandardOutput(); });
     recorder.start(QStringLiteral("parec"),
                    {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
-                    QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"),
-                    QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+                    QStringLiteral("--format=float32le"),
+                    QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"),
+                    QStringLiteral("--latency-msec=20")});
     ASSERT_TRUE(recorder.waitForStarted(5000));
-    ASSERT_TRUE(waitFor([&] { return recorded.size() >= 4800 * 8; }, 5000))
-        << "the monitor delivers nothing";
+    checkToneOfTwoStreams(
+        *lib, device,
+        {[&] { return static_cast<std::size_t>(recorded.size()) / 8; },
+         [&] {
+             recorder.terminate();
+             recorder.waitForFinished(3000);
+             recorded += recorder.readAllStandardOutput();
+             std::vector<float> samples(static_cast<std::size_t>(recorded.size()) / sizeof(float));
+             std::memcpy(samples.data(), recorded.constData(), samples.size() * sizeof(float));
+             return samples;
+         }});
+}
 
-    for (const StreamHandle stream : streams)
-        ASSERT_TRUE(lib->play(stream, false));
-    const bool ended = waitFor([&] { return events.size() >= 2; }, 10000);
-    waitFor([] { return false; }, 200); // the sound's last period into the recording
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    recorded += recorder.readAllStandardOutput();
+// The same over PortAudio's JACK host API on the JACK server, recorded by a client of the
+// test's own connected to the library's ports; the device at the server's rate and at its
+// default latency of two periods.
+TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
+{
+    if (!JackPeer::jackAnswers())
+        GTEST_SKIP() << "no JACK server is running (scripts/test.sh starts one)";
+    JackRecorder recorder;
+    ASSERT_TRUE(recorder.opened());
 
-    ASSERT_TRUE(ended) << "end events: " << events.size();
-    for (int channel = 0; channel < 2; ++channel) {
-        EXPECT_EQ(events[static_cast<std::size_t>(channel)].type, EventType::End);
-        EXPECT_EQ(events[static_cast<std::size_t>(channel)].message, 1025);
+    auto lib = createPortAudioLib();
+    int device = 0;
+    for (const DeviceInfo &candidate : lib->devices()) {
+        if (device == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
+            device = candidate.number;
     }
-    EXPECT_EQ(lib->state(streams[0]), PlayState::Stopped);
+    if (device == 0)
+        GTEST_SKIP() << "PortAudio lists no JACK device (its JACK host API)";
+    const Status opened = lib->openDevice(device, 0, 0);
+    ASSERT_TRUE(opened) << opened.text();
+    EXPECT_EQ(lib->deviceCaps(device).value().sampleRate, recorder.rate());
 
-    std::vector<float> samples(static_cast<std::size_t>(recorded.size()) / sizeof(float));
-    std::memcpy(samples.data(), recorded.constData(), samples.size() * sizeof(float));
-    std::size_t first = samples.size(), last = 0;
-    for (std::size_t i = 0; i < samples.size(); i += 2) {
-        if (std::fabs(samples[i]) > 0.05f) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
-    ASSERT_LT(first, last) << "no tone in " << samples.size() / 2 << " recorded frames";
-
-    // One second of sound, both streams in step: a tone of amplitude 0.5.
-    EXPECT_NEAR(static_cast<double>(last - first) / 2 / 48000, 1.0, 0.05);
-    const std::size_t quarter = (last - first) / 4 & ~std::size_t{1};
-    const std::vector<float> middle(samples.begin() + static_cast<std::ptrdiff_t>(first + quarter),
-                                    samples.begin() + static_cast<std::ptrdiff_t>(last - quarter));
-    EXPECT_NEAR(rms(middle, 2), 0.5 / std::sqrt(2.0), 0.02);
-    EXPECT_NEAR(rms(middle, 2, 1), 0.5 / std::sqrt(2.0), 0.02);
-    EXPECT_NEAR(toneFrequency(middle, 2, 48000), 1000, 10);
+    // PortAudio's client in this process, under the name the server gave it.
+    const char *client = nullptr;
+    ASSERT_EQ(PaJack_GetClientName(&client), paNoError);
+    const std::vector<std::string> ports = recorder.outputsOf(client);
+    ASSERT_GE(ports.size(), 2u) << client << " shows no output ports";
+    ASSERT_TRUE(recorder.connect(ports[0], 0));
+    ASSERT_TRUE(recorder.connect(ports[1], 1));
+    checkToneOfTwoStreams(*lib, device,
+                          {[&] { return recorder.frames(); }, [&] { return recorder.take(); }});
 }
