@@ -4,6 +4,10 @@
 // the same show again with every stream running the full effect chain (fx_ lines).
 #include "platform/audiolib/AudioLib.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -139,6 +143,13 @@ long loopGapFrames(const std::string &folder)
     return gaps;
 }
 
+void runEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Resident memory of the process, in MB.
 double residentMb()
 {
@@ -195,8 +206,91 @@ std::optional<double> openedLatencyMs(const std::string &driver, const std::stri
     return std::nullopt;
 }
 
+// Opens the sound server's device of `lib` at the server's rate and the library's own latency;
+// its number, 0 when it is not there or does not open.
+int openSoundServer(audiolib::AudioLib &lib)
+{
+    for (const audiolib::DeviceInfo &device : lib.devices()) {
+        if (device.name == "pulse")
+            return lib.openDevice(device.number, 0, 0) ? device.number : 0;
+    }
+    return 0;
+}
+
+// The device callbacks' own time with the sound server's device open and the show's streams
+// loaded but stopped, in percent of one core (the library's load figure over 5 s). Nothing
+// when the device does not open.
+std::optional<double> idleCallbackPercent(const std::vector<std::string> &files)
+{
+    auto lib = audiolib::createPortAudioLib();
+    const int device = openSoundServer(*lib);
+    if (device == 0)
+        return std::nullopt;
+    for (const std::string &file : files) {
+        if (!lib->createFileStream(device, file, 0))
+            return std::nullopt;
+    }
+    runEvents(1000); // the stream settles
+    double sum = 0;
+    constexpr int kReads = 20;
+    for (int read = 0; read < kReads; ++read) {
+        runEvents(250); // the load is worked out over each quarter of a second
+        sum += lib->cpuLoad();
+    }
+    return sum / kReads;
+}
+
+// Largest difference between the positions of four streams started in one UI event on the
+// sound server's device (file frames); the positions are read until two reads in a row agree,
+// so no period passes between the four. Nothing when the device or the event loop fails.
+std::optional<long> groupStartSkewFrames(const std::string &file)
+{
+    auto lib = audiolib::createPortAudioLib();
+    const int device = openSoundServer(*lib);
+    if (device == 0)
+        return std::nullopt;
+    std::vector<audiolib::StreamHandle> group;
+    for (int member = 0; member < 4; ++member) {
+        auto stream = lib->createFileStream(device, file, 0);
+        if (!stream)
+            return std::nullopt;
+        group.push_back(stream.value());
+    }
+    runEvents(300); // the stream settles
+    // One UI event starts the group, as a press on a group's leader does.
+    QTimer::singleShot(0, [&] {
+        for (const auto stream : group)
+            lib->play(stream, false);
+    });
+    const auto positions = [&] {
+        std::vector<std::int64_t> all;
+        for (const auto stream : group)
+            all.push_back(lib->position(stream).valueOr(-1));
+        return all;
+    };
+    for (int wait = 0; wait < 60; ++wait) { // until every member sounds, 3 s at most
+        runEvents(50);
+        const std::vector<std::int64_t> now = positions();
+        if (*std::min_element(now.begin(), now.end()) > 0)
+            break;
+    }
+    std::vector<std::int64_t> previous;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::vector<std::int64_t> now = positions();
+        if (now == previous) {
+            const auto [low, high] = std::minmax_element(now.begin(), now.end());
+            if (*low <= 0)
+                return std::nullopt; // the group did not start
+            return static_cast<long>((*high - *low) / 4); // 16-bit stereo: 4 bytes a frame
+        }
+        previous = now;
+    }
+    return std::nullopt;
+}
+
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv); // held group starts are let go by the event loop
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench_audiolib FOLDER-OF-MP3-FILES\n");
         return 2;
@@ -259,5 +353,11 @@ int main(int argc, char **argv)
         std::printf("output_latency_ms: %.1f\n", *ms);
     if (const auto ms = openedLatencyMs("JACK", ""))
         std::printf("jack_output_latency_ms: %.1f\n", *ms);
+    // Added to the idle program's UI thread by scripts/bench.sh: idle_cpu_percent_ours.
+    if (const auto percent = idleCallbackPercent(files))
+        std::printf("idle_callback_cpu_percent: %.2f\n", *percent);
+    // Goal: 0.
+    if (const auto skew = groupStartSkewFrames(files.front()))
+        std::printf("group_start_skew_frames: %ld\n", *skew);
     return 0;
 }

@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_audiolib bench_views bench_midi bench_mtc bench_backup bench_cd >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench_audiolib bench_views bench_midi bench_mtc bench_backup bench_cd >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -32,6 +32,30 @@ reference=$({ time ffmpeg -v error -threads 1 "${inputs[@]}" \
 theirs=$(echo "$reference" | awk '{ print $1 + $2 }')
 echo "ffmpeg_cpu_seconds: $theirs"
 awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "vs_ffmpeg_cpu_ratio: %.2f\n", a / b }'
+
+# The idle program: the main window offscreen on fresh settings, its device open on the sound
+# server and nothing playing; its CPU over 10 s once it has settled. Most of it is the sound
+# server's client side (ALSA's plug-in and its library waking every period), which the program
+# cannot make cheaper: idle_cpu_percent_ours is our own share, the UI thread (its timers) plus
+# the device callbacks' own time measured above. Goal: our own share at most 2 % of a core.
+idle_home=$(mktemp -d)
+HOME="$idle_home" XDG_CONFIG_HOME="$idle_home/config" XDG_DATA_HOME="$idle_home/data" \
+    QT_QPA_PLATFORM=offscreen "$dir/app/lumora" >/dev/null 2>&1 &
+idle_pid=$!
+ticks() { # <stat file>: user + system clock ticks
+    sed 's/.*) //' "$1" | awk '{ print $12 + $13 }'
+}
+sleep 10
+all0=$(ticks /proc/$idle_pid/stat) ui0=$(ticks /proc/$idle_pid/task/$idle_pid/stat)
+sleep 10
+all1=$(ticks /proc/$idle_pid/stat) ui1=$(ticks /proc/$idle_pid/task/$idle_pid/stat)
+kill "$idle_pid" 2>/dev/null || true
+wait "$idle_pid" 2>/dev/null || true
+rm -rf "$idle_home"
+callback=$(sed -n 's/^idle_callback_cpu_percent: //p' "$dir/bench-audiolib.txt")
+awk -v all=$((all1 - all0)) -v ui=$((ui1 - ui0)) -v cb="${callback:-0}" -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "idle_cpu_percent: %.1f\nidle_ui_thread_cpu_percent: %.1f\n", 100 * all / hz / 10, 100 * ui / hz / 10
+             printf "idle_cpu_percent_ours: %.1f\n", 100 * ui / hz / 10 + cb }'
 
 # Goal: overview_second_cpu_ms at most 10 (1 % of a core).
 QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench-views.txt"
