@@ -13,6 +13,7 @@
 #include "language/LanguageLayer.h"
 #include "ldpanel/DisplayPanel.h"
 #include "mainwindow/MainForm.h"
+#include "panels/RemotePortPage.h"
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
@@ -39,6 +40,7 @@ AppStartup::AppStartup()
     installDisplayPanel();
     // Before the dialog is built for the settings load.
     addAudioPages();
+    addRemotePortPage();
     seams().install(&m_mediaTools);
 }
 

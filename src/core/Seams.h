@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace serial {
+class Port;
+}
+
 // The ways the core, the engine and the presets reach the parts of the program above them
 // (windows, panels, triggers, tools, captions) without depending on them. Each part, when it
 // is built, installs its implementation; until then a do-nothing default answers. Every call
@@ -74,6 +78,10 @@ public:
     // XKeysReader: the keypad's reports every 10 ms while a keypad is open.
     virtual void setXKeysReaderEnabled(bool /*enabled*/) {}
     virtual bool xkeysReaderEnabled() const { return false; }
+    // The remote port Com1 (nullptr before the window exists), for the panels' line checks.
+    virtual serial::Port *remotePort() { return nullptr; }
+    // KeyRepeatTimer: repeats the LR-1 panel's held key (EA9710RepeatKey) every intervalMs.
+    virtual void setKeyRepeatTimer(bool /*enabled*/, int /*intervalMs*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
     virtual void setMTCStartCaption(int /*channel*/, const QString & /*text*/) {}  // lblMTCstart
@@ -275,6 +283,18 @@ public:
     virtual void EA9710TextReaderLoad(const QString & /*textName*/) {}
     virtual void EA9710TextReaderClear() {}                     // no linked text any more
     virtual void presetRecalled() {}
+    // The remote port's side. The LR-1 or LR-2 remote of ComMode was chosen (by the operator or
+    // the settings load) or the port was opened for it: the panel's own state, and its start-up
+    // when portOpen. The port has its settings and ComTimer runs when this is called.
+    virtual void remotePanelChosen(bool /*portOpen*/) {}
+    // Com1_OnComm hands over each key as it splits the received bytes: LR-1 key codes 0 to 255,
+    // LR-2 texts by code range; the release marker 240 arrives with its key code already read.
+    virtual void EA9710_Messages(int /*keyCode*/) {}
+    virtual void EA9710KeyRepeat(int /*keyCode*/) {}
+    virtual int EA9710RepeatKey() const { return 0; }           // the key KeyRepeatTimer repeats
+    virtual void EA408_LetterMessages(const QString & /*received*/) {}
+    virtual void EA408_Messages(const QString & /*received*/) {}
+    virtual void EA408KeyRelease(const QString & /*received*/) {}
 };
 
 // The LD-1 display panel and the X-keys keypads.

@@ -123,8 +123,9 @@ std::vector<SettingInfo> buildTable()
     t.user(K::LR1_DisplayContrast, "LR1_DisplayContrast", F::Number, "5", saver);
     t.user(K::HotkeyMode, "HotkeyMode", F::OneZero, "0", saver, off);
     t.user(K::LR2QuickSelect, "LR-2 Quick Select", F::OnOff, "OFF", saver, off);
-    t.user(K::ComPort, "ComPort", F::Position, "1", saver);
-    t.range(K::ComPort, 1, 4);
+    // A system port name or device path; the numbers 1 to 4 of older files stay as they are
+    // and pick the nth port of the machine (serial::portFromSetting).
+    t.user(K::ComPort, "ComPort", F::Text, "1", saver);
     t.user(K::BaudRate, "BaudRate", F::Choice, "19200", saver);
     t.choices(K::BaudRate, {QStringLiteral("9600"), QStringLiteral("19200"),
                             QStringLiteral("38400"), QStringLiteral("57600"),

@@ -131,7 +131,7 @@ protected:
             {K::LR1_DisplayContrast, "8", 8},
             {K::HotkeyMode, "1", true},
             {K::LR2QuickSelect, "ON", true},
-            {K::ComPort, "2", 2},
+            {K::ComPort, "ttyUSB0", "ttyUSB0"},
             {K::BaudRate, "57600", "57600"},
             {K::ComMode, "LR-2", "LR-2"},
             {K::EnableCom, "ON", true},
@@ -358,7 +358,6 @@ TEST_F(SettingsStoreTest, UnreadableNumberSkipsOnlyItsKey)
     write(K::SceneRollbackTime, "abc");
     write(K::DefaultVolume, "-12 dB");     // the leading number counts
     write(K::DM500Brightness, "bright");   // no leading number: 0
-    write(K::ComPort, "5");
     write(K::BaudRate, "4800");
     store->LoadRegistrySettings();
 
@@ -369,7 +368,6 @@ TEST_F(SettingsStoreTest, UnreadableNumberSkipsOnlyItsKey)
     EXPECT_EQ(globals().SceneRollbackTime, 99);
     EXPECT_EQ(store->number(K::DefaultVolume), -12);
     EXPECT_EQ(store->number(K::DM500Brightness), 0);
-    EXPECT_EQ(store->number(K::ComPort), 1);
     EXPECT_EQ(store->text(K::BaudRate), "19200");
 }
 

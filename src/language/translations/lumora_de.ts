@@ -1357,6 +1357,49 @@
     </message>
 </context>
 <context>
+    <name>RemotePortPage</name>
+    <message>
+        <source> User Mode</source>
+        <translation> Benutzer-Modus</translation>
+    </message>
+    <message>
+        <source>Baud-Rate:</source>
+        <translation>Baud-Rate:</translation>
+    </message>
+    <message>
+        <source>Com Port:</source>
+        <translation>Com Port:</translation>
+    </message>
+    <message>
+        <source>Controller:</source>
+        <translation>Steuerung:</translation>
+    </message>
+    <message>
+        <source>Echo CMD&apos;s</source>
+        <translation>Befehle zurücksenden</translation>
+    </message>
+    <message>
+        <source>Enable RS-232/RS-422</source>
+        <translation>RS-232/RS-422 aktivieren</translation>
+    </message>
+    <message>
+        <source>Remote LR-1</source>
+        <translation>Remote LR-1</translation>
+    </message>
+    <message>
+        <source>Remote LR-2</source>
+        <translation>Remote LR-2</translation>
+    </message>
+    <message>
+        <source>Send ACK&apos;s</source>
+        <translation>Bestätigungen senden</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+</context>
+<context>
     <name>SceneMemory</name>
     <message>
         <source>Preset memory full (%1 entries used)</source>

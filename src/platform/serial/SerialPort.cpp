@@ -1,6 +1,7 @@
 #include "platform/serial/SerialPort.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSerialPort>
 
 namespace serial {
@@ -44,14 +45,18 @@ public:
 
     QString open(const QString &device, const QString &settings) override
     {
+        m_failure = OpenFailure::Other;
         const auto line = parseSettings(settings);
         if (!line)
             return QStringLiteral("Bad port settings \"%1\"").arg(settings);
         if (m_port.isOpen())
             m_port.close();
         m_port.setPortName(device);
-        if (!m_port.open(QIODevice::ReadWrite))
+        if (!m_port.open(QIODevice::ReadWrite)) {
+            m_failure = failureOf(m_port.error(), m_port.portName());
             return m_port.errorString();
+        }
+        m_failure = OpenFailure::None;
         m_port.setBaudRate(line->baud);
         m_port.setDataBits(QSerialPort::DataBits(line->dataBits));
         m_port.setParity(line->parity == 'E'   ? QSerialPort::EvenParity
@@ -61,6 +66,8 @@ public:
         m_port.setFlowControl(QSerialPort::NoFlowControl);
         return {};
     }
+
+    OpenFailure lastOpenFailure() const override { return m_failure; }
 
     void close() override
     {
@@ -109,7 +116,23 @@ public:
     }
 
 private:
+    static OpenFailure failureOf(QSerialPort::SerialPortError e, const QString &device)
+    {
+        if (e == QSerialPort::DeviceNotFoundError)
+            return OpenFailure::NotFound;
+        // Qt reports a port locked or held exclusively by another program as a permission
+        // error, the same as a device we may not open at all: only the first is "in use".
+        if (e == QSerialPort::PermissionError) {
+            const QFileInfo node(device.startsWith(QLatin1Char('/'))
+                                     ? device
+                                     : QStringLiteral("/dev/") + device);
+            return node.isReadable() && node.isWritable() ? OpenFailure::Busy : OpenFailure::Other;
+        }
+        return OpenFailure::Other;
+    }
+
     mutable QSerialPort m_port;
+    OpenFailure m_failure = OpenFailure::None;
 };
 
 } // namespace

@@ -9,6 +9,14 @@
 
 namespace serial {
 
+// Why the last open() failed, as far as the operator can act on it.
+enum class OpenFailure {
+    None,       // the last open succeeded
+    NotFound,   // no such device
+    Busy,       // another program (or another port of this one) holds the device
+    Other,      // settings refused, no permission, ...: the text says which
+};
+
 // One serial line as the remote panels and the display panel use it: opened by device
 // path with a settings text such as "19200,N,8,1", raw bytes out, bytes in with a signal.
 class Port : public QObject
@@ -20,6 +28,7 @@ public:
 
     // Empty text on success, else why the port could not be opened.
     virtual QString open(const QString &device, const QString &settings) = 0;
+    virtual OpenFailure lastOpenFailure() const { return OpenFailure::Other; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString device() const = 0;
