@@ -13,6 +13,7 @@
 #include "language/LanguageLayer.h"
 #include "ldpanel/DisplayPanel.h"
 #include "mainwindow/MainForm.h"
+#include "panels/RemotePanels.h"
 #include "panels/RemotePortPage.h"
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistCommands.h"
@@ -41,6 +42,8 @@ AppStartup::AppStartup()
     // Before the dialog is built for the settings load.
     addAudioPages();
     addRemotePortPage();
+    // After the remote page: the LR-1 frame joins it below the port's groups.
+    installPanels();
     seams().install(&m_mediaTools);
 }
 
@@ -51,6 +54,7 @@ AppStartup::~AppStartup()
     unloadToolsWindow();
     seams().install(static_cast<LanguageSeam *>(nullptr));
     installDisplayPanel(nullptr);
+    installPanels(false);
     unloadOffsets();
     unloadDSPEffects();
     unloadInitPlaylist();

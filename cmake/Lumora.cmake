@@ -7,14 +7,18 @@ function(lumora_library layer)
     target_link_libraries(lumora_${layer} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>]): one test executable built
-# from every .cpp below the calling folder, each GoogleTest case registered with CTest under the
+# lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>] [EXCLUDE <regex>]): one test
+# executable built from every .cpp below the calling folder but those whose path matches EXCLUDE
+# (a test tool with its own target), each GoogleTest case registered with CTest under the
 # label. Cases whose names match REAL_DEVICE play through a real sound server with helper
 # processes; they carry the label `realdevice` too, which the ThreadSanitizer run leaves out
 # (it cannot follow the helpers and sees races that are none).
 function(lumora_tests name)
-    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE;EXCLUDE" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+    endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE lumora_testsupport ${ARG_DEPS})
     gtest_discover_tests(${name}

@@ -47,6 +47,9 @@ void ComQueueSender::tick(serial::Port &port, int intervalMs)
             WaitWithEvents(1000);
             seams().panels().EA9710RestartConsole();
         }
+        g.EA9710KeyLockTime -= float(intervalMs);
+        if (g.EA9710KeyLockTime < 0)
+            g.EA9710KeyLockTime = 0;
     }
 
     ComQueueState &q = g.comQueue;

@@ -711,6 +711,7 @@ void Options::showRemoteBrowser()
     lbxRemoteDir->setToolTip(browser.folder());
     lbxRemoteFiles->clear();
     lbxRemoteFiles->addItems(browser.files());
+    lbxRemoteFiles->setCurrentRow(browser.fileIndex());
 }
 
 void addOptionsPages(const QString &name, OptionsPageBuilder builder)

@@ -159,7 +159,9 @@ struct ProgramState
     QString ComUserNumber;
     ComQueueState comQueue;
     int EA408SelectedRow = 0;
-    int EA9710Screen = 0;      // screen the LR-1 panel shows, 1 = preset list
+    int EA9710Screen = 0;      // screen the LR-1 panel shows: 0 none yet, 1 main screen, ...
+    // Milliseconds the LR-1 panel's keys stay ignored; the send queue's tick counts it down.
+    float EA9710KeyLockTime = 0;
     int EA408Screen = 0;
     int DM500Screen = 0;
     long XKeysProductID = 0;   // 0 = no keypad found

@@ -26,9 +26,23 @@ void RemoteFileBrowser::lbxRemoteDir_Change(const QString &folder)
     m_folder = folder;
     const QDir dir(folder);
     m_subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    m_files = dir.entryList(QDir::Files, QDir::Name);
+    const QStringList patterns = m_pattern.isEmpty() ? QStringList() : QStringList{m_pattern};
+    m_files = dir.entryList(patterns, QDir::Files, QDir::Name);
+    m_fileIndex = -1;
     if (m_drive.isEmpty() || !sameDrive(m_drive, folder))
         m_drive = driveRoot(folder);
+    emit changed();
+}
+
+void RemoteFileBrowser::setPattern(const QString &pattern)
+{
+    m_pattern = pattern;
+    lbxRemoteDir_Change(m_folder);
+}
+
+void RemoteFileBrowser::setFileIndex(int index)
+{
+    m_fileIndex = index >= 0 && index < m_files.size() ? index : -1;
     emit changed();
 }
 

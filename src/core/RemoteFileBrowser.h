@@ -15,6 +15,12 @@ public:
     QString folder() const { return m_folder; }
     QStringList subfolders() const { return m_subfolders; }
     QStringList files() const { return m_files; }
+    // The name pattern of the file list ("*.lum"); empty lists every file.
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+    // The file marked in the list, -1 when none; an index outside the list marks none.
+    int fileIndex() const { return m_fileIndex; }
+    void setFileIndex(int index);
 
     // lbxRemoteDrive_Change: the folder list goes to the root of that drive.
     void lbxRemoteDrive_Change(const QString &drive);
@@ -29,6 +35,8 @@ private:
     QString m_folder;
     QStringList m_subfolders;
     QStringList m_files;
+    QString m_pattern;
+    int m_fileIndex = -1;
 };
 
 RemoteFileBrowser &remoteFileBrowser();

@@ -213,6 +213,29 @@
     </message>
 </context>
 <context>
+    <name>Lr1Page</name>
+    <message>
+        <source>LR-1 Remote</source>
+        <translation>LR-1 Remote</translation>
+    </message>
+    <message>
+        <source>Layout %1</source>
+        <translation>Layout %1</translation>
+    </message>
+    <message>
+        <source>HOTKEY Mode</source>
+        <translation>HOTKEY Modus</translation>
+    </message>
+    <message>
+        <source>Scene List only</source>
+        <translation>Nur Presetliste</translation>
+    </message>
+    <message>
+        <source>Display Contrast</source>
+        <translation>Display Kontrast</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>No sound device found on this PC,</source>

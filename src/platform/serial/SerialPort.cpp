@@ -135,11 +135,29 @@ private:
     OpenFailure m_failure = OpenFailure::None;
 };
 
+PortFactory &portFactory()
+{
+    static PortFactory factory;
+    return factory;
+}
+
 } // namespace
+
+std::unique_ptr<Port> makeRealPort(QObject *parent)
+{
+    return std::make_unique<QtPort>(parent);
+}
 
 std::unique_ptr<Port> makePort(QObject *parent)
 {
-    return std::make_unique<QtPort>(parent);
+    if (const PortFactory &factory = portFactory())
+        return factory(parent);
+    return makeRealPort(parent);
+}
+
+void setPortFactory(PortFactory factory)
+{
+    portFactory() = std::move(factory);
 }
 
 } // namespace serial

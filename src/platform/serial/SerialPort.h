@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,7 +58,14 @@ struct LineSettings
 // Parses "19200,N,8,1"; nothing when the text is not of that form.
 std::optional<LineSettings> parseSettings(const QString &settings);
 
-// The real port.
+// The real port, or what the installed factory makes.
 std::unique_ptr<Port> makePort(QObject *parent = nullptr);
+
+// Tests put their own ports in place of the real ones (a pseudo-terminal whose clear-to-send
+// line they play); an empty factory gives the real port again.
+using PortFactory = std::function<std::unique_ptr<Port>(QObject *parent)>;
+void setPortFactory(PortFactory factory);
+// The real port whatever factory is installed (a test port forwards to one).
+std::unique_ptr<Port> makeRealPort(QObject *parent = nullptr);
 
 } // namespace serial

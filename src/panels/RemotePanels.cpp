@@ -1,0 +1,134 @@
+#include "panels/RemotePanels.h"
+
+#include "panels/lr1/EA9710Display.h"
+#include "panels/lr1/Lr1Keys.h"
+#include "panels/lr1/Lr1MainScreen.h"
+#include "panels/lr1/Lr1Page.h"
+
+#include "core/ProgramState.h"
+
+using namespace lr1;
+
+void RemotePanels::remotePanelChosen(bool portOpen)
+{
+    if (comModeIs("LR-1") && portOpen) {
+        if (serial::Port *port = seams().mainWindow().remotePort())
+            lr1::EA9710Start(*port);
+    }
+}
+
+void RemotePanels::EA9710_Messages(int keyCode)
+{
+    lr1::EA9710_Messages(keyCode);
+}
+
+void RemotePanels::EA9710KeyRepeat(int keyCode)
+{
+    lr1::EA9710KeyRepeat(keyCode);
+}
+
+int RemotePanels::EA9710RepeatKey() const
+{
+    return EA9710Display().EA9710RepeatKey;
+}
+
+void RemotePanels::EA9710ShowInitProgress()
+{
+    lr1::EA9710ShowInitProgress();
+}
+
+void RemotePanels::EA9710DrawPlayList()
+{
+    lr1::EA9710DrawPlayList();
+}
+
+void RemotePanels::EA9710RedrawScreen()
+{
+    lr1::EA9710RedrawScreen();
+}
+
+void RemotePanels::EA9710SetOnline(bool online)
+{
+    EA9710Display().EA9710Online = online;
+}
+
+void RemotePanels::EA9710RestartConsole()
+{
+    lr1::EA9710RestartConsole();
+}
+
+void RemotePanels::EA9710ClearScreen()
+{
+    lr1::EA9710ClearScreen();
+}
+
+void RemotePanels::EA9710InvertSoundNumber(int oneBased, bool invert)
+{
+    lr1::EA9710InvertSoundNumber(oneBased, invert);
+}
+
+void RemotePanels::EA9710DrawProgressBar(int oneBased, int mode, int position)
+{
+    lr1::EA9710DrawProgressBar(oneBased, mode, position);
+}
+
+void RemotePanels::EA9710DrawSoundTime(const QString &text, int oneBased)
+{
+    lr1::EA9710DrawSoundTime(text, oneBased);
+}
+
+void RemotePanels::EA9710DrawSoundName(const QString &text, int oneBased)
+{
+    lr1::EA9710DrawSoundName(text, oneBased);
+}
+
+int RemotePanels::EA9710HotkeyCell() const
+{
+    return EA9710Display().EA9710HotkeyCell;
+}
+
+int RemotePanels::EA9710SelectedChannel() const
+{
+    return EA9710Display().EA9710SelectedChannel;
+}
+
+void RemotePanels::channelChanged(int channel)
+{
+    // The main screen's columns; the hotkey screen draws its own cells.
+    if (!comModeIs("LR-1") || globals().EA9710Screen != 1 || channel < 0 || channel >= 8)
+        return;
+    drawColumnSound(channel);
+    // Modes and groups change here too: the column's letters follow (layouts 2 and 4).
+    drawColumnOptions(channel + 1);
+}
+
+void RemotePanels::EA9710SetBusy(bool busy)
+{
+    EA9710Display().EA9710Busy = busy;
+}
+
+void RemotePanels::EA9710ClearSelection()
+{
+    EA9710DisplayState &ea = EA9710Display();
+    ea.EA9710SelectedChannel = 0;
+    ea.EA9710HotkeyCell = 0;
+    ea.EA9710ChannelSelected = false;
+}
+
+void RemotePanels::EA9710GetSoundOptions()
+{
+    lr1::EA9710GetSoundOptions();
+}
+
+void RemotePanels::EA9710DrawSceneList()
+{
+    lr1::EA9710DrawSceneList();
+}
+
+void installPanels(bool install)
+{
+    static RemotePanels panels;
+    seams().install(install ? &panels : nullptr);
+    if (install)
+        addLr1Page();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Seams.h"
+
+// The serial panels' side of the seam: the core, the engine, the presets and the main window
+// reach the LR-1 panel through it. Calls of screens not built yet keep their defaults.
+// UI thread only.
+class RemotePanels : public PanelsSeam
+{
+public:
+    void remotePanelChosen(bool portOpen) override;
+    void EA9710_Messages(int keyCode) override;
+    void EA9710KeyRepeat(int keyCode) override;
+    int EA9710RepeatKey() const override;
+    void EA9710ShowInitProgress() override;
+    void EA9710DrawPlayList() override;
+    void EA9710RedrawScreen() override;
+    void EA9710SetOnline(bool online) override;
+    void EA9710RestartConsole() override;
+    void EA9710ClearScreen() override;
+    void EA9710InvertSoundNumber(int oneBased, bool invert) override;
+    void EA9710DrawProgressBar(int oneBased, int mode, int position) override;
+    void EA9710DrawSoundTime(const QString &text, int oneBased) override;
+    void EA9710DrawSoundName(const QString &text, int oneBased) override;
+    int EA9710HotkeyCell() const override;
+    int EA9710SelectedChannel() const override;
+    void channelChanged(int channel) override;
+    void EA9710SetBusy(bool busy) override;
+    void EA9710ClearSelection() override;
+    void EA9710GetSoundOptions() override;
+    void EA9710DrawSceneList() override;
+};
+
+// Installs the panels' seam and their frames on the Options pages (before the dialog is
+// built); installPanels(false) takes the seam back to its default.
+void installPanels(bool install = true);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace serial {
+class Port;
+}
+
+// The LR-1 panel's module: its state, the driver operations (clear, boot screen, contrast,
+// start and restart) and the start-up progress. The screen shown is globals().EA9710Screen and
+// the key lock globals().EA9710KeyLockTime, which the send queue's tick counts down. UI thread
+// only.
+namespace lr1 {
+
+constexpr int kKeys = 32;   // keys 1 to 32; index 0 unused
+
+struct EA9710DisplayState
+{
+    bool EA9710Online = false;          // clear-to-send held at the last check
+    int EA9710SelectedChannel = 0;      // main-screen column 1 to 8 or hotkey cell 1 to 32
+    int EA9710HotkeyCell = 0;           // where the selection frame stands, 0 none
+    bool EA9710ChannelSelected = false;
+    bool EA9710Busy = false;            // a whole screen is being queued: keys are ignored
+    int EA9710Layout = 1;               // main-screen layout 1 to 4
+    bool EA9710SceneOnlyMode = false;
+    int EA9710Contrast = 5;             // 0 to 10, 5 the panel's middle setting
+    std::array<bool, kKeys + 1> EA9710KeyPressed{};
+    std::array<bool, kKeys + 1> EA9710KeyActive{};
+    std::array<bool, kKeys + 1> EA9710StopPaused{};
+    int EA9710RepeatKey = 0;
+    bool EA9710ReleasePending = false;
+    int EA9710RepeatInterval = 0;       // ms, 0 = the key does not repeat
+    std::array<int, kKeys + 1> EA9710BarEnd{};
+    // Cursors of the menu, the file browser and the big lists.
+    int EA9710MenuLine = 1;
+    int EA9710MenuMarkedLine = 1;
+    int EA9710BrowserPane = 1;
+    int EA9710BrowserMarkedPane = 1;
+    int EA9710BigListPane = 1;
+    int EA9710BigListMarkedPane = 1;
+    // The text reader's lines (element 0 kept empty) and the name of its text.
+    QStringList EA9710TextLines{QString()};
+    QString EA9710TextName;
+};
+
+// The one instance, for the program's life.
+EA9710DisplayState &EA9710Display();
+// Back to the state of a fresh start (tests).
+void resetEA9710Display();
+
+// "DL" when online.
+void EA9710ClearScreen();
+// The boot screen, then the stored contrast; nothing while offline.
+void EA9710InitDisplay();
+// Contrast from the middle setting in single steps; 5 or a value outside 0 to 10 sends
+// nothing.
+void EA9710SetContrast(int value);
+// A contrast value as the settings hold it: outside 0 to 10 it is taken as 5.
+int validContrast(int value);
+// The contrast arrows of the Options page: one step, none past 0 or 10.
+void stepContrast(bool up);
+// The value box of the page follows the contrast (installed by the page).
+void setContrastShown(std::function<void(int)> show);
+void EA9710RestartConsole();
+void EA9710CheckOnline(const serial::Port &port);
+// The remote became "Remote LR-1" with its port open: an empty queue, then the start screen
+// when the panel answers, or the "No Remote connected !?" box while the Options dialog shows.
+void EA9710Start(const serial::Port &port);
+void EA9710ShowInitProgress();
+
+// Operations of the screens built later; until then they draw nothing.
+void EA9710RedrawHotkeyScreen();
+void EA9710ShowMessageBox(const QString &line1, const QString &line2, int delay, bool newFrame);
+void EA9710DrawMainMenuBox();
+void EA9710InvertMainMenuOption(int line);
+void EA9710ButtonEnter();
+void EA9710ButtonUpDown(int direction);
+void EA9710ButtonLeftRight(int direction);
+void EA9710ButtonPlusMinus(int direction);
+
+} // namespace lr1
