@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Lr1Simulator.h"
+#include "SimulatedPort.h"
+
+#include "mainwindow/MainRoadFixture.h"
+
+#include "panels/RemotePanels.h"
+#include "panels/lr1/EA9710Display.h"
+
+#include "core/ComQueue.h"
+#include "core/SettingsStore.h"
+#include "platform/serial/SerialPort.h"
+
+#include <QTest>
+#include <QTimer>
+
+// The main window with its remote port on the LR-1 simulator's pseudo-terminal (the port
+// reports the simulator's clear-to-send line), over the engine on the offline device.
+class Lr1Panel : public MainRoad
+{
+protected:
+    Lr1Panel()
+    {
+        serial::setPortFactory([this](QObject *parent) -> std::unique_ptr<serial::Port> {
+            return std::make_unique<lr1sim::SimulatedPort>(sim.get(), parent);
+        });
+    }
+    ~Lr1Panel() override { serial::setPortFactory({}); }
+
+    void SetUp() override
+    {
+        lr1::resetEA9710Display();
+        MainRoad::SetUp();
+        installPanels();
+        ASSERT_TRUE(sim->ok());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(sim->errors, QStringList{});
+        ClearComQueue();
+        MainRoad::TearDown();
+        installPanels(false);
+    }
+
+    lr1sim::SimulatedPort *port() const
+    {
+        return dynamic_cast<lr1sim::SimulatedPort *>(
+            form->findChild<serial::Port *>(QStringLiteral("Com1")));
+    }
+    QTimer *comTimer() const { return form->findChild<QTimer *>(QStringLiteral("ComTimer")); }
+
+    // "Remote LR-1" chosen with the port open on the simulator.
+    void start()
+    {
+        ASSERT_TRUE(port()->open(sim->slavePath(), QStringLiteral("19200,N,8,1")).isEmpty());
+        settingsStore().setText(SettingKey::ComMode, QStringLiteral("LR-1"));
+        lr1::EA9710Start(*port());   // TEMP until the remote port's own start lands
+        QObject::connect(port(), &serial::Port::received, port(), [this] {
+            for (const char b : port()->readAll()) {
+                const int code = static_cast<unsigned char>(b);
+                globals().ComKeyCode = code;
+                seams().panels().EA9710_Messages(code);
+                seams().panels().EA9710KeyRepeat(code);
+            }
+        });
+    }
+    // Until the queue is sent and the simulator holds every byte of it.
+    bool drawn(int timeoutMs = 20000)
+    {
+        const bool sent = QTest::qWaitFor(
+            [] {
+                const ComQueueState &q = globals().comQueue;
+                return q.ComQueueText[q.ComQueueOut].isEmpty();
+            },
+            timeoutMs);
+        port()->waitForWritten(1000);
+        sim->readAvailable();
+        return sent;
+    }
+    // Keys as the panel reports them; settle() waits until the program has read them all.
+    void keys(std::initializer_list<int> codes)
+    {
+        QByteArray bytes;
+        for (int c : codes)
+            bytes.append(char(c));
+        sim->sendBytes(bytes);
+    }
+    bool settle()
+    {
+        globals().ComKeyCode = -1;
+        keys({255});   // a code no key sends
+        const bool read = QTest::qWaitFor([] { return globals().ComKeyCode == 255; }, 5000);
+        globals().ComKeyCode = -1;
+        return read;
+    }
+    // A sound in the channel's list, selected and loaded.
+    void loadSound(int c, const QString &name, int seconds = 4)
+    {
+        const QString path = writeWav(file(name + QStringLiteral(".wav")), 2, seconds * kRate, 4000);
+        setRows(c, {path});
+        pick(c, 0);
+        ASSERT_TRUE(globals().ChannelLoaded[c]);
+    }
+
+    std::unique_ptr<lr1sim::Simulator> sim = std::make_unique<lr1sim::Simulator>();
+};
