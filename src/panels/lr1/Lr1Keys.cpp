@@ -5,7 +5,7 @@
 
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
-#include "audio/Playback.h"
+#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -37,8 +37,9 @@ void stopKey(int n)
     if (ea.EA9710KeyActive[n])
         return;   // its play key is still held
     globals().UserStopRequested = true;
-    SoundStop(channel);
-    PlayGroupRelease(channel, true);
+    const TransportLink &link = transportLink();
+    callLink(link.SoundStop, channel);
+    callLink(link.PlayGroupRelease, channel, true);
     if (pauseMode)
         ea.EA9710StopPaused[n] = true;
 }
@@ -99,7 +100,7 @@ void functionKey(int code)
     case 28:
         for (int c = 0; c < kChannelCount; ++c) {
             globals().UserStopRequested = true;
-            SoundStop(c);
+            callLink(transportLink().SoundStop, c);
         }
         break;
     case 21: menuKey(); break;
@@ -111,16 +112,17 @@ void functionKey(int code)
 void applyReport()
 {
     EA9710DisplayState &ea = EA9710Display();
+    const TransportLink &link = transportLink();
     for (int n = 1; n <= kKeys; ++n) {
         const int channel = n - 1;
         if (!ea.EA9710KeyActive[n] && ea.EA9710KeyPressed[n]) {
-            PlayButtonDown(channel);
-            PlayGroupStart(channel);
-            StopGroupFadeOut(channel);
+            callLink(link.PlayButtonDown, channel);
+            callLink(link.PlayGroupStart, channel);
+            callLink(link.StopGroupFadeOut, channel);
             ea.EA9710KeyActive[n] = true;
         }
         if (ea.EA9710KeyActive[n] && !ea.EA9710KeyPressed[n]) {
-            PlayButtonUp(channel);
+            callLink(link.PlayButtonUp, channel);
             ea.EA9710KeyActive[n] = false;
         }
     }
