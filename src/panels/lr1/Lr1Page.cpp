@@ -2,6 +2,7 @@
 
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1MainScreen.h"
+#include "panels/RemotePortPage.h"
 
 #include "core/OptionBindings.h"
 #include "core/Options.h"
@@ -18,7 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 
 #include <array>
 
@@ -39,7 +40,7 @@ class Lr1Page final : public QObject
     Q_DECLARE_TR_FUNCTIONS(Lr1Page)
 
 public:
-    explicit Lr1Page(QFrame *page);
+    explicit Lr1Page(Options &dialog);
     ~Lr1Page() override { setContrastShown({}); }
 
     void retranslate();
@@ -65,15 +66,11 @@ void redrawUnlessHotkeys()
         EA9710RedrawScreen();
 }
 
-Lr1Page::Lr1Page(QFrame *page) : QObject(page)
+Lr1Page::Lr1Page(Options &dialog) : QObject(dialog.frmOptionsRS232Remote)
 {
-    auto *outer = qobject_cast<QVBoxLayout *>(page->layout());
-    if (!outer) {
-        outer = new QVBoxLayout(page);
-        outer->addStretch();
-    }
-    frame = named(new QGroupBox(page), QStringLiteral("frmLR1"));
-    outer->insertWidget(outer->count() - 1, frame);
+    QBoxLayout *column = remotePortPageColumn(dialog);
+    frame = named(new QGroupBox(dialog.frmOptionsRS232Remote), QStringLiteral("frmLR1"));
+    column->insertWidget(column->count() - 1, frame);
     auto *grid = new QGridLayout(frame);
     std::vector<QRadioButton *> buttons;
     for (int i = 0; i < 4; ++i) {
@@ -146,7 +143,7 @@ void buildLr1Page(Options &dialog)
 {
     if (g_page || !dialog.frmOptionsRS232Remote)
         return;
-    g_page = new Lr1Page(dialog.frmOptionsRS232Remote);
+    g_page = new Lr1Page(dialog);
 }
 
 } // namespace
