@@ -1,0 +1,197 @@
+// The LR-1 panel on the simulator's pseudo-terminal, the main window over the offline engine:
+//   bench_panels
+// Prints `name: value` lines:
+//   lr1_key_to_play_us    key bytes (1, 0) written into the pseudo-terminal until the channel's
+//                         PlayButtonDown runs, the median of 200 keys sent at random moments of
+//                         the send queue's 10 ms cycle (goal: under 5,000); `_max` the worst
+//   lr1_redraw_entries    queue entries of a whole main screen (layout 3, eight sounds,
+//                         presets and playlists), lr1_redraw_bytes their bytes
+//   lr1_redraw_wire_ms    those bytes on the wire at 19200 baud, 10 bits a byte
+//   lr1_redraw_panel_ms   from the redraw's call until the simulator holds all of it
+//   lr1_redraw_queue_us   UI-thread time of queueing the redraw, the median of 200
+//   com_tick_max_us       the longest tick of the send queue while it drained the redraws
+#include "BenchStage.h"
+#include "BenchTone.h"
+
+#include "Lr1Simulator.h"
+
+#include "mainwindow/MainForm.h"
+#include "panels/RemotePanels.h"
+#include "panels/lr1/EA9710Display.h"
+#include "panels/lr1/Lr1MainScreen.h"
+
+#include "audio/Playback.h"
+#include "audio/TransportLink.h"
+#include "core/ChannelModel.h"
+#include "core/ComQueue.h"
+#include "platform/serial/SerialPort.h"
+#include "presets/RecentPlaylists.h"
+#include "presets/SceneMemory.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+bool queueEmpty()
+{
+    const ComQueueState &q = globals().comQueue;
+    return q.ComQueueText[q.ComQueueOut].isEmpty();
+}
+
+// Runs the event loop until done() or the time is up.
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    chooseOffscreenPlatform();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!startOfflineStage(dir, "bench_panels"))
+        return 1;
+    lr1sim::Simulator sim;
+    if (!sim.ok()) {
+        std::fprintf(stderr, "bench_panels: no pseudo-terminal\n");
+        return 1;
+    }
+    installPanels();
+    MainForm form;
+    serial::Port *com1 = form.remotePort();
+    if (!com1 || !com1->open(sim.slavePath(), QStringLiteral("19200,N,8,1")).isEmpty()) {
+        std::fprintf(stderr, "bench_panels: the remote port did not open\n");
+        return 1;
+    }
+    settingsStore().setText(SettingKey::ComMode, QStringLiteral("LR-1"));
+    settingsStore().setNumber(SettingKey::LR1_ScreenLayout, 3);
+    seams().panels().remotePanelChosen(true);
+    if (!waitFor(queueEmpty, 10000) || !lr1::EA9710Display().EA9710Online) {
+        std::fprintf(stderr, "bench_panels: the panel did not start\n");
+        return 1;
+    }
+    const QString tone = writeTone(dir.filePath(QStringLiteral("tone.wav")), 5);
+    for (int c = 0; c < 8; ++c) {
+        channelModel().lstSoundlist[c].rows = {
+            {tone, QStringLiteral("A sound name of some length %1").arg(c + 1), false}};
+        form.soundListChanged(c);
+        form.panel(c).lstSoundlist->setCurrentRow(0);
+    }
+    sceneMemory().lbx_SceneMemory.items = {QStringLiteral("Opening"), QStringLiteral("Storm"),
+                                           QStringLiteral("Finale")};
+    sceneMemory().lbx_SceneMemory.ListIndex = 1;
+    AddToPlaylistList(QStringLiteral("/shows/hamlet.lum"), QStringLiteral("hamlet.lum"));
+    waitFor(queueEmpty, 10000);
+
+    // A key to the play.
+    Clock::time_point sentAt;
+    std::vector<double> latencies;
+    QEventLoop loop;
+    transportLink().PlayButtonDown = [&](int c) {
+        latencies.push_back(micros(Clock::now() - sentAt));
+        PlayButtonDown(c);
+        loop.quit();
+    };
+    QRandomGenerator random(35);
+    for (int i = 0; i < 200; ++i) {
+        const std::size_t before = latencies.size();
+        QTimer::singleShot(int(random.bounded(10)), Qt::PreciseTimer, [&] {
+            sentAt = Clock::now();
+            sim.pressKey(1);
+        });
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timeout.start(1000);
+        loop.exec();
+        if (latencies.size() == before) {
+            std::fprintf(stderr, "bench_panels: key %d did not reach the channel\n", i);
+            return 1;
+        }
+        sim.releaseAll();
+        waitFor([] { return !lr1::EA9710Display().EA9710KeyActive[1]; }, 1000);
+        SoundStopImmediate(0);
+        waitFor(queueEmpty, 2000);
+    }
+    resetTransportLink();
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("lr1_key_to_play_us: %.0f\n", latencies[latencies.size() / 2]);
+    std::printf("lr1_key_to_play_us_max: %.0f\n", latencies.back());
+
+    // Whole screens: queued on the UI thread, then paced out by our own timed ticks.
+    QTimer *comTimer = form.findChild<QTimer *>(QStringLiteral("ComTimer"));
+    comTimer->stop();
+    sim.readAvailable();
+    std::vector<double> queueUs;
+    double tickMaxUs = 0;
+    double panelMs = 0;
+    int entries = 0;
+    qint64 bytes = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const Clock::time_point start = Clock::now();
+        form.ComTimer_Timer();
+        tickMaxUs = std::max(tickMaxUs, micros(Clock::now() - start));
+    });
+    for (int run = 0; run < 200; ++run) {
+        const qsizetype linesBefore = sim.lines.size();
+        const qint64 bytesBefore = sim.bytesReceived;
+        const Clock::time_point start = Clock::now();
+        lr1::EA9710RedrawScreen();
+        queueUs.push_back(micros(Clock::now() - start));
+        if (run == 0) {
+            const ComQueueState &q = globals().comQueue;
+            entries = (q.ComQueueIn - q.ComQueueOut + ComQueueState::kRing) % ComQueueState::kRing;
+        }
+        // Only the first few are sent out: the wire is the slow part, the queueing is measured.
+        if (run < 3) {
+            ticker.start(10);
+            if (!waitFor([&] { return sim.lines.size() >= linesBefore + entries; }, 10000)) {
+                std::fprintf(stderr, "bench_panels: the redraw did not reach the panel\n");
+                return 1;
+            }
+            ticker.stop();
+            panelMs = std::max(panelMs, micros(Clock::now() - start) / 1000.0);
+            bytes = sim.bytesReceived - bytesBefore;
+        } else {
+            ClearComQueue();
+        }
+    }
+    std::sort(queueUs.begin(), queueUs.end());
+    std::printf("lr1_redraw_entries: %d\n", entries);
+    std::printf("lr1_redraw_bytes: %lld\n", static_cast<long long>(bytes));
+    std::printf("lr1_redraw_wire_ms: %.0f\n", double(bytes) * 10.0 / 19200.0 * 1000.0);
+    std::printf("lr1_redraw_panel_ms: %.0f\n", panelMs);
+    std::printf("lr1_redraw_queue_us: %.0f\n", queueUs[queueUs.size() / 2]);
+    std::printf("com_tick_max_us: %.0f\n", tickMaxUs);
+    if (!sim.errors.isEmpty())
+        std::fprintf(stderr, "bench_panels: %s\n", qPrintable(sim.errors.first()));
+    com1->close();
+    installPanels(false);
+    return 0;
+}
