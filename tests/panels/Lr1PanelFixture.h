@@ -55,7 +55,13 @@ protected:
     {
         ASSERT_TRUE(port()->open(sim->slavePath(), QStringLiteral("19200,N,8,1")).isEmpty());
         settingsStore().setText(SettingKey::ComMode, QStringLiteral("LR-1"));
-        lr1::EA9710Start(*port());   // TEMP until the remote port's own start lands
+        if (seams().mainWindow().remotePort()) {
+            seams().panels().remotePanelChosen(true);
+            return;
+        }
+        // Until the main window hands its remote port over, the start and the receive event
+        // are played here as the remote page and the window will do them.
+        lr1::EA9710Start(*port());
         QObject::connect(port(), &serial::Port::received, port(), [this] {
             for (const char b : port()->readAll()) {
                 const int code = static_cast<unsigned char>(b);
