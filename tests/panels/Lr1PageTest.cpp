@@ -141,3 +141,33 @@ TEST_F(Lr1Page, AClickRedrawsThePanelExceptOverTheHotkeyScreen)
 }
 
 } // namespace
+
+namespace {
+
+// The please-wait window as the start-up shows it.
+class RecordingWait final : public PleaseWaitSeam
+{
+public:
+    void show(bool progressVisible) override { steps << (progressVisible ? -1 : -2); }
+    void setProgress(int value) override { steps << value; }
+    void hide() override { steps << -3; }
+    QVector<int> steps;
+};
+
+TEST(Lr1StartProgress, TheStartUpWaitsForTheBootScreenOnlyWhenThePanelAnswered)
+{
+    resetGlobals();
+    resetEA9710Display();
+    globals().Language = QStringLiteral("english");
+    RecordingWait wait;
+    seams().install(&wait);
+    EA9710ShowInitProgress();
+    EXPECT_TRUE(wait.steps.isEmpty());
+    EA9710Display().EA9710Online = true;
+    EA9710ShowInitProgress();
+    EXPECT_EQ(wait.steps, (QVector<int>{-1, 0, 25, 50, 75, 100, -3}));
+    EXPECT_EQ(globals().UserMessageText, QStringLiteral("Initializing Remote..."));
+    seams().install(static_cast<PleaseWaitSeam *>(nullptr));
+}
+
+} // namespace
