@@ -50,15 +50,21 @@ protected:
     }
     QTimer *comTimer() const { return form->findChild<QTimer *>(QStringLiteral("ComTimer")); }
 
-    // "Remote LR-1" chosen with the port open on the simulator.
+    // "Remote LR-1" chosen and the port switched on, on the simulator's line, as the operator
+    // does it on the remote page.
     void start()
     {
-        ASSERT_TRUE(port()->open(sim->slavePath(), QStringLiteral("19200,N,8,1")).isEmpty());
-        settingsStore().setText(SettingKey::ComMode, QStringLiteral("LR-1"));
+        SettingsStore &store = settingsStore();
         if (seams().mainWindow().remotePort()) {
-            seams().panels().remotePanelChosen(true);
+            store.setText(SettingKey::ComMode, QStringLiteral("LR-1"));
+            store.setText(SettingKey::ComPort, sim->slavePath());
+            store.setFlag(SettingKey::EnableCom, false);
+            store.setFlag(SettingKey::EnableCom, true);
+            ASSERT_TRUE(port()->isOpen());
             return;
         }
+        ASSERT_TRUE(port()->open(sim->slavePath(), QStringLiteral("19200,N,8,1")).isEmpty());
+        store.setText(SettingKey::ComMode, QStringLiteral("LR-1"));
         // Until the main window hands its remote port over, the start and the receive event
         // are played here as the remote page and the window will do them.
         lr1::EA9710Start(*port());
@@ -96,7 +102,8 @@ protected:
     {
         globals().ComKeyCode = -1;
         keys({255});   // a code no key sends
-        const bool read = QTest::qWaitFor([] { return globals().ComKeyCode == 255; }, 5000);
+        const bool read = QTest::qWaitFor([] { return globals().ComKeyCode == 255; }, 10000);
+        EXPECT_TRUE(read) << "the last code read was " << globals().ComKeyCode;
         globals().ComKeyCode = -1;
         return read;
     }

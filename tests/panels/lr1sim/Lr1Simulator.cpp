@@ -3,10 +3,12 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace lr1sim {
 
@@ -241,9 +243,16 @@ void Simulator::sendBytes(const QByteArray &bytes)
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += n;
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        // The line is full until the program reads: wait for room rather than drop keys.
+        pollfd pfd{m_master, POLLOUT, 0};
+        if (n < 0 && errno == EAGAIN && ::poll(&pfd, 1, 2000) > 0)
+            continue;
+        errors << QStringLiteral("%1 key bytes could not be sent").arg(bytes.size() - done);
+        break;
     }
 }
 
