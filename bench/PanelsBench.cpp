@@ -82,14 +82,17 @@ int main(int argc, char *argv[])
     }
     installPanels();
     MainForm form;
+    // Switched on as the remote page does it: the remote, the port, then enabled.
+    SettingsStore &store = settingsStore();
+    store.setNumber(SettingKey::LR1_ScreenLayout, 3);
+    store.setText(SettingKey::ComMode, QStringLiteral("LR-1"));
+    store.setText(SettingKey::ComPort, sim.slavePath());
+    store.setFlag(SettingKey::EnableCom, true);
     serial::Port *com1 = form.remotePort();
-    if (!com1 || !com1->open(sim.slavePath(), QStringLiteral("19200,N,8,1")).isEmpty()) {
+    if (!com1 || !com1->isOpen()) {
         std::fprintf(stderr, "bench_panels: the remote port did not open\n");
         return 1;
     }
-    settingsStore().setText(SettingKey::ComMode, QStringLiteral("LR-1"));
-    settingsStore().setNumber(SettingKey::LR1_ScreenLayout, 3);
-    seams().panels().remotePanelChosen(true);
     if (!waitFor(queueEmpty, 10000) || !lr1::EA9710Display().EA9710Online) {
         std::fprintf(stderr, "bench_panels: the panel did not start\n");
         return 1;

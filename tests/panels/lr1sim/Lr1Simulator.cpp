@@ -258,12 +258,15 @@ void Simulator::sendBytes(const QByteArray &bytes)
 
 void Simulator::pressKey(int key)
 {
-    sendBytes(QByteArray{char(key), char(0)});
+    // Two bytes: the key's code and the report's end.
+    const char report[] = {char(key), 0};
+    sendBytes(QByteArray(report, 2));
 }
 
 void Simulator::releaseAll()
 {
-    sendBytes(QByteArray{char(109), char(0)});
+    const char report[] = {char(109), 0};
+    sendBytes(QByteArray(report, 2));
 }
 
 void Simulator::closeMaster()
