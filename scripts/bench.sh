@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench_audiolib bench_views bench_midi bench_mtc bench_backup bench_cd >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench_audiolib bench_views bench_midi bench_mtc bench_backup bench_cd bench_ftp >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -67,6 +67,9 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench
 # A 10-minute CD track extracted from a generated image. Goal: memory flat
 # (cd_extract_rss_growth_mb near 0) and many times real time.
 "$dir/bench/bench_cd" | tee "$dir/bench-cd.txt"
+
+# A 200 MB download from the tests' FTP server. Goal: ftp_vs_curl_ratio at most 1.5.
+"$dir/bench/bench_ftp" | tee "$dir/bench-ftp.txt"
 
 # Goal: midi_note_to_play_ms at most one JACK period + 1 ms.
 source "$top/scripts/jackserver.sh"

@@ -1,9 +1,11 @@
 #include "tools/MediaTools.h"
+#include "tools/FtpWindow.h"
 #include "tools/Tools.h"
 
 namespace {
 
 Tools *g_tools = nullptr;
+FTP *g_ftp = nullptr;
 
 } // namespace
 
@@ -57,4 +59,63 @@ void MediaTools::showTools()
 void MediaTools::unloadTools()
 {
     unloadToolsWindow();
+}
+
+FTP *ftpWindow()
+{
+    if (!g_ftp)
+        g_ftp = new FTP;
+    return g_ftp;
+}
+
+FTP *loadedFtpWindow()
+{
+    return g_ftp;
+}
+
+void unloadFtpWindow()
+{
+    FTP *window = g_ftp;
+    g_ftp = nullptr;
+    if (!window)
+        return;
+    if (window->busy()) {
+        // A request still unwinds inside the window's own wait: it goes once that is over.
+        window->cancelTransfer();
+        window->deleteLater();
+        return;
+    }
+    delete window;
+}
+
+void MediaTools::showFirstFtpTab()
+{
+    ftpWindow()->showFirstTab();
+}
+
+void MediaTools::ftpSitesChanged()
+{
+    if (g_ftp)
+        g_ftp->fillSiteList();
+}
+
+bool MediaTools::ftpWindowVisible() const
+{
+    return g_ftp && g_ftp->isVisible();
+}
+
+void MediaTools::unloadFtp()
+{
+    unloadFtpWindow();
+}
+
+QStringList MediaTools::previewSoundFiles(const QString &startFolder)
+{
+    return ftpWindow()->chooseSoundFiles(startFolder);
+}
+
+void MediaTools::setPreviewLevel(int volume)
+{
+    if (g_ftp)
+        g_ftp->setPreviewLevel(volume);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Seams.h"
 
+class FTP;
 class Tools;
 
 // The media tools' side of the seam: what the main window, the playlist commands and the
@@ -14,6 +15,13 @@ public:
     void releaseCdDrive() override;
     void showTools() override;
     void unloadTools() override;
+    // The file window.
+    void showFirstFtpTab() override;
+    void ftpSitesChanged() override;
+    bool ftpWindowVisible() const override;
+    void unloadFtp() override;
+    QStringList previewSoundFiles(const QString &startFolder) override;
+    void setPreviewLevel(int volume) override;
 };
 
 // The one Tools window, created hidden on first use (the program creates it at start).
@@ -22,3 +30,10 @@ Tools *toolsWindow();
 Tools *loadedToolsWindow();
 // The program ends: the window goes (after a running backup or restore has stopped).
 void unloadToolsWindow();
+
+// The one file window (FTP), created hidden on first use.
+FTP *ftpWindow();
+// The window when loaded, else nullptr.
+FTP *loadedFtpWindow();
+// The program ends: a transfer is cancelled and the session closed, then the window goes.
+void unloadFtpWindow();

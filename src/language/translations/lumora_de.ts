@@ -101,6 +101,172 @@
     </message>
 </context>
 <context>
+    <name>FTP</name>
+    <message>
+        <source>File Management</source>
+        <translation>Dateiverwaltung</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Lokal</translation>
+    </message>
+    <message>
+        <source>File Name:</source>
+        <translation>Dateiname:</translation>
+    </message>
+    <message>
+        <source>File Type:</source>
+        <translation>Dateityp:</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbruch</translation>
+    </message>
+    <message>
+        <source>FTP List:</source>
+        <translation>FTP Liste:</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Start Transfer</source>
+        <translation>Transfer starten</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorhören</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Sound files (*.%1)</source>
+        <translation>Sound Dateien (*.%1)</translation>
+    </message>
+    <message>
+        <source> FTP Error!</source>
+        <translation> FTP Fehler!</translation>
+    </message>
+    <message>
+        <source>Password for %1 on %2:</source>
+        <translation>Passwort für %1 auf %2:</translation>
+    </message>
+    <message>
+        <source>FTP Log-in</source>
+        <translation>FTP Anmeldung</translation>
+    </message>
+    <message>
+        <source>Unsafe file name from the server: </source>
+        <translation>Unzulässiger Dateiname vom Server: </translation>
+    </message>
+    <message>
+        <source> Login incorrect </source>
+        <translation> Anmeldung nicht korrekt </translation>
+    </message>
+    <message>
+        <source> No connection to FTP-Server </source>
+        <translation> Keine Verbindung zum FTP-Server </translation>
+    </message>
+    <message>
+        <source> Connect to FTP-Server failed</source>
+        <translation> Verbindung zum FTP-Server konnte nicht hergestellt werden </translation>
+    </message>
+    <message>
+        <source> The username/password provided is invalid, aborting </source>
+        <translation> Der verwendete Benutzername/Passwort ist falsch, Abbruch </translation>
+    </message>
+    <message>
+        <source> Already connected to the FTP-Server </source>
+        <translation> Bereits mit dem FTP-Server verbunden </translation>
+    </message>
+    <message>
+        <source> Could not access file. </source>
+        <translation> Kein Zugriff auf diese Datei. </translation>
+    </message>
+    <message>
+        <source>The file is already in use on the server or on your PC!</source>
+        <translation>Die Datei wird auf dem Server oder auf ihrem PC bereits benutzt!</translation>
+    </message>
+    <message>
+        <source>Error </source>
+        <translation>Fehler </translation>
+    </message>
+    <message>
+        <source>reported in module &apos;</source>
+        <translation>gemeldet in Modul &apos;</translation>
+    </message>
+    <message>
+        <source> Server not online </source>
+        <translation> Keine Verbindung zum Server </translation>
+    </message>
+    <message>
+        <source>Can&apos;t download folders </source>
+        <translation>Ordner können nicht übertragen werden </translation>
+    </message>
+    <message>
+        <source>Unsafe file name: </source>
+        <translation>Unzulässiger Dateiname: </translation>
+    </message>
+    <message>
+        <source>Transfer cancelled</source>
+        <translation>Übertragung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Drive/Path error!</source>
+        <translation>Laufwerk/Pfad Fehler!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Error while loading:</source>
+        <translation>Fehler beim Laden von:</translation>
+    </message>
+</context>
+<context>
+    <name>FileRename</name>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>This filename already exists on your local drive! Select [Overwrite] to overwrite the file or type a new name for the file and select [Rename] or select [Cancel] to skip the transfer !</source>
+        <translation>Eine Datei mit diesem Namen existiert bereits! Wählen Sie [Überschreiben] um die Datei zu überschreiben oder geben Sie einen neuen Namen ein und wählen Sie [Umbenennen] oder wählen Sie [Abbruch] um die Übertragung abzubrechen !</translation>
+    </message>
+    <message>
+        <source>File already exists...</source>
+        <translation>Datei existiert bereits...</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Überschreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Rename</source>
+        <translation>&amp;Umbenennen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbruch</translation>
+    </message>
+</context>
+<context>
     <name>GpioLines</name>
     <message>
         <source>No access to GPI/O USB device!</source>

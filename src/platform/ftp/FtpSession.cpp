@@ -249,8 +249,9 @@ struct Session::State
             e.number = kReplyBase + int(reply);
         } else {
             e.number = kLibraryBase + int(rc);
+            // A transfer cut short (the server or the line went away) ends the session too.
             lost = rc == CURLE_GOT_NOTHING || rc == CURLE_SEND_ERROR || rc == CURLE_RECV_ERROR
-                || rc == CURLE_FTP_WEIRD_SERVER_REPLY;
+                || rc == CURLE_FTP_WEIRD_SERVER_REPLY || rc == CURLE_PARTIAL_FILE;
         }
         // A session the server ended is over: the window shows it as such and Connect works.
         if (lost)

@@ -129,6 +129,16 @@ std::optional<QString> QtUi::inputBox(const QString &prompt, const QString &titl
     return text;
 }
 
+std::optional<QString> QtUi::passwordBox(const QString &prompt, const QString &title,
+                                        QWidget *owner)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, title, prompt, QLineEdit::Password, {}, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 std::optional<FileChoice> QtUi::openFile(const FileDialog &dialog, bool multiple, QWidget *owner)
 {
     QFileDialog *box = makeFileDialog(dialog, owner);

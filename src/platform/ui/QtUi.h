@@ -11,6 +11,8 @@ public:
     Answer message(const Message &message, QWidget *owner) override;
     std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                     const QString &defaultText, QWidget *owner) override;
+    std::optional<QString> passwordBox(const QString &prompt, const QString &title,
+                                       QWidget *owner) override;
     std::optional<FileChoice> openFile(const FileDialog &dialog, bool multiple,
                                        QWidget *owner) override;
     std::optional<FileChoice> saveFile(const FileDialog &dialog, QWidget *owner) override;

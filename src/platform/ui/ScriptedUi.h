@@ -23,6 +23,7 @@ public:
     std::vector<FileDialog> fileDialogs; // open and save dialogs as asked, in order
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> inputs;
+    std::deque<std::optional<QString>> passwords; // answers to the masked question
     std::deque<std::optional<FileChoice>> files;
     std::deque<std::optional<QString>> folders;
     std::deque<std::optional<QFont>> fonts;
@@ -54,6 +55,11 @@ public:
     {
         prompts.push_back(prompt);
         return take(inputs);
+    }
+    std::optional<QString> passwordBox(const QString &prompt, const QString &, QWidget *) override
+    {
+        prompts.push_back(prompt);
+        return take(passwords);
     }
     std::optional<FileChoice> openFile(const FileDialog &d, bool, QWidget *) override
     {

@@ -64,6 +64,10 @@ public:
     // The text typed, or nothing when the operator cancels.
     virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
                                             const QString &defaultText, QWidget *owner = nullptr) = 0;
+    // The same with the typed characters hidden (a password); nothing on Cancel. The answer
+    // is the caller's to keep or forget: the service keeps no copy.
+    virtual std::optional<QString> passwordBox(const QString &prompt, const QString &title,
+                                               QWidget *owner = nullptr) = 0;
     virtual std::optional<FileChoice> openFile(const FileDialog &dialog, bool multiple,
                                                QWidget *owner = nullptr) = 0;
     virtual std::optional<FileChoice> saveFile(const FileDialog &dialog, QWidget *owner = nullptr) = 0;

@@ -1,10 +1,9 @@
 #include "platform/ftp/FtpClient.h"
 
-#include "support/TestEnv.h"
+#include "support/FtpServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -19,14 +18,8 @@ TEST(FtpClient, ProgressComesBackOnTheUiThreadAndACancelLeavesNoFile)
     QTemporaryDir remote;
     QTemporaryDir local;
     writeFileBytes(remote.filePath(QStringLiteral("long.wav")), QByteArray(2000000, 'x'));
-    QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"),
-        {fixturePath(QStringLiteral("ftp/server.py")), QStringLiteral("--root"), remote.path(),
-            QStringLiteral("--throttle"), QStringLiteral("500000")});
-    QByteArray out;
-    while (!out.contains('\n') && server.waitForReadyRead(10000))
-        out += server.readAllStandardOutput();
-    const int port = out.mid(5).trimmed().toInt();
+    FtpServer server(remote.path(), {QStringLiteral("--throttle"), QStringLiteral("500000")});
+    const int port = server.port();
     ASSERT_GT(port, 0);
 
     ftp::Client client;
@@ -55,8 +48,6 @@ TEST(FtpClient, ProgressComesBackOnTheUiThreadAndACancelLeavesNoFile)
     EXPECT_GT(reports, 0);
     EXPECT_TRUE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(status.contains(QStringLiteral("PASS ****")));
-    server.kill();
-    server.waitForFinished();
 }
 
 } // namespace

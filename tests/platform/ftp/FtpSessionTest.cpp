@@ -1,52 +1,19 @@
 #include "platform/ftp/Ftp.h"
 
-#include "support/TestEnv.h"
+#include "support/FtpServer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The tests' FTP server (tests/fixtures/ftp/server.py) on 127.0.0.1 and a free port, serving
-// root. Debian's own Python carries pyftpdlib; the first python3 on PATH may not.
-class FtpServer
+ftp::Login loginTo(const FtpServer &server, const QString &password = QStringLiteral("secret"))
 {
-public:
-    explicit FtpServer(const QString &root, const QStringList &extra = {})
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-            QStringList{fixturePath(QStringLiteral("ftp/server.py")), QStringLiteral("--root"), root}
-                + extra);
-        // Waits for the line the server prints once it listens; no guessing with sleeps.
-        QByteArray out;
-        while (!out.contains('\n') && m_process.waitForReadyRead(10000))
-            out += m_process.readAllStandardOutput();
-        if (out.startsWith("PORT "))
-            m_port = out.mid(5).trimmed().toInt();
-    }
-    ~FtpServer() { stop(); }
-    void stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    int port() const { return m_port; }
-    ftp::Login login(const QString &password = QStringLiteral("secret")) const
-    {
-        return ftp::Login{QStringLiteral("127.0.0.1"), m_port, QStringLiteral("show"), password};
-    }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
+    return ftp::Login{QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("show"), password};
+}
 
 QByteArray pattern(int size)
 {
@@ -84,7 +51,7 @@ protected:
 
 TEST_F(FtpSessionTest, LogsInListsAndKeepsThePasswordOutOfEveryLine)
 {
-    ASSERT_FALSE(m_session.connect(m_server->login()));
+    ASSERT_FALSE(m_session.connect(loginTo(*m_server)));
     EXPECT_TRUE(m_session.isConnected());
     EXPECT_TRUE(m_session.systemReply().startsWith(u"UNIX")) << m_session.systemReply().toStdString();
     EXPECT_EQ(m_session.loginFolder(), u"/");
@@ -103,7 +70,7 @@ TEST_F(FtpSessionTest, LogsInListsAndKeepsThePasswordOutOfEveryLine)
         EXPECT_FALSE(line.contains(u"secret")) << line.toStdString();
 
     // A second connect is refused as such; QUIT ends the session.
-    const auto again = m_session.connect(m_server->login());
+    const auto again = m_session.connect(loginTo(*m_server));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->number, ftp::kAlreadyConnected);
     m_session.disconnect();
@@ -120,7 +87,7 @@ TEST_F(FtpSessionTest, LogsInListsAndKeepsThePasswordOutOfEveryLine)
 
 TEST_F(FtpSessionTest, FailuresCarryTheWindowsNumbers)
 {
-    const auto wrong = m_session.connect(m_server->login(QStringLiteral("wrong-pass")));
+    const auto wrong = m_session.connect(loginTo(*m_server, QStringLiteral("wrong-pass")));
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->number, ftp::kLoginIncorrect);
     EXPECT_FALSE(m_session.isConnected());
@@ -129,7 +96,7 @@ TEST_F(FtpSessionTest, FailuresCarryTheWindowsNumbers)
         EXPECT_FALSE(line.contains(u"wrong-pass")) << line.toStdString();
 
     // The right password works on the same session afterwards.
-    ASSERT_FALSE(m_session.connect(m_server->login()));
+    ASSERT_FALSE(m_session.connect(loginTo(*m_server)));
     qint64 size = 0;
     ASSERT_FALSE(m_session.size(QStringLiteral("/01 intro.wav"), size));
     EXPECT_EQ(size, 300000);
@@ -167,7 +134,7 @@ TEST_F(FtpSessionTest, FailuresCarryTheWindowsNumbers)
 
 TEST_F(FtpSessionTest, DownloadIsByteIdenticalAndReplacesTheOldFileOnlyWhenComplete)
 {
-    ASSERT_FALSE(m_session.connect(m_server->login()));
+    ASSERT_FALSE(m_session.connect(loginTo(*m_server)));
     const QString target = m_local.filePath(QStringLiteral("scene.wav"));
     std::vector<ftp::Progress> steps;
     ASSERT_FALSE(m_session.download(QStringLiteral("/Act 2/scene #1.wav"), target,
@@ -200,7 +167,7 @@ TEST_F(FtpSessionTest, AServerLostMidTransferLeavesTheOldFileAndConnectWorksAgai
 {
     m_server = std::make_unique<FtpServer>(m_remote.path(),
         QStringList{QStringLiteral("--throttle"), QStringLiteral("65536")});
-    ASSERT_FALSE(m_session.connect(m_server->login()));
+    ASSERT_FALSE(m_session.connect(loginTo(*m_server)));
     const QString target = m_local.filePath(QStringLiteral("intro.wav"));
     writeFileBytes(target, "old take");
     const auto lost = m_session.download(QStringLiteral("/01 intro.wav"), target,
@@ -218,7 +185,7 @@ TEST_F(FtpSessionTest, AServerLostMidTransferLeavesTheOldFileAndConnectWorksAgai
     EXPECT_TRUE(m_session.list(QString(), lines));
     EXPECT_FALSE(m_session.isConnected());
     m_server = std::make_unique<FtpServer>(m_remote.path());
-    ASSERT_FALSE(m_session.connect(m_server->login()));
+    ASSERT_FALSE(m_session.connect(loginTo(*m_server)));
     ASSERT_FALSE(m_session.download(QStringLiteral("/01 intro.wav"), target, {}));
     EXPECT_EQ(fileBytes(target), pattern(300000));
 }
@@ -229,7 +196,7 @@ TEST_F(FtpSessionTest, AStalledServerIsAnErrorNotAFrozenWindow)
     m_server = std::make_unique<FtpServer>(m_remote.path(),
         QStringList{QStringLiteral("--stall-after"), QStringLiteral("1000")});
     m_session.setStallSeconds(1);
-    ASSERT_FALSE(m_session.connect(m_server->login()));
+    ASSERT_FALSE(m_session.connect(loginTo(*m_server)));
     const QString target = m_local.filePath(QStringLiteral("intro.wav"));
     writeFileBytes(target, "old take");
     qint64 seen = 0;
