@@ -239,6 +239,12 @@ int channelOfStream(StreamHandle stream)
     return stream == 0 || it == streams.end() ? -1 : int(it - streams.begin());
 }
 
+std::function<void(const audiolib::Event &)> &otherStreamEvents()
+{
+    static std::function<void(const audiolib::Event &)> handler;
+    return handler;
+}
+
 // "m:ss.mmm" of a position in seconds.
 QString minutesText(double seconds)
 {
@@ -251,9 +257,21 @@ QString minutesText(double seconds)
 
 } // namespace
 
+void setOtherStreamEventHandler(std::function<void(const audiolib::Event &)> handler)
+{
+    otherStreamEvents() = std::move(handler);
+}
+
 void LMA__HandleEvent(const audiolib::Event &event)
 {
     using audiolib::EventType;
+    // A stream no channel plays: a freed channel's (whose events its owner drops) or another
+    // player's, which decides for itself.
+    if (event.stream != 0 && channelOfStream(event.stream) < 0) {
+        if (const auto &other = otherStreamEvents())
+            other(event);
+        return;
+    }
     if (event.type == EventType::DeviceLost) {
         // Its channels stall until it is back; the show runs on with the others.
         AddDebugMessage(QStringLiteral("LMA: Audio device lost: ") + listedDeviceName(event.device),

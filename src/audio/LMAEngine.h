@@ -130,6 +130,10 @@ void resetLMAEngine();
 audiolib::AudioLib *audioLib();
 void setAudioLib(std::unique_ptr<audiolib::AudioLib> library);
 
+// Receives the events of streams that no channel plays (the CD player's own stream), on the UI
+// thread in the order they happened; an empty function stops them.
+void setOtherStreamEventHandler(std::function<void(const audiolib::Event &)> handler);
+
 // What "end the program at once" does when the engine cannot run (wrong library version, no
 // output device). The program installs one that terminates; without one the engine only stops
 // its start, so tests can watch it.

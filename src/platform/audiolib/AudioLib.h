@@ -140,12 +140,15 @@ struct DeviceCaps
 
 enum class PlayState { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 
+inline constexpr int kFileStream = 0;
+inline constexpr int kSourceStream = 1; // fed by a SampleSource (an audio CD track)
+
 struct ChannelInfo
 {
     int rate = 0;            // the file's own sample rate, Hz
     int channels = 0;        // the file's channel count
     std::uint32_t flags = 0; // the stream's flags
-    int type = 0;            // 0 = file stream
+    int type = 0;            // kFileStream or kSourceStream
     int bits = 0;            // resolution the file stores its samples in (0 = compressed/unknown)
 };
 
@@ -191,6 +194,10 @@ enum class EventType {
     EventsWaited,
     // The device ran dry: it plays on at a longer latency, `count` ms. stream/mark 0.
     LatencyRaised,
+    // The stream's sample source could not be read from `position` (bytes) on: the stream
+    // ends there, and this comes when it has played up to there, in place of its End marks.
+    // Once per stream.
+    ReadError,
 };
 
 struct Event
@@ -203,6 +210,23 @@ struct Event
     int device = 0;
     std::uint64_t count = 0;   // CommandsWaited, EventsWaited
     std::int64_t position = 0; // Damaged
+};
+
+// ---- sample sources ------------------------------------------------------------------------
+
+// Sound that is not a file: 16-bit interleaved samples from a device (an audio CD track). The
+// library reads it on a thread of its own, so a slow or failing source never holds up the
+// decoding of other streams; read() and seek() are called on that thread only.
+class SampleSource
+{
+public:
+    virtual ~SampleSource() = default;
+    virtual int rate() const = 0;
+    virtual int channels() const = 0; // 1 or 2
+    virtual std::int64_t lengthFrames() const = 0;
+    // Up to `maxFrames` frames into `out`: fewer only at the end, -1 when reading failed.
+    virtual int read(std::int16_t *out, int maxFrames) = 0;
+    virtual bool seek(std::int64_t frame) = 0;
 };
 
 // ---- the library ---------------------------------------------------------------------------
@@ -250,6 +274,18 @@ public:
     // decodes its first block. `flags`: Flag::kLoop, Flag::kFloat, one speaker pair.
     virtual Result<StreamHandle> createFileStream(int device, const std::string &path,
                                                   std::uint32_t flags) = 0;
+    // A stream fed by `source`, otherwise as a file stream: positions in bytes of 16-bit
+    // samples at the source's rate, attributes, marks, level. Its first block is read before
+    // this returns.
+    virtual Result<StreamHandle> createSourceStream(int device,
+                                                    std::unique_ptr<SampleSource> source,
+                                                    std::uint32_t flags)
+    {
+        (void)device;
+        (void)source;
+        (void)flags;
+        return {ErrorCode::NotAvailable};
+    }
     virtual Status freeStream(StreamHandle stream) = 0;
     // Decodes ahead now, up to `ms` of sound (bounded by the buffer), so play starts at once.
     virtual Status preBuffer(StreamHandle stream, int ms) = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/Decoder.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,32 +23,32 @@ namespace audiolib {
 // reader, so FFmpeg never opens a URL, device or pipe; only the sound formats the library offers
 // are probed. Not thread-safe: one thread at a time (the decoder thread, or the UI thread while it
 // holds the stream's lock).
-class FileDecoder
+class FileDecoder final : public Decoder
 {
 public:
     // `outRate`: rate of the frames read() returns; 0 = the file's own.
     static Result<std::unique_ptr<FileDecoder>> open(const std::string &path, int outRate = 0);
-    ~FileDecoder();
+    ~FileDecoder() override;
 
-    int rate() const { return m_rate; } // the file's
-    int outRate() const { return m_outRate; }
-    int fileChannels() const { return m_fileChannels; }
-    int channels() const { return m_channels; } // of the decoded samples: 1 or 2
-    int bits() const { return m_bits; }
+    int rate() const override { return m_rate; } // the file's
+    int outRate() const override { return m_outRate; }
+    int fileChannels() const override { return m_fileChannels; }
+    int channels() const override { return m_channels; } // of the decoded samples: 1 or 2
+    int bits() const override { return m_bits; }
     // Frames in the file: the container's figure until the end was decoded, then exact.
-    std::int64_t lengthFrames() const { return m_length; }
+    std::int64_t lengthFrames() const override { return m_length; }
     // Frames (at outRate) read since the last seek.
     std::int64_t position() const { return m_position; }
     bool atEnd() const { return m_atEnd; }
     // File frame where decoding first met damaged data (skipped, the sound goes on after it);
     // -1 while none was met.
-    std::int64_t damagedAt() const { return m_damagedAt; }
+    std::int64_t damagedAt() const override { return m_damagedAt; }
 
     // Decodes up to `maxFrames` frames (at outRate) into `out`; fewer only at the end.
     // -1 when the decoder failed (the stream then ends there).
-    int read(float *out, int maxFrames);
+    int read(float *out, int maxFrames) override;
     // Continues at exactly file frame `frame` (decoding from the nearest earlier seek point).
-    Status seek(std::int64_t frame);
+    Status seek(std::int64_t frame) override;
 
 private:
     FileDecoder() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/FileDecoder.h"
 #include "platform/audiolib/Gain.h"
+#include "platform/audiolib/SourceDecoder.h"
 #include "platform/audiolib/StreamInsert.h"
 
 #include <samplerate.h>
@@ -36,6 +37,31 @@ Stream::~Stream()
 Result<StreamHandle> Library::createFileStream(int device, const std::string &path,
                                                std::uint32_t flags)
 {
+    return createStream(device, flags, kFileStream, [&](int rate) -> Result<DecoderPtr> {
+        auto decoder = FileDecoder::open(path, rate);
+        if (!decoder)
+            return decoder.error();
+        return DecoderPtr(std::move(decoder.value()));
+    });
+}
+
+Result<StreamHandle> Library::createSourceStream(int device, std::unique_ptr<SampleSource> source,
+                                                 std::uint32_t flags)
+{
+    return createStream(device, flags, kSourceStream, [&](int rate) -> Result<DecoderPtr> {
+        // Offline devices wait for the source as they render, so the result is exact.
+        auto decoder = SourceDecoder::open(std::move(source), rate, m_offline,
+                                           m_offline ? -1 : m_worker.wakeFd());
+        if (!decoder)
+            return decoder.error();
+        decoder.value()->waitFor(kFirstBlockFrames);
+        return DecoderPtr(std::move(decoder.value()));
+    });
+}
+
+Result<StreamHandle> Library::createStream(int device, std::uint32_t flags, int type,
+                                           const std::function<Result<DecoderPtr>(int)> &open)
+{
     collectGarbage();
     const DeviceInfo *info = entry(device);
     Hardware *hardware = hardwareOf(device);
@@ -62,13 +88,14 @@ Result<StreamHandle> Library::createFileStream(int device, const std::string &pa
     if (streams >= kMaxStreamsPerDevice)
         return done(Result<StreamHandle>(ErrorCode::Memory, "too many streams on " + info->name));
 
-    auto decoder = FileDecoder::open(path, hardware->rate);
+    auto decoder = open(hardware->rate);
     if (!decoder)
         return done(Result<StreamHandle>(decoder.error()));
 
     auto stream = std::make_unique<Stream>();
     Stream &s = *stream;
     s.decoder = std::move(decoder.value());
+    s.type = type;
     s.handle = m_nextHandle++;
     s.device = device;
     s.hardware = m_entryHardware[static_cast<std::size_t>(device - 1)];
@@ -227,6 +254,7 @@ Result<ChannelInfo> Library::channelInfo(StreamHandle handle) const
     info.channels = stream->fileChannels;
     info.flags = stream->createFlags | (stream->loop.load() ? Flag::kLoop : 0);
     info.bits = stream->bits;
+    info.type = stream->type;
     return done(Result<ChannelInfo>(info));
 }
 

@@ -94,6 +94,8 @@ public:
 
     Result<StreamHandle> createFileStream(int device, const std::string &path,
                                           std::uint32_t flags) override;
+    Result<StreamHandle> createSourceStream(int device, std::unique_ptr<SampleSource> source,
+                                            std::uint32_t flags) override;
     Status freeStream(StreamHandle stream) override;
     Status preBuffer(StreamHandle stream, int ms) override;
     Result<ChannelInfo> channelInfo(StreamHandle stream) const override;
@@ -145,6 +147,10 @@ private:
         return status;
     }
 
+    using DecoderPtr = std::unique_ptr<Decoder>;
+    // A stream of `type` on the device, its decoder opened by `open` at the device's rate.
+    Result<StreamHandle> createStream(int device, std::uint32_t flags, int type,
+                                      const std::function<Result<DecoderPtr>(int rate)> &open);
     const DeviceInfo *entry(int device) const;
     Hardware *hardwareOf(int device) const;
     Stream *find(StreamHandle handle) const;

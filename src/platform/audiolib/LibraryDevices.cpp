@@ -339,8 +339,20 @@ void Library::takeEvents() const
         while (auto event = hardware->mixer->nextEvent())
             m_pendingEvents.push_back(*event);
     }
-    // The decoder side tells of damage through the stream (it has no queue of its own).
+    // The decoder side tells of damage and read errors through the stream (it has no queue of
+    // its own).
     for (const auto &[handle, stream] : m_streams) {
+        // Told once the stream has played up to the failure, as its end would be.
+        if (const std::int64_t at = stream->readFailedAt.load(std::memory_order_acquire);
+            at >= 0 && !stream->readErrorReported && ended(*stream)) {
+            stream->readErrorReported = true;
+            Event event;
+            event.type = EventType::ReadError;
+            event.stream = handle;
+            event.device = stream->device;
+            event.position = at * frameBytes(*stream);
+            m_pendingEvents.push_back(event);
+        }
         const std::int64_t frame = stream->damagedAt.load(std::memory_order_acquire);
         if (frame < 0 || stream->damageReported)
             continue;
@@ -377,6 +389,10 @@ bool Library::wanted(const Event &event)
         return false;
     if (event.mark == 0)
         return true;
+    // A source that failed ended its stream early: that is its read error, not its end.
+    if (event.type == EventType::End &&
+        stream->readFailedAt.load(std::memory_order_acquire) >= 0)
+        return false;
     const auto it = std::find(stream->liveMarks.begin(), stream->liveMarks.end(), event.mark);
     if (it == stream->liveMarks.end())
         return false;

@@ -1,6 +1,6 @@
 #include "platform/audiolib/Producer.h"
 
-#include "platform/audiolib/FileDecoder.h"
+#include "platform/audiolib/Decoder.h"
 #include "platform/audiolib/Stream.h"
 
 #include <algorithm>
@@ -14,12 +14,20 @@ constexpr std::int64_t kDecodeChunk = 8192; // frames per pass and stream on the
 // How long a pass waits before it tries again a stream the UI thread was seeking (and how often
 // the thread looks without an eventfd).
 constexpr int kRetryMs = 5;
+
+// The decoder side has something to tell (it has no queue of its own).
+void wakeUi(const Stream &stream)
+{
+    const std::uint64_t one = 1;
+    if (stream.wakeFd >= 0) [[maybe_unused]]
+        ssize_t ignored = ::write(stream.wakeFd, &one, sizeof one);
+}
 } // namespace
 
 std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_t budget)
 {
     SampleRing &ring = stream.rings[static_cast<std::size_t>(index)];
-    FileDecoder &decoder = *stream.decoder;
+    Decoder &decoder = *stream.decoder;
     std::int64_t total = 0;
     std::int64_t passFrames = -1; // frames of the current loop pass; 0 = an empty file
     while (total < budget) {
@@ -47,9 +55,7 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
         if (!stream.damageNoted && decoder.damagedAt() >= 0) {
             stream.damageNoted = true;
             stream.damagedAt.store(decoder.damagedAt(), std::memory_order_release);
-            const std::uint64_t one = 1;
-            if (stream.wakeFd >= 0) [[maybe_unused]]
-                ssize_t ignored = ::write(stream.wakeFd, &one, sizeof one);
+            wakeUi(stream);
         }
         if (got > 0) {
             ring.written.store(written + static_cast<std::uint64_t>(got),
@@ -60,7 +66,14 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
         }
         if (got == want)
             continue;
+        if (got >= 0 && decoder.waiting())
+            break; // a source on its own thread has not delivered more yet
         // The end of the file (or a decoding error, which ends the sound there).
+        if (const std::int64_t at = decoder.readFailedAt();
+            at >= 0 && stream.readFailedAt.load(std::memory_order_relaxed) < 0) {
+            stream.readFailedAt.store(at, std::memory_order_release);
+            wakeUi(stream);
+        }
         const std::int64_t next = stream.loopStart.load(std::memory_order_relaxed);
         if (!ring.ends.push(RingEnd{written + static_cast<std::uint64_t>(std::max(got, 0)), next}))
             break;

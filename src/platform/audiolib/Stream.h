@@ -14,7 +14,7 @@ typedef struct SRC_STATE_tag SRC_STATE;
 
 namespace audiolib {
 
-class FileDecoder;
+class Decoder;
 
 // Where a stretch reached the end of the file (ring count), and the file frame its sound goes
 // on with when the stream loops: the loop start in force when the end was decoded.
@@ -113,6 +113,7 @@ struct Stream
 
     // Fixed at creation.
     StreamHandle handle = 0;
+    int type = kFileStream;
     int device = 0;      // list number it was created on
     int hardware = -1;   // index of the hardware device it plays on
     int firstOutput = 0; // output of the hardware device where its pair starts
@@ -130,7 +131,7 @@ struct Stream
 
     // Decoder side, under producerMutex (the decoder thread, or the UI thread seeking).
     std::mutex producerMutex;
-    std::unique_ptr<FileDecoder> decoder;
+    std::unique_ptr<Decoder> decoder;
     bool waitingAtEnd = false; // ended without looping; goes on if the loop flag comes
     bool damageNoted = false;  // damagedAt is set
     std::int64_t wrapFrame = 0; // where the next pass begins (the loop start at the end)
@@ -152,6 +153,7 @@ struct Stream
     std::atomic<bool> stalled{false};
     std::atomic<bool> lost{false}; // its device went away
     std::atomic<std::int64_t> damagedAt{-1}; // file frame where the decoder met damage
+    std::atomic<std::int64_t> readFailedAt{-1}; // frame where its source failed; it ended there
 
     // Callback side.
     struct Mix
@@ -196,6 +198,7 @@ struct Stream
     std::vector<MarkSlot> markSlots;   // alongside liveMarks: set again when a device returns
     StreamInsert *uiInsert = nullptr;
     bool damageReported = false;
+    bool readErrorReported = false;
 };
 
 } // namespace audiolib

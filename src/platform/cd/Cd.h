@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+namespace audiolib {
+class SampleSource;
+}
+
 // Audio CD drives: no libcdio type above this layer.
 namespace cd {
 
@@ -80,7 +84,7 @@ public:
     TrackReader(Drive &drive, const Track &track);
 
     // Bytes placed in `buffer` (up to `maxBytes`), 0 at the end of the track, -1 on a read
-    // failure or a track that cannot be read (data, broken length).
+    // failure (until the next seek) or a track that cannot be read (data, broken length).
     std::int64_t read(char *buffer, std::int64_t maxBytes);
     bool seek(std::int64_t bytePosition);
     std::int64_t position() const { return m_position; }
@@ -97,5 +101,11 @@ private:
     std::int64_t m_position = 0;
     bool m_failed = false;
 };
+
+// An audio track as a sample source of the audio library: 16-bit stereo at 44100 Hz, read from
+// `drive`, which the source owns (a drive of its own, since the library reads it on its own
+// thread). A track that cannot be read gives a source whose first read fails.
+std::unique_ptr<audiolib::SampleSource> trackSource(std::unique_ptr<Drive> drive,
+                                                    const Track &track);
 
 } // namespace cd

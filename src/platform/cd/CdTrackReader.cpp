@@ -14,8 +14,11 @@ TrackReader::TrackReader(Drive &drive, const Track &track)
 
 bool TrackReader::seek(std::int64_t bytePosition)
 {
-    if (m_failed || bytePosition < 0 || bytePosition > length())
+    const bool readable = m_track.valid && m_track.kind == TrackKind::Audio;
+    if (!readable || bytePosition < 0 || bytePosition > length())
         return false;
+    // A damaged stretch fails its reads; elsewhere on the disc reading goes on.
+    m_failed = false;
     m_position = bytePosition;
     m_block.clear();
     return true;

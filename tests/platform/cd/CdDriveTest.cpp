@@ -134,6 +134,12 @@ TEST_F(CdDriveTest, ACutImageFailsTheReadAfterBoundedRetriesAndItsBrokenTrackIsN
     EXPECT_TRUE(got == image.tracks[0].left(got.size()));
     QByteArray one(kSector, Qt::Uninitialized);
     EXPECT_EQ(reader.read(one.data(), kSector), -1);
+    // A seek back to where the disc is whole reads again (a player restarting the track); the
+    // broken track never.
+    ASSERT_TRUE(reader.seek(kSector));
+    EXPECT_EQ(reader.read(one.data(), kSector), kSector);
+    EXPECT_TRUE(one == image.tracks[0].mid(kSector, kSector));
+    EXPECT_FALSE(cd::TrackReader(drive, tracks[1]).seek(0));
 
     // A scripted failure shows the attempts per block are bounded.
     ScriptedCdDrive scripted(
