@@ -1,4 +1,5 @@
 #include "tools/MediaTools.h"
+#include "tools/CdPage.h"
 #include "tools/FtpWindow.h"
 #include "tools/Tools.h"
 
@@ -11,8 +12,10 @@ FTP *g_ftp = nullptr;
 
 Tools *toolsWindow()
 {
-    if (!g_tools)
+    if (!g_tools) {
         g_tools = new Tools;
+        g_tools->setCdPage(new CdPage(*g_tools)); // the window owns it
+    }
     return g_tools;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/Tools.h"
 #include "tools/ToolsCdPage.h"
+#include "tools/ToolsWidgets.h"
 
 #include "core/Diagnostics.h"
 #include "core/Helpers.h"
@@ -26,18 +27,8 @@
 
 namespace {
 
-template <typename W>
-W *named(QWidget *parent, const QString &name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-QString indexed(const char *name, int index)
-{
-    return QLatin1String(name) + QLatin1Char('_') + QString::number(index);
-}
+using toolswidgets::indexed;
+using toolswidgets::named;
 
 // Nothing plays until the CD player fills the page in.
 ToolsCdPage g_noCdPage;
