@@ -147,11 +147,11 @@ void MainForm::LEDTimer_Timer()
 {
     const int c = globals().CurrentChannel;
     if (c < 0 || c >= kChannelCount || !m_meterL || !m_meterR)
-        return;
+        return restMeters();
     if (!LMA__Channel_IsPlaying(c)) {
         m_meterL->setValue(0);
         m_meterR->setValue(0);
-        return;
+        return restMeters();
     }
     const std::int32_t v = LMA__Channel_GetLevel(c);
     if (v == -1)
@@ -159,6 +159,24 @@ void MainForm::LEDTimer_Timer()
     const int volume = m_strip.sldVolume->value();
     m_meterL->setValue(meterReading(int(std::uint32_t(v) & 0xFFFF), volume));
     m_meterR->setValue(meterReading(int(std::uint32_t(v) >> 16), volume));
+}
+
+// With no channel playing there is nothing to meter, whichever channel is selected: the timer
+// sleeps, so an idle program does not wake 50 times a second, until a channel starts.
+void MainForm::restMeters()
+{
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (LMA__Channel_IsPlaying(c))
+            return;
+    }
+    m_ledTimer->stop();
+}
+
+void MainForm::wakeMeters()
+{
+    // Only while the displays run (not before the start, nor after the shut-down began).
+    if (m_ledTimer && m_buttonColorTimer->isActive() && !m_ledTimer->isActive())
+        m_ledTimer->start();
 }
 
 // ---- Processor load: the audio library's own figure, while the engine runs.

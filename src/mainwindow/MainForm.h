@@ -329,6 +329,9 @@ public:
     // ---- Display timers, position sliders and time panels
     void PlayTimer_Timer();
     void LEDTimer_Timer();
+    // The meters' timer stops while no channel plays; a channel's start sets it going again.
+    void restMeters();
+    void wakeMeters();
     void tmrCPULoad_Timer();   // the audio library's load in lblCPULoad
     int meterLevel(bool right) const;   // MeterL or MeterR
     void sldPosition_MouseDown(int channel);

@@ -46,6 +46,7 @@ void MainForm::PlayButtonColorOFF(int c)
 
 void MainForm::PlayButtonColorON(int c)
 {
+    wakeMeters(); // a channel starts or goes on: the meters have something to show
     paintPlayState(c, SettingKey::ButtonColorPlayNew, Playing);
 }
 

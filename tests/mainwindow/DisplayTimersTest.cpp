@@ -204,6 +204,28 @@ TEST_F(DisplayTimers, MetersShowTheSelectedChannelsLevelScaledByItsVolume)
     EXPECT_EQ(form->meterLevel(true), 0);
 }
 
+TEST_F(DisplayTimers, TheMetersTimerSleepsWhileNoChannelPlaysAndAStartWakesIt)
+{
+    loadSeconds(20);
+    form->startTimers();
+    auto *meters = form->findChild<QTimer *>(QStringLiteral("LEDTimer"));
+    ASSERT_TRUE(meters->isActive());
+    form->LEDTimer_Timer();
+    EXPECT_FALSE(meters->isActive());
+    EXPECT_EQ(form->meterLevel(false), 0);
+
+    form->cmdPlay_MouseDown(kC, 1);
+    EXPECT_TRUE(meters->isActive());
+    // Another channel selected: it shows nothing, but a channel plays and may be selected.
+    form->strip().updChannelSelect->setValue(kC + 2);
+    ASSERT_NE(globals().CurrentChannel, kC);
+    form->LEDTimer_Timer();
+    EXPECT_TRUE(meters->isActive());
+    LMA__Channel_Stop(kC);
+    form->LEDTimer_Timer();
+    EXPECT_FALSE(meters->isActive());
+}
+
 TEST_F(DisplayTimers, TimeDisplayLookFromItsMenuAndSettings)
 {
     QLabel *panel = form->panel(17).pnlPos;
