@@ -146,7 +146,7 @@ void KeyboardMap::plainKey(int &KeyCode, int Shift)
     } else if (code == kReturn) {
         m_form.cmdRecallScene_MouseDown(1, 0, 0, 0);
     } else if (code == kEscape) {
-        stopChannels(0, kChannelCount);
+        escapeAction();
     } else if (isMinus(code)) {
         m_form.cmdPreviousScene_MouseDown(1, Shift, 0, 0);
         m_form.findChild<QPushButton *>(QStringLiteral("cmdPreviousScene"))->setFocus();
@@ -311,6 +311,11 @@ bool KeyboardMap::stepRecentPlaylist(int step)
     recentPlaylists().ListIndex = next;
     m_form.cmbPlaylistList_Click();
     return true;
+}
+
+void KeyboardMap::escapeAction()
+{
+    stopChannels(0, kChannelCount);
 }
 
 void KeyboardMap::stopChannels(int first, int count)

@@ -29,6 +29,9 @@ public:
     using Clock = std::function<qint64()>;
     void setClock(Clock clock);
 
+    // Escape: every channel stops at once. The remote's "x" runs it on any page.
+    void escapeAction();
+
 private:
     void channelKeyDown(int keyCode, int bank);
     void plainKey(int &KeyCode, int Shift);

@@ -13,6 +13,10 @@
 #include <memory>
 #include <utility>
 
+namespace serial {
+enum class OpenFailure;
+}
+
 class KeyboardMap;
 class Logging;
 class QAction;
@@ -130,6 +134,18 @@ public:
     bool sessionEnding(bool canAsk);
     // One tick of the serial send queue on Com1 (10 ms, in the LR-1 and LR-2 modes).
     void ComTimer_Timer();
+
+    // ---- The remote port Com1 (RemotePort.cpp). Its settings open, close and set it up as
+    // store actions. Every byte waiting is handled in turn: the user-mode commands, or the
+    // panels' keys through the panels' seam. A failed port (an adapter pulled) is closed once
+    // and reported; the show goes on and the setting stays.
+    void Com1_OnComm();
+    // One user-mode command: its action, then the echo (EchoCMD), then the answer (SendACK),
+    // written straight to the port. Any character outside the table only gets "(not used!)".
+    void ComUser(const QString &Char);
+    void KeyRepeatTimer_Timer();
+    serial::Port *remotePort() override;
+    void setKeyRepeatTimer(bool enabled, int intervalMs) override;
     // The log list's entries, its save and its backup ("OK" or "Cancelled").
     bool LogHasEntries();
     QString Log_File_Save();
@@ -472,6 +488,17 @@ private:
     void connectGpio();             // GpioEvents.cpp
     void connectWindowButtons();    // WindowButtons.cpp
     void connectShutDown();         // ShutDown.cpp
+    void connectRemotePort();       // RemotePort.cpp
+    // What the remote port's settings do, as the Options page's handlers did.
+    void chkEnableCom_Click();
+    void cmbComPort_Click();
+    void cmbBaudRate_Click();
+    void cmbComMode_Click();
+    // Opens Com1 on the stored port with the settings of the remote in use; empty on success.
+    QString openRemotePort(serial::OpenFailure &failure);
+    void remotePortFailed(const QString &why);
+    // On Return: the preset of the digits received, when there is one; the digits go.
+    void recallPresetByNumber();
     // Before the engine stops: every input and display timer stops and the device inputs are
     // cut, so nothing calls the engine after it; only ComTimer goes on for the goodbye.
     void stopInputs();
@@ -518,6 +545,14 @@ private:
     std::array<bool, kChannelCount> m_loopShown{};
     bool m_midiInHandling = false;
     ComQueueSender m_comSender;
+    // The user mode's digits since the last Return; a run longer than any preset number is
+    // remembered as such and recalls nothing.
+    QString ComNumberBuffer;
+    bool m_comNumberTooLong = false;
+    // An LR-2 release marker came last: the next byte is the released key.
+    bool m_lr2ReleasePending = false;
+    bool m_inOnComm = false;
+    bool m_onCommAgain = false;
     bool m_unloading = false;          // the close is being asked or was agreed
     bool m_unloaded = false;           // Form_Unload is done: the window may go
     bool m_keypadOpen = false;         // XKeysReader ran when the inputs were cut

@@ -112,6 +112,7 @@ MainForm::MainForm(QWidget *parent)
     connectGpio();
     connectWindowButtons();
     connectShutDown();
+    connectRemotePort();
     m_logging = new Logging(this);
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);

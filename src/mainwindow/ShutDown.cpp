@@ -90,13 +90,6 @@ void MainForm::connectShutDown()
 {
     QTimer *comTimer = serviceTimer("ComTimer");
     connect(comTimer, &QTimer::timeout, this, &MainForm::ComTimer_Timer);
-    // The panel modes pump the send queue; the user mode answers on the port directly.
-    settingsStore().onChanged(SettingKey::ComMode, this, [comTimer] {
-        if (comModeIs("LR-1") || comModeIs("LR-2"))
-            comTimer->start(10);
-        else
-            comTimer->stop();
-    });
     // The log-print layout shows what was stored, so the close stores it back unchanged.
     for (const LayoutKey &l : kLogPrintLayout) {
         auto *spin = findChild<QSpinBox *>(QLatin1String(l.spin));

@@ -74,6 +74,13 @@ QByteArray PtyPair::read(int timeoutMs)
     return out;
 }
 
+void PtyPair::closeMaster()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
+
 void PtyPair::write(const QByteArray &bytes)
 {
     if (m_master >= 0)

@@ -34,6 +34,8 @@ public:
     // Everything the program wrote so far (waits up to timeoutMs for the first byte).
     QByteArray read(int timeoutMs = 200);
     void write(const QByteArray &bytes);
+    // The far end goes away, as a pulled adapter does.
+    void closeMaster();
 
 private:
     int m_master = -1;

@@ -415,6 +415,22 @@
 <context>
     <name>MainForm</name>
     <message>
+        <source>ComPort-Error</source>
+        <translation>ComPort-Fehler</translation>
+    </message>
+    <message>
+        <source>The remote port %1 is gone (%2). The show goes on without it; enable the port again once it is back.</source>
+        <translation>Der Remote-Port %1 ist weg (%2). Die Show läuft ohne ihn weiter; den Port wieder aktivieren, sobald er zurück ist.</translation>
+    </message>
+    <message>
+        <source>This port is already in use</source>
+        <translation>Dieser Port ist bereits belegt</translation>
+    </message>
+    <message>
+        <source>This port is not existing</source>
+        <translation>Dieser Port ist nicht vorhanden</translation>
+    </message>
+    <message>
         <source>Restart</source>
         <translation>Neustart</translation>
     </message>

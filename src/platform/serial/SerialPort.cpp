@@ -35,7 +35,9 @@ public:
         connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
             // A lost device (USB adapter pulled) is reported once and the port closed, so the
             // show goes on without it.
-            if (e == QSerialPort::ResourceError && m_port.isOpen()) {
+            // A pseudo-terminal whose other end closed reads as a read error: the same loss.
+            if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
+                && m_port.isOpen()) {
                 const QString why = m_port.errorString();
                 m_port.close();
                 emit failed(why);
@@ -57,17 +59,22 @@ public:
             return m_port.errorString();
         }
         m_failure = OpenFailure::None;
-        m_port.setBaudRate(line->baud);
-        m_port.setDataBits(QSerialPort::DataBits(line->dataBits));
-        m_port.setParity(line->parity == 'E'   ? QSerialPort::EvenParity
-                         : line->parity == 'O' ? QSerialPort::OddParity
-                                               : QSerialPort::NoParity);
-        m_port.setStopBits(line->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-        m_port.setFlowControl(QSerialPort::NoFlowControl);
+        apply(*line);
         return {};
     }
 
     OpenFailure lastOpenFailure() const override { return m_failure; }
+
+    QString setSettings(const QString &settings) override
+    {
+        const auto line = parseSettings(settings);
+        if (!line)
+            return QStringLiteral("Bad port settings \"%1\"").arg(settings);
+        if (!m_port.isOpen())
+            return QStringLiteral("The port is not open");
+        apply(*line);
+        return {};
+    }
 
     void close() override
     {
@@ -116,6 +123,17 @@ public:
     }
 
 private:
+    void apply(const LineSettings &line)
+    {
+        m_port.setBaudRate(line.baud);
+        m_port.setDataBits(QSerialPort::DataBits(line.dataBits));
+        m_port.setParity(line.parity == 'E'   ? QSerialPort::EvenParity
+                         : line.parity == 'O' ? QSerialPort::OddParity
+                                              : QSerialPort::NoParity);
+        m_port.setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+        m_port.setFlowControl(QSerialPort::NoFlowControl);
+    }
+
     static OpenFailure failureOf(QSerialPort::SerialPortError e, const QString &device)
     {
         if (e == QSerialPort::DeviceNotFoundError)

@@ -30,6 +30,9 @@ public:
     // Empty text on success, else why the port could not be opened.
     virtual QString open(const QString &device, const QString &settings) = 0;
     virtual OpenFailure lastOpenFailure() const { return OpenFailure::Other; }
+    // New line settings for the open port, kept open; empty text on success. Lines that
+    // cannot change them in place are opened again.
+    virtual QString setSettings(const QString &settings) { return open(device(), settings); }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString device() const = 0;

@@ -1,0 +1,354 @@
+// The remote port Com1: opened, closed and set up by its settings as store actions, so the
+// settings load at start does what the operator's clicks on the Options page do; the bytes it
+// receives go to the user-mode commands or to the panels.
+
+#include "mainwindow/KeyboardMap.h"
+#include "mainwindow/MainForm.h"
+
+#include "core/ComQueue.h"
+#include "core/Diagnostics.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/serial/PortChooser.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/ui/UiService.h"
+#include "presets/SceneRecall.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QTimer>
+
+namespace {
+
+using K = SettingKey;
+
+constexpr int kComTimerMs = 10;
+// Digits a preset number may have; a longer run is no preset of any list.
+constexpr int kMaxNumberDigits = 9;
+// The LR-2 panel's release marker: the key code of the released key follows it.
+constexpr unsigned char kLr2Release = 240;
+// The comm control's numbers for the two open errors the operator can act on.
+constexpr int kErrPortNotFound = 8002;
+constexpr int kErrPortInUse = 8005;
+constexpr int kErrPortOther = 8010;
+
+// The line settings of the remote in use: the user mode's baud rate, or the panel's own.
+QString lineSettings()
+{
+    if (comModeIs("LR-1"))
+        return QStringLiteral("19200,N,8,1");
+    if (comModeIs("LR-2"))
+        return QStringLiteral("9600,N,8,1");
+    return settingsStore().text(K::BaudRate) + QStringLiteral(",N,8,1");
+}
+
+bool panelMode()
+{
+    return comModeIs("LR-1") || comModeIs("LR-2");
+}
+
+int errorNumber(serial::OpenFailure failure)
+{
+    switch (failure) {
+    case serial::OpenFailure::NotFound:
+        return kErrPortNotFound;
+    case serial::OpenFailure::Busy:
+        return kErrPortInUse;
+    default:
+        return kErrPortOther;
+    }
+}
+
+// The answer to a user-mode command, without its line end.
+QString answerFor(QChar c)
+{
+    const char16_t u = c.unicode();
+    const QString received = QStringLiteral("Received: ") + c;
+    if (u >= u'A' && u <= u'H')
+        return received + QStringLiteral(" (start/stop channel %1)").arg(u - u'A' + 1);
+    if (u >= u'a' && u <= u'h')
+        return received + QStringLiteral(" (stopping channel %1)").arg(u - u'a' + 1);
+    if (u == u'x')
+        return received + QStringLiteral(" (stopping all sounds)");
+    if (u >= u'0' && u <= u'9')
+        return received + QStringLiteral(" (number for Preset select)");
+    if (u == 13)
+        return QStringLiteral("Received: Return (select/start Preset)");
+    if (u == u'+')
+        return received + QStringLiteral(" (select/start next Preset)");
+    if (u == u'-')
+        return received + QStringLiteral(" (select/start previous Preset)");
+    return received + QStringLiteral(" (not used!)");
+}
+
+} // namespace
+
+serial::Port *MainForm::remotePort()
+{
+    return findChild<serial::Port *>(QStringLiteral("Com1"));
+}
+
+void MainForm::connectRemotePort()
+{
+    serial::Port *com1 = remotePort();
+    connect(com1, &serial::Port::received, this, &MainForm::Com1_OnComm);
+    connect(com1, &serial::Port::failed, this, &MainForm::remotePortFailed);
+    connect(serviceTimer("KeyRepeatTimer"), &QTimer::timeout, this,
+            &MainForm::KeyRepeatTimer_Timer);
+    SettingsStore &store = settingsStore();
+    store.onChanged(K::EnableCom, this, [this] { chkEnableCom_Click(); });
+    store.onChanged(K::ComPort, this, [this] { cmbComPort_Click(); });
+    store.onChanged(K::BaudRate, this, [this] { cmbBaudRate_Click(); });
+    store.onChanged(K::ComMode, this, [this] { cmbComMode_Click(); });
+}
+
+QString MainForm::openRemotePort(serial::OpenFailure &failure)
+{
+    serial::Port *com1 = remotePort();
+    const QString device = serial::portFromSetting(settingsStore().text(K::ComPort));
+    if (device.isEmpty()) {
+        // An old numbered setting on a machine with fewer ports.
+        failure = serial::OpenFailure::NotFound;
+        return tr("This port is not existing");
+    }
+    const QString why = com1->open(device, lineSettings());
+    failure = com1->lastOpenFailure();
+    return why;
+}
+
+void MainForm::chkEnableCom_Click()
+{
+    serial::Port *com1 = remotePort();
+    ProgramState &g = globals();
+    if (settingsStore().flag(K::EnableCom)) {
+        if (!com1->isOpen()) {
+            serial::OpenFailure failure{};
+            const QString why = openRemotePort(failure);
+            if (!why.isEmpty()) {
+                ShowErrorMessage(QStringLiteral("chkEnableCom"),
+                                 RunError{errorNumber(failure), why});
+                // Its own action then finds the port closed and does nothing.
+                settingsStore().setFlag(K::EnableCom, false);
+                return;
+            }
+        }
+        if (comModeIs("User")) {
+            if (g.SendACK)
+                com1->write(QByteArrayLiteral("Lumora User Mode Ready \r\n"));
+        } else if (panelMode()) {
+            cmbComMode_Click();
+        }
+        return;
+    }
+    if (!com1->isOpen())
+        return;
+    if (comModeIs("User")) {
+        if (g.SendACK) {
+            com1->write(QByteArrayLiteral("Lumora User Mode Closed\r\n"));
+            com1->waitForWritten(1000);
+        }
+    } else {
+        serviceTimer("ComTimer")->stop();
+    }
+    com1->close();
+}
+
+void MainForm::cmbComPort_Click()
+{
+    serial::Port *com1 = remotePort();
+    if (!com1->isOpen())
+        return; // the next enabling opens the port chosen
+    com1->close();
+    serial::OpenFailure failure{};
+    const QString why = openRemotePort(failure);
+    if (why.isEmpty())
+        return;
+    if (failure == serial::OpenFailure::NotFound || failure == serial::OpenFailure::Busy) {
+        ui::message(failure == serial::OpenFailure::NotFound ? tr("This port is not existing")
+                                                             : tr("This port is already in use"),
+                    tr("ComPort-Error"), ui::Icon::Critical);
+    } else {
+        ShowErrorMessage(QStringLiteral("cmbComPort"), RunError{errorNumber(failure), why});
+    }
+}
+
+void MainForm::cmbBaudRate_Click()
+{
+    serial::Port *com1 = remotePort();
+    // The panels run at their own rates; the list serves the user mode.
+    if (!com1->isOpen() || !comModeIs("User"))
+        return;
+    const QString why = com1->setSettings(lineSettings());
+    if (!why.isEmpty())
+        ShowErrorMessage(QStringLiteral("cmbBaudRate"), RunError{kErrPortOther, why});
+}
+
+void MainForm::cmbComMode_Click()
+{
+    ProgramState &g = globals();
+    serial::Port *com1 = remotePort();
+    QTimer *comTimer = serviceTimer("ComTimer");
+    g.EscString = QString(QChar(27));
+    const bool open = com1->isOpen();
+    if (comModeIs("User")) {
+        comTimer->stop();
+        // The user mode answers at the baud rate its list shows, whatever ran before.
+        if (open) {
+            const QString why = com1->setSettings(lineSettings());
+            if (!why.isEmpty())
+                ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, why});
+        }
+        return;
+    }
+    if (!panelMode())
+        return;
+    if (open) {
+        const QString why = com1->setSettings(lineSettings());
+        if (!why.isEmpty()) {
+            ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, why});
+            return;
+        }
+        if (comModeIs("LR-2"))
+            com1->readAll(); // what the line held before is no key of the panel
+    }
+    if (open || comModeIs("LR-2")) {
+        g.comQueue.ComQueueIn = 0;
+        g.comQueue.ComQueueOut = 0;
+    }
+    m_lr2ReleasePending = false;
+    if (open)
+        comTimer->start(kComTimerMs);
+    seams().panels().remotePanelChosen(open);
+}
+
+void MainForm::remotePortFailed(const QString &why)
+{
+    serial::Port *com1 = remotePort();
+    // The port is closed already: nothing reads or sends on it until it is enabled again, and
+    // the setting stays so the next start opens it.
+    serviceTimer("ComTimer")->stop();
+    serviceTimer("KeyRepeatTimer")->stop();
+    m_lr2ReleasePending = false;
+    AddDebugMessage(QStringLiteral("Remote port %1 lost: %2").arg(com1->device(), why));
+    ui::message(tr("The remote port %1 is gone (%2). The show goes on without it; enable the "
+                   "port again once it is back.")
+                    .arg(com1->device(), why),
+                tr("ComPort-Error"), ui::Icon::Exclamation);
+}
+
+void MainForm::Com1_OnComm()
+{
+    // A command that lets events run (a preset recall) may bring the next bytes in: they wait
+    // for this loop, so commands act in the order they arrived.
+    if (m_inOnComm) {
+        m_onCommAgain = true;
+        return;
+    }
+    const FlagGuard busy(m_inOnComm);
+    serial::Port *com1 = remotePort();
+    ProgramState &g = globals();
+    PanelsSeam &panels = seams().panels();
+    do {
+        m_onCommAgain = false;
+        // Characters received while no remote is chosen stay in the port.
+        if (g.ComModeNumber < 1 || g.ComModeNumber > 3 || !com1->isOpen())
+            return;
+        const QByteArray bytes = com1->readAll();
+        for (const char byte : bytes) {
+            const auto code = static_cast<unsigned char>(byte);
+            const QString received{QChar(char16_t(code))};
+            if (g.ComModeNumber == 1) {
+                g.ComInput = received;
+                ComUser(received);
+            } else if (g.ComModeNumber == 2) {
+                g.ComKeyCode = code;
+                panels.EA9710_Messages(code);
+                panels.EA9710KeyRepeat(code);
+            } else if (m_lr2ReleasePending) {
+                // The released key's code, even when it came in a read of its own.
+                m_lr2ReleasePending = false;
+                g.ComInput = received;
+                panels.EA408KeyRelease(received);
+            } else {
+                g.ComInput = received;
+                if (code >= 65 && code <= 120)
+                    panels.EA408_LetterMessages(received);
+                else if ((code >= 1 && code <= 60) || code == 255)
+                    panels.EA408_Messages(received);
+                else if (code == kLr2Release)
+                    m_lr2ReleasePending = true;
+            }
+            // A command may have switched the remote or closed the port.
+            if (!com1->isOpen() || g.ComModeNumber < 1 || g.ComModeNumber > 3)
+                return;
+        }
+    } while (m_onCommAgain);
+}
+
+void MainForm::ComUser(const QString &Char)
+{
+    if (Char.isEmpty())
+        return;
+    const QChar c = Char.at(0);
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'H') {
+        cmdPlay_MouseDown(u - u'A', 1, 0, 0, 0);
+    } else if (u >= u'a' && u <= u'h') {
+        cmdPlay_MouseDown(u - u'a', 2, 0, 0, 0);
+    } else if (u == u'x') {
+        // The remote stops everything whatever page is shown.
+        m_keyMap->escapeAction();
+    } else if (u >= u'0' && u <= u'9') {
+        if (ComNumberBuffer.size() < kMaxNumberDigits)
+            ComNumberBuffer += c;
+        else
+            m_comNumberTooLong = true;
+    } else if (u == 13) {
+        recallPresetByNumber();
+    } else if (u == u'+') {
+        cmdNextScene_MouseDown(1, 0, 0, 0);
+    } else if (u == u'-') {
+        cmdPreviousScene_MouseDown(1, 0, 0, 0);
+    }
+
+    serial::Port *com1 = remotePort();
+    const ProgramState &g = globals();
+    // Each character is one byte on the wire, as it came in.
+    if (g.EchoCMD)
+        com1->write(QString(c).toLatin1() + QByteArrayLiteral("\r\n"));
+    if (g.SendACK)
+        com1->write(answerFor(c).toLatin1() + QByteArrayLiteral("\r\n"));
+}
+
+void MainForm::recallPresetByNumber()
+{
+    const QString digits = ComNumberBuffer;
+    const bool tooLong = m_comNumberTooLong;
+    ComNumberBuffer.clear();
+    m_comNumberTooLong = false;
+    if (digits.isEmpty() || tooLong)
+        return;
+    const int n = digits.toInt();
+    if (n < 1 || n > m_lbxSceneMemory->count())
+        return;
+    m_lbxSceneMemory->setCurrentRow(n - 1);
+    Recall_Scene();
+}
+
+void MainForm::KeyRepeatTimer_Timer()
+{
+    if (comModeIs("LR-1"))
+        seams().panels().EA9710_Messages(seams().panels().EA9710RepeatKey());
+}
+
+void MainForm::setKeyRepeatTimer(bool enabled, int intervalMs)
+{
+    QTimer *timer = serviceTimer("KeyRepeatTimer");
+    if (intervalMs > 0)
+        timer->setInterval(intervalMs);
+    if (enabled && timer->interval() > 0)
+        timer->start();
+    else
+        timer->stop();
+}
