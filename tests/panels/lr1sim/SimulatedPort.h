@@ -24,6 +24,7 @@ public:
         return m_port->open(device, settings);
     }
     serial::OpenFailure lastOpenFailure() const override { return m_port->lastOpenFailure(); }
+    QString setSettings(const QString &settings) override { return m_port->setSettings(settings); }
     void close() override { m_port->close(); }
     bool isOpen() const override { return m_port->isOpen(); }
     QString device() const override { return m_port->device(); }
