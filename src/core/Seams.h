@@ -326,6 +326,21 @@ public:
     virtual int DM500HoursWidth() const { return 0; }           // 0 = mm:ss, 3 = with hours
     virtual void DM500RecallFinished() {}
     virtual void DM500UpdatePlayState(int /*oneBased*/, bool /*paused*/) {}
+    // The panel's port: the main window's second serial port, nullptr when the window goes.
+    virtual void DM500AttachPort(serial::Port * /*port*/) {}
+    // The main screen follows the main window's selected channel: the bank that holds it
+    // (nothing drawn when onlyIfHidden and it is shown), its mark, the paused channels' bars.
+    virtual void DM500FollowSelectedChannel(int /*oneBased*/, bool /*onlyIfHidden*/) {}
+    virtual void DM500HighlightChannel(int /*oneBased*/) {}
+    virtual void DM500DrawSelectionCursor() {}
+    virtual void DM500DrawPlayStates() {}
+    // One field of a channel's mode line (1 to 7 the play modes) in the layout with mode lines.
+    virtual void DM500DrawChannelModes(int /*oneBased*/, int /*field*/) {}
+    // The bar last drawn on a channel's row, so a rewrite keeps it.
+    virtual int DM500LastBarLength(int /*oneBased*/) const { return 0; }
+    // Channel options page 1 (screen 21): the whole page, or one of its value lines.
+    virtual void DM500DrawChannelOptionsPage1(int /*oneBased*/, bool /*newFrame*/) {}
+    virtual void DM500DrawChannelOptionValues(int /*oneBased*/, int /*line*/) {}
     virtual void XKeysFindDevice() {}
     virtual int XKeysOpenDevice() { return -1; }
     // One reader tick: reads and decodes one report; the device's result (307 = gone).

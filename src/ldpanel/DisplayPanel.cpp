@@ -97,6 +97,110 @@ void DisplayPanel::XKeysCloseDevice()
     m_keypad.XKeysCloseDevice();
 }
 
+// ---- The LD-1 panel.
+
+void DisplayPanel::DM500AttachPort(serial::Port *port)
+{
+    m_ld1.setPort(port);
+}
+
+void DisplayPanel::DM500OpenPort()
+{
+    m_ld1.DM500OpenPort();
+}
+
+void DisplayPanel::DM500ClosePort()
+{
+    m_ld1.DM500ClosePort();
+}
+
+void DisplayPanel::DM500InitDisplayMode()
+{
+    m_ld1.DM500InitDisplayMode();
+}
+
+void DisplayPanel::DM500ShowStartBanner()
+{
+    m_ld1.DM500ShowStartBanner();
+}
+
+void DisplayPanel::DM500DrawMainScreen()
+{
+    m_ld1.DM500DrawMainScreen();
+}
+
+void DisplayPanel::DM500DrawMainScreenFromFirstChannel()
+{
+    m_ld1.DM500DrawMainScreenFromFirstChannel();
+}
+
+void DisplayPanel::DM500RecallStarting()
+{
+    m_ld1.DM500RecallStarting();
+}
+
+void DisplayPanel::DM500ShowChannelUnloaded(int channel)
+{
+    m_ld1.DM500ShowChannelUnloaded(channel);
+}
+
+void DisplayPanel::DM500RecallFinished()
+{
+    m_ld1.DM500RecallFinished();
+}
+
+void DisplayPanel::DM500UpdateChannelFlags(const QString &text, int oneBased, int lastBarLength)
+{
+    m_ld1.DM500UpdateChannelFlags(text, oneBased, lastBarLength);
+}
+
+void DisplayPanel::DM500WriteChannelTime(const QString &text, int oneBased)
+{
+    m_ld1.DM500WriteChannelTime(text, oneBased);
+}
+
+int DisplayPanel::DM500HoursWidth() const
+{
+    return m_ld1.DM500HoursWidth();
+}
+
+void DisplayPanel::DM500UpdatePlayState(int oneBased, bool highlight)
+{
+    m_ld1.DM500UpdatePlayState(oneBased, highlight);
+}
+
+void DisplayPanel::DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden)
+{
+    m_ld1.DM500FollowSelectedChannel(oneBased, onlyIfHidden);
+}
+
+void DisplayPanel::DM500HighlightChannel(int oneBased)
+{
+    m_ld1.DM500HighlightChannel(oneBased);
+}
+
+void DisplayPanel::DM500DrawSelectionCursor()
+{
+    m_ld1.DM500DrawSelectionCursor();
+}
+
+void DisplayPanel::DM500DrawPlayStates()
+{
+    m_ld1.DM500DrawPlayStates();
+}
+
+void DisplayPanel::DM500DrawChannelModes(int oneBased, int field)
+{
+    m_ld1.DM500DrawChannelModes(oneBased, field);
+}
+
+int DisplayPanel::DM500LastBarLength(int oneBased) const
+{
+    return oneBased >= 1 && oneBased <= kChannelCount
+               ? m_ld1.DM500LastBarLength[std::size_t(oneBased)]
+               : 0;
+}
+
 DisplayPanel *installDisplayPanel(std::unique_ptr<hid::Device> device)
 {
     if (!device) {

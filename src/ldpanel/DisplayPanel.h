@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/Seams.h"
+#include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/xkeys/XKeys.h"
 #include "ldpanel/xkeys/XKeysActions.h"
 
 #include <memory>
 
-// The display panel's side of the seam. The X-keys keypad answers here; the LD-1 panel's own
-// calls keep their do-nothing defaults until its module is built. UI thread only.
+// The display panel's side of the seam: the LD-1 panel and the X-keys keypad. UI thread only.
 class DisplayPanel final : public DisplayPanelSeam
 {
 public:
@@ -24,6 +24,28 @@ public:
     void XKeysLightsOff() override;
     void XKeysCloseDevice() override;
 
+    // The LD-1 panel's calls.
+    void DM500AttachPort(serial::Port *port) override;
+    void DM500OpenPort() override;
+    void DM500ClosePort() override;
+    void DM500InitDisplayMode() override;
+    void DM500ShowStartBanner() override;
+    void DM500DrawMainScreen() override;
+    void DM500DrawMainScreenFromFirstChannel() override;
+    void DM500RecallStarting() override;
+    void DM500ShowChannelUnloaded(int channel) override;
+    void DM500RecallFinished() override;
+    void DM500UpdateChannelFlags(const QString &text, int oneBased, int lastBarLength) override;
+    void DM500WriteChannelTime(const QString &text, int oneBased) override;
+    int DM500HoursWidth() const override;
+    void DM500UpdatePlayState(int oneBased, bool highlight) override;
+    void DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden) override;
+    void DM500HighlightChannel(int oneBased) override;
+    void DM500DrawSelectionCursor() override;
+    void DM500DrawPlayStates() override;
+    void DM500DrawChannelModes(int oneBased, int field) override;
+    int DM500LastBarLength(int oneBased) const override;
+
     // The open itself: on success the reader runs, the model's initial lights are sent and its
     // controls on the Options page are enabled.
     int openKeypad();
@@ -33,12 +55,14 @@ public:
     hid::Device &device() { return *m_device; }
     xkeys::Keypad &keypad() { return m_keypad; }
     xkeys::XKeysKeyActions &actions() { return m_actions; }
+    ld1::Panel &ld1() { return m_ld1; }
 
 private:
     std::unique_ptr<hid::Device> m_device;
     xkeys::XKeysKeyActions m_actions;
     xkeys::Keypad m_keypad;
     int m_lastOpen = 0;
+    ld1::Panel m_ld1;
 };
 
 // The seam's implementation over the system's keypads, and the keypad's frame on the Options

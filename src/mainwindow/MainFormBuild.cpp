@@ -127,6 +127,7 @@ MainForm::MainForm(QWidget *parent)
 
 MainForm::~MainForm()
 {
+    seams().displayPanel().DM500AttachPort(nullptr);
     seams().install(static_cast<MainWindowSeam *>(nullptr));
 }
 
@@ -361,6 +362,7 @@ void MainForm::buildServices()
         port->setParent(this);
         port.release();
     }
+    seams().displayPanel().DM500AttachPort(findChild<serial::Port *>(QStringLiteral("Com2")));
 }
 
 void MainForm::startTimers()

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ldpanel/ld1/Ld1Output.h"
+
+#include <QString>
+
+#include <array>
+
+// The LD-1 display panel: its port, the module state every panel screen shares, and the main
+// screen (channel rows in six layouts, banks, the selection mark, the mode lines and the preset
+// box). The screen number is globals().DM500Screen, where the preset recall writes it. Layout,
+// time format, brightness and the enable box are read from the settings store each time.
+// Every operation is a silent no-op where the panel cannot take it (port closed, clear-to-send
+// low, a channel or place outside the grid, another screen shown). UI thread only.
+namespace ld1 {
+
+class Panel
+{
+public:
+    Output &output() { return m_out; }
+    // The main window's second port; nullptr when the window is gone.
+    void setPort(serial::Port *port) { m_out.setPort(port); }
+
+    // ---- Port, start state and banner.
+    // Opens the chosen port for the panel; a missing, busy or silent panel is told and the
+    // panel switched off; any other failure goes to the general error report.
+    void DM500OpenPort();
+    void DM500ClosePort();
+    void DM500ShowStartBanner();
+    // The display mode of the layout, then the cursor off.
+    void DM500InitDisplayMode();
+    // Clears the screen and forgets the bars drawn.
+    void DM500ClearScreen();
+
+    // ---- Settings as the panel reads them.
+    bool enabled() const;
+    int layout() const;               // 0 to 5
+    int DM500HoursWidth() const;      // 0 = mm:ss, 3 = hh:mm:ss
+
+    // ---- Rows, times and banks.
+    // "P3-" or "S2-" before the text when the channel (0 to 31) is in a play or stop group.
+    static QString DM500GroupLetters(int index, const QString &text);
+    // The channel's number and name field in the current layout and bank, with Bar characters
+    // of the field reversed; a channel off the bank writes nothing.
+    void DM500WriteRow(const QString &text, int channel, int bar);
+    void DM500UpdateChannelFlags(const QString &text, int channel, int bar);
+    void DM500WriteChannelTime(const QString &text, int channel);
+    void DM500UpdatePlayState(int channel, bool highlight);
+    void DM500BankStart(bool up);
+    void DM500StepLayout();
+    void DM500SelectLayout();
+
+    // ---- The main screen.
+    void DM500DrawMainScreen();
+    // Clears and draws every channel of the visible bank in the current layout.
+    void DM500DrawRows();
+    void DM500DrawPresetList();
+    void DM500FollowSelectedChannel(int channel, bool onlyIfHidden);
+    void DM500ChangeBank(bool up);
+    void DM500RedrawScreen(int screen);
+    // The main screen again from the first bank (a new playlist).
+    void DM500DrawMainScreenFromFirstChannel();
+    // A preset recall: the first bank and the display mode at its start; the screen drawn
+    // again with the selection mark at its end.
+    void DM500RecallStarting();
+    void DM500ShowChannelUnloaded(int index);
+    void DM500RecallFinished();
+
+    // ---- Selection mark, paused bars and mode lines.
+    void DM500HighlightChannel(int channel);
+    void DM500DrawSelectionCursor();
+    void DM500DrawPlayStates();
+    void DM500DrawModeLine(int channel);
+    void DM500DrawChannelModes(int channel, int field);
+
+    // ---- Filled by the live updates; nothing yet.
+    void DM500ChannelChanged(int /*index*/) {}
+    void DM500UpdateTimes(int /*channel*/) {}
+
+    // Module state shared by every panel screen.
+    int DM500LastScreen = 1;
+    int DM500FirstChannel = 0;
+    int DM500FirstVisibleChannel = 1;
+    int DM500LastVisibleChannel = 8;
+    std::array<int, 33> DM500LastBarLength{};
+    int DM500CursorRow = 1;
+    int DM500CursorCol = 3;
+    int DM500OldCursorRow = 0;
+    int DM500OldCursorCol = 0;
+    int DM500OptionsChannel = 0;
+    int DM500OptionRow = 3;
+    int DM500OldOptionRow = 3;
+
+private:
+    bool onMainScreen() const;
+    bool visible(int channel) const;
+    void writeRow(const QString &text, int channel, int bar, bool padded, bool prefix);
+    void writeTime(const QString &text, int channel);
+    void drawChannel(int channel);
+    QByteArray modeField(int channel, int field) const;
+    void portError(const QString &englishText, const QString &germanText);
+
+    Output m_out;
+};
+
+} // namespace ld1

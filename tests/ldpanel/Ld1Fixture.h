@@ -1,0 +1,96 @@
+#pragma once
+
+#include "audio/RenderFixture.h"
+
+#include "ldpanel/ld1/Ld1Panel.h"
+
+#include "platform/serial/SerialPort.h"
+#include "presets/SceneMemory.h"
+#include "support/Ld1Simulator.h"
+#include "support/TestEnv.h"
+
+#include <memory>
+
+// A port that only records: clear-to-send and the open's failure as the test sets them.
+class RecordingPort final : public serial::Port
+{
+public:
+    QString open(const QString &device, const QString &) override
+    {
+        opened = device;
+        if (!openError.isEmpty())
+            return openError;
+        m_open = true;
+        return {};
+    }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    QString device() const override { return opened; }
+    bool write(const QByteArray &bytes) override
+    {
+        if (!m_open)
+            return false;
+        writes.append(bytes);
+        return true;
+    }
+    QByteArray readAll() override { return {}; }
+    bool clearToSend() const override { return cts; }
+    QByteArray all() const { return writes.join(); }
+
+    QByteArrayList writes;
+    QString opened;
+    QString openError;
+    bool cts = true;
+    bool m_open = false;
+};
+
+// The panel over a pseudo-terminal pair with the simulator on the far end, and the engine on
+// the offline device for the channels' sounds.
+class Ld1Screen : public EngineRender
+{
+protected:
+    void SetUp() override
+    {
+        EngineRender::SetUp();
+        resetSceneMemory();
+        ASSERT_TRUE(pty.ok());
+        port = serial::makePort();
+        ASSERT_EQ(port->open(pty.slavePath(), QStringLiteral("19200,N,8,1")), QString());
+        panel.setPort(port.get());
+        settingsStore().setFlag(SettingKey::DM500Enabled, true);
+        globals().DM500Screen = 1;
+    }
+    void TearDown() override
+    {
+        panel.setPort(nullptr);
+        port.reset();
+        EngineRender::TearDown();
+    }
+
+    void setLayout(int layout, bool hours = false)
+    {
+        settingsStore().setNumber(SettingKey::DM500Size, layout + 1);
+        settingsStore().setNumber(SettingKey::DM500TimeFormat, hours ? 2 : 1);
+    }
+    // A sound of the given length selected and loaded in channel c (0 to 31).
+    void load(int c, const QString &name, int seconds = 83)
+    {
+        const QString path = writeWav(dir.filePath(QStringLiteral("s%1.wav").arg(c)), 1,
+                                      seconds * 8000, [](int) { return qint16(0); }, 8000);
+        SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
+        list.rows = {{path, name, false}};
+        list.ListIndex = 0;
+        ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
+        globals().ChannelLoaded[std::size_t(c)] = true;
+    }
+    // What the panel was sent since the last call, decoded into the simulator.
+    QByteArray sent(int waitMs = 200) { return sim.pump(pty, waitMs); }
+    // Nothing sent: a short wait is enough, as every write leaves at once.
+    bool silent() { return sim.pump(pty, 50).isEmpty(); }
+
+    QTemporaryDir dir;
+    PtyPair pty;
+    std::unique_ptr<serial::Port> port;
+    ld1::Panel panel;
+    Ld1Simulator sim;
+};
