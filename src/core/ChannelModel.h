@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <array>
+#include <optional>
 
 #include "core/ProgramState.h"
 
@@ -87,8 +88,10 @@ bool setStopGroup(int channel, int group);
 void clearOtherGroup(int channel, bool playGroupTouched);
 
 // The remote panels redraw a channel whose modes or groups the operator changed (the release
-// of a mode box or a group control, wherever the operator works them).
-void refreshRemotePanels(int channel);
+// of a mode box or a group control, wherever the operator works them). A mode's release on the
+// LD-1 panel redraws that mode and the modes it can switch off; a group's release the channel's
+// row, keeping its bar.
+void refreshRemotePanels(int channel, std::optional<PlayMode> mode = std::nullopt);
 
 void setChannelInfoText(int channel, const QString &text);
 void setChannelInfoColour(int channel, const QColor &colour);

@@ -45,6 +45,7 @@ public:
     void DM500DrawPlayStates() override;
     void DM500DrawChannelModes(int oneBased, int field) override;
     int DM500LastBarLength(int oneBased) const override;
+    int DM500OptionsChannel() const override { return m_ld1.DM500OptionsChannel; }
 
     // The open itself: on success the reader runs, the model's initial lights are sent and its
     // controls on the Options page are enabled.

@@ -561,3 +561,7 @@ private:
     bool m_resizeFontsPending = false;
     bool m_smallScreenFontSize = false;
 };
+
+// The LD-1 panel shows the channel without a sound ("?" and no time), or its sound list on the
+// sound selection screen.
+void displayPanelSoundGone(int c);

@@ -63,8 +63,31 @@ void MainForm::frmChannel_Click(int channel)
 
 void MainForm::channelSelectReleased(int channel)
 {
-    if (settingsStore().flag(SettingKey::DM500Enabled))
-        seams().displayPanel().DM500ChannelChanged(channel);
+    CHECK_OR(validChannel(channel), return);
+    if (!settingsStore().flag(SettingKey::DM500Enabled))
+        return;
+    // The LD-1 panel follows the selection: the bank that holds the channel on the main
+    // screen, the channel's page on the option pages.
+    DisplayPanelSeam &panel = seams().displayPanel();
+    const int n = channel + 1;
+    switch (globals().DM500Screen) {
+    case 1:
+        panel.DM500FollowSelectedChannel(n, true);
+        panel.DM500HighlightChannel(n);
+        panel.DM500DrawSelectionCursor();
+        panel.DM500DrawPlayStates();
+        break;
+    case 21:
+        if (panel.DM500OptionsChannel() != n)
+            panel.DM500DrawChannelOptionsPage1(n, false);
+        break;
+    case 22:
+        if (panel.DM500OptionsChannel() != n)
+            panel.DM500DrawChannelOptionsPage2(n, false);
+        break;
+    default:
+        break;
+    }
 }
 
 // ---- Play buttons
@@ -89,10 +112,10 @@ void MainForm::modeBox_MouseDown(PlayMode mode, int channel, int button)
     setPlayModeAllChannels(mode, !modeFlag(channelModel().modes[channel], mode));
 }
 
-void MainForm::modeBox_MouseUp(PlayMode, int channel)
+void MainForm::modeBox_MouseUp(PlayMode mode, int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    refreshRemotePanels(channel);
+    refreshRemotePanels(channel, mode);
 }
 
 void MainForm::modesChanged(int channel)

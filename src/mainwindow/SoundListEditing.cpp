@@ -88,18 +88,8 @@ void showEmptiedOnPanels(int c)
         panels.EA408DrawSoundLine(QString(), n, false);
         panels.EA408DrawSoundTime(QStringLiteral("     "), n);
     }
-    if (!settingsStore().flag(SettingKey::DM500Enabled))
-        return;
-    DisplayPanelSeam &panel = seams().displayPanel();
-    if (state.DM500Screen == 1) {
-        panel.DM500UpdateChannelFlags(QStringLiteral("?"), n, 0);
-        if (panel.DM500HoursWidth() == 0)
-            panel.DM500WriteChannelTime(QStringLiteral("--:--"), n);
-        else if (panel.DM500HoursWidth() == 3)
-            panel.DM500WriteChannelTime(QStringLiteral("--:--:--"), n);
-    } else if (state.DM500Screen == 3) {
-        panel.DM500ShowSoundSelection(c, false);
-    }
+    if (settingsStore().flag(SettingKey::DM500Enabled))
+        displayPanelSoundGone(c);
 }
 
 void emptyClipboardMessage()

@@ -536,7 +536,7 @@ void OVForm::toggleMode(int channel, int column)
     CHECK_OR(modeOfColumn(column, mode), return);
     // As a click on the main window's box: the change, then the box's release handling.
     setPlayMode(channel, mode, !modeFlag(channelModel().modes[channel], mode));
-    refreshRemotePanels(channel);
+    refreshRemotePanels(channel, mode);
 }
 
 void OVForm::showOptionsPage(const char *nodeKey, const QString &frameName)

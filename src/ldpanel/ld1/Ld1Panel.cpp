@@ -20,6 +20,8 @@ namespace ld1 {
 namespace {
 
 constexpr const char *kPortSettings = "19200,N,8,1";
+// The serial control's number for a port it could not take for any other reason.
+constexpr int kPortNotAvailable = 8010;
 constexpr int kPresetBoxCol = 29;
 constexpr int kPresetFieldWidth = 12;
 constexpr int kModeLineCol = 4;
@@ -99,7 +101,7 @@ void Panel::DM500OpenPort()
             default:
                 // Refused permission and the rest: the system's own reason, the box kept.
                 ShowErrorMessage(QStringLiteral("DM500OpenPort"),
-                                 RunError{0, QStringLiteral("%1: %2").arg(name, why)});
+                                 RunError{kPortNotAvailable, QStringLiteral("%1: %2").arg(name, why)});
                 return;
             }
         }

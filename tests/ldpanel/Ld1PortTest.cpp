@@ -1,0 +1,105 @@
+#include "Ld1Fixture.h"
+
+#include "platform/ui/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+// Opening the panel's port over a port double: the start state on success, the messages and
+// the switched-off panel when it cannot be used.
+class Ld1Port : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        settingsStore().resetToDefaults();
+        globals().Language = "english";
+        settingsStore().setFlag(SettingKey::DM500Enabled, true);
+        panel.setPort(&port);
+    }
+
+    ui::ScriptedUi ui;
+    RecordingPort port;
+    ld1::Panel panel;
+};
+
+TEST_F(Ld1Port, AnsweringPanelGetsItsBrightnessAndTheStartStateOfTheLayout)
+{
+    struct Case
+    {
+        int layout, brightnessIndex;
+        int lastVisible, markCol;
+        const char *sent;
+    };
+    for (const Case c : {Case{5, 0, 32, 2, "1f5801"}, {0, 3, 4, 3, "1f5804"},
+                         {3, 1, 8, 3, "1f5802"}, {4, 2, 16, 3, "1f5803"}}) {
+        port.close();
+        port.writes.clear();
+        settingsStore().setNumber(SettingKey::DM500Size, c.layout + 1);
+        settingsStore().setNumber(SettingKey::DM500Brightness, c.brightnessIndex);
+        globals().DM500Screen = 6;
+        panel.DM500FirstChannel = 8;
+        panel.DM500OldCursorRow = panel.DM500OldCursorCol = 4;
+        panel.DM500OpenPort();
+        ASSERT_TRUE(port.isOpen());
+        EXPECT_EQ(port.writes, QByteArrayList{QByteArray::fromHex(c.sent)});
+        EXPECT_EQ(globals().DM500Screen, 1);
+        EXPECT_EQ(panel.DM500FirstChannel, 0);
+        EXPECT_EQ(panel.DM500FirstVisibleChannel, 1);
+        EXPECT_EQ(panel.DM500LastVisibleChannel, c.lastVisible);
+        EXPECT_EQ(std::pair(panel.DM500CursorCol, panel.DM500CursorRow), std::pair(c.markCol, 1));
+        EXPECT_EQ(std::pair(panel.DM500OldCursorCol, panel.DM500OldCursorRow), std::pair(0, 0));
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(settingsStore().flag(SettingKey::DM500Enabled));
+
+    // Closing twice shows nothing and does nothing more.
+    panel.DM500ClosePort();
+    panel.DM500ClosePort();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Ld1Port, ASilentPanelIsToldWithThePortsNameAndSwitchedOffKeepingTheState)
+{
+    for (const char *language : {"english", "deutsch"}) {
+        globals().Language = language;
+        settingsStore().setFlag(SettingKey::DM500Enabled, true);
+        ui.messages.clear();
+        port.cts = false;
+        globals().DM500Screen = 6;
+        panel.DM500FirstChannel = 8;
+        panel.DM500OpenPort();
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_TRUE(port.writes.isEmpty());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const bool english = QLatin1String(language) == QLatin1String("english");
+        EXPECT_EQ(ui.messages[0].text,
+                  (english ? QStringLiteral("No Display connected at COM port ")
+                           : QStringLiteral("Kein Display angeschlossen an COM Port "))
+                      + port.opened);
+        EXPECT_EQ(ui.messages[0].title, english ? QStringLiteral("LD-1 Display COM Port Error")
+                                                : QStringLiteral("LD-1 Display COM Port Fehler"));
+        EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
+        EXPECT_FALSE(settingsStore().flag(SettingKey::DM500Enabled));
+        EXPECT_EQ(globals().DM500Screen, 6);
+        EXPECT_EQ(panel.DM500FirstChannel, 8);
+    }
+
+    // With the port closed the banner and the display mode send nothing.
+    panel.DM500InitDisplayMode();
+    panel.DM500ShowStartBanner();
+    EXPECT_TRUE(port.writes.isEmpty());
+}
+
+TEST_F(Ld1Port, AnyOtherFailureGoesToTheErrorReportWithTheSystemsReasonAndKeepsTheBox)
+{
+    port.openError = QStringLiteral("Permission denied");
+    panel.DM500OpenPort();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Permission denied")));
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("DM500OpenPort")));
+    EXPECT_FALSE(ui.messages[0].text.contains(QStringLiteral("in use")));
+    EXPECT_TRUE(settingsStore().flag(SettingKey::DM500Enabled));
+    EXPECT_FALSE(port.isOpen());
+}

@@ -1,0 +1,101 @@
+#include "MainRoadFixture.h"
+
+#include "ldpanel/DisplayPanel.h"
+#include "platform/hid/Hid.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/ui/ScriptedUi.h"
+#include "support/Ld1Simulator.h"
+#include "support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QSpinBox>
+
+// The main window with the LD-1 panel on its second port, a pseudo-terminal with the
+// simulator at the far end: what the operator does in the window shows on the panel.
+class DisplayPanelEvents : public MainRoad
+{
+protected:
+    void SetUp() override
+    {
+        MainRoad::SetUp();
+        panel = installDisplayPanel(std::make_unique<hid::ScriptedDevice>());
+        form = std::make_unique<MainForm>();   // built with the panel there: it takes Com2
+        seams().install(form.get());
+        auto *com2 = form->findChild<serial::Port *>(QStringLiteral("Com2"));
+        ASSERT_TRUE(com2);
+        ASSERT_EQ(com2->open(pty.slavePath(), QStringLiteral("19200,N,8,1")), QString());
+        settingsStore().setFlag(SettingKey::DM500Enabled, true);
+        globals().DM500Screen = 1;
+        panel->DM500InitDisplayMode();
+        panel->DM500DrawMainScreen();
+        sent();
+    }
+    void TearDown() override
+    {
+        seams().install(static_cast<MainWindowSeam *>(nullptr));
+        form.reset();
+        installDisplayPanel(nullptr);
+        MainRoad::TearDown();
+    }
+    QByteArray sent(int waitMs = 200) { return sim.pump(pty, waitMs); }
+    template<typename W>
+    W *control(const char *name, int c)
+    {
+        return form->findChild<W *>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(c));
+    }
+
+    PtyPair pty;
+    Ld1Simulator sim;
+    DisplayPanel *panel = nullptr;
+    ui::ScriptedUi answers;
+};
+
+TEST_F(DisplayPanelEvents, SelectingAChannelMovesTheBankAndTheMark)
+{
+    // The stored layout: four channels with their mode lines.
+    ASSERT_EQ(panel->ld1().layout(), 1);
+    EXPECT_EQ(sim.text(1, 1, 4), QStringLiteral(" 1>?"));
+    EXPECT_EQ(sim.text(4, 2, 36), QString("--- ").repeated(9));
+
+    QTest::mouseClick(control<QGroupBox>("frmChannel", 10), Qt::LeftButton);
+    sent();
+    EXPECT_EQ(globals().CurrentChannel, 10);
+    EXPECT_EQ(panel->ld1().DM500FirstChannel, 8);
+    EXPECT_EQ(sim.text(1, 1, 2), QStringLiteral(" 9"));
+    EXPECT_EQ(sim.text(1, 7, 2), QStringLiteral("12"));
+    EXPECT_EQ(sim.text(3, 5, 1), QStringLiteral(">"));
+
+    // Channel 12 is on show: only the mark moves.
+    QTest::mouseClick(control<QGroupBox>("frmChannel", 11), Qt::LeftButton);
+    const QByteArray bytes = sent();
+    EXPECT_FALSE(bytes.contains('\x0c'));
+    EXPECT_EQ(sim.text(3, 5, 1), QStringLiteral(" "));
+    EXPECT_EQ(sim.text(3, 7, 1), QStringLiteral(">"));
+    EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
+}
+
+TEST_F(DisplayPanelEvents, ModeBoxesGroupsAndANewSoundRedrawTheirPartOfTheRow)
+{
+    // The loop box of channel 2, released: its field on the mode line.
+    QTest::mouseClick(control<QCheckBox>("chkLoopMode", 1), Qt::LeftButton);
+    sent();
+    EXPECT_EQ(sim.text(4, 4, 16), QStringLiteral("--- LOP --- --- "));
+
+    // Restart switches pause off: both fields are redrawn.
+    QTest::mouseClick(control<QCheckBox>("chkPauseMode", 1), Qt::LeftButton);
+    sent();
+    EXPECT_EQ(sim.text(12, 4, 3), QStringLiteral("PAU"));
+    QTest::mouseClick(control<QCheckBox>("chkRestartMode", 1), Qt::LeftButton);
+    sent();
+    EXPECT_EQ(sim.text(4, 4, 12), QStringLiteral("RES LOP --- "));
+
+    // A sound picked in channel 3: its name and length.
+    setRows(2, {sound(QStringLiteral("Rain.wav"), 3 * kRate)});
+    clickRow(2, 0);
+    sent();
+    ASSERT_TRUE(globals().ChannelLoaded[2]);
+    EXPECT_EQ(sim.text(4, 5, 6), QStringLiteral("Rain  "));
+    EXPECT_EQ(sim.text(38, 5, 5), QStringLiteral("00:03"));
+    EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
+}
