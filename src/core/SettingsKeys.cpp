@@ -136,8 +136,8 @@ std::vector<SettingInfo> buildTable()
     t.user(K::SendACK, "SendACK", F::OnOff, "OFF", saver);
     t.user(K::EchoCMD, "EchoCMD", F::OnOff, "OFF", saver);
 
-    t.user(K::DM500ComPort, "DM500ComPort", F::Position, "1", saver);
-    t.range(K::DM500ComPort, 1, 4);
+    // As "ComPort": a port name or path, or an older file's number 1 to 4.
+    t.user(K::DM500ComPort, "DM500ComPort", F::Text, "1", saver);
     t.user(K::DM500Enabled, "DM500Enabled", F::OneZero, "0", saver);
     t.user(K::DM500Progressbar, "DM500Progressbar", F::OneZero, "0", saver);
     t.user(K::DM500Countdown, "DM500Countdown", F::OneZero, "0", saver);

@@ -137,7 +137,7 @@ protected:
             {K::EnableCom, "ON", true},
             {K::SendACK, "ON", true},
             {K::EchoCMD, "OFF", false},   // "ON" would clear SendACK; see its own test
-            {K::DM500ComPort, "3", 3},
+            {K::DM500ComPort, "/dev/pts/3", "/dev/pts/3"},
             {K::DM500Enabled, "1", true},
             {K::DM500Progressbar, "1", true},
             {K::DM500Countdown, "1", true},

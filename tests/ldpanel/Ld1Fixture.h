@@ -23,6 +23,7 @@ public:
         m_open = true;
         return {};
     }
+    serial::OpenFailure lastOpenFailure() const override { return failure; }
     void close() override { m_open = false; }
     bool isOpen() const override { return m_open; }
     QString device() const override { return opened; }
@@ -40,6 +41,7 @@ public:
     QByteArrayList writes;
     QString opened;
     QString openError;
+    serial::OpenFailure failure = serial::OpenFailure::None;
     bool cts = true;
     bool m_open = false;
 };

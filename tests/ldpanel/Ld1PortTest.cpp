@@ -95,6 +95,7 @@ TEST_F(Ld1Port, ASilentPanelIsToldWithThePortsNameAndSwitchedOffKeepingTheState)
 TEST_F(Ld1Port, AnyOtherFailureGoesToTheErrorReportWithTheSystemsReasonAndKeepsTheBox)
 {
     port.openError = QStringLiteral("Permission denied");
+    port.failure = serial::OpenFailure::Other;
     panel.DM500OpenPort();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Permission denied")));
@@ -102,4 +103,59 @@ TEST_F(Ld1Port, AnyOtherFailureGoesToTheErrorReportWithTheSystemsReasonAndKeepsT
     EXPECT_FALSE(ui.messages[0].text.contains(QStringLiteral("in use")));
     EXPECT_TRUE(settingsStore().flag(SettingKey::DM500Enabled));
     EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(Ld1Port, AMissingOrBusyPortIsToldByNameAndThePanelSwitchedOff)
+{
+    settingsStore().setText(SettingKey::DM500ComPort, QStringLiteral("ttyUSB3"));
+    struct Case
+    {
+        serial::OpenFailure failure;
+        const char *language;
+        QString text;
+    };
+    const Case cases[] = {
+        {serial::OpenFailure::NotFound, "english", "COM Port ttyUSB3 does not exist"},
+        {serial::OpenFailure::NotFound, "deutsch", "COM Port ttyUSB3 ist nicht vorhanden"},
+        {serial::OpenFailure::Busy, "english", "COM Port ttyUSB3 is already in use"},
+        {serial::OpenFailure::Busy, "deutsch", "COM Port ttyUSB3 ist bereits belegt"},
+    };
+    for (const Case &c : cases) {
+        globals().Language = c.language;
+        settingsStore().setFlag(SettingKey::DM500Enabled, true);
+        ui.messages.clear();
+        port.openError = QStringLiteral("refused");
+        port.failure = c.failure;
+        globals().DM500Screen = 3;
+        panel.DM500OpenPort();
+        EXPECT_EQ(port.opened, QStringLiteral("ttyUSB3"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.text);
+        EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
+        EXPECT_FALSE(settingsStore().flag(SettingKey::DM500Enabled));
+        EXPECT_EQ(globals().DM500Screen, 3);
+    }
+}
+
+TEST_F(Ld1Port, TheSettingsPortOpensAsTheRealPortAndANodeThatIsNotThereIsMissing)
+{
+    // The chooser's setting names a pseudo-terminal: the panel opens it and sets its brightness.
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    std::unique_ptr<serial::Port> real = serial::makePort();
+    panel.setPort(real.get());
+    settingsStore().setText(SettingKey::DM500ComPort, pty.slavePath());
+    settingsStore().setNumber(SettingKey::DM500Brightness, 3);
+    panel.DM500OpenPort();
+    ASSERT_TRUE(real->isOpen());
+    EXPECT_EQ(pty.read(), QByteArray::fromHex("1f5804"));
+    panel.DM500ClosePort();
+    EXPECT_FALSE(real->isOpen());
+
+    settingsStore().setText(SettingKey::DM500ComPort, QStringLiteral("/dev/ld1-not-there"));
+    panel.DM500OpenPort();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("COM Port /dev/ld1-not-there does not exist"));
+    EXPECT_FALSE(settingsStore().flag(SettingKey::DM500Enabled));
+    panel.setPort(nullptr);
 }

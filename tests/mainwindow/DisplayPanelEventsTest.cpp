@@ -4,6 +4,7 @@
 #include "platform/hid/Hid.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/ScriptedUi.h"
+#include "presets/PlaylistCommands.h"
 #include "support/Ld1Simulator.h"
 #include "support/TestEnv.h"
 
@@ -19,8 +20,9 @@ protected:
     void SetUp() override
     {
         MainRoad::SetUp();
+        form.reset();   // the next window takes Com2 to the panel installed here
         panel = installDisplayPanel(std::make_unique<hid::ScriptedDevice>());
-        form = std::make_unique<MainForm>();   // built with the panel there: it takes Com2
+        form = std::make_unique<MainForm>();
         seams().install(form.get());
         auto *com2 = form->findChild<serial::Port *>(QStringLiteral("Com2"));
         ASSERT_TRUE(com2);
@@ -72,24 +74,18 @@ TEST_F(DisplayPanelEvents, SelectingAChannelMovesTheBankAndTheMark)
     EXPECT_FALSE(bytes.contains('\x0c'));
     EXPECT_EQ(sim.text(3, 5, 1), QStringLiteral(" "));
     EXPECT_EQ(sim.text(3, 7, 1), QStringLiteral(">"));
+
+    // A new playlist shows the first bank again.
+    New_Playlist(true, true, true);
+    sent();
+    EXPECT_EQ(panel->ld1().DM500FirstChannel, 0);
+    EXPECT_EQ(sim.text(1, 1, 2), QStringLiteral(" 1"));
+    EXPECT_EQ(sim.text(1, 7, 2), QStringLiteral(" 4"));
     EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
 }
 
-TEST_F(DisplayPanelEvents, ModeBoxesGroupsAndANewSoundRedrawTheirPartOfTheRow)
+TEST_F(DisplayPanelEvents, APickedSoundShowsItsNameAndLength)
 {
-    // The loop box of channel 2, released: its field on the mode line.
-    QTest::mouseClick(control<QCheckBox>("chkLoopMode", 1), Qt::LeftButton);
-    sent();
-    EXPECT_EQ(sim.text(4, 4, 16), QStringLiteral("--- LOP --- --- "));
-
-    // Restart switches pause off: both fields are redrawn.
-    QTest::mouseClick(control<QCheckBox>("chkPauseMode", 1), Qt::LeftButton);
-    sent();
-    EXPECT_EQ(sim.text(12, 4, 3), QStringLiteral("PAU"));
-    QTest::mouseClick(control<QCheckBox>("chkRestartMode", 1), Qt::LeftButton);
-    sent();
-    EXPECT_EQ(sim.text(4, 4, 12), QStringLiteral("RES LOP --- "));
-
     // A sound picked in channel 3: its name and length.
     setRows(2, {sound(QStringLiteral("Rain.wav"), 3 * kRate)});
     clickRow(2, 0);

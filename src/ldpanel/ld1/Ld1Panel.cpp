@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "platform/serial/PortChooser.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
 #include "presets/SceneMemory.h"
@@ -26,16 +27,13 @@ constexpr int kPresetBoxCol = 29;
 constexpr int kPresetFieldWidth = 12;
 constexpr int kModeLineCol = 4;
 
-// Why an open failed. Stand-in until the serial layer tells missing and busy ports apart.
-enum class PortFailure { NotFound, Busy, Other };
-PortFailure failureOf(const serial::Port & /*port*/)
-{
-    return PortFailure::Other;
-}
-
+// The port the setting names, through the serial layer's chooser; an older file's number with
+// too few ports on the machine names none, and the message shows the number.
 QString panelPortName()
 {
-    return QStringLiteral("/dev/ttyS%1").arg(settingsStore().number(SettingKey::DM500ComPort) - 1);
+    const QString stored = settingsStore().text(SettingKey::DM500ComPort);
+    const QString name = serial::portFromSetting(stored);
+    return name.isEmpty() ? stored.trimmed() : name;
 }
 
 } // namespace
@@ -89,12 +87,12 @@ void Panel::DM500OpenPort()
     if (!port->isOpen()) {
         const QString why = port->open(name, QLatin1String(kPortSettings));
         if (!why.isEmpty()) {
-            switch (failureOf(*port)) {
-            case PortFailure::NotFound:
+            switch (port->lastOpenFailure()) {
+            case serial::OpenFailure::NotFound:
                 portError(QStringLiteral("COM Port %1 does not exist").arg(name),
                           QStringLiteral("COM Port %1 ist nicht vorhanden").arg(name));
                 return;
-            case PortFailure::Busy:
+            case serial::OpenFailure::Busy:
                 portError(QStringLiteral("COM Port %1 is already in use").arg(name),
                           QStringLiteral("COM Port %1 ist bereits belegt").arg(name));
                 return;
