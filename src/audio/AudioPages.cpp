@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,12 +57,16 @@ std::vector<QRadioButton *> optionRow(QWidget *parent, QBoxLayout *layout, const
     return buttons;
 }
 
-// A length in milliseconds that takes effect with its Set button: the spin box shows the
+// A frame with a length in milliseconds that takes effect with its Set button: the spin box shows the
 // setting, the label the spin box, and Set stores it and writes its key at once.
-void lengthRow(QGridLayout *grid, int row, QWidget *parent, const char *caption,
-               const char *spinName, const char *labelName, const char *buttonName, QSpinBox *spin,
-               K key, std::function<void()> set)
+QGroupBox *lengthFrame(QWidget *page, const char *frameName, const char *caption,
+                       const char *spinName, const char *labelName, const char *buttonName,
+                       int minimum, int maximum, int step, K key, std::function<void()> set)
 {
+    auto *parent = named<QGroupBox>(QString::fromLatin1(frameName), QString::fromUtf8(caption),
+                                    page);
+    auto *row = new QHBoxLayout(parent);
+    QSpinBox *spin = steppedSpin(minimum, maximum, step, parent);
     spin->setObjectName(QString::fromLatin1(spinName));
     auto *label = named<QLabel>(QString::fromLatin1(labelName), parent);
     auto *button =
@@ -82,10 +87,11 @@ void lengthRow(QGridLayout *grid, int row, QWidget *parent, const char *caption,
         set();
         settingsStore().writeKey(key);
     });
-    grid->addWidget(new QLabel(QString::fromUtf8(caption), parent), row, 0);
-    grid->addWidget(spin, row, 1);
-    grid->addWidget(label, row, 2);
-    grid->addWidget(button, row, 3);
+    row->addWidget(spin);
+    row->addWidget(label);
+    row->addWidget(button);
+    row->addStretch(1);
+    return parent;
 }
 
 void buildAudioPage(Options &options)
@@ -93,7 +99,8 @@ void buildAudioPage(Options &options)
     QFrame *page = options.frmOptionsAudio;
     auto *layout = new QVBoxLayout(page);
 
-    auto *rate = new QGroupBox(QStringLiteral("Playback Sample Rate"), page);
+    auto *rate = named<QGroupBox>(QStringLiteral("frmSampleRate"),
+                                  QStringLiteral("Playback Sample Rate"), page);
     optionRow(rate, new QHBoxLayout(rate), "opt_SampleRate",
               {QStringLiteral("44.1 KHz"), QStringLiteral("48 KHz"), QStringLiteral("96 KHz"),
                QStringLiteral("192 KHz")},
@@ -109,7 +116,8 @@ void buildAudioPage(Options &options)
               });
     layout->addWidget(rate);
 
-    auto *bits = new QGroupBox(QStringLiteral("Internal Bit Resolution"), page);
+    auto *bits = named<QGroupBox>(QStringLiteral("frmBitResolution"),
+                                  QStringLiteral("Internal Bit Resolution"), page);
     optionRow(bits, new QHBoxLayout(bits), "opt_BitResolution",
               {QStringLiteral("16 Bit"), QStringLiteral("32 Bit")}, K::BitResolution,
               {QStringLiteral("16"), QStringLiteral("32")}, [&options] {
@@ -121,12 +129,11 @@ void buildAudioPage(Options &options)
               });
     layout->addWidget(bits);
 
-    auto *buffers = new QGroupBox(QStringLiteral("Buffers"), page);
-    auto *grid = new QGridLayout(buffers);
     // Streams made from now on take the new length; the ones loaded keep theirs, as the
     // message says.
-    lengthRow(grid, 0, buffers, "Buffer size", "updBufferSize", "lblBufferSize", "cmdSetBufferSize",
-              steppedSpin(100, 2000, 50, buffers), K::BufferSize, [&options] {
+    auto *bufferSize = lengthFrame(
+        page, "frmBufferSize", "Buffer Size", "updBufferSize", "lblBufferSize", "cmdSetBufferSize",
+        100, 2000, 50, K::BufferSize, [&options] {
                   const LMAEngine &e = lmaEngine();
                   for (int i = 1; i <= e.DeviceCount; ++i)
                       LMA__SetBufferSize(e.BufferSize);
@@ -138,9 +145,9 @@ void buildAudioPage(Options &options)
                               QCoreApplication::translate("AudioPages", "Set Buffer size"),
                               ui::Icon::Information, ui::Buttons::Ok, &options);
               });
-    lengthRow(grid, 1, buffers, "Preload size", "updPreloadSize", "lblPreloadSize",
-              "cmdSetPreloadSize", steppedSpin(500, 3000, 500, buffers), K::PreBufferSize,
-              [&options] {
+    auto *preloadSize = lengthFrame(
+        page, "frmPreloadSize", "Preload Size", "updPreloadSize", "lblPreloadSize",
+        "cmdSetPreloadSize", 500, 3000, 500, K::PreBufferSize, [&options] {
                   ui::message(QCoreApplication::translate("AudioPages",
                                                           "New preload size will be used after") +
                                   QStringLiteral("\r\n") +
@@ -149,9 +156,11 @@ void buildAudioPage(Options &options)
                               QCoreApplication::translate("AudioPages", "Set Preload size"),
                               ui::Icon::Information, ui::Buttons::Ok, &options);
               });
-    layout->addWidget(buffers);
+    layout->addWidget(bufferSize);
+    layout->addWidget(preloadSize);
 
-    auto *level = new QGroupBox(QStringLiteral("Default Level"), page);
+    auto *level = named<QGroupBox>(QStringLiteral("frmDefaultVolume"),
+                                   QStringLiteral("Default Volume"), page);
     auto *levelRow = new QHBoxLayout(level);
     auto *volume = named<QSpinBox>(QStringLiteral("updDefaultVolume"), level);
     volume->setRange(-20, 0);
@@ -185,6 +194,19 @@ void buildAudioPage(Options &options)
     bindCheck(clickFix, K::ClickFix);
     layout->addWidget(clickFix);
     layout->addStretch(1);
+
+    // The page's own title, the rates and the resolutions read the same in both languages.
+    retranslateWith(page, [page] {
+        setCaptions(*page, {{"frmSampleRate", Options::tr("Playback Sample Rate")},
+                            {"frmBitResolution", Options::tr("Internal Bit Resolution")},
+                            {"chk_ClickFix", Options::tr("Remove clicks on sound start")},
+                            {"frmDefaultVolume", Options::tr("Default Volume")},
+                            {"btnDefaultVolume", Options::tr("Set")},
+                            {"frmBufferSize", Options::tr("Buffer Size")},
+                            {"cmdSetBufferSize", Options::tr("Set")},
+                            {"frmPreloadSize", Options::tr("Preload Size")},
+                            {"cmdSetPreloadSize", Options::tr("Set")}});
+    });
 
     // Switching the countdown off shows the full lengths again at once; switching it on waits
     // for the next refresh of the time displays.
@@ -224,7 +246,8 @@ void buildOutputDevicesPage(Options &options)
     QFrame *page = options.frmOptionsOutputDevices;
     auto *layout = new QVBoxLayout(page);
 
-    auto *listing = new QGroupBox(QStringLiteral("Device list"), page);
+    auto *listing = named<QGroupBox>(QStringLiteral("frmOutputDevices"),
+                                     QStringLiteral("Output Device List"), page);
     auto *listingBox = new QVBoxLayout(listing);
     // One English text, worded apart in German for each switch: the disambiguation keeps them
     // two translations.
@@ -260,13 +283,15 @@ void buildOutputDevicesPage(Options &options)
     }
     layout->addWidget(listing);
 
-    auto *selection = new QGroupBox(QStringLiteral("Find a preset's output device"), page);
+    auto *selection = named<QGroupBox>(QStringLiteral("frmSelectOutputDevices"),
+                                       QStringLiteral("Select Output Devices"), page);
     optionRow(selection, new QHBoxLayout(selection), "optAudioDeviceSelection",
               {QStringLiteral("by name"), QStringLiteral("by number")}, K::AudioDeviceSelection,
               {QStringLiteral("0"), QStringLiteral("1")});
     layout->addWidget(selection);
 
-    auto *preview = new QGroupBox(QStringLiteral("Preview channel"), page);
+    auto *preview = named<QGroupBox>(QStringLiteral("frmPreviewChannel"),
+                                     QStringLiteral("Preview Channel"), page);
     auto *grid = new QGridLayout(preview);
     auto *device = named<QComboBox>(QStringLiteral("cmbPreviewOutputDevice"), preview);
     // Only the operator's own pick moves the preview: the list filled or selected by code
@@ -290,9 +315,13 @@ void buildOutputDevicesPage(Options &options)
     };
     levelText->setText(ConvertVolToString(settingsStore().number(K::PreviewVolume)));
     settingsStore().onChanged(K::PreviewVolume, levelText, applyLevel);
-    grid->addWidget(new QLabel(QStringLiteral("Output device"), preview), 0, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("lblPreviewOutputDevice"),
+                                  QStringLiteral("Output Device:"), preview),
+                    0, 0);
     grid->addWidget(device, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Level"), preview), 1, 0);
+    grid->addWidget(named<QLabel>(QStringLiteral("lblPreviewOutputVolume"),
+                                  QStringLiteral("Level:"), preview),
+                    1, 0);
     grid->addWidget(level, 1, 1);
     grid->addWidget(levelText, 1, 2);
     layout->addWidget(preview);
@@ -300,6 +329,20 @@ void buildOutputDevicesPage(Options &options)
 
     fillDeviceList(device);
     settingsStore().onChanged(K::PreviewDevice, device, [device] { fillDeviceList(device); });
+
+    retranslateWith(page, [page] {
+        setCaptions(
+            *page,
+            {{"frmOutputDevices", Options::tr("Output Device List")},
+             {"chkDontListEmulated", Options::tr("Don't list 'emulated' sound devices")},
+             {"chkFirstPairOnly", Options::tr("List first stereo pair only")},
+             {"frmSelectOutputDevices", Options::tr("Select Output Devices")},
+             {"optAudioDeviceSelection_0", Options::tr("by name")},
+             {"optAudioDeviceSelection_1", Options::tr("by number")},
+             {"frmPreviewChannel", Options::tr("Preview Channel")},
+             {"lblPreviewOutputDevice", Options::tr("Output Device:")},
+             {"lblPreviewOutputVolume", Options::tr("Level:")}});
+    });
 }
 
 } // namespace

@@ -466,27 +466,12 @@ void DSPEffects::showCpuLoad(double load)
 
 void DSPEffects::languageCaptions()
 {
-    struct Captions { QString title, channel, onTop, lock, chain, close; };
-    static const Captions kEnglish{QStringLiteral("DSP Effects"), QStringLiteral("Channel"),
-                                   QStringLiteral("Always on top"),
-                                   QStringLiteral("Lock channel numbers"),
-                                   QStringLiteral("FX Chain"), QStringLiteral("Close")};
-    static const Captions kGerman{QStringLiteral("DSP Effekte"), QStringLiteral("Kanal"),
-                                  QStringLiteral("Immer oben"),
-                                  QStringLiteral("Kanalnummern verbinden"),
-                                  QStringLiteral("FX Reihenfolge"), QStringLiteral("Schliessen")};
-    const QString &language = globals().Language;
-    const Captions *captions = language == QLatin1String("english")  ? &kEnglish
-                               : language == QLatin1String("deutsch") ? &kGerman
-                                                                      : nullptr;
-    if (!captions)
-        return;
-    setWindowTitle(captions->title);
-    m_frmChannel->setTitle(captions->channel);
-    m_chkOnTop->setText(captions->onTop);
-    m_chkLockNumbers->setText(captions->lock);
-    m_frmFXChain->setTitle(captions->chain);
-    m_btnClose->setText(captions->close);
+    setWindowTitle(tr("DSP Effects"));
+    m_frmChannel->setTitle(tr("Channel"));
+    m_chkOnTop->setText(tr("Always on top"));
+    m_chkLockNumbers->setText(tr("Lock channel numbers"));
+    m_frmFXChain->setTitle(tr("FX Chain"));
+    m_btnClose->setText(tr("Close"));
 }
 
 bool DSPEffects::event(QEvent *event)

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -79,17 +80,28 @@ Locate::Locate(QWidget *parent)
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(btnClear, &QPushButton::clicked, this, [this] { btnClear_Click(); });
     connect(TimeInput, &QLineEdit::returnPressed, this, [this] { btnOK_Click(); });
+    retranslateUi();
+}
+
+void Locate::retranslateUi()
+{
+    // OK reads the same in both languages.
+    btnCancel->setText(tr("Cancel"));
+    btnClear->setText(tr("Clear"));
+}
+
+void Locate::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 void Locate::openForCurrentChannel()
 {
-    const bool english = isEnglish();
-    const QString number = QString::number(globals().CurrentChannel + 1);
-    frmGoTo->setTitle(english ? QStringLiteral("Go to time (Hrs./Min./Sec.)")
-                              : QStringLiteral("Gehe zu Zeitposition (Std./Min./Sek.)"));
-    setWindowTitle((english ? QStringLiteral("Channel ") : QStringLiteral("Kanal ")) + number);
-    btnCancel->setText(english ? QStringLiteral("Cancel") : QStringLiteral("Abbruch"));
-    btnClear->setText(english ? QStringLiteral("Clear") : QStringLiteral("Löschen"));
+    // The frame and the title are the window's own, set in the language at each opening.
+    frmGoTo->setTitle(tr("Go to time (Hrs./Min./Sec.)"));
+    setWindowTitle(tr("Channel ") + QString::number(globals().CurrentChannel + 1));
     show();
     raise();
     activateWindow();

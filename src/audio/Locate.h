@@ -29,6 +29,13 @@ public:
     QPushButton *btnClear = nullptr;
     QGroupBox *frmGoTo = nullptr;
     QLineEdit *TimeInput = nullptr;   // "__:__:__"
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The cancel and clear buttons in the language, at construction and at every change.
+    void retranslateUi();
 };
 
 // The seconds of a time as the field shows it ("01:_2:30"); an unfilled place is "_", a pair

@@ -102,6 +102,7 @@ Offsets::Offsets(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("Offsets"));
     setWindowTitle(QStringLiteral("Sound Offset"));
     build();
+    retranslateUi();
     installOffsetsView(this);
     fieldsChanged();
     sliderChanged();
@@ -317,8 +318,7 @@ void Offsets::updChannel_Change()
         seams().mainWindow().selectChannel(v);
     setOffsetsWindowSlider(seams().mainWindow().positionSlider(c));
 
-    const QString prefix = isEnglish() ? QStringLiteral("Sound Offsets: Channel ")
-                                       : QStringLiteral("Sound Offsets: Kanal ");
+    const QString prefix = tr("Sound Offsets: Channel ");
     if (!globals().ChannelLoaded[c]) {
         DisableControls();
         setWindowTitle(prefix + QString::number(v));
@@ -337,6 +337,8 @@ bool Offsets::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    else if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     return QWidget::event(event);
 }
 
@@ -471,33 +473,31 @@ void Offsets::sldPosition_MouseUp()
 
 // ---- Captions -------------------------------------------------------------------------------
 
-void Offsets::SetLanguageCaptions()
+void Offsets::retranslateUi()
 {
-    // Controls without a German text keep their English one.
-    static const Caption kCaptions[] = {
-        {"frmChannel", "Channel", "Kanal"},
-        {"btnStartOffsetCopy", "Copy", "Kopieren"},
-        {"btnStartOffsetPaste", "Paste", "Einfügen"},
-        {"frmPlaybackControl", "Playback Control", "Wiedergabe Kontrolle"},
-        {"lblTM", "Time:", "Zeit:"},
-        {"lblTC", "[Hrs : Min : Sec : MSec]", "[Std : Min : Sec : MSek]"},
-        {"btnPlay", "Play", "Abspielen"},
-        {"btnStop", "Stop", "Stoppen"},
-        {"lbl_StartMin", "Minutes", "Minuten"},
-        {"lbl_StartSec", "Seconds", "Sekunden"},
-        {"lbl_StartMSec", "Milliseconds", "Millisekunden"},
-        {"btnCapture", "Capture", "Übernehmen"},
-        {"btnStartReset", "Reset", "Zurücksetzen"},
-        {"chkJumpToOffsets", "Jump to changed offsets", "Springe zu geänderten Offsets"},
-        {"btn_Cancel", "Close", "Schliessen"},
-        {"lblCueAt", "Cue at:", "Cue bei:"},
-        {"lblDescription", "Description", "Beschreibung"},
-        {"lblTime", "Time", "Zeit"},
-        {"btnSavePreset", "Save Preset", "Preset speichern"},
-        {"btnLoadPreset", "Load Preset", "Preset laden"},
-        {"btnClearPreset", "Clear Preset", "Preset löschen"},
-    };
-    applyCaptions(*this, kCaptions, isEnglish());
+    // The hours and samples labels, btnCue and the frames of the offset fields, the presets
+    // and the cue keep the window's own texts.
+    setCaptions(*this, {{"btn_Cancel", tr("Close")},
+                        {"chkJumpToOffsets", tr("Jump to changed offsets")},
+                        {"frmPlaybackControl", tr("Playback Control")},
+                        {"lblTM", tr("Time:")},
+                        {"lblTC", tr("[Hrs : Min : Sec : MSec]")},
+                        {"btnPlay", tr("Play")},
+                        {"btnStop", tr("Stop")},
+                        {"lbl_StartMin", tr("Minutes")},
+                        {"lbl_StartSec", tr("Seconds")},
+                        {"lbl_StartMSec", tr("Milliseconds")},
+                        {"btnCapture", tr("Capture")},
+                        {"btnStartReset", tr("Reset")},
+                        {"frmChannel", tr("Channel")},
+                        {"btnStartOffsetCopy", tr("Copy")},
+                        {"btnStartOffsetPaste", tr("Paste")},
+                        {"lblDescription", tr("Description")},
+                        {"lblTime", tr("Time")},
+                        {"btnSavePreset", tr("Save Preset")},
+                        {"btnLoadPreset", tr("Load Preset")},
+                        {"btnClearPreset", tr("Clear Preset")},
+                        {"lblCueAt", tr("Cue at:")}});
 }
 
 // ---- The one window -------------------------------------------------------------------------

@@ -36,8 +36,8 @@ public:
 
     // The 10 ms tick: the running time and the auto cue.
     void SyncTimer_Timer();
-    // The language layer's texts of the window's controls.
-    void SetLanguageCaptions();
+    // The texts that follow the language, at construction and at every language change.
+    void retranslateUi();
 
     QSpinBox *updChannel() const { return m_updChannel; }
     QTimer *SyncTimer() const { return m_syncTimer; }

@@ -5,6 +5,7 @@
 #include "platform/ui/UiService.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
@@ -162,18 +162,55 @@ QString timeCodeText(long frames, int rate)
            + twoDigits(t.seconds) + QLatin1Char(':') + twoDigits(t.frames);
 }
 
-void applyCaptions(QWidget &window, std::span<const Caption> captions, bool english)
+void setCaptions(QObject &window, std::initializer_list<Caption> captions)
 {
     for (const Caption &caption : captions) {
-        const QString text = QString::fromUtf8(english ? caption.english : caption.german);
-        QObject *control = window.findChild<QObject *>(QLatin1String(caption.name));
-        if (auto *box = qobject_cast<QGroupBox *>(control))
-            box->setTitle(text);
+        QObject *control = window.objectName() == QLatin1String(caption.name)
+                               ? &window
+                               : window.findChild<QObject *>(QLatin1String(caption.name));
+        if (!control)
+            continue;
+        // Frames, menus and the settings pages carry their caption as their title.
+        if (control->metaObject()->indexOfProperty("title") >= 0)
+            control->setProperty("title", caption.text);
         else if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->setText(text);
+            button->setText(caption.text);
         else if (auto *label = qobject_cast<QLabel *>(control))
-            label->setText(text);
+            label->setText(caption.text);
+        else if (auto *action = qobject_cast<QAction *>(control))
+            action->setText(caption.text);
     }
+}
+
+namespace {
+
+class LanguageHook final : public QObject
+{
+public:
+    LanguageHook(QWidget *widget, std::function<void()> texts)
+        : QObject(widget)
+        , m_texts(std::move(texts))
+    {
+        widget->installEventFilter(this);
+        m_texts();
+    }
+
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            m_texts();
+        return false;
+    }
+
+private:
+    std::function<void()> m_texts;
+};
+
+} // namespace
+
+void retranslateWith(QWidget *widget, std::function<void()> texts)
+{
+    new LanguageHook(widget, std::move(texts));
 }
 
 void WaitWithEvents(int milliseconds)

@@ -3,8 +3,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <span>
 
+class QObject;
 class QWidget;
 
 // Paths. A path is used exactly as given: never lower-cased, compared exactly. "/" is the
@@ -64,14 +67,18 @@ void WaitWithEvents(int milliseconds);
 void WaitBusy(int milliseconds);
 
 // A window's texts that change with the language: each control found by its object name
-// (frames, buttons and labels) takes the English or the German text.
+// (frames, buttons, labels, menus and menu items) takes its text, already translated by the
+// caller's tr(). A name the window does not hold is skipped, the others are set all the same.
 struct Caption
 {
     const char *name;
-    const char *english;
-    const char *german;
+    QString text;
 };
-void applyCaptions(QWidget &window, std::span<const Caption> captions, bool english);
+void setCaptions(QObject &window, std::initializer_list<Caption> captions);
+// Runs `texts` now and again whenever `widget` sees a language change, for the parts of a
+// window built by code outside its class (the settings pages). The hook lives as long as the
+// widget.
+void retranslateWith(QWidget *widget, std::function<void()> texts);
 
 // Windows and the system.
 void SetWindowTopMost(QWidget *window);

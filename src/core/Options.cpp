@@ -18,9 +18,12 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QFrame>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -92,24 +95,25 @@ struct FrameSlot
 {
     const char *name;
     QFrame *Options::*member;
+    const char *title;   // as built; the language switch captions some of them
 };
 
 const FrameSlot kFrames[] = {
-    {"frmOptionsInterface", &Options::frmOptionsInterface},
-    {"frmOptionsAudio", &Options::frmOptionsAudio},
-    {"frmOptionsOutputDevices", &Options::frmOptionsOutputDevices},
-    {"frmOptionsSoundlist", &Options::frmOptionsSoundlist},
-    {"frmOptionsPlaylist", &Options::frmOptionsPlaylist},
-    {"frmOptionsLog", &Options::frmOptionsLog},
-    {"frmOptionsTouchscreen", &Options::frmOptionsTouchscreen},
-    {"frmOptionsFTP", &Options::frmOptionsFTP},
-    {"frmOptionsRS232Remote", &Options::frmOptionsRS232Remote},
-    {"frmOptionsUSBRemote", &Options::frmOptionsUSBRemote},
-    {"frmOptionsGPIO", &Options::frmOptionsGPIO},
-    {"frmOptionsMIDISetup", &Options::frmOptionsMIDISetup},
-    {"frmOptionsMIDIAssign", &Options::frmOptionsMIDIAssign},
-    {"frmOptionsMIDIMonitor", &Options::frmOptionsMIDIMonitor},
-    {"frmOptionsDisplayLD1", &Options::frmOptionsDisplayLD1},
+    {"frmOptionsInterface", &Options::frmOptionsInterface, "Interface"},
+    {"frmOptionsAudio", &Options::frmOptionsAudio, "Audio"},
+    {"frmOptionsOutputDevices", &Options::frmOptionsOutputDevices, "Output Devices"},
+    {"frmOptionsSoundlist", &Options::frmOptionsSoundlist, "Soundlist"},
+    {"frmOptionsPlaylist", &Options::frmOptionsPlaylist, "Playlist"},
+    {"frmOptionsLog", &Options::frmOptionsLog, "Log"},
+    {"frmOptionsTouchscreen", &Options::frmOptionsTouchscreen, "Touchscreen"},
+    {"frmOptionsFTP", &Options::frmOptionsFTP, "FTP"},
+    {"frmOptionsRS232Remote", &Options::frmOptionsRS232Remote, "RS-232 Remote"},
+    {"frmOptionsUSBRemote", &Options::frmOptionsUSBRemote, "USB Remote"},
+    {"frmOptionsGPIO", &Options::frmOptionsGPIO, "GPI/O"},
+    {"frmOptionsMIDISetup", &Options::frmOptionsMIDISetup, "MIDI Setup"},
+    {"frmOptionsMIDIAssign", &Options::frmOptionsMIDIAssign, "MIDI Assign"},
+    {"frmOptionsMIDIMonitor", &Options::frmOptionsMIDIMonitor, "MIDI Monitor"},
+    {"frmOptionsDisplayLD1", &Options::frmOptionsDisplayLD1, "LD-1 Display Setup"},
 };
 
 template<typename T>
@@ -166,6 +170,36 @@ void fillOptionsTree(QTreeWidget *tree, const QString &language)
     tree->setVisible(true);
 }
 
+OptionsPage::OptionsPage(const QString &title, QWidget *parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setTitle(title);
+}
+
+void OptionsPage::setTitle(const QString &title)
+{
+    m_title = title;
+    QFont bold = font();
+    bold.setBold(true);
+    // The page's layout starts below the title.
+    const int line = QFontMetrics(bold).height();
+    setContentsMargins(0, line + 6, 0, 0);
+    update();
+}
+
+void OptionsPage::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(8, 3, width() - 16, QFontMetrics(bold).height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_title);
+}
+
 Options::Options(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -183,8 +217,8 @@ Options::Options(QWidget *parent)
     auto *stack = new QGridLayout(pages);
     stack->setContentsMargins(0, 0, 0, 0);
     for (const FrameSlot &slot : kFrames) {
-        auto *frame = named(new QFrame(pages), slot.name);
-        frame->setFrameShape(QFrame::StyledPanel);
+        // Each page carries its title; those that follow the language are set below.
+        auto *frame = named(new OptionsPage(QString::fromUtf8(slot.title), pages), slot.name);
         frame->setVisible(false);
         stack->addWidget(frame, 0, 0);
         this->*slot.member = frame;
@@ -193,7 +227,6 @@ Options::Options(QWidget *parent)
 
     cmdSave = named(new QPushButton(QStringLiteral("&Close"), this), "cmdSave");
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    retranslateUi();
 
     auto *top = new QHBoxLayout;
     top->addWidget(treOptions);
@@ -212,6 +245,7 @@ Options::Options(QWidget *parent)
     buildLogPage(*this);
     buildTouchscreenPage(*this);
     buildFtpPage();
+    retranslateUi();
     buildRemoteBrowser();
     fillOptionsTree(treOptions, globals().Language);
     // Node texts follow the language; the page shown stays.
@@ -482,7 +516,24 @@ bool Options::event(QEvent *event)
 
 void Options::retranslateUi()
 {
-    setWindowTitle(tr("Options"));
+    setWindowTitle(tr("Program Options"));
+    cmdSave->setText(tr("&Close"));
+    // The page frames of the other pages keep their titles in both languages.
+    setCaptions(*this, {{"frmOptionsInterface", tr("Interface")},
+                        {"frmOptionsOutputDevices", tr("Output Devices")},
+                        {"frmOptionsSoundlist", tr("Sound List")},
+                        {"frmOptionsMIDISetup", tr("MIDI Setup")},
+                        {"frmOptionsMIDIAssign", tr("MIDI Assign")},
+                        {"frmOptionsDisplayLD1", tr("LD-1 Display Setup")},
+                        // FTP page
+                        {"lblFTPList", tr("FTP List")},
+                        {"lblDefaultAdress", tr("Adress:")},
+                        {"lblDefaultUsername", tr("Username:")},
+                        {"lblDefaultPassword", tr("Password:")},
+                        {"lblDefaultDirectory", tr("Directory:")},
+                        {"btnNew", tr("New entry")},
+                        {"btnSave", tr("Save entry")},
+                        {"btnDelete", tr("Delete entry")}});
     // The one tool tip of the dialog; the off switch leaves it as it is.
     if (settingsStore().flag(SettingKey::ToolTips))
         cmdSave->setToolTip(tr("Save all settings and close the dialog"));
@@ -518,16 +569,19 @@ void Options::buildFtpPage()
     txtFTPPassword = field("txtFTPPassword", 30);
     txtFTPPassword->setEchoMode(QLineEdit::Password);
     txtFTPDirectory = field("txtFTPDirectory", 30);
-    btnNew = named(new QPushButton(QStringLiteral("New"), frmOptionsFTP), "btnNew");
-    btnSave = named(new QPushButton(QStringLiteral("Save"), frmOptionsFTP), "btnSave");
-    btnDelete = named(new QPushButton(QStringLiteral("Delete"), frmOptionsFTP), "btnDelete");
+    btnNew = named(new QPushButton(QStringLiteral("New entry"), frmOptionsFTP), "btnNew");
+    btnSave = named(new QPushButton(QStringLiteral("Save entry"), frmOptionsFTP), "btnSave");
+    btnDelete = named(new QPushButton(QStringLiteral("Delete entry"), frmOptionsFTP), "btnDelete");
 
+    const auto label = [this](const char *name, const char *text) {
+        return named(new QLabel(QString::fromUtf8(text), frmOptionsFTP), name);
+    };
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("Name"), txtFTPName);
-    fields->addRow(QStringLiteral("Server"), txtFTPAdress);
-    fields->addRow(QStringLiteral("User"), txtFTPUsername);
-    fields->addRow(QStringLiteral("Password"), txtFTPPassword);
-    fields->addRow(QStringLiteral("Directory"), txtFTPDirectory);
+    fields->addRow(label("lblFTPName", "Name:"), txtFTPName);
+    fields->addRow(label("lblDefaultAdress", "Adress:"), txtFTPAdress);
+    fields->addRow(label("lblDefaultUsername", "Username:"), txtFTPUsername);
+    fields->addRow(label("lblDefaultPassword", "Password:"), txtFTPPassword);
+    fields->addRow(label("lblDefaultDirectory", "Directory:"), txtFTPDirectory);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnNew);
     buttons->addWidget(btnSave);
@@ -536,8 +590,11 @@ void Options::buildFtpPage()
     right->addLayout(fields);
     right->addLayout(buttons);
     right->addStretch(1);
+    auto *list = new QVBoxLayout;
+    list->addWidget(label("lblFTPList", "FTP List:"));
+    list->addWidget(lbxFTPList, 1);
     auto *layout = new QHBoxLayout(frmOptionsFTP);
-    layout->addWidget(lbxFTPList, 1);
+    layout->addLayout(list, 1);
     layout->addLayout(right, 2);
 
     connect(lbxFTPList, &QListWidget::currentRowChanged, this, [this] { lbxFTPList_Click(); });

@@ -1,17 +1,36 @@
 #pragma once
 
+#include <QFrame>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class QComboBox;
-class QFrame;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// A page frame of the settings dialog: a plain frame whose title stands above its controls,
+// captioned through the "title" property like a group box.
+class OptionsPage final : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+public:
+    OptionsPage(const QString &title, QWidget *parent);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_title;
+};
 
 // The settings dialog: a page tree, one page frame shown at a time, and the close button. The
 // values its pages show and edit live in the settings store (settingsStore()); the pages bind

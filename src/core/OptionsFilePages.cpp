@@ -36,10 +36,21 @@ QCheckBox *box(const char *name, const char *caption, K key, QWidget *page, QLay
 }
 
 // A path field with its "Select..." button below the caption; the button runs pick.
-void pathRow(QWidget *page, QGridLayout *grid, int row, const char *caption, const char *field,
-             K key, const char *button, std::function<void()> pick)
+struct PathRow
 {
-    grid->addWidget(new QLabel(QString::fromUtf8(caption), page), row, 0, 1, 2);
+    const char *label;
+    const char *caption;
+    const char *field;
+    K key;
+    const char *button;
+};
+void pathRow(QWidget *page, QGridLayout *grid, int row, const PathRow &path,
+             std::function<void()> pick)
+{
+    const char *field = path.field;
+    const K key = path.key;
+    const char *button = path.button;
+    grid->addWidget(named<QLabel>(path.label, QString::fromUtf8(path.caption), page), row, 0, 1, 2);
     auto *edit = named<QLineEdit>(field, page);
     bindText(edit, key);
     auto *select = named<QPushButton>(button, QStringLiteral("Select..."), page);
@@ -67,11 +78,15 @@ void buildSoundlistPage(Options &options)
     box("chkCopySoundsWithOffsets", "Copy Sounds including offsets", K::CopySoundsWithOffsets,
         page, layout);
     auto *grid = new QGridLayout;
-    pathRow(page, grid, 0, "Default Sound Directory:", "txtDefaultSoundPath", K::DefaultSoundPath,
-            "btnDirSelect", folderPicker(options, K::DefaultSoundPath));
+    pathRow(page, grid, 0,
+            {"lblSoundPath", "Default Sound Directory:", "txtDefaultSoundPath",
+             K::DefaultSoundPath, "btnDirSelect"},
+            folderPicker(options, K::DefaultSoundPath));
     // Any file may be the editor: it is started with the sound's path.
-    pathRow(page, grid, 2, "External Wave Editor Path:", "txtWaveEditorPath", K::DefaultWaveEditor,
-            "btnEditorSelect", [&options] {
+    pathRow(page, grid, 2,
+            {"lblEditorPath", "External Wave Editor Path:", "txtWaveEditorPath",
+             K::DefaultWaveEditor, "btnEditorSelect"},
+            [&options] {
                 ui::FileDialog dialog;
                 dialog.folder = QStringLiteral("/");
                 dialog.filters = {Options::tr("All files (*)"), QStringLiteral("Wave Editor (*)")};
@@ -86,6 +101,18 @@ void buildSoundlistPage(Options &options)
     box("chkDisplayPathNames", "Display path and file extensions in Sound List", K::ShowPaths,
         page, layout);
     layout->addStretch(1);
+
+    // The page frame's title is the dialog's; the remote file browser keeps its own.
+    retranslateWith(page, [page] {
+        setCaptions(*page,
+                    {{"chkDisplayPathNames",
+                      Options::tr("Display path and file extensions in Sound List")},
+                     {"lblSoundPath", Options::tr("Default Sound Directory:")},
+                     {"btnDirSelect", Options::tr("Select...")},
+                     {"lblEditorPath", Options::tr("External Wave Editor Path:")},
+                     {"btnEditorSelect", Options::tr("Select...")},
+                     {"chkCopySoundsWithOffsets", Options::tr("Copy Sounds including offsets")}});
+    });
 }
 
 void buildPlaylistPage(Options &options)
@@ -95,8 +122,10 @@ void buildPlaylistPage(Options &options)
     box("chkSavePresetsOnChange", "Save changes before switching Presets",
         K::SavePresetsOnChange, page, layout);
     auto *grid = new QGridLayout;
-    pathRow(page, grid, 0, "Default Playlist:", "txtDefaultPlayList", K::DefaultPlayList,
-            "btnPlaylistSelect", [&options] {
+    pathRow(page, grid, 0,
+            {"lblDefaultList", "Default Playlist:", "txtDefaultPlayList", K::DefaultPlayList,
+             "btnPlaylistSelect"},
+            [&options] {
                 ui::FileDialog dialog;
                 dialog.title = Options::tr("Select Default Playlist");
                 dialog.folder = ProgramFolder();
@@ -110,8 +139,9 @@ void buildPlaylistPage(Options &options)
                     && choice->paths.first().endsWith(QLatin1String(".lum"), Qt::CaseSensitive))
                     settingsStore().setText(K::DefaultPlayList, choice->paths.first());
             });
-    pathRow(page, grid, 2, "Default Playlist Directory:", "txtDefaultPlayListDir",
-            K::DefaultPlayListDir, "btnPlaylistDirSelect",
+    pathRow(page, grid, 2,
+            {"lblDefaultListDir", "Default Playlist Directory:", "txtDefaultPlayListDir",
+             K::DefaultPlayListDir, "btnPlaylistDirSelect"},
             folderPicker(options, K::DefaultPlayListDir));
     layout->addLayout(grid);
     box("chkAutostartIgnore", "Ignore Autostarts when loading new playlist", K::IgnoreAutostart,
@@ -127,10 +157,26 @@ void buildPlaylistPage(Options &options)
     rollback->findChild<QLineEdit *>()->setObjectName(QStringLiteral("txtSceneRollback"));
     bindSpin(rollback, K::SceneRollbackTime);
     rollbackRow->addWidget(rollback);
-    rollbackRow->addWidget(
-        new QLabel(QStringLiteral("Global rollback time in seconds (5 - 60 sec.)"), page), 1);
+    rollbackRow->addWidget(named<QLabel>("lblSceneRollback",
+                                         QStringLiteral("Global rollback time in seconds (5 - 60 sec.)"),
+                                         page),
+                           1);
     layout->addLayout(rollbackRow);
     layout->addStretch(1);
+
+    retranslateWith(page, [page] {
+        setCaptions(
+            *page,
+            {{"chkSavePresetsOnChange", Options::tr("Save changes before switching Presets")},
+             {"chkAutostartIgnore", Options::tr("Ignore Autostarts when loading new Playlist")},
+             {"chkDisplayMissing", Options::tr("Display a message when sounds are missing")},
+             {"lblSceneRollback", Options::tr("Global rollback time in seconds (5 - 60 sec.)")},
+             {"chkRecentPlaylist", Options::tr("Load previous playlist(s) when program starts")},
+             {"lblDefaultList", Options::tr("Default Playlist:")},
+             {"btnPlaylistSelect", Options::tr("Select...")},
+             {"lblDefaultListDir", Options::tr("Default Playlist Directory:")},
+             {"btnPlaylistDirSelect", Options::tr("Select...")}});
+    });
 }
 
 void buildLogPage(Options &options)
@@ -147,10 +193,23 @@ void buildLogPage(Options &options)
     box("chkLogSaveBackup", "Backup Log file when Log list is not empty", K::LogSaveBackup, page,
         layout);
     auto *grid = new QGridLayout;
-    pathRow(page, grid, 0, "Log backup directory:", "txtLogBackupPath", K::LoggingBackupPath,
-            "btnLogBackupPathSelect", folderPicker(options, K::LoggingBackupPath));
+    pathRow(page, grid, 0,
+            {"lblLogBackupPath", "Log backup directory:", "txtLogBackupPath",
+             K::LoggingBackupPath, "btnLogBackupPathSelect"},
+            folderPicker(options, K::LoggingBackupPath));
     layout->addLayout(grid);
     layout->addStretch(1);
+    retranslateWith(page, [page] {
+        setCaptions(
+            *page,
+            {{"chkLogEnable", Options::tr("Enable Logging")},
+             {"chkLogRestart", Options::tr("Channel 'Restart' creates new Log entry")},
+             {"chkLogResume", Options::tr("Channel 'Resume' creates new Log entry")},
+             {"chkLogNotEmpty", Options::tr("Show warning when Log list is not empty")},
+             {"chkLogSaveBackup", Options::tr("Backup Log file when Log list is not empty")},
+             {"lblLogBackupPath", Options::tr("Log backup directory:")},
+             {"btnLogBackupPathSelect", Options::tr("Select...")}});
+    });
 
     // The log switch is kept at once, whoever turns it: a crash later in the show must not
     // lose it. The loader's own announcement finds the file holding it already.

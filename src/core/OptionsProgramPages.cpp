@@ -45,17 +45,18 @@ QRadioButton *option(const QString &name, const char *caption, QWidget *parent)
 struct ColourRow
 {
     const char *panel;
+    const char *label;
     const char *caption;
     K key;
     const char *flashBox;   // nullptr: no flash box beside it
 };
 
 constexpr std::array<ColourRow, 5> kColours{{
-    {"pnlButtonColorPlay", "Play", K::ButtonColorPlayNew, "chkFlashStatePlay"},
-    {"pnlButtonColorPause", "Pause", K::ButtonColorPause, "chkFlashStatePause"},
-    {"pnlButtonColorEnd", "End", K::ButtonColorEnd, "chkFlashStateEnd"},
-    {"pnlButtonColorStop", "Stop", K::ButtonColorStopNew, nullptr},
-    {"pnlButtonColorText", "Text", K::ButtonColorText, nullptr},
+    {"pnlButtonColorPlay", "lblButtonPlay", "Play:", K::ButtonColorPlayNew, "chkFlashStatePlay"},
+    {"pnlButtonColorPause", "lblButtonPause", "Pause:", K::ButtonColorPause, "chkFlashStatePause"},
+    {"pnlButtonColorEnd", "lblButtonEnd", "End:", K::ButtonColorEnd, "chkFlashStateEnd"},
+    {"pnlButtonColorStop", "lblButtonStop", "Stop:", K::ButtonColorStopNew, nullptr},
+    {"pnlButtonColorText", "lblButtonText", "Text:", K::ButtonColorText, nullptr},
 }};
 
 const std::array<K, 3> kFlashKeys{K::FlashStatePlay, K::FlashStatePause, K::FlashStateEnd};
@@ -72,34 +73,36 @@ void buildInterfacePage(Options &options)
     QFrame *page = options.frmOptionsInterface;
     auto *layout = new QVBoxLayout(page);
 
-    auto *display = new QGroupBox(QStringLiteral("Display"), page);
-    auto *displayBox = new QVBoxLayout(display);
     auto *countdown = named<QCheckBox>(QStringLiteral("chkShowCountdown"),
                                        QStringLiteral("Duration display shows countdown"), page);
     auto *tooltips = named<QCheckBox>(QStringLiteral("chkTooltips"),
                                       QStringLiteral("Show Tooltips"), page);
     bindCheck(countdown, K::CountDown);
     bindCheck(tooltips, K::ToolTips);
-    displayBox->addWidget(countdown);
-    displayBox->addWidget(tooltips);
-    auto *resizingRow = new QHBoxLayout;
-    resizingRow->addWidget(new QLabel(QStringLiteral("Resize main window to the screen:"), page));
-    const std::vector<QRadioButton *> resizing{option(QStringLiteral("opt_Resizing_0"), "On", page),
-                                               option(QStringLiteral("opt_Resizing_1"), "Off", page)};
+    layout->addWidget(countdown);
+    layout->addWidget(tooltips);
+    // Whether the main window is sized for the screen, at start only: nothing acts now.
+    auto *resizingFrame = named<QGroupBox>(QStringLiteral("frmResizing"),
+                                           QStringLiteral("Resizing"), page);
+    auto *resizingRow = new QHBoxLayout(resizingFrame);
+    const std::vector<QRadioButton *> resizing{
+        option(QStringLiteral("opt_Resizing_0"), "On", resizingFrame),
+        option(QStringLiteral("opt_Resizing_1"), "Off", resizingFrame)};
     for (QRadioButton *b : resizing)
         resizingRow->addWidget(b);
     resizingRow->addStretch(1);
-    displayBox->addLayout(resizingRow);
-    // The main window is sized for the screen at start only: nothing acts now.
     bindOptions(resizing, K::Resizing, {QStringLiteral("1"), QStringLiteral("0")});
-    layout->addWidget(display);
+    layout->addWidget(resizingFrame);
 
-    auto *colours = new QGroupBox(QStringLiteral("PLAY button colors"), page);
+    auto *colours = named<QGroupBox>(QStringLiteral("frmPlayButtonColor"),
+                                     QStringLiteral("PLAY Button Color"), page);
     auto *grid = new QGridLayout(colours);
     for (std::size_t i = 0; i < kColours.size(); ++i) {
         const ColourRow &row = kColours[i];
         const int r = int(i);
-        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), colours), r, 0);
+        grid->addWidget(named<QLabel>(QString::fromUtf8(row.label), QString::fromUtf8(row.caption),
+                                      colours),
+                        r, 0);
         auto *panel = named<QFrame>(QString::fromUtf8(row.panel), colours);
         panel->setFrameShape(QFrame::Box);
         panel->setMinimumSize(60, 20);
@@ -150,14 +153,16 @@ void buildInterfacePage(Options &options)
     settingsStore().onChanged(K::EndSignalRange, rangeText, showRange);
     auto *endRow = new QHBoxLayout;
     endRow->addWidget(endSignal);
+    endRow->addWidget(named<QLabel>(QStringLiteral("lblEndSignalRangeInSec"),
+                                    QStringLiteral("'End' signal range in seconds:"), colours));
     endRow->addWidget(range);
     endRow->addWidget(rangeText);
-    endRow->addWidget(new QLabel(QStringLiteral("seconds before the end"), colours));
     endRow->addStretch(1);
     grid->addLayout(endRow, int(kColours.size()) + 1, 0, 1, 4);
     layout->addWidget(colours);
 
-    auto *language = new QGroupBox(QStringLiteral("Language"), page);
+    auto *language = named<QGroupBox>(QStringLiteral("frmLanguage"), QStringLiteral("Language"),
+                                      page);
     auto *languageRow = new QHBoxLayout(language);
     const std::vector<QRadioButton *> languages{
         option(QStringLiteral("opt_language_0"), "English", language),
@@ -189,6 +194,31 @@ void buildInterfacePage(Options &options)
         });
     }
     settingsStore().onChanged(K::ToolTips, page, [] { seams().language().SetLanguageTooltips(); });
+
+    // "Play:", "Pause:", "Text:" and the two languages' own names read the same in both.
+    retranslateWith(page, [page] {
+        setCaptions(*page, {{"frmLanguage", Options::tr("Language")},
+                            {"chkTooltips", Options::tr("Show Tooltips")},
+                            {"chkShowCountdown", Options::tr("Duration display shows countdown")},
+                            {"frmResizing", Options::tr("Resizing")},
+                            {"opt_Resizing_0", Options::tr("On")},
+                            {"opt_Resizing_1", Options::tr("Off")},
+                            {"frmPlayButtonColor", Options::tr("PLAY Button Color")},
+                            {"lblButtonEnd", Options::tr("End:")},
+                            {"lblButtonStop", Options::tr("Stop:")},
+                            {"btnButtonColorSelect_0", Options::tr("Select")},
+                            {"btnButtonColorSelect_1", Options::tr("Select")},
+                            {"btnButtonColorSelect_2", Options::tr("Select")},
+                            {"btnButtonColorSelect_3", Options::tr("Select")},
+                            {"btnButtonColorSelect_4", Options::tr("Select")},
+                            {"chkFlashStatePlay", Options::tr("Flash")},
+                            {"chkFlashStatePause", Options::tr("Flash")},
+                            {"chkFlashStateEnd", Options::tr("Flash")},
+                            {"btnResetColors", Options::tr("Default colors")},
+                            {"chkShowEndSignal", Options::tr("Show 'End' signal")},
+                            {"lblEndSignalRangeInSec",
+                             Options::tr("'End' signal range in seconds:")}});
+    });
 }
 
 void buildTouchscreenPage(Options &options)
@@ -200,7 +230,8 @@ void buildTouchscreenPage(Options &options)
     bindCheck(onStart, K::ShowTouchScreenOnStartup);
     layout->addWidget(onStart);
 
-    auto *buttons = new QGroupBox(QStringLiteral("Play buttons"), page);
+    auto *buttons = named<QGroupBox>(QStringLiteral("frmTouchButtons"),
+                                     QStringLiteral("Play Butons"), page);
     auto *buttonBox = new QVBoxLayout(buttons);
     auto *font = named<QPushButton>(QStringLiteral("btnTPlayFontSelect"),
                                     QStringLiteral("Select Font and Colour"), buttons);
@@ -235,17 +266,23 @@ void buildTouchscreenPage(Options &options)
         s.setColour(K::TouchScreenFontColor, *chosenColour);
     });
 
-    auto *position = new QGroupBox(QStringLiteral("Position"), page);
-    auto *positionRow = new QHBoxLayout(position);
+    auto *position = named<QGroupBox>(QStringLiteral("frmTouchDualView"),
+                                      QStringLiteral("Dual View setup"), page);
+    auto *positionGrid = new QGridLayout(position);
     auto *where = named<QComboBox>(QStringLiteral("cmbTouchScreenPosition"), position);
     where->addItems({QStringLiteral("Main"), QStringLiteral("Auto"), QStringLiteral("Manual!")});
     auto *twips = named<QLineEdit>(QStringLiteral("txtTouchTwips"), position);
     auto *set = named<QPushButton>(QStringLiteral("cmdTwipsSet"), QStringLiteral("Set"), position);
-    positionRow->addWidget(where);
-    positionRow->addWidget(twips);
-    positionRow->addWidget(new QLabel(QStringLiteral("twips"), position));
-    positionRow->addWidget(set);
-    positionRow->addStretch(1);
+    positionGrid->addWidget(named<QLabel>(QStringLiteral("lblTouchScreenPosition"),
+                                          QStringLiteral("Touch Screen Position:"), position),
+                            0, 0);
+    positionGrid->addWidget(where, 0, 1);
+    positionGrid->addWidget(named<QLabel>(QStringLiteral("lblTouchTwips"),
+                                          QStringLiteral("Twips:"), position),
+                            1, 0);
+    positionGrid->addWidget(twips, 1, 1);
+    positionGrid->addWidget(set, 1, 2);
+    positionGrid->setColumnStretch(3, 1);
     bindIndex(where, K::TouchScreenPosition);
     showStoredText(twips, K::TouchScreenPositionTwips);
     layout->addWidget(position);
@@ -272,7 +309,8 @@ void buildTouchscreenPage(Options &options)
         twips->setText(settingsStore().text(K::TouchScreenPositionTwips));
     });
 
-    auto *resolution = new QGroupBox(QStringLiteral("Touch panel resolution"), page);
+    auto *resolution = named<QGroupBox>(QStringLiteral("frmTFTResolution"),
+                                        QStringLiteral("TFT Resolution"), page);
     auto *resolutionRow = new QHBoxLayout(resolution);
     const std::vector<QRadioButton *> sizes{
         option(QStringLiteral("optTFTResolution_0"), "800 x 600", resolution),
@@ -283,4 +321,17 @@ void buildTouchscreenPage(Options &options)
     bindOptions(sizes, K::TouchScreenResolution, {QStringLiteral("0"), QStringLiteral("1")});
     layout->addWidget(resolution);
     layout->addStretch(1);
+
+    // The position labels and the resolutions read the same in both languages.
+    retranslateWith(page, [page] {
+        setCaptions(*page,
+                    {{"chkShowTouchScreenOnStartup", Options::tr("Show Touch Screen on start up")},
+                     {"frmTFTResolution", Options::tr("TFT Resolution")},
+                     {"frmTouchButtons", Options::tr("Play Buttons")},
+                     {"optTouchPlayButtonsText_0", Options::tr("Display Numbers and Names")},
+                     {"optTouchPlayButtonsText_1", Options::tr("Display Names only")},
+                     {"btnTPlayFontSelect", Options::tr("Select Font and Colour")},
+                     {"frmTouchDualView", Options::tr("Dual View Setup")},
+                     {"cmdTwipsSet", Options::tr("Set")}});
+    });
 }

@@ -210,12 +210,6 @@ ProgramState &globals();
 // Back to the state of a fresh start (tests).
 void resetGlobals();
 
-// English unless the language is something else: every user text is chosen this way.
-inline bool isEnglish()
-{
-    return globals().Language == QLatin1String("english");
-}
-
 // The remote port's mode: "User", "LR-1" or "LR-2".
 inline bool comModeIs(const char *mode)
 {

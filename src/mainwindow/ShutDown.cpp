@@ -38,15 +38,14 @@ serial::Port *portNamed(const QObject *form, const char *name)
     return form->findChild<serial::Port *>(QLatin1String(name));
 }
 
-bool german()
+QString text(const char *english)
 {
-    return globals().Language == QLatin1String("deutsch");
+    return QCoreApplication::translate("ShutDown", english);
 }
 
 bool askToQuit(QWidget *owner)
 {
-    const QString question = german() ? QStringLiteral("Möchten Sie Lumora beenden ?")
-                                      : QStringLiteral("Quit Lumora and exit ?");
+    const QString question = text(QT_TRANSLATE_NOOP("ShutDown", "Quit Lumora and exit ?"));
     return ui::message(question, QStringLiteral("Lumora"), ui::Icon::Question, ui::Buttons::YesNo,
                        owner)
            == ui::Answer::Yes;
@@ -54,21 +53,14 @@ bool askToQuit(QWidget *owner)
 
 bool askToSaveLog(QWidget *owner)
 {
-    const QStringList lines =
-        german() ? QStringList{QStringLiteral("Die Log-Liste enthält noch Daten! Wollen Sie "
-                                              "diese abspeichern?"),
-                               {},
-                               QStringLiteral("- Wählen Sie [Ja], wenn Sie die Log Daten "
-                                              "abspeichern möchten."),
-                               QStringLiteral("- Wählen Sie [Nein], wenn Sie die Log Daten nicht "
-                                              "speichern möchten.")}
-                 : QStringList{QStringLiteral("The log list still contains log entries! Would "
-                                              "you like to save them?"),
-                               {},
-                               QStringLiteral("- Select [Yes], if you want to save the log list "
-                                              "now."),
-                               QStringLiteral("- Select [No], if you don't want to save the log "
-                                              "list.")};
+    const QStringList lines{
+        text(QT_TRANSLATE_NOOP("ShutDown",
+                               "The log list still contains log entries! Would you like to save "
+                               "them?")),
+        {},
+        text(QT_TRANSLATE_NOOP("ShutDown", "- Select [Yes], if you want to save the log list now.")),
+        text(QT_TRANSLATE_NOOP("ShutDown",
+                               "- Select [No], if you don't want to save the log list."))};
     return ui::message(lines.join(QStringLiteral("\r\n")), QStringLiteral("Log List Info"),
                        ui::Icon::Question, ui::Buttons::YesNo, owner)
            == ui::Answer::Yes;

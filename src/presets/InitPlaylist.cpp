@@ -57,17 +57,25 @@ InitPlaylist::InitPlaylist(QWidget *parent)
     btnCancel->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
-    setCaptions();
+    btnOK->setText(QStringLiteral("&OK"));
+    retranslateUi();
 }
 
-void InitPlaylist::setCaptions()
+void InitPlaylist::retranslateUi()
 {
-    setWindowTitle(QCoreApplication::translate("InitPlaylist", "Initialising..."));
-    chkInitPresets->setText(QCoreApplication::translate("InitPlaylist", "Clear Preset Memory"));
-    chkDeleteSounds->setText(QCoreApplication::translate("InitPlaylist", "Clear Soundlists"));
-    chkClearPlaylists->setText(QCoreApplication::translate("InitPlaylist", "Clear Playlists"));
-    btnCancel->setText(QCoreApplication::translate("InitPlaylist", "&Cancel"));
-    btnOK->setText(QStringLiteral("&OK"));
+    // The OK button and the frame keep their own texts.
+    setWindowTitle(tr("Initialising..."));
+    btnCancel->setText(tr("&Cancel"));
+    chkInitPresets->setText(tr("Clear Preset Memory"));
+    chkDeleteSounds->setText(tr("Clear Soundlists"));
+    chkClearPlaylists->setText(tr("Clear Playlists"));
+}
+
+void InitPlaylist::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 void InitPlaylist::btnOK_Click()
@@ -93,7 +101,6 @@ InitPlaylist *initPlaylistDialog()
 void showInitPlaylist()
 {
     InitPlaylist *dialog = initPlaylistDialog();
-    dialog->setCaptions();
     dialog->exec();
 }
 

@@ -10,14 +10,15 @@ class QPushButton;
 // and only hidden afterwards, so the boxes keep their last state. UI thread only.
 class InitPlaylist final : public QDialog
 {
+    Q_OBJECT
 public:
     explicit InitPlaylist(QWidget *parent = nullptr);
 
     // Runs New_Playlist with the ticked boxes, after the dialog is hidden.
     void btnOK_Click();
     void btnCancel_Click();
-    // Captions in the current language.
-    void setCaptions();
+    // Captions in the current language, at construction and at every language change.
+    void retranslateUi();
 
     QGroupBox *frmInitPlaylist = nullptr;
     QCheckBox *chkInitPresets = nullptr;
@@ -25,6 +26,9 @@ public:
     QCheckBox *chkClearPlaylists = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnOK = nullptr;
+
+protected:
+    void changeEvent(QEvent *event) override;
 };
 
 // The one dialog, created on first use.

@@ -230,13 +230,15 @@ void Tools::retranslateUi()
 
 void Tools::refillRestoreDestination()
 {
-    // Refilled in the new language with the chosen item kept; nothing acts on it.
+    // Refilled in the new language with the chosen item kept, or none when none was chosen;
+    // nothing acts on it. The first filling starts on the first item.
+    const bool first = cmbRestoreDestination->count() == 0;
     const int chosen = cmbRestoreDestination->currentIndex();
     const QSignalBlocker quiet(cmbRestoreDestination);
     cmbRestoreDestination->clear();
     cmbRestoreDestination->addItem(tr("Restore to original folder"));
     cmbRestoreDestination->addItem(tr("Restore to other folder"));
-    cmbRestoreDestination->setCurrentIndex(chosen < 0 ? 0 : chosen);
+    cmbRestoreDestination->setCurrentIndex(first ? 0 : chosen);
 }
 
 void Tools::changeEvent(QEvent *event)

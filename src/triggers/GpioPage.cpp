@@ -3,6 +3,7 @@
 #include "triggers/GpioLines.h"
 #include "triggers/PageText.h"
 
+#include "core/Helpers.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -215,11 +216,12 @@ GpioPage::GpioPage(Options &dialog, QFrame *frame)
     });
     // The store is the truth: whatever changes it (the loader, a playlist, a pick) shows here.
     connect(&s, &SettingsStore::changed, this, [this](SettingKey key) {
-        if (settingInfo(key).section == SettingSection::Gpio || key == SettingKey::Language)
+        if (settingInfo(key).section == SettingSection::Gpio)
             refresh();
     });
     Q_UNUSED(dialog);
-    refresh();
+    // The frames, the on/off options and the header cells follow the language.
+    retranslateWith(frame, [this] { refresh(); });
 }
 
 QTableWidgetItem *GpioPage::cell(int row, int col)

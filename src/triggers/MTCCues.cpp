@@ -122,7 +122,7 @@ MTCCues::MTCCues(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *close = named<QPushButton>(this, QStringLiteral("btnClose"), QStringLiteral("&Close"));
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     grid->addWidget(close, 2, 1, Qt::AlignRight | Qt::AlignBottom);
-    SetLanguageCaptions();
+    retranslateUi();
 
     // The window sees every key typed into its controls first (the key filter).
     for (QWidget *child : findChildren<QWidget *>())
@@ -212,23 +212,22 @@ int MTCCues::channel() const
     return m_updChannel->value() - 1;
 }
 
-void MTCCues::SetLanguageCaptions()
+void MTCCues::retranslateUi()
 {
-    static const Caption kCaptions[] = {
-        {"btnClose", "&Close", "&Schliessen"},
-        {"lblStartHour", "Hours", "Stunden"},
-        {"lblStopHour", "Hours", "Stunden"},
-        {"lblStartMin", "Minutes", "Minuten"},
-        {"lblStopMin", "Minutes", "Minuten"},
-        {"lblStartSec", "Seconds", "Sekunden"},
-        {"lblStopSec", "Seconds", "Sekunden"},
-        {"lblStartFrame", "Frames", "Frames"},
-        {"lblStopFrame", "Frames", "Frames"},
-        {"btn_MTCCopy", "Copy", "Kopieren"},
-        {"btn_MTCPaste", "Paste", "Einfügen"},
-        {"frmChannel", "Channel", "Kanal"},
-    };
-    applyCaptions(*this, kCaptions, isEnglish());
+    // The frames of the two cues and their capture and reset buttons keep the window's own
+    // texts.
+    setCaptions(*this, {{"btnClose", tr("&Close")},
+                        {"lblStartHour", tr("Hours")},
+                        {"lblStartMin", tr("Minutes")},
+                        {"lblStartSec", tr("Seconds")},
+                        {"lblStartFrame", tr("Frames")},
+                        {"lblStopHour", tr("Hours")},
+                        {"lblStopMin", tr("Minutes")},
+                        {"lblStopSec", tr("Seconds")},
+                        {"lblStopFrame", tr("Frames")},
+                        {"frmChannel", tr("Channel")},
+                        {"btn_MTCCopy", tr("Copy")},
+                        {"btn_MTCPaste", tr("Paste")}});
 }
 
 // ---- Fields ---------------------------------------------------------------------------------
@@ -414,8 +413,7 @@ void MTCCues::updChannel_Change()
     const TriggerTables &t = globals().triggers;
     FramesToTime(t.MTCStartCue[c], kStart);
     FramesToTime(t.MTCStopCue[c], kStop);
-    const QString prefix = isEnglish() ? QStringLiteral("MTC Cues: Channel ")
-                                       : QStringLiteral("MTC Cues: Kanal ");
+    const QString prefix = tr("MTC Cues: Channel ");
     const QString sound = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
     setWindowTitle(prefix + QLatin1Char(' ') + QString::number(n) + QStringLiteral(" (") + sound
                    + QStringLiteral(") "));
@@ -440,6 +438,8 @@ bool MTCCues::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    else if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     return QWidget::event(event);
 }
 
@@ -500,7 +500,6 @@ void unloadMTCCues()
 void showMTCCues()
 {
     MTCCues &w = mtcCuesForm();
-    w.SetLanguageCaptions();
     w.show();
     w.raise();
     w.activateWindow();

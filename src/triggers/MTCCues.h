@@ -36,7 +36,8 @@ public:
     void TimeFieldsToMTCStop();
     void DisableControls();
     void EnableControls();
-    void SetLanguageCaptions();
+    // The texts that follow the language, at construction and at every language change.
+    void retranslateUi();
 
     QTimer *MTCStopTimer() const { return m_stopTimer; }
     QSpinBox *updChannel() const { return m_updChannel; }

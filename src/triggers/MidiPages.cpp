@@ -3,6 +3,7 @@
 #include "triggers/PageText.h"
 
 #include "core/OptionBindings.h"
+#include "core/Helpers.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -63,6 +64,7 @@ private:
     void buildSetup(QFrame *frame);
     void buildAssign(QFrame *frame);
     void buildMonitor(QFrame *frame);
+    void retranslateUi();
     QCheckBox *box(QWidget *parent, const char *name, const QString &text, K key);
     void showLists();
     void fillNoteCombo(QComboBox *combo);
@@ -92,6 +94,9 @@ MidiPages::MidiPages(Options &options)
     buildSetup(options.pageFrame(QStringLiteral("frmOptionsMIDISetup")));
     buildAssign(options.pageFrame(QStringLiteral("frmOptionsMIDIAssign")));
     buildMonitor(options.pageFrame(QStringLiteral("frmOptionsMIDIMonitor")));
+    // The three pages' texts, the grid's header row among them, follow the language.
+    retranslateWith(options.pageFrame(QStringLiteral("frmOptionsMIDIAssign")),
+                    [this] { retranslateUi(); });
     MidiDevices &devices = midiDevices();
     connect(&devices, &MidiDevices::listsChanged, this, [this] { showLists(); });
     // The dialog's form load lists the devices, which leaves both switches off.
@@ -99,6 +104,47 @@ MidiPages::MidiPages(Options &options)
     devices.GetMidiOutDevices();
     showLists();
     showTable();
+}
+
+void MidiPages::retranslateUi()
+{
+    const auto text = [](const char *english) {
+        return QCoreApplication::translate("MidiPages", english);
+    };
+    Options *options = qobject_cast<Options *>(parent());
+    if (!options)
+        return;
+    // The frames of the time code and the program change, the rate label, "C3 = 60" and
+    // the monitor's label keep their texts.
+    setCaptions(*options,
+                {{"lblMidiInDevice", text(QT_TRANSLATE_NOOP("MidiPages", "MIDI IN Device:"))},
+                 {"lblMidiOutDevice", text(QT_TRANSLATE_NOOP("MidiPages", "MIDI OUT Device:"))},
+                 {"chkMidiInEnabled", text(QT_TRANSLATE_NOOP("MidiPages", "MIDI IN active"))},
+                 {"chkMidiOutEnabled", text(QT_TRANSLATE_NOOP("MidiPages", "MIDI OUT active"))},
+                 {"chkMidiInfo",
+                  text(QT_TRANSLATE_NOOP("MidiPages", "Display MIDI info in channels"))},
+                 {"lblMidiPRG", text(QT_TRANSLATE_NOOP("MidiPages", "Send/Receive Channel"))},
+                 {"chkReceivePRGChange",
+                  text(QT_TRANSLATE_NOOP("MidiPages", "Receive 'MIDI PRG CHANGE'"))},
+                 {"chkSendPRGChange",
+                  text(QT_TRANSLATE_NOOP("MidiPages", "Send 'MIDI PRG CHANGE'"))},
+                 {"chkMTCEnabled", text(QT_TRANSLATE_NOOP("MidiPages", "MTC active"))},
+                 {"chkMtcMainDisplay",
+                  text(QT_TRANSLATE_NOOP("MidiPages", "Display MTC start cue in channel"))},
+                 {"btnMTCColor", text(QT_TRANSLATE_NOOP("MidiPages", "Colour"))},
+                 {"lblMIDIChannelAssign",
+                  text(QT_TRANSLATE_NOOP("MidiPages", "MIDI Note/Playback Channel Assignment"))},
+                 {"cmdDefaultNotes", text(QT_TRANSLATE_NOOP("MidiPages", "Default"))},
+                 {"chkMidiSoundSelect",
+                  text(QT_TRANSLATE_NOOP("MidiPages", "Note number selects sound"))},
+                 {"btnMidiMonClear", text(QT_TRANSLATE_NOOP("MidiPages", "Clear List"))}});
+    // Only the header row: the rows below keep their contents.
+    MidiGrid->setHorizontalHeaderLabels(
+        {text(QT_TRANSLATE_NOOP("MidiPages", "Channel")), QStringLiteral("IN Note"),
+         text(QT_TRANSLATE_NOOP("MidiPages", "IN Channel")),
+         text(QT_TRANSLATE_NOOP("MidiPages", "Active")), QStringLiteral("OUT Note"),
+         text(QT_TRANSLATE_NOOP("MidiPages", "OUT Channel")),
+         text(QT_TRANSLATE_NOOP("MidiPages", "Active"))});
 }
 
 QCheckBox *MidiPages::box(QWidget *parent, const char *name, const QString &text, K key)
@@ -226,12 +272,6 @@ void MidiPages::buildAssign(QFrame *frame)
                                        frame),
                             QStringLiteral("lblMIDIChannelAssign")));
     MidiGrid = named(new QTableWidget(kGridRows, 7, frame), QStringLiteral("MidiGrid"));
-    MidiGrid->setHorizontalHeaderLabels(
-        {QCoreApplication::translate("MidiPages", "Channel"), QStringLiteral("IN Note"),
-         QCoreApplication::translate("MidiPages", "IN Channel"),
-         QCoreApplication::translate("MidiPages", "Active"), QStringLiteral("OUT Note"),
-         QCoreApplication::translate("MidiPages", "OUT Channel"),
-         QCoreApplication::translate("MidiPages", "Active")});
     MidiGrid->verticalHeader()->setVisible(false);
     MidiGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList channels;

@@ -145,18 +145,17 @@ void BlackScreen::build()
     QFont current = m_sceneLines[2]->font();
     current.setUnderline(true);
     m_sceneLines[2]->setFont(current);
-    setCaptions();
+    retranslateUi();
 }
 
-void BlackScreen::setCaptions()
+void BlackScreen::retranslateUi()
 {
-    const bool english = globals().Language == QLatin1String("english");
+    // All eight panels, whichever page of channels they show.
     for (Tile &t : m_tiles) {
-        t.lblLength->setText(english ? QStringLiteral("Length:") : QStringLiteral("Länge:"));
-        t.lblPosition->setText(english ? QStringLiteral("Time:") : QStringLiteral("Zeit:"));
+        t.lblLength->setText(tr("Length:"));
+        t.lblPosition->setText(tr("Time:"));
     }
-    m_presetTitle->setText(english ? QStringLiteral("Preset List")
-                                   : QStringLiteral("Preset Liste"));
+    m_presetTitle->setText(tr("Preset List"));
 }
 
 void BlackScreen::resizeEvent(QResizeEvent *event)
@@ -322,7 +321,7 @@ void BlackScreen::ChangeSound(const QString &Direction)
 void BlackScreen::Form_Activate()
 {
     globals().BlackScreenActive = true;
-    setCaptions();
+    retranslateUi();
     DrawChannels();
     DrawSceneList();
 }
@@ -338,6 +337,8 @@ bool BlackScreen::event(QEvent *event)
         Form_Activate();
     else if (event->type() == QEvent::WindowDeactivate)
         Form_Deactivate();
+    else if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     return QWidget::event(event);
 }
 

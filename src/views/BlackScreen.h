@@ -70,7 +70,7 @@ private:
     int tileOf(int channel) const;
     void setNameColours(int tile, const QColor &text, const QColor &back);
     void markTile(int tile);
-    void setCaptions();
+    void retranslateUi();
     void leave(bool selectChannel);
 
     std::array<Tile, kTiles> m_tiles;

@@ -35,11 +35,6 @@ std::int32_t windowsColourValue(const QColor &colour)
     return std::int32_t(colour.red() | colour.green() << 8 | colour.blue() << 16);
 }
 
-QString text(const char *englishText, const char *germanText)
-{
-    return isEnglish() ? QString::fromUtf8(englishText) : QString::fromUtf8(germanText);
-}
-
 // A layout folder that has gone is forgotten; the dialogs then open in the program's folder.
 ui::FileDialog layoutDialog(const QString &title)
 {
@@ -49,8 +44,8 @@ ui::FileDialog layoutDialog(const QString &title)
     ui::FileDialog d;
     d.title = title;
     d.folder = folder.isEmpty() ? ProgramFolder() : folder;
-    d.filters = {text("All files (*.*)", "Alle Dateien (*.*)"),
-                 text("Overview layout files (*.lov)", "Overview Layout Dateien (*.lov)")};
+    d.filters = {OVForm::tr("All files (*.*)"),
+                 OVForm::tr("Overview layout files (*.lov)")};
     d.filterIndex = 1;
     // The window asks its own question before an existing file is replaced.
     d.confirmOverwrite = false;
@@ -275,7 +270,7 @@ void OVForm::Load_Overview_Layout(const QString &path)
 void OVForm::mnuOverviewLoadLayout_Click()
 {
     const auto choice = ui::service().openFile(
-        layoutDialog(text("Load Overview Layout", "Overview Layout laden")), false, this);
+        layoutDialog(tr("Load Overview Layout")), false, this);
     QCoreApplication::processEvents();
     if (!choice || choice->paths.isEmpty())
         return;
@@ -285,15 +280,15 @@ void OVForm::mnuOverviewLoadLayout_Click()
 void OVForm::mnuOverviewSaveLayout_Click()
 {
     const auto choice = ui::service().saveFile(
-        layoutDialog(text("Save Overview Layout", "Overview Layout speichern")), this);
+        layoutDialog(tr("Save Overview Layout")), this);
     QCoreApplication::processEvents();
     if (!choice || choice->paths.isEmpty())
         return;
     const QString path = withLayoutExtension(choice->paths.constFirst());
     if (QFile::exists(path)) {
         ui::Message m;
-        m.text = text("File exists! Overwrite?", "Datei schon vorhanden! Überschreiben?");
-        m.title = text("File Error", "Datei Fehler");
+        m.text = tr("File exists! Overwrite?");
+        m.title = tr("File Error");
         m.icon = ui::Icon::Question;
         m.buttons = ui::Buttons::YesNo;
         m.defaultAnswer = ui::Answer::No;

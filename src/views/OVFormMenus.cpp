@@ -58,40 +58,6 @@ constexpr ColumnItem kColumnItems[kOverviewColumns] = {
     {"mnuOverviewStopButton", "STOP"},       {"mnuOverviewRewindButton", "REW"},
     {"mnuOverviewForwardButton", "FWD"},     {"mnuOverviewInfo", "Info"}};
 
-// Menus and items whose captions follow the language.
-constexpr Caption kMenuCaptions[] = {
-    {"mnuFile", "File", "Datei"},
-    {"mnuLoadPlaylist", "Load Playlist...", "Playlist laden..."},
-    {"mnuSavePlaylist", "Save Playlist...", "Playlist speichern..."},
-    {"mnuSavePlaylistAs", "Save Playlist as...", "Playlist speichern als..."},
-    {"mnuChannelLoadSound", "Load sound...", "Sound laden..."},
-    {"mnuOverviewLoadLayout", "Load Layout...", "Layout laden..."},
-    {"mnuOverviewSaveLayout", "Save Layout...", "Layout speichern..."},
-    {"mnuOverviewResetLayout", "Reset Layout", "Layout zurücksetzen"},
-    {"mnuOptions", "Options", "Optionen"},
-    {"mnuCloseWindow", "Close Window", "Fenster schliessen"},
-    {"mnuPreset", "Preset", "Preset"},
-    {"mnuNextPreset", "Next Preset", "Nächstes Preset"},
-    {"mnuPreviousPreset", "Previous Preset", "Voriges Preset"},
-    {"mnuSavePreset", "Save Preset", "Preset speichern"},
-    {"mnuRecallPreset", "Recall Preset", "Preset abrufen"},
-    {"mnuAddPreset", "Add Preset", "Preset hinzufügen"},
-    {"mnuRenamePreset", "Rename Preset", "Preset umbennen"},
-    {"mnuRemovePreset", "Remove Preset", "Preset entfernen"},
-    {"mnuChannel", "Sound", "Sound"},
-    {"mnuChannelCutSound", "Cut sound", "Sound ausschneiden"},
-    {"mnuChannelCopySound", "Copy sound", "Sound kopieren"},
-    {"mnuChannelPasteSound", "Paste sound", "Sound einfügen"},
-    {"mnuChannelRemoveSound", "Remove sound", "Sound entfernen"},
-    {"mnuChannelRemoveAllSounds", "Remove all sounds", "Alle Sounds entfernen"},
-    {"mnuChannelRemoveStartOffset", "Remove start offset", "Start Offset entfernen"},
-    {"mnuView", "View", "Ansicht"},
-    {"mnuOverviewShowProgress", "Show Playback Progress", "Wiedergabe Fortschritt anzeigen"},
-    {"mnuOverviewColumnAutoSize", "Autosize Columns", "Spalten automatisch anpassen"},
-    {"mnuOverviewChangeFont", "Change Font...", "Zeichensatz ändern..."},
-    {"mnuOverviewAlwaysOnTop", "Window always on top", "Fenster immer oben"},
-};
-
 // The four place values, in the order they are read and written.
 const char *const kPlaceKeys[] = {"OverviewTop", "OverviewHeight", "OverviewLeft",
                                   "OverviewWidth"};
@@ -168,7 +134,9 @@ void OVForm::buildMenus()
     divider(file, "mnuFileDivider4");
     addItem(file, "mnuCloseWindow", [this] { mnuCloseWindow_Click(); });
 
+    // The preset menu's own title reads the same in both languages.
     QMenu *preset = menu("mnuPreset");
+    preset->setTitle(QStringLiteral("Preset"));
     addItem(preset, "mnuNextPreset", [] { nextPreset(0); });
     addItem(preset, "mnuPreviousPreset", [] { previousPreset(0); });
     divider(preset, "mnuPresetDivider1");
@@ -235,15 +203,36 @@ void OVForm::buildMenus()
 
 void OVForm::retranslateMenus()
 {
-    const bool english = isEnglish();
-    for (const Caption &c : kMenuCaptions) {
-        const QString name = QString::fromUtf8(c.name);
-        const QString text = QString::fromUtf8(english ? c.english : c.german);
-        if (auto *m = findChild<QMenu *>(name))
-            m->setTitle(text);
-        else if (auto *a = findChild<QAction *>(name))
-            a->setText(text);
-    }
+    // Not the window's title, the preset menu's own title or the column items.
+    setCaptions(*this, {{"mnuFile", tr("File")},
+                        {"mnuLoadPlaylist", tr("Load Playlist...")},
+                        {"mnuSavePlaylist", tr("Save Playlist...")},
+                        {"mnuSavePlaylistAs", tr("Save Playlist as...")},
+                        {"mnuOptions", tr("Options")},
+                        {"mnuCloseWindow", tr("Close Window")},
+                        {"mnuChannelLoadSound", tr("Load sound...")},
+                        {"mnuOverviewSaveLayout", tr("Save Layout...")},
+                        {"mnuOverviewLoadLayout", tr("Load Layout...")},
+                        {"mnuOverviewResetLayout", tr("Reset Layout")},
+                        {"mnuSavePreset", tr("Save Preset")},
+                        {"mnuNextPreset", tr("Next Preset")},
+                        {"mnuPreviousPreset", tr("Previous Preset")},
+                        {"mnuRecallPreset", tr("Recall Preset")},
+                        {"mnuAddPreset", tr("Add Preset")},
+                        {"mnuRenamePreset", tr("Rename Preset")},
+                        {"mnuRemovePreset", tr("Remove Preset")},
+                        {"mnuChannel", tr("Sound")},
+                        {"mnuChannelRemoveSound", tr("Remove sound")},
+                        {"mnuChannelRemoveAllSounds", tr("Remove all sounds")},
+                        {"mnuChannelCutSound", tr("Cut sound")},
+                        {"mnuChannelCopySound", tr("Copy sound")},
+                        {"mnuChannelPasteSound", tr("Paste sound")},
+                        {"mnuChannelRemoveStartOffset", tr("Remove start offset")},
+                        {"mnuView", tr("View")},
+                        {"mnuOverviewShowProgress", tr("Show Playback Progress")},
+                        {"mnuOverviewColumnAutoSize", tr("Autosize Columns")},
+                        {"mnuOverviewChangeFont", tr("Change Font...")},
+                        {"mnuOverviewAlwaysOnTop", tr("Window always on top")}});
 }
 
 void OVForm::changeEvent(QEvent *event)

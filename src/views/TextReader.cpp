@@ -1,6 +1,7 @@
 #include "views/TextReader.h"
 #include "views/TextReaderParts.h"
 
+#include "core/Helpers.h"
 #include "core/InputCodes.h"
 #include "core/PlayButtonLook.h"
 #include "core/ProgramState.h"
@@ -48,33 +49,33 @@ protected:
 const std::array<ToolbarEntry, 27> &toolbarEntries()
 {
     static const std::array<ToolbarEntry, 27> entries = {{
-        {1, "New", "Create new file", "Neue Datei erzeugen"},
-        {2, "Open", "Open file", "Datei öffnen"},
-        {3, "Save", "Save file", "Datei speichern"},
-        {4, "Save as", "Save file as ...", "Datei speichern unter ..."},
-        {5, "Close", "Close file", "Datei schliessen"},
-        {6, nullptr, nullptr, nullptr},
-        {7, "Print", "Print Text", "Text drucken"},
-        {8, nullptr, nullptr, nullptr},
-        {9, "Undo", "Undo", "Rückgängig"},
-        {10, "Cut", "Cut range", "Bereich ausschneiden"},
-        {11, "Copy", "Copy range", "Bereich kopieren"},
-        {12, "Paste", "Paste range", "Bereich einfügen"},
-        {13, "Delete", "Delete range", "Bereich löschen"},
-        {14, nullptr, nullptr, nullptr},
-        {15, "Find", "Find text", "Text suchen"},
-        {16, nullptr, nullptr, nullptr},
-        {17, "Font", "Change Font", "Zeichensatz auswählen"},
-        {18, nullptr, nullptr, nullptr},
-        {19, "Bold", "Text bold", "Text fett"},
-        {20, "Italic", "Text italic", "Text kursiv"},
-        {21, "Underline", "Text underlined", "Text unterstrichen"},
-        {22, nullptr, nullptr, nullptr},
-        {23, "LeftAlign", "Text left aligned", "Text linksbündig"},
-        {24, "CenterAlign", "Text centred", "Text zentriert"},
-        {25, "RightAlign", "Text right aligned", "Text rechtbündig"},
-        {26, nullptr, nullptr, nullptr},
-        {27, "Exit", "Close Text Reader", "Text Anzeige schliessen"},
+        {1, "New", QT_TRANSLATE_NOOP("TextReader", "Create new file")},
+        {2, "Open", QT_TRANSLATE_NOOP("TextReader", "Open file")},
+        {3, "Save", QT_TRANSLATE_NOOP("TextReader", "Save file")},
+        {4, "Save as", QT_TRANSLATE_NOOP("TextReader", "Save file as ...")},
+        {5, "Close", QT_TRANSLATE_NOOP("TextReader", "Close file")},
+        {6, nullptr, nullptr},
+        {7, "Print", QT_TRANSLATE_NOOP("TextReader", "Print Text")},
+        {8, nullptr, nullptr},
+        {9, "Undo", QT_TRANSLATE_NOOP("TextReader", "Undo")},
+        {10, "Cut", QT_TRANSLATE_NOOP("TextReader", "Cut range")},
+        {11, "Copy", QT_TRANSLATE_NOOP("TextReader", "Copy range")},
+        {12, "Paste", QT_TRANSLATE_NOOP("TextReader", "Paste range")},
+        {13, "Delete", QT_TRANSLATE_NOOP("TextReader", "Delete range")},
+        {14, nullptr, nullptr},
+        {15, "Find", QT_TRANSLATE_NOOP("TextReader", "Find text")},
+        {16, nullptr, nullptr},
+        {17, "Font", QT_TRANSLATE_NOOP("TextReader", "Change Font")},
+        {18, nullptr, nullptr},
+        {19, "Bold", QT_TRANSLATE_NOOP("TextReader", "Text bold")},
+        {20, "Italic", QT_TRANSLATE_NOOP("TextReader", "Text italic")},
+        {21, "Underline", QT_TRANSLATE_NOOP("TextReader", "Text underlined")},
+        {22, nullptr, nullptr},
+        {23, "LeftAlign", QT_TRANSLATE_NOOP("TextReader", "Text left aligned")},
+        {24, "CenterAlign", QT_TRANSLATE_NOOP("TextReader", "Text centred")},
+        {25, "RightAlign", QT_TRANSLATE_NOOP("TextReader", "Text right aligned")},
+        {26, nullptr, nullptr},
+        {27, "Exit", QT_TRANSLATE_NOOP("TextReader", "Close Text Reader")},
     }};
     return entries;
 }
@@ -204,31 +205,33 @@ QWidget *TextReader::buildSoundsFrame()
     return frame;
 }
 
-QString TextReader::tr2(const char *english, const char *german) const
-{
-    return QString::fromUtf8(globals().Language == QLatin1String("english") ? english : german);
-}
-
 QString TextReader::baseTitle() const
 {
-    return tr2("Text Reader", "Text Anzeige");
+    return tr("Text Reader");
 }
 
-// The captions follow the language each time the window comes up, as the tool tips do.
-void TextReader::applyLanguage()
+// The title, the preset frame and the save-position button follow every language change.
+void TextReader::retranslateUi()
 {
-    for (const ToolbarEntry &e : toolbarEntries()) {
-        if (e.key)
-            m_buttons[std::size_t(e.index)]->setToolTip(tr2(e.english, e.german));
-    }
-    m_markerInfo->setText(tr2("Paste sound info...", "Sound Information einfügen..."));
-    findChild<QGroupBox *>(QStringLiteral("frmScene"))
-        ->setTitle(tr2("Preset Memory", "Preset Speicher"));
-    m_saveLine->setText(tr2("Save text position", "Zeilen Position speichern"));
+    setCaptions(*this, {{"frmScene", tr("Preset Memory")},
+                        {"btnSaveLine", tr("Save text position")}});
+    // A linked script keeps its name in the title.
     if (globals().TextFileName.isEmpty() || m_linkedFileMissing)
         setWindowTitle(baseTitle());
     else
         showLinked();
+}
+
+// The tool tips and the sound-information item follow the language each time the window
+// comes up.
+void TextReader::applyLanguage()
+{
+    for (const ToolbarEntry &e : toolbarEntries()) {
+        if (e.key)
+            m_buttons[std::size_t(e.index)]->setToolTip(tr(e.tip));
+    }
+    m_markerInfo->setText(tr("Paste sound info..."));
+    retranslateUi();
 }
 
 void TextReader::showLinked()
@@ -240,6 +243,8 @@ void TextReader::showLinked()
 void TextReader::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         applyLanguage();
         m_rtb->setFocus();

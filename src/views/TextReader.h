@@ -56,7 +56,7 @@ private:
     QWidget *buildPresetFrame();
     QWidget *buildSoundsFrame();
     void applyLanguage();
-    QString tr2(const char *english, const char *german) const;
+    void retranslateUi();
     QString baseTitle() const;
 
     // The text side.

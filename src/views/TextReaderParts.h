@@ -3,13 +3,12 @@
 #include <array>
 
 // The script reader's toolbar: each entry by its index (separators take one too), the key a
-// click is dispatched on, and its tool tip in English and German. Separators have no key.
+// click is dispatched on, and its tool tip. Separators have no key.
 struct ToolbarEntry
 {
     int index;
     const char *key;
-    const char *english;
-    const char *german;
+    const char *tip;   // English; translated where it is shown
 };
 
 const std::array<ToolbarEntry, 27> &toolbarEntries();

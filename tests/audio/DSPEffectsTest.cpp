@@ -1,5 +1,7 @@
 #include "AudioWindowFixture.h"
 
+#include "language/LanguageLayer.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -192,6 +194,7 @@ TEST_F(DSPEffectsWindow, CaptionsFollowTheLanguageOnActivation)
                           Case{"francais", "DSP Effects", "Channel", "Close"}}) {
         SCOPED_TRACE(t.language);
         globals().Language = QLatin1String(t.language);
+        languageLayer().loadTranslation(QLatin1String(t.language));
         activate(w);
         EXPECT_EQ(w.windowTitle(), t.title);
         EXPECT_EQ(control<QGroupBox>(w, "frmChannel")->title(), t.channel);
@@ -199,10 +202,12 @@ TEST_F(DSPEffectsWindow, CaptionsFollowTheLanguageOnActivation)
         EXPECT_EQ(control<QCheckBox>(w, "chkReverbActive")->text(), "Reverb On");
     }
     globals().Language = QStringLiteral("deutsch");
+    languageLayer().loadTranslation(globals().Language);
     activate(w);
     EXPECT_EQ(control<QGroupBox>(w, "frmFXChain")->title(), "FX Reihenfolge");
     EXPECT_EQ(w.chkLockNumbers()->text(), "Kanalnummern verbinden");
     EXPECT_EQ(w.chkOnTop()->text(), "Immer oben");
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(DSPEffectsWindow, ReleasingTheVariSpeedKnobRedrawsTheLR1LineOfItsChannel)

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include "audio/Locate.h"
+#include "language/LanguageLayer.h"
 #include "core/Helpers.h"
 
 #include <QGroupBox>
@@ -166,6 +167,7 @@ TEST_F(LocateTest, RefusedTimeShowsNothingAndKeepsTheDialogOpen)
 TEST_F(LocateTest, OpensCaptionedForTheChannelAndKeepsTheLastTime)
 {
     globals().Language = QStringLiteral("deutsch");
+    languageLayer().loadTranslation(globals().Language);
     Locate *dialog = locateDialog();
     dialog->openForCurrentChannel();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kanal 3"));
@@ -177,6 +179,7 @@ TEST_F(LocateTest, OpensCaptionedForTheChannelAndKeepsTheLastTime)
     QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
     EXPECT_TRUE(dialog->isHidden());
     globals().Language = QStringLiteral("english");
+    languageLayer().loadTranslation(globals().Language);
     dialog->openForCurrentChannel();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Channel 3"));
     EXPECT_EQ(dialog->TimeInput->displayText(), QStringLiteral("00:01:__"));

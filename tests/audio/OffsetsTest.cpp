@@ -1,6 +1,7 @@
 #include "AudioWindowFixture.h"
 
 #include "core/SettingsStore.h"
+#include "language/LanguageLayer.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -60,12 +61,14 @@ TEST_F(OffsetsWindow, CaptionNamesTheChannelAndItsSoundAndTheMainWindowFollows)
     for (const Case &t : {Case{"english", "Sound Offsets: Channel 8"},
                           Case{"deutsch", "Sound Offsets: Kanal 8"}}) {
         globals().Language = QLatin1String(t.language);
+        languageLayer().loadTranslation(globals().Language);
         QTest::keyClick(w.updChannel(), Qt::Key_Up);
         EXPECT_EQ(w.windowTitle(), t.title);
         EXPECT_EQ(views.selected.last(), 8);
         EXPECT_EQ(fields(w), "0 0 0 0 0");
         QTest::keyClick(w.updChannel(), Qt::Key_Down);
     }
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(OffsetsWindow, TimeSpinnersStepTheSamplesBoxAndApplyOnRelease)
@@ -219,13 +222,13 @@ TEST_F(OffsetsWindow, LanguageCaptionsKeepTheEnglishOnlyTexts)
 {
     Offsets &w = offsetsForm();
     globals().Language = QStringLiteral("deutsch");
-    w.SetLanguageCaptions();
+    languageLayer().SetLanguageCaptions();
     EXPECT_EQ(control<QPushButton>(w, "btnCapture")->text(), "Übernehmen");
     EXPECT_EQ(control<QLabel>(w, "lbl_StartMin")->text(), "Minuten");
     EXPECT_EQ(control<QLabel>(w, "lbl_StartHrs")->text(), "Hours");
     EXPECT_EQ(control<QPushButton>(w, "btnCue")->text(), "Cue");
     globals().Language = QStringLiteral("english");
-    w.SetLanguageCaptions();
+    languageLayer().SetLanguageCaptions();
     EXPECT_EQ(control<QPushButton>(w, "btnCapture")->text(), "Capture");
 }
 

@@ -8,11 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -41,12 +42,14 @@ std::vector<CaptionRow> captionRows()
 
 QStringList memberNames(const QString &control)
 {
-    static const QRegularExpression run(QStringLiteral(R"(^(\w+)\((\d+)\.\.(\d+)\)$)"));
+    static const QRegularExpression run(QStringLiteral(R"(^(\w+)\((\d+)(?:\.\.(\d+))?\)$)"));
     const QRegularExpressionMatch m = run.match(control);
     if (!m.hasMatch())
         return {control};
     QStringList names;
-    for (int i = m.captured(2).toInt(); i <= m.captured(3).toInt(); ++i)
+    const int first = m.captured(2).toInt();
+    const int last = m.captured(3).isEmpty() ? first : m.captured(3).toInt();
+    for (int i = first; i <= last; ++i)
         names << m.captured(1) + QLatin1Char('_') + QString::number(i);
     return names;
 }
@@ -77,6 +80,10 @@ QString shownText(QObject *control, const QString &property)
     const QString kind = property.section(QLatin1Char(' '), 0, 0);
     const int n = property.section(QLatin1Char(' '), 1, 1).toInt();
     if (kind == QLatin1String("header")) {
+        // A grid without a header bar keeps its header cells in its top row.
+        if (auto *grid = qobject_cast<QTableWidget *>(control);
+            grid && grid->horizontalHeader()->isHidden())
+            return grid->item(0, n) ? grid->item(0, n)->text() : QString();
         auto *view = qobject_cast<QAbstractItemView *>(control);
         return view ? view->model()->headerData(n, Qt::Horizontal).toString() : QString();
     }
@@ -87,12 +94,13 @@ QString shownText(QObject *control, const QString &property)
             return n < list->count() ? list->item(n)->text() : QString();
         return {};
     }
+    // Frames, menus and the settings pages show their caption as their title.
+    if (control->metaObject()->indexOfProperty("title") >= 0)
+        return control->property("title").toString();
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         return button->text();
     if (auto *label = qobject_cast<QLabel *>(control))
         return label->text();
-    if (auto *frame = qobject_cast<QGroupBox *>(control))
-        return frame->title();
     if (auto *action = qobject_cast<QAction *>(control))
         return action->text();
     if (auto *line = qobject_cast<QLineEdit *>(control))

@@ -10,7 +10,8 @@ class QWidget;
 
 // The caption tables of tests/fixtures/language/*.tsv: window, control, property, English,
 // German, one row a line after the header. Property is empty for a caption, "title",
-// "item N", "header N" or "tooltip"; a control "name(a..b)" stands for name_a ... name_b.
+// "item N", "header N" or "tooltip"; a control "name(a..b)" stands for name_a ... name_b,
+// "name(i)" for name_i.
 struct CaptionRow
 {
     QString where;   // file and line, for the failure message
@@ -22,7 +23,7 @@ struct CaptionRow
 };
 
 std::vector<CaptionRow> captionRows();
-// "name(a..b)" as the object names of its members; any other name as itself.
+// "name(a..b)" or "name(i)" as the object names of its members; any other name as itself.
 QStringList memberNames(const QString &control);
 // A top-level window by its object name; nullptr when there is none.
 QWidget *windowNamed(const QString &name);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "audio/AudioPages.h"
 #include "audio/LMAEngine.h"
+#include "audio/Locate.h"
+#include "audio/Offsets.h"
 #include "core/ChannelModel.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
@@ -10,7 +13,12 @@
 #include "mainwindow/MainForm.h"
 #include "audio/TransportLink.h"
 #include "platform/ui/ScriptedUi.h"
+#include "presets/InitPlaylist.h"
 #include "support/TestEnv.h"
+#include "tools/MediaTools.h"
+#include "triggers/MTCCues.h"
+#include "triggers/Midi.h"
+#include "views/Views.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -19,8 +27,9 @@
 
 #include <memory>
 
-// The main window and the Options dialog, shown, with the language layer answering the seam;
-// English at the start of every test.
+// The main window and the Options dialog (with the audio and trigger pages), shown, and the
+// other windows whose captions follow the language, built hidden, with the language layer
+// answering the seam; English at the start of every test.
 class LanguageTest : public ::testing::Test
 {
 protected:
@@ -34,13 +43,28 @@ protected:
         globals().Language = QStringLiteral("english");
         seams().install(&languageLayer());
         languageLayer().loadTranslation(QStringLiteral("english"));
+        installTriggers();
+        addAudioPages();
         form = std::make_unique<MainForm>();
         form->show();
         options = optionsDialog();
         options->show();
+        views = std::make_unique<Views>();
+        views->textReader();
+        offsetsForm();
+        mtcCuesForm();
+        initPlaylistDialog();
+        locateDialog();
+        toolsWindow();
     }
     void TearDown() override
     {
+        unloadToolsWindow();
+        unloadLocate();
+        unloadInitPlaylist();
+        unloadMTCCues();
+        unloadOffsets();
+        views.reset();
         unloadOptions();
         form.reset();
         languageLayer().loadTranslation(QStringLiteral("english"));
@@ -61,4 +85,5 @@ protected:
     ui::ScriptedUi ui;
     std::unique_ptr<MainForm> form;
     Options *options = nullptr;
+    std::unique_ptr<Views> views;
 };

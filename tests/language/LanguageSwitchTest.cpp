@@ -90,7 +90,7 @@ TEST_F(LanguageTest, OpenWindowsChangeAtOnceAndALaterWindowComesUpInTheLanguage)
     auto *logging = form->findChild<QCheckBox *>(QStringLiteral("chkLogEnable"));
     chooseLanguage(1);
     EXPECT_EQ(system->windowTitle(), QStringLiteral("Lumora System Meldungen"));
-    EXPECT_EQ(options->windowTitle(), QStringLiteral("Optionen"));
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Programm Einstellungen"));
     EXPECT_EQ(logging->text(), QStringLiteral("Logging aktivieren"));
 
     // Chosen again, the language in force sets every text again.
@@ -103,12 +103,12 @@ TEST_F(LanguageTest, OpenWindowsChangeAtOnceAndALaterWindowComesUpInTheLanguage)
               QStringLiteral("Logging aktivieren"));
     unloadOptions();
     options = optionsDialog();
-    EXPECT_EQ(options->windowTitle(), QStringLiteral("Optionen"));
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Programm Einstellungen"));
 
     options->show();
     chooseLanguage(0);
     EXPECT_EQ(system->windowTitle(), QStringLiteral("Lumora System Messages"));
-    EXPECT_EQ(options->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Program Options"));
     EXPECT_EQ(later.findChild<QCheckBox *>(QStringLiteral("chkLogEnable"))->text(),
               QStringLiteral("Enable Logging"));
     system->hide();

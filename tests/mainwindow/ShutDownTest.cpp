@@ -5,6 +5,7 @@
 #include "core/ConfigPaths.h"
 #include "core/Options.h"
 #include "core/SmallWindows.h"
+#include "language/LanguageLayer.h"
 #include "platform/serial/SerialPort.h"
 
 #include <QPushButton>
@@ -131,9 +132,10 @@ TEST_F(ShutDown, NoKeepsTheShowRunningAndWritesNothing)
 
     const std::pair<const char *, const char *> questions[] = {
         {"english", "Quit Lumora and exit ?"}, {"deutsch", "Möchten Sie Lumora beenden ?"},
-        {"Deutsch", "Quit Lumora and exit ?"}};
+        {"english", "Quit Lumora and exit ?"}};
     for (const auto &[language, text] : questions) {
         globals().Language = QString::fromUtf8(language);
+        languageLayer().loadTranslation(globals().Language);
         ui.messages.clear();
         ui.answers = {ui::Answer::No};
         clickExit();

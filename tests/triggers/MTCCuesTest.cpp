@@ -1,5 +1,7 @@
 #include "TimeCodeFixture.h"
 
+#include "language/LanguageLayer.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGroupBox>
@@ -227,6 +229,7 @@ TEST_F(MTCCuesWindow, TheChannelComesFromTheMainWindowAndGoesBackToIt)
 
     cued(11, 250);
     globals().Language = QStringLiteral("deutsch");
+    languageLayer().loadTranslation(globals().Language);
     QTest::keyClick(w.updChannel(), Qt::Key_Up);
     EXPECT_EQ(window.selected.last(), 6);
     EXPECT_EQ(globals().CurrentChannel, 5);
@@ -237,6 +240,7 @@ TEST_F(MTCCuesWindow, TheChannelComesFromTheMainWindowAndGoesBackToIt)
     // No channel selected: the one shown stays.
     editor(-1);
     EXPECT_EQ(w.updChannel()->value(), 12);
+    languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
 TEST_F(MTCCuesWindow, TheOpenerShowsTheCaptionsOfTheLanguageAndCloseOnlyHides)
@@ -245,6 +249,7 @@ TEST_F(MTCCuesWindow, TheOpenerShowsTheCaptionsOfTheLanguageAndCloseOnlyHides)
     MTCCues &w = mtcCuesForm();
     EXPECT_FALSE(w.isVisible());
     globals().Language = QStringLiteral("deutsch");
+    languageLayer().SetLanguageCaptions();
     globals().CurrentChannel = 0;
     seams().triggers().showMTCCues();
     EXPECT_TRUE(w.isVisible());
@@ -261,6 +266,8 @@ TEST_F(MTCCuesWindow, TheOpenerShowsTheCaptionsOfTheLanguageAndCloseOnlyHides)
     }
     EXPECT_EQ(child<QGroupBox>(w, QStringLiteral("frmChannel"))->title(), "Kanal");
     EXPECT_EQ(child<QGroupBox>(w, QStringLiteral("frmMTCStart"))->title(), "MTC Start Cue");
+    globals().Language = QStringLiteral("english");
+    languageLayer().SetLanguageCaptions();
 
     click(w, QStringLiteral("btnClose"));
     EXPECT_FALSE(w.isVisible());

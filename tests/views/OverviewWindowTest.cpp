@@ -1,6 +1,7 @@
 #include "OverviewClickFixture.h"
 
 #include "audio/StartOffsets.h"
+#include "language/LanguageLayer.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
@@ -210,11 +211,13 @@ TEST_F(OverviewWindow, MenusInTheCurrentLanguageAndOpeningOneHidesTheSelectors)
     auto *view = overview().findChild<QMenu *>("mnuView");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->title(), "View");
-    globals().Language = "german";
-    QEvent change(QEvent::LanguageChange);
-    QApplication::sendEvent(&overview(), &change);
+    globals().Language = "deutsch";
+    languageLayer().SetLanguageCaptions();
     EXPECT_EQ(view->title(), "Ansicht");
     EXPECT_EQ(overview().findChild<QAction *>("mnuCloseWindow")->text(), "Fenster schliessen");
+    globals().Language = "english";
+    languageLayer().SetLanguageCaptions();
+    EXPECT_EQ(view->title(), "View");
     auto *onTop = overview().findChild<QAction *>("mnuOverviewAlwaysOnTop");
     EXPECT_FALSE(onTop->isVisible());
     EXPECT_FALSE(onTop->isEnabled());

@@ -59,6 +59,59 @@
     </message>
 </context>
 <context>
+    <name>BlackScreen</name>
+    <message>
+        <source>Length:</source>
+        <translation>Länge:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Zeit:</translation>
+    </message>
+    <message>
+        <source>Preset List</source>
+        <translation>Preset Liste</translation>
+    </message>
+</context>
+<context>
+    <name>DSPEffects</name>
+    <message>
+        <source>DSP Effects</source>
+        <translation>DSP Effekte</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Immer oben</translation>
+    </message>
+    <message>
+        <source>Lock channel numbers</source>
+        <translation>Kanalnummern verbinden</translation>
+    </message>
+    <message>
+        <source>FX Chain</source>
+        <translation>FX Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schliessen</translation>
+    </message>
+</context>
+<context>
+    <name>EA9710Display</name>
+    <message>
+        <source>No Remote connected !?</source>
+        <translation>Keine Remote angeschlossen !?</translation>
+    </message>
+    <message>
+        <source>Initializing Remote...</source>
+        <translation>Initialisiere Remote...</translation>
+    </message>
+</context>
+<context>
     <name>EngineDevices</name>
     <message>
         <source>Initializing: </source>
@@ -74,7 +127,7 @@
     </message>
     <message>
         <source>Lumora will now try to detect &apos;emulated&apos; devices!</source>
-        <translation>Lumora wird nun versuchen 'emulierte' Soundkarten zu finden!</translation>
+        <translation>Lumora wird nun versuchen &apos;emulierte&apos; Soundkarten zu finden!</translation>
     </message>
     <message>
         <source>No sound device found on this PC,</source>
@@ -379,6 +432,25 @@
     </message>
 </context>
 <context>
+    <name>Locate</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbruch</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Go to time (Hrs./Min./Sec.)</source>
+        <translation>Gehe zu Zeitposition (Std./Min./Sek.)</translation>
+    </message>
+    <message>
+        <source>Channel </source>
+        <translation>Kanal </translation>
+    </message>
+</context>
+<context>
     <name>Lr1Page</name>
     <message>
         <source>LR-1 Remote</source>
@@ -399,6 +471,45 @@
     <message>
         <source>Display Contrast</source>
         <translation>Display Kontrast</translation>
+    </message>
+</context>
+<context>
+    <name>MTCCues</name>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schliessen</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>MTC Cues: Channel </source>
+        <translation>MTC Cues: Kanal </translation>
     </message>
 </context>
 <context>
@@ -1226,11 +1337,11 @@
     </message>
     <message>
         <source>Send &apos;MIDI PRG CHANGE&apos;</source>
-        <translation>Sende 'MIDI PRG CHANGE'</translation>
+        <translation>Sende &apos;MIDI PRG CHANGE&apos;</translation>
     </message>
     <message>
         <source>Receive &apos;MIDI PRG CHANGE&apos;</source>
-        <translation>Empfange 'MIDI PRG CHANGE'</translation>
+        <translation>Empfange &apos;MIDI PRG CHANGE&apos;</translation>
     </message>
     <message>
         <source>Send/Receive Channel</source>
@@ -1270,6 +1381,149 @@
     </message>
 </context>
 <context>
+    <name>OVForm</name>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Overview layout files (*.lov)</source>
+        <translation>Overview Layout Dateien (*.lov)</translation>
+    </message>
+    <message>
+        <source>Load Overview Layout</source>
+        <translation>Overview Layout laden</translation>
+    </message>
+    <message>
+        <source>Save Overview Layout</source>
+        <translation>Overview Layout speichern</translation>
+    </message>
+    <message>
+        <source>File exists! Overwrite?</source>
+        <translation>Datei schon vorhanden! Überschreiben?</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Load Playlist...</source>
+        <translation>Playlist laden...</translation>
+    </message>
+    <message>
+        <source>Save Playlist...</source>
+        <translation>Playlist speichern...</translation>
+    </message>
+    <message>
+        <source>Save Playlist as...</source>
+        <translation>Playlist speichern als...</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation>Fenster schliessen</translation>
+    </message>
+    <message>
+        <source>Load sound...</source>
+        <translation>Sound laden...</translation>
+    </message>
+    <message>
+        <source>Save Layout...</source>
+        <translation>Layout speichern...</translation>
+    </message>
+    <message>
+        <source>Load Layout...</source>
+        <translation>Layout laden...</translation>
+    </message>
+    <message>
+        <source>Reset Layout</source>
+        <translation>Layout zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>Preset speichern</translation>
+    </message>
+    <message>
+        <source>Next Preset</source>
+        <translation>Nächstes Preset</translation>
+    </message>
+    <message>
+        <source>Previous Preset</source>
+        <translation>Voriges Preset</translation>
+    </message>
+    <message>
+        <source>Recall Preset</source>
+        <translation>Preset abrufen</translation>
+    </message>
+    <message>
+        <source>Add Preset</source>
+        <translation>Preset hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename Preset</source>
+        <translation>Preset umbennen</translation>
+    </message>
+    <message>
+        <source>Remove Preset</source>
+        <translation>Preset entfernen</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Remove sound</source>
+        <translation>Sound entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all sounds</source>
+        <translation>Alle Sounds entfernen</translation>
+    </message>
+    <message>
+        <source>Cut sound</source>
+        <translation>Sound ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy sound</source>
+        <translation>Sound kopieren</translation>
+    </message>
+    <message>
+        <source>Paste sound</source>
+        <translation>Sound einfügen</translation>
+    </message>
+    <message>
+        <source>Remove start offset</source>
+        <translation>Start Offset entfernen</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Show Playback Progress</source>
+        <translation>Wiedergabe Fortschritt anzeigen</translation>
+    </message>
+    <message>
+        <source>Autosize Columns</source>
+        <translation>Spalten automatisch anpassen</translation>
+    </message>
+    <message>
+        <source>Change Font...</source>
+        <translation>Zeichensatz ändern...</translation>
+    </message>
+    <message>
+        <source>Window always on top</source>
+        <translation>Fenster immer oben</translation>
+    </message>
+</context>
+<context>
     <name>Offsets</name>
     <message>
         <source>Clear this Start-Offset Preset?</source>
@@ -1279,13 +1533,93 @@
         <source>Clear Preset</source>
         <translation>Preset löschen</translation>
     </message>
+    <message>
+        <source>Sound Offsets: Channel </source>
+        <translation>Sound Offsets: Kanal </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schliessen</translation>
+    </message>
+    <message>
+        <source>Jump to changed offsets</source>
+        <translation>Springe zu geänderten Offsets</translation>
+    </message>
+    <message>
+        <source>Playback Control</source>
+        <translation>Wiedergabe Kontrolle</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Zeit:</translation>
+    </message>
+    <message>
+        <source>[Hrs : Min : Sec : MSec]</source>
+        <translation>[Std : Min : Sec : MSek]</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Milliseconds</source>
+        <translation>Millisekunden</translation>
+    </message>
+    <message>
+        <source>Capture</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>Preset speichern</translation>
+    </message>
+    <message>
+        <source>Load Preset</source>
+        <translation>Preset laden</translation>
+    </message>
+    <message>
+        <source>Cue at:</source>
+        <translation>Cue bei:</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
-    <message>
-        <source>Options</source>
-        <translation>Optionen</translation>
-    </message>
     <message>
         <source>Save all settings and close the dialog</source>
         <translation>Alle Einstellungen speichern und Dialog schliessen</translation>
@@ -1429,6 +1763,290 @@
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Playback Sample Rate</source>
+        <translation>Wiedergabe Sample Rate</translation>
+    </message>
+    <message>
+        <source>Internal Bit Resolution</source>
+        <translation>Interne Bit Auflösung</translation>
+    </message>
+    <message>
+        <source>Remove clicks on sound start</source>
+        <translation>Klicks bei Soundstart verhindern</translation>
+    </message>
+    <message>
+        <source>Default Volume</source>
+        <translation>Vorgabe Lautstärke</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Buffer Size</source>
+        <translation>Buffer Grösse</translation>
+    </message>
+    <message>
+        <source>Preload Size</source>
+        <translation>Preload Grösse</translation>
+    </message>
+    <message>
+        <source>Output Device List</source>
+        <translation>Ausgangsgeräte Liste</translation>
+    </message>
+    <message>
+        <source>Don&apos;t list &apos;emulated&apos; sound devices</source>
+        <translation>Keine &apos;emulierten&apos; Ausgangsgeräte auflisten</translation>
+    </message>
+    <message>
+        <source>List first stereo pair only</source>
+        <translation>Nur erstes Stereo Paar auflisten</translation>
+    </message>
+    <message>
+        <source>Select Output Devices</source>
+        <translation>Ausgangsgeräte Auswahl</translation>
+    </message>
+    <message>
+        <source>by name</source>
+        <translation>durch Name</translation>
+    </message>
+    <message>
+        <source>by number</source>
+        <translation>durch Nummer</translation>
+    </message>
+    <message>
+        <source>Preview Channel</source>
+        <translation>Vorhörkanal</translation>
+    </message>
+    <message>
+        <source>Output Device:</source>
+        <translation>Ausgangsgerät:</translation>
+    </message>
+    <message>
+        <source>Level:</source>
+        <translation>Lautstärke:</translation>
+    </message>
+    <message>
+        <source>Program Options</source>
+        <translation>Programm Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schliessen</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Oberfläche</translation>
+    </message>
+    <message>
+        <source>Output Devices</source>
+        <translation>Ausgangsgeräte</translation>
+    </message>
+    <message>
+        <source>Sound List</source>
+        <translation>Sound Liste</translation>
+    </message>
+    <message>
+        <source>MIDI Setup</source>
+        <translation>MIDI Einstellungen</translation>
+    </message>
+    <message>
+        <source>MIDI Assign</source>
+        <translation>MIDI Zuweisung</translation>
+    </message>
+    <message>
+        <source>LD-1 Display Setup</source>
+        <translation>LD-1 Display Einstellungen</translation>
+    </message>
+    <message>
+        <source>FTP List</source>
+        <translation>FTP Liste</translation>
+    </message>
+    <message>
+        <source>Adress:</source>
+        <translation>Adresse:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Directory:</source>
+        <translation>Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>New entry</source>
+        <translation>Neuer Eintrag</translation>
+    </message>
+    <message>
+        <source>Save entry</source>
+        <translation>Eintrag speichern</translation>
+    </message>
+    <message>
+        <source>Delete entry</source>
+        <translation>Eintrag löschen</translation>
+    </message>
+    <message>
+        <source>Display path and file extensions in Sound List</source>
+        <translation>Pfad und Dateiendung in Sound Liste anzeigen</translation>
+    </message>
+    <message>
+        <source>Default Sound Directory:</source>
+        <translation>Vorgabe Sound Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>Select...</source>
+        <translation>Auswahl...</translation>
+    </message>
+    <message>
+        <source>External Wave Editor Path:</source>
+        <translation>Externer Wave Editor Pfad:</translation>
+    </message>
+    <message>
+        <source>Copy Sounds including offsets</source>
+        <translation>Sounds zusammen mit Offsets kopieren</translation>
+    </message>
+    <message>
+        <source>Save changes before switching Presets</source>
+        <translation>Änderungen abspeichern vor Preset Wechsel</translation>
+    </message>
+    <message>
+        <source>Ignore Autostarts when loading new Playlist</source>
+        <translation>Autostarts beim Laden von Playlist ignorieren</translation>
+    </message>
+    <message>
+        <source>Display a message when sounds are missing</source>
+        <translation>Warnung bei fehlenden Sounds</translation>
+    </message>
+    <message>
+        <source>Global rollback time in seconds (5 - 60 sec.)</source>
+        <translation>Globale Rückspulzeit in Sekunden (5 - 60 Sek.)</translation>
+    </message>
+    <message>
+        <source>Load previous playlist(s) when program starts</source>
+        <translation>Zuletzt benutzte Playlist(en) bei Programmstart laden</translation>
+    </message>
+    <message>
+        <source>Default Playlist:</source>
+        <translation>Vorgabe Playlist:</translation>
+    </message>
+    <message>
+        <source>Default Playlist Directory:</source>
+        <translation>Vorgabe Playlist Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>Enable Logging</source>
+        <translation>Logging aktivieren</translation>
+    </message>
+    <message>
+        <source>Channel &apos;Restart&apos; creates new Log entry</source>
+        <translation>Kanal &apos;Restart&apos; erzeugt neuen Log Eintrag</translation>
+    </message>
+    <message>
+        <source>Channel &apos;Resume&apos; creates new Log entry</source>
+        <translation>Kanal &apos;Resume&apos; erzeugt neuen Log Eintrag</translation>
+    </message>
+    <message>
+        <source>Show warning when Log list is not empty</source>
+        <translation>Warnung anzeigen, wenn Log Liste Daten enthält</translation>
+    </message>
+    <message>
+        <source>Backup Log file when Log list is not empty</source>
+        <translation>Log Datei sichern, wenn Log Liste Daten enthält</translation>
+    </message>
+    <message>
+        <source>Log backup directory:</source>
+        <translation>Log Backup Verzeichnis:</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Show Tooltips</source>
+        <translation>Tooltips anzeigen</translation>
+    </message>
+    <message>
+        <source>Duration display shows countdown</source>
+        <translation>Anzeige von Countdown statt Soundlänge</translation>
+    </message>
+    <message>
+        <source>Resizing</source>
+        <translation>Grössenanpassung</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>PLAY Button Color</source>
+        <translation>PLAY Button Farbe</translation>
+    </message>
+    <message>
+        <source>End:</source>
+        <translation>Ende:</translation>
+    </message>
+    <message>
+        <source>Stop:</source>
+        <translation>Stopp:</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Blinken</translation>
+    </message>
+    <message>
+        <source>Default colors</source>
+        <translation>Vorgabe Farben</translation>
+    </message>
+    <message>
+        <source>Show &apos;End&apos; signal</source>
+        <translation>&apos;Ende&apos; Signal anzeigen</translation>
+    </message>
+    <message>
+        <source>&apos;End&apos; signal range in seconds:</source>
+        <translation>&apos;Ende&apos; Signal Bereich in Sekunden:</translation>
+    </message>
+    <message>
+        <source>Show Touch Screen on start up</source>
+        <translation>Touch Screen nach Start anzeigen</translation>
+    </message>
+    <message>
+        <source>TFT Resolution</source>
+        <translation>TFT Auflösung</translation>
+    </message>
+    <message>
+        <source>Play Buttons</source>
+        <translation>Play Tasten</translation>
+    </message>
+    <message>
+        <source>Display Numbers and Names</source>
+        <translation>Nummer und Namen anzeigen</translation>
+    </message>
+    <message>
+        <source>Display Names only</source>
+        <translation>Nur Namen anzeigen</translation>
+    </message>
+    <message>
+        <source>Select Font and Colour</source>
+        <translation>Zeichensatz und Farbe ändern</translation>
+    </message>
+    <message>
+        <source>Dual View Setup</source>
+        <translation>Dual View Einstellung</translation>
     </message>
 </context>
 <context>
@@ -1646,6 +2264,25 @@
     </message>
 </context>
 <context>
+    <name>ShutDown</name>
+    <message>
+        <source>Quit Lumora and exit ?</source>
+        <translation>Möchten Sie Lumora beenden ?</translation>
+    </message>
+    <message>
+        <source>The log list still contains log entries! Would you like to save them?</source>
+        <translation>Die Log-Liste enthält noch Daten! Wollen Sie diese abspeichern?</translation>
+    </message>
+    <message>
+        <source>- Select [Yes], if you want to save the log list now.</source>
+        <translation>- Wählen Sie [Ja], wenn Sie die Log Daten abspeichern möchten.</translation>
+    </message>
+    <message>
+        <source>- Select [No], if you don&apos;t want to save the log list.</source>
+        <translation>- Wählen Sie [Nein], wenn Sie die Log Daten nicht speichern möchten.</translation>
+    </message>
+</context>
+<context>
     <name>SystemWindow</name>
     <message>
         <source>Lumora System Messages</source>
@@ -1737,6 +2374,102 @@
     <message>
         <source>The textfile (%1) associated with this Playlist could not be found!</source>
         <translation>Die mit dieser Playlist verknüpfte Text Datei (%1) wurde nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Create new file</source>
+        <translation>Neue Datei erzeugen</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Datei speichern</translation>
+    </message>
+    <message>
+        <source>Save file as ...</source>
+        <translation>Datei speichern unter ...</translation>
+    </message>
+    <message>
+        <source>Close file</source>
+        <translation>Datei schliessen</translation>
+    </message>
+    <message>
+        <source>Print Text</source>
+        <translation>Text drucken</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Cut range</source>
+        <translation>Bereich ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy range</source>
+        <translation>Bereich kopieren</translation>
+    </message>
+    <message>
+        <source>Paste range</source>
+        <translation>Bereich einfügen</translation>
+    </message>
+    <message>
+        <source>Delete range</source>
+        <translation>Bereich löschen</translation>
+    </message>
+    <message>
+        <source>Find text</source>
+        <translation>Text suchen</translation>
+    </message>
+    <message>
+        <source>Change Font</source>
+        <translation>Zeichensatz auswählen</translation>
+    </message>
+    <message>
+        <source>Text bold</source>
+        <translation>Text fett</translation>
+    </message>
+    <message>
+        <source>Text italic</source>
+        <translation>Text kursiv</translation>
+    </message>
+    <message>
+        <source>Text underlined</source>
+        <translation>Text unterstrichen</translation>
+    </message>
+    <message>
+        <source>Text left aligned</source>
+        <translation>Text linksbündig</translation>
+    </message>
+    <message>
+        <source>Text centred</source>
+        <translation>Text zentriert</translation>
+    </message>
+    <message>
+        <source>Text right aligned</source>
+        <translation>Text rechtbündig</translation>
+    </message>
+    <message>
+        <source>Close Text Reader</source>
+        <translation>Text Anzeige schliessen</translation>
+    </message>
+    <message>
+        <source>Text Reader</source>
+        <translation>Text Anzeige</translation>
+    </message>
+    <message>
+        <source>Preset Memory</source>
+        <translation>Preset Speicher</translation>
+    </message>
+    <message>
+        <source>Save text position</source>
+        <translation>Zeilen Position speichern</translation>
+    </message>
+    <message>
+        <source>Paste sound info...</source>
+        <translation>Sound Information einfügen...</translation>
     </message>
 </context>
 <context>

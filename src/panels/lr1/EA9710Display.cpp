@@ -147,8 +147,7 @@ void EA9710Start(const serial::Port &port)
         // Only where the operator chose the remote: a start with the panel switched off is
         // silent, and the online watch starts it when it answers.
         if (const Options *options = loadedOptions(); options && options->isVisible()) {
-            ui::message(isEnglish() ? QStringLiteral("No Remote connected !?")
-                                    : QStringLiteral("Keine Remote angeschlossen !?"),
+            ui::message(QCoreApplication::translate("EA9710Display", "No Remote connected !?"),
                         QStringLiteral("Remote Control"), ui::Icon::Exclamation);
         }
         return;
@@ -189,8 +188,7 @@ void EA9710ShowInitProgress()
     if (!EA9710Display().EA9710Online)
         return;
     ProgramState &g = globals();
-    g.UserMessageText = isEnglish() ? QStringLiteral("Initializing Remote...")
-                                    : QStringLiteral("Initialisiere Remote...");
+    g.UserMessageText = QCoreApplication::translate("EA9710Display", "Initializing Remote...");
     PleaseWaitSeam &wait = seams().pleaseWait();
     wait.show(true);
     wait.setProgress(0);

@@ -1,0 +1,255 @@
+#include "CaptionTables.h"
+#include "LanguageFixture.h"
+
+#include "tools/Tools.h"
+
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <map>
+
+namespace {
+
+// Captioned controls of the other windows that no table names: they keep their window's own
+// texts in both languages.
+struct LeftAlone
+{
+    const char *window;
+    const char *control;
+    const char *property;
+};
+constexpr LeftAlone kLeftAlone[] = {
+    {"OVForm", "mnuPreset", ""},
+    {"OVForm", "mnuOverviewSound", ""},
+    {"OVForm", "mnuOverviewInfo", ""},
+    {"Offsets", "lbl_StartHrs", ""},
+    {"Offsets", "lbl_StartSamples", ""},
+    {"Offsets", "btnCue", ""},
+    {"Offsets", "frmStartOffset", ""},
+    {"Offsets", "frmStartOffsetPresets", ""},
+    {"MTCCues", "btnStartCapture", ""},
+    {"MTCCues", "btnStartReset", ""},
+    {"MTCCues", "btnStopCapture", ""},
+    {"MTCCues", "btnStopReset", ""},
+    {"MTCCues", "frmMTCStart", ""},
+    {"InitPlaylist", "btnOK", ""},
+    {"Locate", "btnOK", ""},
+    {"Tools", "Tools", "title"},
+    {"Options", "lblButtonPlay", ""},
+    {"Options", "lblButtonPause", ""},
+    {"Options", "lblButtonText", ""},
+    {"Options", "opt_language(0..1)", ""},
+    {"Options", "frmOptionsAudio", ""},
+    {"Options", "opt_SampleRate(0..3)", ""},
+    {"Options", "opt_BitResolution(0..1)", ""},
+    {"Options", "frmOptionsPlaylist", ""},
+    {"Options", "frmOptionsLog", ""},
+    {"Options", "frmOptionsTouchscreen", ""},
+    {"Options", "lblTouchTwips", ""},
+    {"Options", "lblTouchScreenPosition", ""},
+    {"Options", "optTFTResolution(0..1)", ""},
+    {"Options", "frmOptionsGPIO", ""},
+    {"Options", "optPIOConfiguration(0..1)", ""},
+    {"Options", "GPIOGrid", "header 0"},
+    {"Options", "GPIOGrid", "header 1"},
+    {"Options", "GPIOGrid", "header 4"},
+    {"Options", "frmMTC", ""},
+    {"Options", "frmMidiPRG", ""},
+    {"Options", "lblRate", ""},
+    {"Options", "chkMidiNoteOffset", ""},
+    {"Options", "frmOptionsMIDIMonitor", ""},
+    {"Options", "lblMIDIMon", ""},
+    {"Options", "frmOptionsFTP", ""},
+    {"Options", "lblFTPName", ""},
+};
+
+std::map<QString, QString> leftAloneTexts()
+{
+    std::map<QString, QString> texts;
+    for (const LeftAlone &row : kLeftAlone) {
+        QWidget *window = windowNamed(QLatin1String(row.window));
+        EXPECT_NE(window, nullptr) << row.window;
+        if (!window)
+            continue;
+        for (const QString &name : memberNames(QLatin1String(row.control))) {
+            QObject *control = controlOf(window, name);
+            EXPECT_NE(control, nullptr) << row.window << " " << name.toStdString();
+            const QString key = QLatin1String(row.window) + QLatin1Char('.') + name
+                                + QLatin1Char('.') + QLatin1String(row.property);
+            texts[key] = control ? shownText(control, QLatin1String(row.property)) : QString();
+            EXPECT_FALSE(texts[key].isEmpty()) << key.toStdString();
+        }
+    }
+    return texts;
+}
+
+TEST_F(LanguageTest, ControlsNoTableNamesKeepTheirTextsInBothLanguages)
+{
+    auto *gpio = options->findChild<QTableWidget *>(QStringLiteral("GPIOGrid"));
+    ASSERT_NE(gpio, nullptr);
+    const auto row = [gpio](int r) {
+        QStringList cells;
+        for (int c = 0; c < gpio->columnCount(); ++c)
+            cells << gpio->item(r, c)->text();
+        return cells;
+    };
+    const QStringList line3 = row(3);
+    const auto alone = leftAloneTexts();
+    for (int member : {1, 0}) {
+        chooseLanguage(member);
+        EXPECT_EQ(leftAloneTexts(), alone) << member;
+        // The grid's rows below its header keep their contents.
+        EXPECT_EQ(row(3), line3);
+    }
+}
+
+// The operator clicks the node of the page tree with the text.
+void clickNode(Options *options, const char *text)
+{
+    const auto found = options->treOptions->findItems(QString::fromUtf8(text),
+                                                      Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << text;
+    QTest::mouseClick(options->treOptions->viewport(), Qt::LeftButton, {},
+                      options->treOptions->visualItemRect(found.first()).center());
+}
+
+TEST_F(LanguageTest, TheOptionsPagesFollowWhicheverPageIsShown)
+{
+    for (const char *node : {"Monitor", "Touchscreen", "FTP"}) {
+        clickNode(options, node);
+        QFrame *page = options->visiblePage();
+        ASSERT_NE(page, nullptr) << node;
+        // The language options lie on another page: the setting switches, as the loader does.
+        settingsStore().setText(SettingKey::Language, QStringLiteral("deutsch"));
+        EXPECT_EQ(options->visiblePage(), page) << node;
+        EXPECT_EQ(page->property("title").toString().isEmpty(), false) << node;
+        settingsStore().setText(SettingKey::Language, QStringLiteral("english"));
+    }
+    settingsStore().setText(SettingKey::Language, QStringLiteral("deutsch"));
+    EXPECT_EQ(options->findChild<QLabel *>(QStringLiteral("lblFTPList"))->text(),
+              QStringLiteral("FTP Liste"));
+}
+
+TEST_F(LanguageTest, ARestoreDestinationChosenBeforeASwitchIsStillChosenInTheNewLanguage)
+{
+    auto *destination = toolsWindow()->findChild<QComboBox *>(QStringLiteral("cmbRestoreDestination"));
+    ASSERT_NE(destination, nullptr);
+    destination->setCurrentIndex(1);
+    chooseLanguage(1);
+    EXPECT_EQ(destination->currentIndex(), 1);
+    EXPECT_EQ(destination->currentText(), QStringLiteral("In anderen Ordner wiederherstellen"));
+    EXPECT_EQ(destination->count(), 2);
+
+    destination->setCurrentIndex(-1);
+    chooseLanguage(0);
+    EXPECT_EQ(destination->currentIndex(), -1);
+    EXPECT_EQ(destination->itemText(0), QStringLiteral("Restore to original folder"));
+}
+
+// The page tree's nodes: key, parent key (empty for a root), English and German text.
+struct Node
+{
+    const char *key;
+    const char *parent;
+    const char *english;
+    const char *german;
+};
+constexpr Node kNodes[] = {
+    {"Program", "", "Program", "Programm"},
+    {"Interface", "Program", "Interface", "Oberfläche"},
+    {"Playback", "", "Playback", "Wiedergabe"},
+    {"Audio", "Playback", "Audio", "Audio"},
+    {"Output Devices", "Playback", "Output Devices", "Ausgangsgeräte"},
+    {"Soundlist", "Playback", "Soundlist", "Sound Liste"},
+    {"Playlist", "Playback", "Playlist", "Playlist"},
+    {"Log", "Playback", "Log", "Log"},
+    {"Control", "", "Control", "Steuerung"},
+    {"RS232Remote", "Control", "RS-232 Remote", "RS-232 Remote"},
+    {"USBRemote", "Control", "USB Remote", "USB Remote"},
+    {"GPIO", "Control", "GPI/O", "GPI/O"},
+    {"Touchscreen", "Control", "Touchscreen", "Touchscreen"},
+    {"MIDI", "", "MIDI", "MIDI"},
+    {"MIDISetup", "MIDI", "Setup", "Einstellungen"},
+    {"MIDIAssign", "MIDI", "Assign", "Zuweisung"},
+    {"MIDIMonitor", "MIDI", "Monitor", "Monitor"},
+    {"Display", "", "Display", "Display"},
+    {"FTP", "", "FTP", "FTP"},
+};
+
+// The tree's nodes in order, each expanded, as the table's columns.
+std::vector<QStringList> treeNodes(QTreeWidget *tree)
+{
+    std::vector<QStringList> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QTreeWidgetItem *item = *it;
+        nodes.push_back({item->data(0, Qt::UserRole).toString(),
+                         item->parent() ? item->parent()->data(0, Qt::UserRole).toString()
+                                        : QString(),
+                         item->text(0), item->isExpanded() ? "open" : "closed"});
+    }
+    return nodes;
+}
+
+TEST_F(LanguageTest, ThePageTreeHasItsNodesInOrderInEitherLanguageAllOpen)
+{
+    for (int member : {1, 0, 1}) {
+        chooseLanguage(member);
+        std::vector<QStringList> expected;
+        for (const Node &n : kNodes)
+            expected.push_back({QString::fromUtf8(n.key), QString::fromUtf8(n.parent),
+                                QString::fromUtf8(member ? n.german : n.english), "open"});
+        EXPECT_EQ(treeNodes(options->treOptions), expected) << member;
+        EXPECT_TRUE(options->treOptions->isVisible());
+    }
+
+    // In German the group nodes keep the page, and either text of a node shows its page.
+    clickNode(options, "Ausgangsgeräte");
+    EXPECT_EQ(options->visiblePage(), options->frmOptionsOutputDevices);
+    clickNode(options, "Steuerung");
+    EXPECT_EQ(options->visiblePage(), options->frmOptionsOutputDevices);
+
+    // Any other language value leaves the tree empty, and shown.
+    languageLayer().BuildOptionsTree(QStringLiteral("Deutsch"));
+    EXPECT_EQ(options->treOptions->topLevelItemCount(), 0);
+    EXPECT_TRUE(options->treOptions->isVisible());
+}
+
+// Texts in two languages are chosen by the translation, never in the code: no source compares
+// the language to choose between two inline texts. The few that read the language for what
+// it is (the layer itself, the stored setting, the start, the page tree whose clicks know both
+// languages, the option that sets it, the manual's file name) are listed.
+TEST(SourceCheck, NoInlinePairOfTextsIsLeftInTheSources)
+{
+    const QStringList readsTheLanguage = {
+        "language/LanguageLayer.cpp", "core/SettingsStore.cpp", "core/SettingsKeys.cpp",
+        "core/Startup.cpp",           "core/Options.cpp",       "core/OptionsProgramPages.cpp",
+        "core/Helpers.cpp"};
+    static const QRegularExpression pair(
+        QStringLiteral(R"re(isEnglish\s*\(|tr2\s*\(|text2\s*\()re"
+                       R"re(|==\s*QLatin1String\("(english|deutsch)"\))re"
+                       R"re(|==\s*QStringLiteral\("(english|deutsch)"\))re"));
+    const QString root = QStringLiteral(LUMORA_SOURCES);
+    QStringList found;
+    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (readsTheLanguage.contains(relative))
+            continue;
+        const QStringList lines = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (pair.match(lines[i]).hasMatch())
+                found << relative + QLatin1Char(':') + QString::number(i + 1);
+        }
+    }
+    EXPECT_EQ(found, QStringList{});
+}
+
+} // namespace
