@@ -1,5 +1,6 @@
 #include "Ld1Fixture.h"
 
+#include "language/LanguageLayer.h"
 #include "platform/ui/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,12 @@ protected:
         resetGlobals();
         settingsStore().resetToDefaults();
         globals().Language = "english";
+        languageLayer().loadTranslation(QStringLiteral("english"));
         settingsStore().setFlag(SettingKey::DM500Enabled, true);
         panel.setPort(&port);
     }
+
+    void TearDown() override { languageLayer().loadTranslation(QStringLiteral("english")); }
 
     ui::ScriptedUi ui;
     RecordingPort port;
@@ -64,6 +68,7 @@ TEST_F(Ld1Port, ASilentPanelIsToldWithThePortsNameAndSwitchedOffKeepingTheState)
 {
     for (const char *language : {"english", "deutsch"}) {
         globals().Language = language;
+        languageLayer().loadTranslation(QLatin1String(language));
         settingsStore().setFlag(SettingKey::DM500Enabled, true);
         ui.messages.clear();
         port.cts = false;
@@ -122,6 +127,7 @@ TEST_F(Ld1Port, AMissingOrBusyPortIsToldByNameAndThePanelSwitchedOff)
     };
     for (const Case &c : cases) {
         globals().Language = c.language;
+        languageLayer().loadTranslation(QLatin1String(c.language));
         settingsStore().setFlag(SettingKey::DM500Enabled, true);
         ui.messages.clear();
         port.openError = QStringLiteral("refused");

@@ -2264,6 +2264,25 @@
     </message>
 </context>
 <context>
+    <name>ld1::Panel</name>
+    <message>
+        <source>LD-1 Display COM Port Error</source>
+        <translation>LD-1 Display COM Port Fehler</translation>
+    </message>
+    <message>
+        <source>COM Port %1 does not exist</source>
+        <translation>COM Port %1 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>COM Port %1 is already in use</source>
+        <translation>COM Port %1 ist bereits belegt</translation>
+    </message>
+    <message>
+        <source>No Display connected at COM port %1</source>
+        <translation>Kein Display angeschlossen an COM Port %1</translation>
+    </message>
+</context>
+<context>
     <name>ShutDown</name>
     <message>
         <source>Quit Lumora and exit ?</source>

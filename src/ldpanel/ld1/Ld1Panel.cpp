@@ -14,6 +14,8 @@
 #include "platform/ui/UiService.h"
 #include "presets/SceneMemory.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ld1 {
@@ -34,6 +36,11 @@ QString panelPortName()
     const QString stored = settingsStore().text(SettingKey::DM500ComPort);
     const QString name = serial::portFromSetting(stored);
     return name.isEmpty() ? stored.trimmed() : name;
+}
+
+QString panelText(const char *english)
+{
+    return QCoreApplication::translate("ld1::Panel", english);
 }
 
 } // namespace
@@ -68,12 +75,9 @@ bool Panel::visible(int channel) const
 
 // ---- Port, start state and banner.
 
-void Panel::portError(const QString &englishText, const QString &germanText)
+void Panel::portError(const QString &text)
 {
-    const bool english = isEnglish();
-    ui::message(english ? englishText : germanText,
-                english ? QStringLiteral("LD-1 Display COM Port Error")
-                        : QStringLiteral("LD-1 Display COM Port Fehler"),
+    ui::message(text, panelText(QT_TRANSLATE_NOOP("ld1::Panel", "LD-1 Display COM Port Error")),
                 ui::Icon::Critical);
     settingsStore().setFlag(SettingKey::DM500Enabled, false);
 }
@@ -89,12 +93,12 @@ void Panel::DM500OpenPort()
         if (!why.isEmpty()) {
             switch (port->lastOpenFailure()) {
             case serial::OpenFailure::NotFound:
-                portError(QStringLiteral("COM Port %1 does not exist").arg(name),
-                          QStringLiteral("COM Port %1 ist nicht vorhanden").arg(name));
+                portError(panelText(QT_TRANSLATE_NOOP("ld1::Panel", "COM Port %1 does not exist"))
+                              .arg(name));
                 return;
             case serial::OpenFailure::Busy:
-                portError(QStringLiteral("COM Port %1 is already in use").arg(name),
-                          QStringLiteral("COM Port %1 ist bereits belegt").arg(name));
+                portError(panelText(QT_TRANSLATE_NOOP("ld1::Panel", "COM Port %1 is already in use"))
+                              .arg(name));
                 return;
             default:
                 // Refused permission and the rest: the system's own reason, the box kept.
@@ -106,8 +110,8 @@ void Panel::DM500OpenPort()
     }
     if (!port->clearToSend()) {
         port->close();
-        portError(QStringLiteral("No Display connected at COM port %1").arg(name),
-                  QStringLiteral("Kein Display angeschlossen an COM Port %1").arg(name));
+        portError(panelText(QT_TRANSLATE_NOOP("ld1::Panel", "No Display connected at COM port %1"))
+                      .arg(name));
         return;
     }
     m_out.DM500SetBrightness(settingsStore().number(SettingKey::DM500Brightness) + 1);

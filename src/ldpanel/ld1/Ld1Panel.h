@@ -98,7 +98,7 @@ private:
     void writeTime(const QString &text, int channel);
     void drawChannel(int channel);
     QByteArray modeField(int channel, int field) const;
-    void portError(const QString &englishText, const QString &germanText);
+    void portError(const QString &text);
 
     Output m_out;
 };
