@@ -3,8 +3,8 @@
 //   key_to_first_frame  frames rendered from the key's delivery to the first one that sounds,
 //                       the worst of the runs (goal: within the next device period, 256)
 //   key_handler_us      UI-thread time of the press, from delivery to return, the median
+#include "BenchCue.h"
 #include "BenchStage.h"
-#include "BenchTone.h"
 
 #include "mainwindow/MainForm.h"
 
@@ -63,16 +63,10 @@ int main(int argc, char *argv[])
     MainForm form;
     form.show();
     QCoreApplication::processEvents();
-    const QString path = writeTone(dir.filePath(QStringLiteral("cue.wav")), 10);
-    channelModel().lstSoundlist[0].rows = {{path, QStringLiteral("cue"), false}};
-    form.soundListChanged(0);
-    QListWidget *list = form.panel(0).lstSoundlist;
-    list->setCurrentRow(0);
-    list->setFocus();
-    if (!globals().ChannelLoaded[0]) {
-        std::fprintf(stderr, "bench_keymap: the cue did not load\n");
+    if (!loadCueOnChannelOne(form, dir, "bench_keymap"))
         return 1;
-    }
+    QListWidget *list = form.panel(0).lstSoundlist;
+    list->setFocus();
 
     int worstFrames = 0;
     std::vector<double> handlerUs;

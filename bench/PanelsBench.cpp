@@ -12,6 +12,7 @@
 //   com_tick_max_us       the longest tick of the send queue while it drained the redraws
 #include "BenchStage.h"
 #include "BenchTone.h"
+#include "KeyToPlay.h"
 
 #include "Lr1Simulator.h"
 
@@ -41,12 +42,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double micros(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
-}
+using Clock = BenchClock;
 
 bool queueEmpty()
 {
@@ -111,37 +107,16 @@ int main(int argc, char *argv[])
     waitFor(queueEmpty, 10000);
 
     // A key to the play.
-    Clock::time_point sentAt;
-    std::vector<double> latencies;
-    QEventLoop loop;
-    transportLink().PlayButtonDown = [&](int c) {
-        latencies.push_back(micros(Clock::now() - sentAt));
-        PlayButtonDown(c);
-        loop.quit();
-    };
-    QRandomGenerator random(35);
-    for (int i = 0; i < 200; ++i) {
-        const std::size_t before = latencies.size();
-        QTimer::singleShot(int(random.bounded(10)), Qt::PreciseTimer, [&] {
-            sentAt = Clock::now();
-            sim.pressKey(1);
+    const std::vector<double> latencies = keyToPlayMicros(
+        "bench_panels", 200, 35, [&] { sim.pressKey(1); },
+        [&] {
+            sim.releaseAll();
+            waitFor([] { return !lr1::EA9710Display().EA9710KeyActive[1]; }, 1000);
+            SoundStopImmediate(0);
+            waitFor(queueEmpty, 2000);
         });
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timeout.start(1000);
-        loop.exec();
-        if (latencies.size() == before) {
-            std::fprintf(stderr, "bench_panels: key %d did not reach the channel\n", i);
-            return 1;
-        }
-        sim.releaseAll();
-        waitFor([] { return !lr1::EA9710Display().EA9710KeyActive[1]; }, 1000);
-        SoundStopImmediate(0);
-        waitFor(queueEmpty, 2000);
-    }
-    resetTransportLink();
-    std::sort(latencies.begin(), latencies.end());
+    if (latencies.empty())
+        return 1;
     std::printf("lr1_key_to_play_us: %.0f\n", latencies[latencies.size() / 2]);
     std::printf("lr1_key_to_play_us_max: %.0f\n", latencies.back());
 

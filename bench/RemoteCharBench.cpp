@@ -4,8 +4,8 @@
 //   remote_char_to_play_us  from the write to PlayButtonDown returning, the median of the runs
 //                           (goal: under 5,000)
 //   remote_char_worst_us    the slowest run
+#include "BenchCue.h"
 #include "BenchStage.h"
-#include "BenchTone.h"
 
 #include "mainwindow/MainForm.h"
 
@@ -67,14 +67,8 @@ int main(int argc, char *argv[])
     MainForm form;
     form.show();
     QCoreApplication::processEvents();
-    const QString path = writeTone(dir.filePath(QStringLiteral("cue.wav")), 10);
-    channelModel().lstSoundlist[0].rows = {{path, QStringLiteral("cue"), false}};
-    form.soundListChanged(0);
-    form.panel(0).lstSoundlist->setCurrentRow(0);
-    if (!globals().ChannelLoaded[0]) {
-        std::fprintf(stderr, "bench_remote: the cue did not load\n");
+    if (!loadCueOnChannelOne(form, dir, "bench_remote"))
         return 1;
-    }
 
     SettingsStore &store = settingsStore();
     store.setText(SettingKey::ComPort, slave);

@@ -7,6 +7,7 @@
 // most 50).
 #include "BenchStage.h"
 #include "BenchTone.h"
+#include "KeyToPlay.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 // A "128" report with channel key 0 held or not (the bytes after the report id).
 std::vector<std::uint8_t> report(bool held)
@@ -39,11 +40,6 @@ std::vector<std::uint8_t> report(bool held)
     r[2] = 0x7A;
     r[3] = held ? 1 : 0;
     return r;
-}
-
-double micros(Clock::duration d)
-{
-    return std::chrono::duration<double, std::micro>(d).count();
 }
 
 } // namespace
@@ -77,37 +73,17 @@ int main(int argc, char *argv[])
     QObject::connect(&reader, &QTimer::timeout, [&] { panel->XKeysReadReport(); });
     reader.start(10);
 
-    Clock::time_point queuedAt;
-    std::vector<double> latencies;
-    QEventLoop loop;
-    transportLink().PlayButtonDown = [&](int c) {
-        latencies.push_back(micros(Clock::now() - queuedAt));
-        PlayButtonDown(c);
-        loop.quit();
-    };
-    QRandomGenerator random(40);
-    for (int i = 0; i < 200; ++i) {
-        const std::size_t before = latencies.size();
-        QTimer::singleShot(int(random.bounded(10)), Qt::PreciseTimer, [&] {
-            queuedAt = Clock::now();
-            device.queueReport(handle, report(true));
+    const std::vector<double> latencies = keyToPlayMicros(
+        "bench_xkeys", 200, 40, [&] { device.queueReport(handle, report(true)); },
+        [&] {
+            device.queueReport(handle, report(false));
+            while (device.pending(handle) > 0)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            SoundStopImmediate(0);
         });
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timeout.start(1000);
-        loop.exec();
-        if (latencies.size() == before) {
-            std::fprintf(stderr, "bench_xkeys: key %d did not reach the channel\n", i);
-            return 1;
-        }
-        device.queueReport(handle, report(false));
-        while (device.pending(handle) > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        SoundStopImmediate(0);
-    }
+    if (latencies.empty())
+        return 1;
     reader.stop();
-    std::sort(latencies.begin(), latencies.end());
     std::printf("xkeys_key_to_play_us: %.1f\n", latencies[latencies.size() / 2]);
     std::printf("xkeys_key_to_play_us_max: %.1f\n", latencies.back());
 
