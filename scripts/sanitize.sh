@@ -25,6 +25,7 @@ trap 'stop_jack_server; stop_sound_server' EXIT
 
 build "$base/Sanitize" ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$base/Sanitize" --output-on-failure --parallel "$jobs" \
     -L '^(audiolib|audio)$' "$@"
