@@ -18,7 +18,8 @@ struct ToolTipWindow
     const char *name;
     bool emptiedWhenOff;
 };
-constexpr ToolTipWindow kToolTipWindows[] = {{"MainForm", true}, {"Options", false}};
+constexpr ToolTipWindow kToolTipWindows[] = {
+    {"MainForm", true}, {"FTP", true}, {"Options", false}};
 
 void sendLanguageChange(QWidget *window)
 {

@@ -325,12 +325,14 @@ void FTP::buildLocalPage(QWidget *page)
 
 void FTP::fillFileTypes()
 {
-    const int index = cboFileType->currentIndex();
+    // Every language switch, also to the language in force, goes back to WAV files, and the
+    // local list follows.
     cboFileType->clear();
     cboFileType->addItem(tr("All files (*.*)"));
     for (const char *kind : {"wav", "aif", "mp1", "mp2", "mp3", "ogg", "wma"})
         cboFileType->addItem(tr("Sound files (*.%1)").arg(QLatin1String(kind)));
-    cboFileType->setCurrentIndex(index >= 0 ? index : 1);
+    cboFileType->setCurrentIndex(1);
+    cboFileType_Click(1);
 }
 
 void FTP::fillDrives()

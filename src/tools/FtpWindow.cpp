@@ -186,6 +186,20 @@ void FTP::retranslateUi()
     if (lblPercent->text().isEmpty())
         lblPercent->setText(QStringLiteral("0 %"));
     fillFileTypes();
+    // The option off empties every tool tip of the window; the language layer does that.
+    if (settingsStore().flag(SettingKey::ToolTips)) {
+        cmbDir->setToolTip(tr("The paths you have selected during the actual FTP session"));
+        ListView1->setToolTip(tr("Folders and files on the selected server"));
+        lstStatus->setToolTip(tr("Status messages during the actual FTP session"));
+        lbxFTPList->setToolTip(tr("List of your predefined FTP servers"));
+        btnConnect->setToolTip(tr("Connects Lumora to the FTP server"));
+        btnDisconnect->setToolTip(tr("Disconnects Lumora from the FTP server"));
+        btnLoad->setToolTip(
+            tr("Transmits the selected file(s) from the FTP server to your local disc"));
+        btnOptions->setToolTip(tr("Opens the FTP Options dialog"));
+        pbFTP->setToolTip(tr("Transfer progress during FTP transfer"));
+        lblPercent->setToolTip(tr("Transfer progress in percent"));
+    }
 }
 
 void FTP::changeEvent(QEvent *event)

@@ -56,9 +56,11 @@ protected:
         initPlaylistDialog();
         locateDialog();
         toolsWindow();
+        ftpWindow();
     }
     void TearDown() override
     {
+        unloadFtpWindow();
         unloadToolsWindow();
         unloadLocate();
         unloadInitPlaylist();

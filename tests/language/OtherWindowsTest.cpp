@@ -1,11 +1,15 @@
 #include "CaptionTables.h"
 #include "LanguageFixture.h"
 
+#include "tools/FtpWindow.h"
 #include "tools/Tools.h"
 
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -150,6 +154,50 @@ TEST_F(LanguageTest, ARestoreDestinationChosenBeforeASwitchIsStillChosenInTheNew
     chooseLanguage(0);
     EXPECT_EQ(destination->currentIndex(), -1);
     EXPECT_EQ(destination->itemText(0), QStringLiteral("Restore to original folder"));
+}
+
+QStringList localFiles(FTP *ftp)
+{
+    QStringList names;
+    auto *list = ftp->findChild<QListWidget *>(QStringLiteral("filFiles"));
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+TEST_F(LanguageTest, EverySwitchTakesTheFtpFileTypeBackToWavFilesAlsoToTheLanguageInForce)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"cue.wav", "song.mp3"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FTP *ftp = ftpWindow();
+    ftp->setLocalFolder(folder.path());
+    auto *types = ftp->findChild<QComboBox *>(QStringLiteral("cboFileType"));
+    ASSERT_NE(types, nullptr);
+    for (int member : {1, 1, 0, 0}) {
+        // The operator picks the MP3 files.
+        types->setFocus();
+        for (int step = 0; step < 4; ++step)
+            QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_EQ(types->currentIndex(), 5);
+        EXPECT_EQ(localFiles(ftp), QStringList{"song.mp3"});
+        chooseLanguage(member);
+        EXPECT_EQ(types->count(), 8);
+        EXPECT_EQ(types->currentIndex(), 1) << member;
+        EXPECT_EQ(types->currentText(),
+                  member ? QStringLiteral("Sound Dateien (*.wav)")
+                         : QStringLiteral("Sound files (*.wav)"));
+        EXPECT_EQ(localFiles(ftp), QStringList{"cue.wav"}) << member;
+    }
+
+    // A window built after the switch comes up with the types of the language in force.
+    unloadFtpWindow();
+    chooseLanguage(1);
+    types = ftpWindow()->findChild<QComboBox *>(QStringLiteral("cboFileType"));
+    EXPECT_EQ(types->itemText(0), QStringLiteral("Alle Dateien (*.*)"));
+    EXPECT_EQ(types->currentIndex(), 1);
 }
 
 // The page tree's nodes: key, parent key (empty for a root), English and German text.

@@ -84,4 +84,24 @@ TEST_F(ToolTips, OffEmptiesEveryTipOfTheMainWindowAndOnBringsBackOnlyTheListedOn
               QStringLiteral("Alle Einstellungen speichern und Dialog schliessen"));
 }
 
+TEST_F(ToolTips, OffEmptiesTheFtpWindowsTipsTooAndOnSetsItsListedOnes)
+{
+    QWidget *ftp = windowNamed(QStringLiteral("FTP"));
+    ASSERT_NE(ftp, nullptr);
+    ASSERT_FALSE(ftp->findChild<QWidget *>(QStringLiteral("btnConnect"))->toolTip().isEmpty());
+    clickToolTipOption();
+    for (QWidget *w : ftp->findChildren<QWidget *>())
+        EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+    chooseLanguage(1);
+    clickToolTipOption();
+    for (const CaptionRow &row : captionRows()) {
+        if (row.window != QLatin1String("FTP") || row.property != QLatin1String("tooltip"))
+            continue;
+        EXPECT_EQ(ftp->findChild<QWidget *>(row.control)->toolTip(), row.german)
+            << row.where.toStdString();
+    }
+    EXPECT_EQ(ftp->findChild<QWidget *>(QStringLiteral("btnConnect"))->toolTip(),
+              QStringLiteral("Verbindet Lumora mit dem FTP Server"));
+}
+
 } // namespace

@@ -291,6 +291,46 @@
         <source>Error while loading:</source>
         <translation>Fehler beim Laden von:</translation>
     </message>
+    <message>
+        <source>The paths you have selected during the actual FTP session</source>
+        <translation>Listet alle benutzten Pfade der aktuellen FTP Session</translation>
+    </message>
+    <message>
+        <source>Folders and files on the selected server</source>
+        <translation>Ordner und Dateien auf dem gewählten Server</translation>
+    </message>
+    <message>
+        <source>Status messages during the actual FTP session</source>
+        <translation>Statusmeldungen während der aktuellen FTP Session </translation>
+    </message>
+    <message>
+        <source>List of your predefined FTP servers</source>
+        <translation>Liste der vordefinierten FTP Server</translation>
+    </message>
+    <message>
+        <source>Connects Lumora to the FTP server</source>
+        <translation>Verbindet Lumora mit dem FTP Server</translation>
+    </message>
+    <message>
+        <source>Disconnects Lumora from the FTP server</source>
+        <translation>Trennt Lumora vom FTP Server</translation>
+    </message>
+    <message>
+        <source>Transmits the selected file(s) from the FTP server to your local disc</source>
+        <translation>Überträgt alle selektierten Dateien vom FTP Server zur lokalen Disk</translation>
+    </message>
+    <message>
+        <source>Opens the FTP Options dialog</source>
+        <translation>Öffnet den FTP Einstellungsdialog</translation>
+    </message>
+    <message>
+        <source>Transfer progress during FTP transfer</source>
+        <translation>Transfer Fortschritt während der FTP Übertragung</translation>
+    </message>
+    <message>
+        <source>Transfer progress in percent</source>
+        <translation>Transfer Fortschritt in Prozent</translation>
+    </message>
 </context>
 <context>
     <name>FileRename</name>
