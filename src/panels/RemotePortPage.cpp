@@ -135,16 +135,18 @@ bool RemotePortPage::eventFilter(QObject *watched, QEvent *event)
 
 void RemotePortPage::retranslate()
 {
-    portLabel->setText(tr("Com Port:"));
-    enable->setText(tr("Enable RS-232/RS-422"));
-    modeLabel->setText(tr("Controller:"));
+    // The port label, the user-mode frame, the echo box and the baud label read the same in
+    // both languages.
+    portLabel->setText(QStringLiteral("Com Port:"));
+    enable->setText(tr("Enable RS-232"));
+    modeLabel->setText(tr("Mode:"));
     mode->setItemText(0, tr("User"));
     mode->setItemText(1, tr("Remote LR-1"));
     mode->setItemText(2, tr("Remote LR-2"));
-    userMode->setTitle(tr(" User Mode"));
+    userMode->setTitle(QStringLiteral(" User Mode"));
     sendAck->setText(tr("Send ACK's"));
-    echoCmd->setText(tr("Echo CMD's"));
-    baudLabel->setText(tr("Baud-Rate:"));
+    echoCmd->setText(QStringLiteral("Echo CMD's"));
+    baudLabel->setText(QStringLiteral("Baud-Rate:"));
 }
 
 } // namespace

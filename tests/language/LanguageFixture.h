@@ -11,6 +11,8 @@
 #include "core/SettingsStore.h"
 #include "language/LanguageLayer.h"
 #include "mainwindow/MainForm.h"
+#include "panels/RemotePanels.h"
+#include "panels/RemotePortPage.h"
 #include "audio/TransportLink.h"
 #include "platform/ui/ScriptedUi.h"
 #include "presets/InitPlaylist.h"
@@ -45,6 +47,8 @@ protected:
         languageLayer().loadTranslation(QStringLiteral("english"));
         installTriggers();
         addAudioPages();
+        addRemotePortPage();
+        installPanels();
         form = std::make_unique<MainForm>();
         form->show();
         options = optionsDialog();
@@ -68,6 +72,7 @@ protected:
         unloadOffsets();
         views.reset();
         unloadOptions();
+        installPanels(false);
         form.reset();
         languageLayer().loadTranslation(QStringLiteral("english"));
         seams().install(static_cast<LanguageSeam *>(nullptr));

@@ -493,24 +493,12 @@
 <context>
     <name>Lr1Page</name>
     <message>
-        <source>LR-1 Remote</source>
-        <translation>LR-1 Remote</translation>
-    </message>
-    <message>
-        <source>Layout %1</source>
-        <translation>Layout %1</translation>
-    </message>
-    <message>
-        <source>HOTKEY Mode</source>
-        <translation>HOTKEY Modus</translation>
-    </message>
-    <message>
-        <source>Scene List only</source>
-        <translation>Nur Presetliste</translation>
-    </message>
-    <message>
         <source>Display Contrast</source>
         <translation>Display Kontrast</translation>
+    </message>
+    <message>
+        <source>Preset List only</source>
+        <translation>Nur Preset Liste</translation>
     </message>
 </context>
 <context>
@@ -2222,30 +2210,6 @@
 <context>
     <name>RemotePortPage</name>
     <message>
-        <source> User Mode</source>
-        <translation> Benutzer-Modus</translation>
-    </message>
-    <message>
-        <source>Baud-Rate:</source>
-        <translation>Baud-Rate:</translation>
-    </message>
-    <message>
-        <source>Com Port:</source>
-        <translation>Com Port:</translation>
-    </message>
-    <message>
-        <source>Controller:</source>
-        <translation>Steuerung:</translation>
-    </message>
-    <message>
-        <source>Echo CMD&apos;s</source>
-        <translation>Befehle zurücksenden</translation>
-    </message>
-    <message>
-        <source>Enable RS-232/RS-422</source>
-        <translation>RS-232/RS-422 aktivieren</translation>
-    </message>
-    <message>
         <source>Remote LR-1</source>
         <translation>Remote LR-1</translation>
     </message>
@@ -2255,11 +2219,19 @@
     </message>
     <message>
         <source>Send ACK&apos;s</source>
-        <translation>Bestätigungen senden</translation>
+        <translation>ACK&apos;s senden</translation>
     </message>
     <message>
         <source>User</source>
         <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Enable RS-232</source>
+        <translation>RS-232 aktivieren</translation>
+    </message>
+    <message>
+        <source>Mode:</source>
+        <translation>Modus:</translation>
     </message>
 </context>
 <context>

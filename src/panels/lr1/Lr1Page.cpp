@@ -131,11 +131,12 @@ bool Lr1Page::eventFilter(QObject *watched, QEvent *event)
 
 void Lr1Page::retranslate()
 {
-    frame->setTitle(tr("LR-1 Remote"));
+    // The frame, the layouts and the hotkey mode read the same in both languages.
+    frame->setTitle(QStringLiteral("LR-1 Remote"));
     for (int i = 0; i < 4; ++i)
-        layouts[i]->setText(tr("Layout %1").arg(i + 1));
-    hotkey->setText(tr("HOTKEY Mode"));
-    sceneOnly->setText(tr("Scene List only"));
+        layouts[i]->setText(QStringLiteral("Layout %1").arg(i + 1));
+    hotkey->setText(QStringLiteral("HOTKEY Mode"));
+    sceneOnly->setText(tr("Preset List only"));
     contrastLabel->setText(tr("Display Contrast"));
 }
 
