@@ -193,12 +193,12 @@ bool CdPage::eventFilter(QObject *watched, QEvent *event)
 void CdPage::retranslateUi()
 {
     frmCDDrive->setTitle(tr("Drive"));
-    frmCDControl->setTitle(tr("Player"));
+    frmCDControl->setTitle(tr("Control"));
     CDTracks->setHorizontalHeaderLabels({tr("No."), tr("Name"), tr("Time")});
     chkRWFlags[0]->setText(tr("Drive can read CD audio"));
     chkRWFlags[1]->setText(tr("Drive supports 'Stream is accurate'"));
     cmdCDExtract->setText(CDExtracting ? QStringLiteral("STOP!") : tr("Extract Track"));
-    chkCDAskForFilename->setText(tr("Ask for file name"));
+    chkCDAskForFilename->setText(tr("Always prompt for filename"));
     if (!CDExtracting)
         lblCDRipProgress->setText(tr("Progress:"));
 }

@@ -74,6 +74,142 @@
     </message>
 </context>
 <context>
+    <name>CdPage</name>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Drive can read CD audio</source>
+        <translation>Laufwerk kann CD Audio lesen</translation>
+    </message>
+    <message>
+        <source>Drive supports &apos;Stream is accurate&apos;</source>
+        <translation>Laufwerk unterstützt &apos;Stream is accurate&apos;</translation>
+    </message>
+    <message>
+        <source>Extract Track</source>
+        <translation>Track lesen</translation>
+    </message>
+    <message>
+        <source>Progress:</source>
+        <translation>Fortschritt:</translation>
+    </message>
+    <message>
+        <source>Waiting for CD...</source>
+        <translation>Warte auf CD...</translation>
+    </message>
+    <message>
+        <source>CD Door is open!</source>
+        <translation>CD Schublade ist offen!</translation>
+    </message>
+    <message>
+        <source>CD is ready.</source>
+        <translation>CD ist bereit.</translation>
+    </message>
+    <message>
+        <source>CD is ready.</source>
+        <comment>after an extraction</comment>
+        <translation>CD ist bereit</translation>
+    </message>
+    <message>
+        <source>Track %1 is no audio track!</source>
+        <translation>Track %1 ist kein Audio Track!</translation>
+    </message>
+    <message>
+        <source>There was an unknown error!</source>
+        <translation>Ein unbekannter Fehler trat auf!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Unknown error!</source>
+        <translation>Unbekannter Fehler!</translation>
+    </message>
+    <message>
+        <source>CD playback error!</source>
+        <translation>Fehler während CD Wiedergabe!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t extract, no CD loaded!</source>
+        <translation>CD lesen nicht möglich, keine CD geladen!</translation>
+    </message>
+    <message>
+        <source>is not a valid pathname!</source>
+        <translation>ist kein gültiger Pfadname!</translation>
+    </message>
+    <message>
+        <source>Path Error</source>
+        <translation>Pfad Fehler</translation>
+    </message>
+    <message>
+        <source>File exists! Overwrite?</source>
+        <translation>Datei schon vorhanden! Überschreiben?</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Datei Fehler</translation>
+    </message>
+    <message>
+        <source>Select a name for the audiofile...</source>
+        <translation>Geben Sie einen Namen für die Audiodatei ein...</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Audio files (*.wav)</source>
+        <translation>Audio Dateien (*.wav)</translation>
+    </message>
+    <message>
+        <source>Error while creating CD/Audio stream!</source>
+        <translation>Fehler beim erzeugen von CD/Audio Stream!</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create CD/Audio stream!</source>
+        <translation>CD/Audio Stream Fehler!</translation>
+    </message>
+    <message>
+        <source>Writing CD-Track to disk...</source>
+        <translation>Schreibe CD-Track auf Disk...</translation>
+    </message>
+    <message>
+        <source>CD-Track written to disk as:</source>
+        <translation>CD-Track wurde auf die Disk geschrieben als:</translation>
+    </message>
+    <message>
+        <source>CD Ripping finished</source>
+        <translation>CD auslesen beendet</translation>
+    </message>
+    <message>
+        <source>Error reading CD!</source>
+        <translation>Fehler beim CD lesen!</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Steuerung</translation>
+    </message>
+    <message>
+        <source>Always prompt for filename</source>
+        <translation>Immer Dateinamen eingeben</translation>
+    </message>
+</context>
+<context>
     <name>DSPEffects</name>
     <message>
         <source>DSP Effects</source>
@@ -2276,25 +2412,6 @@
     </message>
 </context>
 <context>
-    <name>ld1::Panel</name>
-    <message>
-        <source>LD-1 Display COM Port Error</source>
-        <translation>LD-1 Display COM Port Fehler</translation>
-    </message>
-    <message>
-        <source>COM Port %1 does not exist</source>
-        <translation>COM Port %1 ist nicht vorhanden</translation>
-    </message>
-    <message>
-        <source>COM Port %1 is already in use</source>
-        <translation>COM Port %1 ist bereits belegt</translation>
-    </message>
-    <message>
-        <source>No Display connected at COM port %1</source>
-        <translation>Kein Display angeschlossen an COM Port %1</translation>
-    </message>
-</context>
-<context>
     <name>ShutDown</name>
     <message>
         <source>Quit Lumora and exit ?</source>
@@ -2501,142 +2618,6 @@
     <message>
         <source>Paste sound info...</source>
         <translation>Sound Information einfügen...</translation>
-    </message>
-</context>
-<context>
-    <name>CdPage</name>
-    <message>
-        <source>Drive</source>
-        <translation>Laufwerk</translation>
-    </message>
-    <message>
-        <source>Player</source>
-        <translation>Wiedergabe</translation>
-    </message>
-    <message>
-        <source>No.</source>
-        <translation>Nr.</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Time</source>
-        <translation>Zeit</translation>
-    </message>
-    <message>
-        <source>Drive can read CD audio</source>
-        <translation>Laufwerk kann CD Audio lesen</translation>
-    </message>
-    <message>
-        <source>Drive supports &apos;Stream is accurate&apos;</source>
-        <translation>Laufwerk unterstützt &apos;Stream is accurate&apos;</translation>
-    </message>
-    <message>
-        <source>Extract Track</source>
-        <translation>Track lesen</translation>
-    </message>
-    <message>
-        <source>Ask for file name</source>
-        <translation>Dateinamen abfragen</translation>
-    </message>
-    <message>
-        <source>Progress:</source>
-        <translation>Fortschritt:</translation>
-    </message>
-    <message>
-        <source>Waiting for CD...</source>
-        <translation>Warte auf CD...</translation>
-    </message>
-    <message>
-        <source>CD Door is open!</source>
-        <translation>CD Schublade ist offen!</translation>
-    </message>
-    <message>
-        <source>CD is ready.</source>
-        <translation>CD ist bereit.</translation>
-    </message>
-    <message>
-        <source>CD is ready.</source>
-        <comment>after an extraction</comment>
-        <translation>CD ist bereit</translation>
-    </message>
-    <message>
-        <source>Track %1 is no audio track!</source>
-        <translation>Track %1 ist kein Audio Track!</translation>
-    </message>
-    <message>
-        <source>There was an unknown error!</source>
-        <translation>Ein unbekannter Fehler trat auf!</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Unknown error!</source>
-        <translation>Unbekannter Fehler!</translation>
-    </message>
-    <message>
-        <source>CD playback error!</source>
-        <translation>Fehler während CD Wiedergabe!</translation>
-    </message>
-    <message>
-        <source>Can&apos;t extract, no CD loaded!</source>
-        <translation>CD lesen nicht möglich, keine CD geladen!</translation>
-    </message>
-    <message>
-        <source>is not a valid pathname!</source>
-        <translation>ist kein gültiger Pfadname!</translation>
-    </message>
-    <message>
-        <source>Path Error</source>
-        <translation>Pfad Fehler</translation>
-    </message>
-    <message>
-        <source>File exists! Overwrite?</source>
-        <translation>Datei schon vorhanden! Überschreiben?</translation>
-    </message>
-    <message>
-        <source>File Error</source>
-        <translation>Datei Fehler</translation>
-    </message>
-    <message>
-        <source>Select a name for the audiofile...</source>
-        <translation>Geben Sie einen Namen für die Audiodatei ein...</translation>
-    </message>
-    <message>
-        <source>All files (*.*)</source>
-        <translation>Alle Dateien (*.*)</translation>
-    </message>
-    <message>
-        <source>Audio files (*.wav)</source>
-        <translation>Audio Dateien (*.wav)</translation>
-    </message>
-    <message>
-        <source>Error while creating CD/Audio stream!</source>
-        <translation>Fehler beim erzeugen von CD/Audio Stream!</translation>
-    </message>
-    <message>
-        <source>Can&apos;t create CD/Audio stream!</source>
-        <translation>CD/Audio Stream Fehler!</translation>
-    </message>
-    <message>
-        <source>Writing CD-Track to disk...</source>
-        <translation>Schreibe CD-Track auf Disk...</translation>
-    </message>
-    <message>
-        <source>CD-Track written to disk as:</source>
-        <translation>CD-Track wurde auf die Disk geschrieben als:</translation>
-    </message>
-    <message>
-        <source>CD Ripping finished</source>
-        <translation>CD auslesen beendet</translation>
-    </message>
-    <message>
-        <source>Error reading CD!</source>
-        <translation>Fehler beim CD lesen!</translation>
     </message>
 </context>
 <context>
@@ -2881,6 +2862,25 @@
         <source>X-Keys USB Device Error</source>
         <comment>unplugged</comment>
         <translation>X-Keys USB Geräte Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>ld1::Panel</name>
+    <message>
+        <source>LD-1 Display COM Port Error</source>
+        <translation>LD-1 Display COM Port Fehler</translation>
+    </message>
+    <message>
+        <source>COM Port %1 does not exist</source>
+        <translation>COM Port %1 ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>COM Port %1 is already in use</source>
+        <translation>COM Port %1 ist bereits belegt</translation>
+    </message>
+    <message>
+        <source>No Display connected at COM port %1</source>
+        <translation>Kein Display angeschlossen an COM Port %1</translation>
     </message>
 </context>
 </TS>
