@@ -1,4 +1,5 @@
 #include "platform/audiolib/FileDecoder.h"
+#include "platform/audiolib/RateConversion.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -160,15 +161,10 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
         return {ErrorCode::Format, path + ": no sample rate or channels"};
     m_channels = m_fileChannels == 1 ? 1 : 2;
     m_outRate = outRate > 0 ? outRate : m_rate;
-    if (m_outRate != m_rate) {
-        AVChannelLayout layout{};
-        av_channel_layout_default(&layout, m_channels);
-        if (swr_alloc_set_opts2(&m_resampler, &layout, AV_SAMPLE_FMT_FLT, m_outRate, &layout,
-                                AV_SAMPLE_FMT_FLT, m_rate, 0, nullptr) < 0 ||
-            swr_init(m_resampler) < 0)
-            return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate) +
-                                           " Hz to " + std::to_string(m_outRate) + " Hz"};
-    }
+    if (m_outRate != m_rate
+        && !openRateConversion(&m_resampler, m_channels, AV_SAMPLE_FMT_FLT, m_rate, m_outRate))
+        return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate) + " Hz to "
+                                       + std::to_string(m_outRate) + " Hz"};
     m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
                                                        : stream->codecpar->bits_per_coded_sample;
     const AVRational perFrame{1, m_rate};
@@ -349,12 +345,7 @@ Status FileDecoder::seek(std::int64_t frame)
     m_position = 0;
     m_inputFrames = frame;
     m_flushed = false;
-    if (m_resampler) { // what it holds belongs to the old position
-        swr_close(m_resampler);
-        if (swr_init(m_resampler) < 0)
-            return {ErrorCode::Format, "cannot restart the rate conversion"};
-    }
-    return {};
+    return restartRateConversion(m_resampler);
 }
 
 } // namespace audiolib

@@ -1,9 +1,5 @@
 #include "platform/audiolib/SourceDecoder.h"
-
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audiolib/RateConversion.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -40,15 +36,10 @@ Result<std::unique_ptr<SourceDecoder>> SourceDecoder::open(std::unique_ptr<Sampl
     d.m_channels = channels;
     d.m_outRate = outRate > 0 ? outRate : rate;
     d.m_length = std::max<std::int64_t>(0, d.m_source->lengthFrames());
-    if (d.m_outRate != rate) {
-        AVChannelLayout layout{};
-        av_channel_layout_default(&layout, channels);
-        if (swr_alloc_set_opts2(&d.m_resampler, &layout, AV_SAMPLE_FMT_FLT, d.m_outRate, &layout,
-                                AV_SAMPLE_FMT_S16, rate, 0, nullptr) < 0 ||
-            swr_init(d.m_resampler) < 0)
-            return Error{ErrorCode::Format, "cannot convert " + std::to_string(rate) +
-                                                " Hz to " + std::to_string(d.m_outRate) + " Hz"};
-    }
+    if (d.m_outRate != rate
+        && !openRateConversion(&d.m_resampler, channels, AV_SAMPLE_FMT_S16, rate, d.m_outRate))
+        return Error{ErrorCode::Format, "cannot convert " + std::to_string(rate) + " Hz to "
+                                            + std::to_string(d.m_outRate) + " Hz"};
     d.m_capacity = kBufferFrames;
     d.m_buffer.assign(d.m_capacity * static_cast<std::uint64_t>(channels), 0);
     d.m_chunk.assign(static_cast<std::size_t>(kReadFrames * channels), 0);
@@ -204,12 +195,7 @@ Status SourceDecoder::seek(std::int64_t frame)
     m_waiting = false;
     m_flushed = false;
     m_failedSeen = false;
-    if (m_resampler) { // what it holds belongs to the old position
-        swr_close(m_resampler);
-        if (swr_init(m_resampler) < 0)
-            return {ErrorCode::Format, "cannot restart the rate conversion"};
-    }
-    return {};
+    return restartRateConversion(m_resampler);
 }
 
 } // namespace audiolib
