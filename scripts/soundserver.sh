@@ -9,15 +9,19 @@ start_sound_server() {
     fi
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/lumora-runtime-$(id -u)}"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    pulseaudio --daemonize=yes --system=false --exit-idle-time=-1 \
-        --disallow-exit -n \
-        --load="module-null-sink sink_name=lumora_null rate=48000" \
-        --load="module-native-protocol-unix" >/dev/null 2>&1 || true
-    for _ in $(seq 1 50); do
-        pactl info >/dev/null 2>&1 && { started_pulse=1; break; }
-        sleep 0.1
-    done
-    if [ -n "$started_pulse" ]; then
+    # A server already answering in that folder (another run's, or one started by hand) is
+    # used, never stopped: only the one started here is ours to stop.
+    if ! pactl info >/dev/null 2>&1; then
+        pulseaudio --daemonize=yes --system=false --exit-idle-time=-1 \
+            --disallow-exit -n \
+            --load="module-null-sink sink_name=lumora_null rate=48000" \
+            --load="module-native-protocol-unix" >/dev/null 2>&1 || true
+        for _ in $(seq 1 50); do
+            pactl info >/dev/null 2>&1 && { started_pulse=1; break; }
+            sleep 0.1
+        done
+    fi
+    if pactl info >/dev/null 2>&1; then
         # Tests point XDG_RUNTIME_DIR at private folders; the server's address stays put.
         export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
         pactl set-default-sink lumora_null >/dev/null 2>&1 || true
