@@ -99,15 +99,18 @@ TEST_F(Ld1Port, ASilentPanelIsToldWithThePortsNameAndSwitchedOffKeepingTheState)
 
 TEST_F(Ld1Port, AnyOtherFailureGoesToTheErrorReportWithTheSystemsReasonAndKeepsTheBox)
 {
-    port.openError = QStringLiteral("Permission denied");
-    port.failure = serial::OpenFailure::Other;
-    panel.DM500OpenPort();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Permission denied")));
-    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("DM500OpenPort")));
-    EXPECT_FALSE(ui.messages[0].text.contains(QStringLiteral("in use")));
-    EXPECT_TRUE(settingsStore().flag(SettingKey::DM500Enabled));
-    EXPECT_FALSE(port.isOpen());
+    for (const auto failure : {serial::OpenFailure::NoPermission, serial::OpenFailure::Other}) {
+        ui.messages.clear();
+        port.openError = QStringLiteral("Permission denied");
+        port.failure = failure;
+        panel.DM500OpenPort();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Permission denied")));
+        EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("DM500OpenPort")));
+        EXPECT_FALSE(ui.messages[0].text.contains(QStringLiteral("in use")));
+        EXPECT_TRUE(settingsStore().flag(SettingKey::DM500Enabled));
+        EXPECT_FALSE(port.isOpen());
+    }
 }
 
 TEST_F(Ld1Port, AMissingOrBusyPortIsToldByNameAndThePanelSwitchedOff)
@@ -154,6 +157,9 @@ TEST_F(Ld1Port, TheSettingsPortOpensAsTheRealPortAndANodeThatIsNotThereIsMissing
     settingsStore().setNumber(SettingKey::DM500Brightness, 3);
     panel.DM500OpenPort();
     ASSERT_TRUE(real->isOpen());
+    // The panel paces us with clear-to-send; request-to-send is raised for it.
+    EXPECT_EQ(real->handshake(), serial::Handshake::RtsCts);
+    EXPECT_TRUE(real->requestToSend());
     EXPECT_EQ(pty.read(), QByteArray::fromHex("1f5804"));
     panel.DM500ClosePort();
     EXPECT_FALSE(real->isOpen());

@@ -88,6 +88,9 @@ void Panel::DM500OpenPort()
     if (!port)
         return;
     const QString name = panelPortName();
+    // The panel stops us with clear-to-send while its buffer is full.
+    port->setHandshake(serial::Handshake::RtsCts);
+    port->setRequestToSend(true);
     if (!port->isOpen()) {
         const QString why = port->open(name, QLatin1String(kPortSettings));
         if (!why.isEmpty()) {

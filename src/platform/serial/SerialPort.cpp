@@ -3,6 +3,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QTimer>
+
+#include <sys/ioctl.h>
+#include <termios.h>
 
 namespace serial {
 
@@ -40,9 +44,15 @@ public:
                 && m_port.isOpen()) {
                 const QString why = m_port.errorString();
                 m_port.close();
+                m_drainPoll.stop();
                 emit failed(why);
             }
         });
+        // Our buffer empties in bytesWritten; the driver's queue has no event of its own and
+        // is looked at while bytes are waiting (5 ms is 10 bytes at 19200 baud).
+        m_drainPoll.setInterval(5);
+        connect(&m_drainPoll, &QTimer::timeout, this, &QtPort::checkDrained);
+        connect(&m_port, &QSerialPort::bytesWritten, this, &QtPort::checkDrained);
     }
 
     QString open(const QString &device, const QString &settings) override
@@ -60,6 +70,7 @@ public:
         }
         m_failure = OpenFailure::None;
         apply(*line);
+        applyRequestToSend();
         return {};
     }
 
@@ -78,6 +89,7 @@ public:
 
     void close() override
     {
+        m_drainPoll.stop();
         if (m_port.isOpen())
             m_port.close();
     }
@@ -91,6 +103,8 @@ public:
         if (m_port.write(bytes) != bytes.size())
             return false;
         m_port.flush();
+        if (!m_drainPoll.isActive() && unsentBytes() > 0)
+            m_drainPoll.start();
         return true;
     }
 
@@ -122,7 +136,65 @@ public:
         return pins.testFlag(QSerialPort::ClearToSendSignal);
     }
 
+    bool setHandshake(Handshake handshake) override
+    {
+        m_handshake = handshake;
+        if (!m_port.isOpen())
+            return true;
+        if (m_port.setFlowControl(flowOf(handshake)))
+            return applyRequestToSend();
+        m_port.clearError();
+        return false;
+    }
+    Handshake handshake() const override { return m_handshake; }
+
+    bool setRequestToSend(bool on) override
+    {
+        m_requestToSend = on;
+        return applyRequestToSend();
+    }
+    bool requestToSend() const override { return m_requestToSend; }
+
+    qint64 unsentBytes() const override
+    {
+        if (!m_port.isOpen())
+            return 0;
+        int queued = 0;
+        // The driver's output queue; a line that cannot tell (a pseudo-terminal) holds none.
+        if (::ioctl(int(m_port.handle()), TIOCOUTQ, &queued) != 0 || queued < 0)
+            queued = 0;
+        return m_port.bytesToWrite() + queued;
+    }
+
 private:
+    void checkDrained()
+    {
+        if (!m_drainPoll.isActive() || unsentBytes() > 0)
+            return;
+        m_drainPoll.stop();
+        emit drained();
+    }
+
+    bool applyRequestToSend()
+    {
+        // Under RTS/CTS the driver owns the line (Qt refuses to set it by hand); it raises it
+        // on open and whenever it can take bytes again.
+        if (!m_port.isOpen() || m_handshake == Handshake::RtsCts)
+            return true;
+        if (m_port.setRequestToSend(m_requestToSend))
+            return true;
+        // A line without modem signals has no request-to-send to set.
+        const bool none = m_port.error() == QSerialPort::UnsupportedOperationError;
+        m_port.clearError();
+        return none;
+    }
+
+    static QSerialPort::FlowControl flowOf(Handshake handshake)
+    {
+        return handshake == Handshake::RtsCts ? QSerialPort::HardwareControl
+                                              : QSerialPort::NoFlowControl;
+    }
+
     void apply(const LineSettings &line)
     {
         m_port.setBaudRate(line.baud);
@@ -131,7 +203,8 @@ private:
                          : line.parity == 'O' ? QSerialPort::OddParity
                                               : QSerialPort::NoParity);
         m_port.setStopBits(line.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-        m_port.setFlowControl(QSerialPort::NoFlowControl);
+        if (!m_port.setFlowControl(flowOf(m_handshake)))
+            m_port.clearError();
     }
 
     static OpenFailure failureOf(QSerialPort::SerialPortError e, const QString &device)
@@ -144,13 +217,17 @@ private:
             const QFileInfo node(device.startsWith(QLatin1Char('/'))
                                      ? device
                                      : QStringLiteral("/dev/") + device);
-            return node.isReadable() && node.isWritable() ? OpenFailure::Busy : OpenFailure::Other;
+            return node.isReadable() && node.isWritable() ? OpenFailure::Busy
+                                                          : OpenFailure::NoPermission;
         }
         return OpenFailure::Other;
     }
 
     mutable QSerialPort m_port;
     OpenFailure m_failure = OpenFailure::None;
+    Handshake m_handshake = Handshake::None;
+    bool m_requestToSend = false;
+    QTimer m_drainPoll;
 };
 
 PortFactory &portFactory()

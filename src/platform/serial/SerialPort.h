@@ -15,11 +15,24 @@ enum class OpenFailure {
     None,       // the last open succeeded
     NotFound,   // no such device
     Busy,       // another program (or another port of this one) holds the device
-    Other,      // settings refused, no permission, ...: the text says which
+    NoPermission, // the device exists but this user may not open it (not in group dialout)
+    Other,      // settings refused, ...: the text says which
+};
+
+// How the line paces what we send.
+enum class Handshake {
+    None,   // bytes leave as fast as the line takes them
+    RtsCts, // the far end holds clear-to-send low to stop us; the driver keeps request-to-send
 };
 
 // One serial line as the remote panels and the display panel use it: opened by device
 // path with a settings text such as "19200,N,8,1", raw bytes out, bytes in with a signal.
+//
+// The handshake and the request-to-send line are properties of the port object: set before
+// open() they take effect when it opens, set on an open port at once, and they stay for the
+// next open. unsentBytes() counts what was written but has not left for the line yet (our
+// buffer and the driver's); drained() follows the moment that count falls back to 0, so a
+// writer that holds back while the line is busy knows when to go on.
 class Port : public QObject
 {
     Q_OBJECT
@@ -45,9 +58,21 @@ public:
     // The clear-to-send line; true on lines that have none (a pseudo-terminal).
     virtual bool clearToSend() const = 0;
 
+    // False when the open line refused it (the setting is kept for the next open).
+    virtual bool setHandshake(Handshake handshake) { return handshake == Handshake::None; }
+    virtual Handshake handshake() const { return Handshake::None; }
+    // Under RTS/CTS the driver raises and drops request-to-send itself: the wish is kept and
+    // the call succeeds. A line without modem signals (a pseudo-terminal) takes it as done.
+    virtual bool setRequestToSend(bool /*on*/) { return true; }
+    virtual bool requestToSend() const { return false; }
+    // Bytes written that have not left for the line; 0 on a closed port.
+    virtual qint64 unsentBytes() const { return 0; }
+
 signals:
     void received();
     void failed(const QString &why);
+    // The unsent count fell to 0 after it was above (not after a write that left at once).
+    void drained();
 };
 
 struct LineSettings
