@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -337,6 +338,25 @@ void Options::treOptions_NodeClick(QTreeWidgetItem *node)
     }
 }
 
+void Options::showPage(QFrame *page)
+{
+    if (!page)
+        return;
+    HideAllOptionFrames();
+    page->setVisible(true);
+    for (const PageNode &node : pageNodes()) {
+        if (!node.frame || this->*node.frame != page)
+            continue;
+        const QString key = QString::fromUtf8(node.key);
+        for (QTreeWidgetItemIterator it(treOptions); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toString() == key) {
+                treOptions->setCurrentItem(*it);
+                return;
+            }
+        }
+    }
+}
+
 namespace {
 
 // Why a path of the close cannot even be looked up: 52 for a share or drive that does not
@@ -387,8 +407,7 @@ void showPathLookupError(const RunError &error, const QString &path, QWidget *ow
 bool Options::askAboutPath(QFrame *page, const QString &title, const QString &path,
                            const QString &problem, bool retryOffered)
 {
-    HideAllOptionFrames();
-    page->setVisible(true);
+    showPage(page);
     const ui::Answer answer =
         ui::message(path + QStringLiteral("\r\n") + problem, title, ui::Icon::Critical,
                     retryOffered ? ui::Buttons::RetryCancel : ui::Buttons::Ok, this);

@@ -49,6 +49,8 @@ public:
     bool SaveRegistrySettings();
     // Switches to the page of the node's text; group nodes keep the page shown.
     void treOptions_NodeClick(QTreeWidgetItem *node);
+    // Shows one page frame (a member such as frmOptionsFTP), its node marked in the tree.
+    void showPage(QFrame *page);
     // The close button and the close box: saves, checks the default playlist, playlist
     // folder and sound folder, and hides the dialog. False when it stays open.
     bool cmdSave_Click();

@@ -299,6 +299,12 @@ void FTP::btnConnect_Click()
     password.fill(u' ');
     EnableControls();
     unsetCursor();
+    if (e && e->timedOut) {
+        // No answer within the connect time: told as a time-out, not as a refused connect.
+        g.FTPConnected = false;
+        criticalBox(tr("Time Out Error while trying to connect"));
+        return;
+    }
     if (e) {
         FTP_Fehler(*e, QStringLiteral("btnConnect"));
         return;
@@ -438,6 +444,8 @@ void FTP::btnOptions_Click()
     m_stopOnClose = false; // the audition goes on
     done(QDialog::Rejected);
     Options *options = optionsDialog();
+    // The button opens the site list's own page, the site chosen here selected on it.
+    options->showPage(options->frmOptionsFTP);
     if (row >= 0 && row < entries.size())
         options->selectFtpEntry(entries[row]);
     options->show();

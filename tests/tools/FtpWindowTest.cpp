@@ -2,6 +2,7 @@
 #include "tools/MediaTools.h"
 
 #include "audio/RenderFixture.h"
+#include "core/Options.h"
 #include "language/LanguageLayer.h"
 #include "platform/ftp/Ftp.h"
 #include "support/FtpServer.h"
@@ -106,6 +107,7 @@ protected:
     void TearDown() override
     {
         unloadFtpWindow();
+        unloadOptions();
         seams().install(static_cast<MediaToolsSeam *>(nullptr));
         globals().Language = QStringLiteral("english");
         languageLayer().SetLanguageCaptions();
@@ -216,6 +218,9 @@ TEST_F(FtpWindowTest, ConnectListsFoldersDownloadsWithProgressAndDisconnects)
     EXPECT_TRUE(status().contains(u"PASS ****"));
     for (const QString &line : status())
         EXPECT_FALSE(line.contains(u"secret")) << line.toStdString();
+    // Each completed request ends with "Done", the listing last.
+    EXPECT_GE(status().count(u"Done"), 2);
+    EXPECT_EQ(status().back(), u"Done");
 
     // Into a folder from the root: "/" + name; a folder already listed is chosen, not added.
     doubleClick(QStringLiteral("Act 2"));
@@ -245,6 +250,7 @@ TEST_F(FtpWindowTest, ConnectListsFoldersDownloadsWithProgressAndDisconnects)
     EXPECT_EQ(window->cmbDir->count(), 0);
     EXPECT_EQ(window->ListView1->topLevelItemCount(), 0);
     EXPECT_GE(window->lstStatus->count(), lines);
+    EXPECT_EQ(status().back(), u"Disconnected");
     click(window, "btnLoad");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, u" Server not online ");
@@ -287,6 +293,7 @@ TEST_F(FtpWindowTest, AMissingPasswordIsAskedAndAWrongOneReportedInBothLanguages
         EXPECT_EQ(ui.messages[0].title, QString::fromUtf16(c.title));
         EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
         EXPECT_FALSE(globals().FTPConnected);
+        EXPECT_FALSE(status().contains(u"Done"));
         for (const QString &line : status())
             EXPECT_FALSE(line.contains(u"wrong-pass")) << line.toStdString();
     }
@@ -415,6 +422,7 @@ TEST_F(FtpWindowTest, EscapeAndALostServerLeaveTheOldFileAndConnectWorksAgain)
     EXPECT_EQ(localFiles(), QStringList{QStringLiteral("01 intro.wav")});
     EXPECT_FALSE(globals().FTPConnected);
     EXPECT_EQ(window->cmbDir->count(), 0);
+    EXPECT_TRUE(status().contains(u"Disconnected"));
 
     // The server back (on another port): Connect reaches it.
     startServer();
@@ -424,6 +432,74 @@ TEST_F(FtpWindowTest, EscapeAndALostServerLeaveTheOldFileAndConnectWorksAgain)
     select({QStringLiteral("01 intro.wav")});
     click(window, "btnLoad");
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("01 intro.wav"))), pattern(300000));
+}
+
+TEST_F(FtpWindowTest, AServerThatNeverAnswersIsATimeOutAndARefusedConnectAFailure)
+{
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    startServer();
+    const QString refused = server->address();
+    server->stop();
+    const struct
+    {
+        const char *language;
+        QString address;
+        const char16_t *title;
+        const char16_t *text;
+    } cases[] = {
+        {"english", silent.address(), u" FTP Error!", u"Time Out Error while trying to connect"},
+        {"deutsch", silent.address(), u" FTP Fehler!",
+         u"Time Out Fehler w\u00e4hrend Verbindungsversuch"},
+        {"english", refused, u" FTP Error!", u" 10060 Connect to FTP-Server failed"},
+    };
+    window = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        globals().Language = QLatin1String(c.language);
+        languageLayer().SetLanguageCaptions();
+        globals().FTPAddress[0] = c.address;
+        ui.messages.clear();
+        click(window, "btnConnect");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].title, QString::fromUtf16(c.title));
+        EXPECT_EQ(ui.messages[0].text, QString::fromUtf16(c.text));
+        EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
+        EXPECT_FALSE(globals().FTPConnected);
+        EXPECT_EQ(window->cmbDir->count(), 0);
+        EXPECT_TRUE(window->btnConnect->isEnabled() && window->FileTab->isEnabled());
+        EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Nothing is left half open: the next Connect reaches a server that answers.
+    startServer();
+    ui.messages.clear();
+    click(window, "btnConnect");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(globals().FTPConnected);
+}
+
+TEST_F(FtpWindowTest, OptionsOpensTheSiteListPageWithTheChosenSite)
+{
+    auto &g = globals();
+    g.FTPName[0] = QStringLiteral("Stage");
+    g.FTPName[1] = QStringLiteral("Booth");
+    window = open();
+    Options *options = optionsDialog();
+    options->showPage(options->frmOptionsAudio);
+    options->hide();
+    window->lbxFTPList->setCurrentRow(1);
+
+    click(window, "btnOptions");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->Tag.isEmpty());
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(options->visiblePage(), options->frmOptionsFTP);
+    ASSERT_TRUE(options->treOptions->currentItem());
+    EXPECT_EQ(options->treOptions->currentItem()->data(0, Qt::UserRole).toString(), u"FTP");
+    ASSERT_TRUE(options->lbxFTPList->currentItem());
+    EXPECT_EQ(options->lbxFTPList->currentItem()->text(), u"Booth");
+    EXPECT_EQ(options->txtFTPName->text(), u"Booth");
 }
 
 TEST(FtpProgress, PercentOfTheKnownSize)

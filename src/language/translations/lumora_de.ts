@@ -376,6 +376,10 @@
         <translation> Verbindung zum FTP-Server konnte nicht hergestellt werden </translation>
     </message>
     <message>
+        <source>Time Out Error while trying to connect</source>
+        <translation>Time Out Fehler während Verbindungsversuch</translation>
+    </message>
+    <message>
         <source> The username/password provided is invalid, aborting </source>
         <translation> Der verwendete Benutzername/Passwort ist falsch, Abbruch </translation>
     </message>

@@ -30,6 +30,9 @@ struct Error
     int number = 0;
     QString text;      // libcurl's words
     QString replyLine; // the server's last reply line, when there was one
+    // The connect got no answer within its time (a 10060 the window reports as a time-out,
+    // not as a refusal).
+    bool timedOut = false;
 };
 
 // A name from the server (or typed by the operator) is safe as a file name in the download
@@ -73,6 +76,8 @@ public:
     // Seconds without one byte moving before a request fails (a stalled server must not hold
     // the window forever).
     void setStallSeconds(int seconds);
+    // Seconds a connect may take up to the log-in before it is given up as timed out.
+    void setConnectSeconds(int seconds);
 
     std::optional<Error> connect(const Login &login);
     void disconnect(); // QUIT, then forgets the session; no error when there is none

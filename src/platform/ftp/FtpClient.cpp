@@ -11,12 +11,15 @@ Client::Client()
     , m_worker(std::make_unique<archive::Worker>())
     , m_ui(std::make_unique<QObject>())
 {
-    m_session->setStatusSink([this](const QString &line) {
-        QMetaObject::invokeMethod(m_ui.get(), [this, line] {
-            if (m_status)
-                m_status(line);
-        }, Qt::QueuedConnection);
-    });
+    m_session->setStatusSink([this](const QString &line) { say(line); });
+}
+
+void Client::say(const QString &line)
+{
+    QMetaObject::invokeMethod(m_ui.get(), [this, line] {
+        if (m_status)
+            m_status(line);
+    }, Qt::QueuedConnection);
 }
 
 Client::~Client()
@@ -42,7 +45,14 @@ std::optional<Error> Client::run(const std::function<std::optional<Error>()> &re
         return Error{kLibraryBase + 89, QStringLiteral("Another request is running"), {}};
     std::optional<Error> result;
     m_worker->run([&]() -> std::optional<archive::Error> {
+        const bool wasConnected = m_session->isConnected();
         result = request();
+        // The status list's own lines: each request that completed, and the end of a session,
+        // whoever ended it. Posted from here, so they follow the request's own lines.
+        if (!result)
+            say(QStringLiteral("Done"));
+        if (wasConnected && !m_session->isConnected())
+            say(QStringLiteral("Disconnected"));
         return std::nullopt;
     });
     return result;

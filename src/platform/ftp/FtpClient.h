@@ -15,7 +15,8 @@ namespace ftp {
 
 // The session on a worker thread: each request runs there while the calling UI thread waits in
 // a nested event loop, so timers, keys and the show go on. Status lines and progress arrive on
-// the UI thread. One request at a time: a request made while one runs is refused (busy()).
+// the UI thread, each completed request followed by "Done" and a session's end by
+// "Disconnected". One request at a time: a request made while one runs is refused (busy()).
 class Client
 {
 public:
@@ -42,6 +43,7 @@ public:
 
 private:
     std::optional<Error> run(const std::function<std::optional<Error>()> &request);
+    void say(const QString &line); // to the status sink, on the UI thread, in order
 
     std::unique_ptr<Session> m_session;
     std::unique_ptr<archive::Worker> m_worker;

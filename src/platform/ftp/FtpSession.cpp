@@ -82,6 +82,7 @@ struct Session::State
     QString loginFolder;
     StatusSink status;
     int stallSeconds = 30;
+    int connectSeconds = 5;
     QString lastReply;
     QString systReply;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -241,6 +242,7 @@ struct Session::State
         } else if (rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST
             || (rc == CURLE_OPERATION_TIMEDOUT && !connected)) {
             e.number = kConnectFailed;
+            e.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
             lost = true;
         } else if (rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_WRITE_ERROR
             || rc == CURLE_FTP_COULDNT_RETR_FILE || reply == 550) {
@@ -287,6 +289,11 @@ void Session::setStallSeconds(int seconds)
     m_state->stallSeconds = qMax(1, seconds);
 }
 
+void Session::setConnectSeconds(int seconds)
+{
+    m_state->connectSeconds = qMax(1, seconds);
+}
+
 std::optional<Error> Session::connect(const Login &login)
 {
     State &s = *m_state;
@@ -302,6 +309,9 @@ std::optional<Error> Session::connect(const Login &login)
     s.login = login;
     s.systReply.clear();
     s.prepare({});
+    // Up to the log-in (the greeting and USER/PASS included); later requests ride on the
+    // connection made here.
+    curl_easy_setopt(s.curl, CURLOPT_CONNECTTIMEOUT, long(s.connectSeconds));
     curl_easy_setopt(s.curl, CURLOPT_NOBODY, 1L);
     curl_slist *quote = curl_slist_append(nullptr, "SYST");
     curl_easy_setopt(s.curl, CURLOPT_QUOTE, quote);

@@ -126,6 +126,16 @@ TEST_F(FtpSessionTest, FailuresCarryTheWindowsNumbers)
     const auto unreachable = other.connect(ftp::Login{QStringLiteral("127.0.0.1"), port, {}, {}});
     ASSERT_TRUE(unreachable);
     EXPECT_EQ(unreachable->number, ftp::kConnectFailed);
+    EXPECT_FALSE(unreachable->timedOut);
+    // A server that never greets: given up after the connect time, as a time-out.
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    other.setConnectSeconds(1);
+    const auto mute = other.connect(ftp::Login{QStringLiteral("127.0.0.1"), silent.port(), {}, {}});
+    ASSERT_TRUE(mute);
+    EXPECT_EQ(mute->number, ftp::kConnectFailed);
+    EXPECT_TRUE(mute->timedOut);
+    EXPECT_FALSE(other.isConnected());
     // Nor can the host part of the address be bent to another server.
     const auto bent = other.connect(ftp::Login{QStringLiteral("evil@127.0.0.1/x"), port, {}, {}});
     ASSERT_TRUE(bent);
