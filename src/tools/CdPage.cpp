@@ -86,18 +86,25 @@ void CdPage::build(QWidget *page)
     cmbCDDrives = named<QComboBox>(frmCDDrive, QStringLiteral("cmbCDDrives"));
     connect(cmbCDDrives, &QComboBox::currentIndexChanged, this, &CdPage::cmbCDDrives_Click);
     drive->addWidget(cmbCDDrives, 0, 0, 1, 2);
+    lblCDDriveInfo = named<QLabel>(frmCDDrive, QStringLiteral("lblCDDriveInfo"));
+    drive->addWidget(lblCDDriveInfo, 1, 0, 1, 2);
     for (int k = 0; k < 2; ++k) {
         chkRWFlags[k] = named<QCheckBox>(frmCDDrive, indexed("chkRWFlags", k));
         // Shown, not input.
         chkRWFlags[k]->setAttribute(Qt::WA_TransparentForMouseEvents);
         chkRWFlags[k]->setFocusPolicy(Qt::NoFocus);
-        drive->addWidget(chkRWFlags[k], 1 + k, 0, 1, 2);
+        drive->addWidget(chkRWFlags[k], 2 + k, 0, 1, 2);
     }
+    lblCDMaxSpeed = named<QLabel>(frmCDDrive, QStringLiteral("lblCDMaxSpeed"));
+    drive->addWidget(lblCDMaxSpeed, 4, 0);
     lblMaxReadSpeed = named<QLabel>(frmCDDrive, QStringLiteral("lblMaxReadSpeed"));
     lblMaxReadSpeed->setText(QStringLiteral("-"));
-    drive->addWidget(lblMaxReadSpeed, 3, 0, 1, 2);
+    drive->addWidget(lblMaxReadSpeed, 4, 1);
+    drive->setColumnStretch(1, 1);
     column->insertWidget(at++, frmCDDrive);
 
+    lblCDTracklist = named<QLabel>(page, QStringLiteral("lblCDTracklist"));
+    column->insertWidget(at++, lblCDTracklist);
     CDTracks = named<QTableWidget>(page, QStringLiteral("CDTracks"));
     CDTracks->setColumnCount(3);
     CDTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -126,16 +133,19 @@ void CdPage::build(QWidget *page)
     connect(sldCDPosition, &QSlider::sliderMoved, this, &CdPage::sldCDPosition_Scroll);
     connect(sldCDPosition, &QSlider::sliderReleased, this, &CdPage::sldCDPosition_MouseUp);
     control->addWidget(sldCDPosition, 1, 0, 1, 2);
+    control->setColumnStretch(1, 1);
     lblTrackPosition = named<QLabel>(frmCDControl, QStringLiteral("lblTrackPosition"));
     lblTrackPosition->setText(QStringLiteral("00:00:00"));
     control->addWidget(lblTrackPosition, 1, 2);
+    lblCDLevel = named<QLabel>(frmCDControl, QStringLiteral("lblCDLevel"));
+    control->addWidget(lblCDLevel, 2, 0);
     sldCDVolume = named<QSlider>(frmCDControl, QStringLiteral("sldCDVolume"));
     sldCDVolume->setOrientation(Qt::Horizontal);
     sldCDVolume->setRange(0, 100);
     sldCDVolume->setValue(100);
     connect(sldCDVolume, &QSlider::valueChanged, this, &CdPage::sldCDVolume_Change);
     connect(sldCDVolume, &QSlider::sliderMoved, this, &CdPage::sldCDVolume_Scroll);
-    control->addWidget(sldCDVolume, 2, 0, 1, 2);
+    control->addWidget(sldCDVolume, 2, 1);
     lblCDVolume = named<QLabel>(frmCDControl, QStringLiteral("lblCDVolume"));
     lblCDVolume->setText(QStringLiteral("0dB"));
     control->addWidget(lblCDVolume, 2, 2);
@@ -193,10 +203,14 @@ bool CdPage::eventFilter(QObject *watched, QEvent *event)
 void CdPage::retranslateUi()
 {
     frmCDDrive->setTitle(tr("Drive"));
+    lblCDTracklist->setText(tr("Track List:"));
     frmCDControl->setTitle(tr("Control"));
     CDTracks->setHorizontalHeaderLabels({tr("No."), tr("Name"), tr("Time")});
+    lblCDDriveInfo->setText(tr("CD Drive Info"));
     chkRWFlags[0]->setText(tr("Drive can read CD audio"));
     chkRWFlags[1]->setText(tr("Drive supports 'Stream is accurate'"));
+    lblCDMaxSpeed->setText(tr("Maximum read speed:"));
+    lblCDLevel->setText(tr("Volume"));
     cmdCDExtract->setText(CDExtracting ? QStringLiteral("STOP!") : tr("Extract Track"));
     chkCDAskForFilename->setText(tr("Always prompt for filename"));
     if (!CDExtracting)

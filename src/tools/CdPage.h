@@ -86,13 +86,17 @@ public:
     // Controls.
     QGroupBox *frmCDDrive = nullptr;
     QComboBox *cmbCDDrives = nullptr;
+    QLabel *lblCDDriveInfo = nullptr;
     std::array<QCheckBox *, 2> chkRWFlags{};
+    QLabel *lblCDMaxSpeed = nullptr;
     QLabel *lblMaxReadSpeed = nullptr;
+    QLabel *lblCDTracklist = nullptr;
     QTableWidget *CDTracks = nullptr;
     QGroupBox *frmCDControl = nullptr;
     std::array<QPushButton *, ButtonCount> CDControl{};
     QSlider *sldCDPosition = nullptr;
     QLabel *lblTrackPosition = nullptr;
+    QLabel *lblCDLevel = nullptr;
     QSlider *sldCDVolume = nullptr;
     QLabel *lblCDVolume = nullptr;
     QProgressBar *MeterL = nullptr;

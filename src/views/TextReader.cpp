@@ -85,6 +85,7 @@ TextReader::TextReader()
     setObjectName(QStringLiteral("TextReader"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     build();
+    retranslateUi();
     applyLanguage();
     resetTypingFormat();
     presetListChanged();
@@ -211,15 +212,13 @@ QString TextReader::baseTitle() const
 }
 
 // The title, the preset frame and the save-position button follow every language change.
+// The switch sets the plain title, also over a linked script's name: the name shows again
+// when a script is next loaded or saved.
 void TextReader::retranslateUi()
 {
     setCaptions(*this, {{"frmScene", tr("Preset Memory")},
                         {"btnSaveLine", tr("Save text position")}});
-    // A linked script keeps its name in the title.
-    if (globals().TextFileName.isEmpty() || m_linkedFileMissing)
-        setWindowTitle(baseTitle());
-    else
-        showLinked();
+    setWindowTitle(baseTitle());
 }
 
 // The tool tips and the sound-information item follow the language each time the window
@@ -231,7 +230,6 @@ void TextReader::applyLanguage()
             m_buttons[std::size_t(e.index)]->setToolTip(tr(e.tip));
     }
     m_markerInfo->setText(tr("Paste sound info..."));
-    retranslateUi();
 }
 
 void TextReader::showLinked()

@@ -3,6 +3,7 @@
 
 #include "tools/FtpWindow.h"
 #include "tools/Tools.h"
+#include "views/TextReader.h"
 
 
 #include <QComboBox>
@@ -161,6 +162,29 @@ TEST_F(LanguageTest, ARestoreDestinationChosenBeforeASwitchIsStillChosenInTheNew
     chooseLanguage(0);
     EXPECT_EQ(destination->currentIndex(), -1);
     EXPECT_EQ(destination->itemText(0), QStringLiteral("Restore to original folder"));
+}
+
+TEST_F(LanguageTest, TheScriptReadersTitleIsThePlainOneAfterASwitchEvenWithAScriptLinked)
+{
+    QTemporaryDir scripts;
+    ASSERT_TRUE(scripts.isValid());
+    writeFileBytes(scripts.filePath(QStringLiteral("Act1.rtf")), "{\\rtf1\\ansi Storm\\par}");
+    globals().TextFilePath = scripts.path() + QLatin1Char('/');
+    globals().TextFileName = QStringLiteral("Act1.rtf");
+    seams().views().textReaderScriptChanged();
+    TextReader &reader = views->textReader();
+    ASSERT_EQ(reader.windowTitle(), QStringLiteral("Text Reader (Act1.rtf)"));
+
+    chooseLanguage(1);
+    EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Anzeige"));
+    // Coming up again is not a switch: the title stays; the next load names the script again.
+    seams().views().showTextReader();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&reader));
+    EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Anzeige"));
+    seams().views().textReaderScriptChanged();
+    EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Anzeige (Act1.rtf)"));
+    chooseLanguage(0);
+    EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Reader"));
 }
 
 QStringList localFiles(FTP *ftp)

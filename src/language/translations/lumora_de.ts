@@ -80,6 +80,22 @@
         <translation>Laufwerk</translation>
     </message>
     <message>
+        <source>Track List:</source>
+        <translation>Track Liste:</translation>
+    </message>
+    <message>
+        <source>CD Drive Info</source>
+        <translation>CD Laufwerk Info</translation>
+    </message>
+    <message>
+        <source>Maximum read speed:</source>
+        <translation>Max. Lesegeschw.:</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
         <source>No.</source>
         <translation>Nr.</translation>
     </message>
