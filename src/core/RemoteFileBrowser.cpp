@@ -26,12 +26,20 @@ void RemoteFileBrowser::lbxRemoteDir_Change(const QString &folder)
     m_folder = folder;
     const QDir dir(folder);
     m_subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    const QStringList patterns = m_pattern.isEmpty() ? QStringList() : QStringList{m_pattern};
+    const QStringList patterns = m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     m_files = dir.entryList(patterns, QDir::Files, QDir::Name);
     m_fileIndex = -1;
     if (m_drive.isEmpty() || !sameDrive(m_drive, folder))
         m_drive = driveRoot(folder);
     emit changed();
+}
+
+void RemoteFileBrowser::showFolder(const QString &folder, const QString &pattern)
+{
+    if (folder == m_folder && pattern == m_pattern)
+        return;
+    m_pattern = pattern;
+    lbxRemoteDir_Change(folder);
 }
 
 void RemoteFileBrowser::setPattern(const QString &pattern)

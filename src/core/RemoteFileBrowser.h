@@ -15,7 +15,8 @@ public:
     QString folder() const { return m_folder; }
     QStringList subfolders() const { return m_subfolders; }
     QStringList files() const { return m_files; }
-    // The name pattern of the file list ("*.lum"); empty lists every file.
+    // The name pattern of the file list ("*.lum", or several joined by ";"), matched without
+    // letter case; empty lists every file.
     QString pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
     // The file marked in the list, -1 when none; an index outside the list marks none.
@@ -26,6 +27,9 @@ public:
     void lbxRemoteDrive_Change(const QString &drive);
     // lbxRemoteDir_Change: the file list shows the folder now chosen.
     void lbxRemoteDir_Change(const QString &folder);
+    // A folder and pattern together; the lists are read again only when either differs, so a
+    // browser putting back what the list already holds keeps its entries and selection.
+    void showFolder(const QString &folder, const QString &pattern);
 
 signals:
     void changed();

@@ -1,5 +1,6 @@
 #include "ldpanel/DisplayPanel.h"
 
+#include "ldpanel/Ld1Page.h"
 #include "ldpanel/xkeys/XKeysPage.h"
 
 #include "audio/LMAEngine.h"
@@ -201,6 +202,31 @@ int DisplayPanel::DM500LastBarLength(int oneBased) const
                : 0;
 }
 
+void DisplayPanel::DM500ShowSoundSelection(int channel, bool full)
+{
+    m_ld1.DM500ShowSoundSelection(channel, full);
+}
+
+void DisplayPanel::DM500DrawChannelOptionsPage1(int oneBased, bool full)
+{
+    m_ld1.DM500DrawChannelOptionsPage1(oneBased, full);
+}
+
+void DisplayPanel::DM500DrawChannelOptionsPage2(int oneBased, bool full)
+{
+    m_ld1.DM500DrawChannelOptionsPage2(oneBased, full);
+}
+
+void DisplayPanel::DM500DrawChannelOptionValues(int oneBased, int line)
+{
+    m_ld1.DM500DrawChannelOptionValues(oneBased, line);
+}
+
+void DisplayPanel::DM500DrawOptionsVolumePan(int oneBased, int line)
+{
+    m_ld1.DM500DrawOptionsVolumePan(oneBased, line);
+}
+
 DisplayPanel *installDisplayPanel(std::unique_ptr<hid::Device> device)
 {
     if (!device) {
@@ -212,6 +238,7 @@ DisplayPanel *installDisplayPanel(std::unique_ptr<hid::Device> device)
     g_panel = std::make_unique<DisplayPanel>(std::move(device));
     seams().install(g_panel.get());
     addOptionsPages(QStringLiteral("XKeys"), buildXKeysPage);
+    addLd1Page();
     return g_panel.get();
 }
 

@@ -46,6 +46,11 @@ public:
     void DM500DrawChannelModes(int oneBased, int field) override;
     int DM500LastBarLength(int oneBased) const override;
     int DM500OptionsChannel() const override { return m_ld1.DM500OptionsChannel; }
+    void DM500ShowSoundSelection(int channel, bool full) override;
+    void DM500DrawChannelOptionsPage1(int oneBased, bool full) override;
+    void DM500DrawChannelOptionsPage2(int oneBased, bool full) override;
+    void DM500DrawChannelOptionValues(int oneBased, int line) override;
+    void DM500DrawOptionsVolumePan(int oneBased, int line) override;
 
     // The open itself: on success the reader runs, the model's initial lights are sent and its
     // controls on the Options page are enabled.

@@ -2902,5 +2902,120 @@
         <source>No Display connected at COM port %1</source>
         <translation>Kein Display angeschlossen an COM Port %1</translation>
     </message>
+    <message>
+        <source>Sound selection for channel </source>
+        <translation>Sound Auswahl für Kanal </translation>
+    </message>
+    <message>
+        <source> No sounds existing in list!</source>
+        <translation> Keine Sounds vorhanden!</translation>
+    </message>
+    <message>
+        <source>*** FILE ERROR ***</source>
+        <translation>*** DATEI FEHLER ***</translation>
+    </message>
+    <message>
+        <source>Load sound from disk for channel </source>
+        <translation>Sound von Disk laden für Kanal </translation>
+    </message>
+    <message>
+        <source>No sound files were found!</source>
+        <translation>Keine Sound Dateien vorhanden!</translation>
+    </message>
+    <message>
+        <source>Load Playlist from disk</source>
+        <translation>Playlist von Disk laden</translation>
+    </message>
+    <message>
+        <source>No playlist files were found!</source>
+        <translation>Keine Playlist Dateien vorhanden!</translation>
+    </message>
+    <message>
+        <source>Select Preset</source>
+        <translation>Preset Auswahl</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>AN</translation>
+    </message>
+    <message>
+        <source>Options for channel </source>
+        <translation>Einstellungen für Kanal </translation>
+    </message>
+    <message>
+        <source> (Page 1)</source>
+        <translation> (Seite 1)</translation>
+    </message>
+    <message>
+        <source> (Page 2)</source>
+        <translation> (Seite 2)</translation>
+    </message>
+    <message>
+        <source>Output Device: </source>
+        <translation>Ausgangsgerät: </translation>
+    </message>
+</context>
+<context>
+    <name>Ld1Page</name>
+    <message>
+        <source>Display Brightness:</source>
+        <translation>Display Helligkeit:</translation>
+    </message>
+    <message>
+        <source>Enable Display</source>
+        <translation>Display aktivieren</translation>
+    </message>
+    <message>
+        <source>Show Progressbar</source>
+        <translation>Fortschrittsbalken anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Countdown</source>
+        <translation>Countdown anzeigen</translation>
+    </message>
+    <message>
+        <source>Safety Mode</source>
+        <translation>Sicherheitsmodus</translation>
+    </message>
+    <message>
+        <source>Display Style</source>
+        <translation>Display Darstellung</translation>
+    </message>
+    <message>
+        <source>4 Channel Display</source>
+        <translation>4 Kanal Anzeige</translation>
+    </message>
+    <message>
+        <source>4 Channel Display (with Options)</source>
+        <translation>4 Kanal Anzeige (mit Options)</translation>
+    </message>
+    <message>
+        <source>8 Channel Display</source>
+        <translation>8 Kanal Anzeige</translation>
+    </message>
+    <message>
+        <source>8 Channel Display (with Preset List)</source>
+        <translation>8 Kanal Anzeige (mit Preset Liste)</translation>
+    </message>
+    <message>
+        <source>16 Channel Display</source>
+        <translation>16 Kanal Anzeige</translation>
+    </message>
+    <message>
+        <source>32 Channel Display</source>
+        <translation>32 Kanal Anzeige</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Zeit Format</translation>
+    </message>
+    <message>
+        <source>Minutes : Seconds</source>
+        <translation>Minuten : Sekunden</translation>
+    </message>
+    <message>
+        <source>Hours : Minutes : Seconds</source>
+        <translation>Stunden : Minuten : Sekunden</translation>
+    </message>
 </context>
 </TS>

@@ -377,11 +377,34 @@ void Panel::DM500ChangeBank(bool up)
 
 void Panel::DM500RedrawScreen(int screen)
 {
-    // The other screens come back with their own drawings.
-    if (screen == 1) {
+    const int current = globals().CurrentChannel;
+    switch (screen) {
+    case 1:
         globals().DM500Screen = 1;
         DM500InitDisplayMode();
         DM500DrawMainScreen();
+        break;
+    case 3:
+        DM500ShowSoundSelection(current, true);
+        break;
+    case 4:
+        DM500DrawSoundDirectory(true);
+        break;
+    case 5:
+        DM500DrawPlaylistDirectory(true);
+        break;
+    case 6:
+        DM500ShowPresetSelection(true);
+        break;
+    case 21:
+        DM500DrawChannelOptionsPage1(current + 1, true);
+        break;
+    case 22:
+        DM500DrawChannelOptionsPage2(current + 1, true);
+        break;
+    default:
+        // The questions, the rename dialog and the messages are not drawn again.
+        break;
     }
 }
 

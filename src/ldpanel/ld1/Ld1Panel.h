@@ -3,6 +3,7 @@
 #include "ldpanel/ld1/Ld1Output.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -73,6 +74,36 @@ public:
     void DM500DrawModeLine(int channel);
     void DM500DrawChannelModes(int channel, int field);
 
+    // ---- List screens (3 sound selection, 4 sounds from disk, 5 playlists from disk, 6
+    // presets): the title on row 1, a line on row 2, six entries around the selection, which
+    // always stands reversed on row 5. A partial draw (full false) rewrites the rows only.
+    // Ld1Lists.cpp.
+    void DM500ShowSoundSelection(int index, bool full);   // index 0 to 31
+    void DM500DrawSoundDirectory(bool full);
+    void DM500DrawPlaylistDirectory(bool full);
+    void DM500ShowPresetSelection(bool full);
+    // The panel text of a sound-list row: its name, or the file error text for a row whose
+    // sound failed to load; empty for a row that does not exist.
+    static QString DM500ShowFileError(int index, int row);
+    // Plus or minus on screens 4, 5 and 6: the selection one on (no wrap), then the rows
+    // again, also when it did not move. Screen 6 moves the preset list's selection without
+    // recalling. Nothing on any other screen.
+    void DM500StepListSelection(bool plus);
+    // Screens 4 and 5: the files as the screen listed them and its selection.
+    const QStringList &listedFiles() const { return m_files.names; }
+    int listedFileIndex() const { return m_files.selected; }
+    // The file chosen on screen 4 or 5: the listed folder joined with the selected listed name,
+    // only while that name is a plain name of a regular file still in that folder; else empty.
+    QString DM500ChosenFile() const;
+
+    // ---- Channel option pages: 21 the modes and groups, 22 device, volume and pan with the
+    // option cursor. Channels 1 to 32. Ld1OptionPages.cpp.
+    void DM500DrawChannelOptionsPage1(int channel, bool full);
+    void DM500DrawChannelOptionsPage2(int channel, bool full);
+    void DM500DrawChannelOptionValues(int channel, int line);   // lines 1 to 9
+    void DM500DrawOptionsVolumePan(int channel, int which);     // 1 device, 2 volume, 3 pan
+    void DM500DrawOptionCursor();
+
     // ---- Filled by the live updates; nothing yet.
     void DM500ChannelChanged(int /*index*/) {}
     void DM500UpdateTimes(int /*channel*/) {}
@@ -92,6 +123,21 @@ public:
     int DM500OldOptionRow = 3;
 
 private:
+    // What screen 4 or 5 listed: the folder and pattern it put into the shared browser, the
+    // names as read then, and its own selection among them.
+    struct FileScreenList
+    {
+        int screen = 0;
+        QString folder;
+        QString pattern;
+        QStringList names;
+        int selected = -1;
+    };
+    struct ListPicture;
+    void drawList(const ListPicture &picture, bool full);
+    bool drawFileScreen(int screen, bool full);
+    FileScreenList m_files;
+
     bool onMainScreen() const;
     bool visible(int channel) const;
     void writeRow(const QString &text, int channel, int bar, bool padded, bool prefix);
