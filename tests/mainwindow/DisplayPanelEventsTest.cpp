@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QSlider>
 #include <QSpinBox>
 
 // The main window with the LD-1 panel on its second port, a pseudo-terminal with the
@@ -93,5 +94,52 @@ TEST_F(DisplayPanelEvents, APickedSoundShowsItsNameAndLength)
     ASSERT_TRUE(globals().ChannelLoaded[2]);
     EXPECT_EQ(sim.text(4, 5, 6), QStringLiteral("Rain  "));
     EXPECT_EQ(sim.text(38, 5, 5), QStringLiteral("00:03"));
+    EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
+}
+
+TEST_F(DisplayPanelEvents, TheSoundSelectionFollowsPicksAndRemovals)
+{
+    setRows(2, {sound(QStringLiteral("Rain.wav")), sound(QStringLiteral("Wind.wav")),
+                sound(QStringLiteral("Door.wav"))});
+    panel->ld1().DM500ShowSoundSelection(2, true);
+    sent();
+    clickRow(2, 1);
+    sent();
+    EXPECT_EQ(globals().DM500Screen, 3);
+    EXPECT_EQ(sim.text(2, 4, 4), QStringLiteral("Rain"));
+    EXPECT_EQ(sim.text(1, 5, 6), QStringLiteral(" Wind "));
+    EXPECT_EQ(sim.reverseMap(1, 5, 7), QStringLiteral("######."));
+    EXPECT_EQ(sim.text(2, 6, 4), QStringLiteral("Door"));
+
+    soundListMenu(2, "mnuSoundListRemove");
+    sent();
+    EXPECT_EQ(globals().DM500Screen, 3);
+    for (int row = 3; row <= 8; ++row)
+        EXPECT_FALSE(sim.rowText(row).contains(QStringLiteral("Wind"))) << row;
+    EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
+}
+
+TEST_F(DisplayPanelEvents, TheOptionPagesFollowTheSelectionAndTheStrip)
+{
+    // Page 1 shown: another channel chosen rewrites the number and the values.
+    panel->ld1().DM500DrawChannelOptionsPage1(1, true);
+    sent();
+    channelModel().modes[10].loop = true;
+    QTest::mouseClick(control<QGroupBox>("frmChannel", 10), Qt::LeftButton);
+    sent();
+    EXPECT_EQ(globals().DM500Screen, 21);
+    EXPECT_EQ(panel->DM500OptionsChannel(), 11);
+    EXPECT_EQ(sim.text(21, 1, 3), QStringLiteral("11 "));
+    EXPECT_EQ(sim.text(1, 4, 20), QStringLiteral("Loop            : ON"));
+
+    // Page 2 shown: the strip's volume of that channel rewrites the volume line.
+    panel->ld1().DM500DrawChannelOptionsPage2(11, true);
+    sent();
+    QSlider *volume = form->strip().sldVolume;
+    QTest::keyClick(volume, Qt::Key_Down);
+    QTest::mouseRelease(volume, Qt::LeftButton, {}, QPoint(5, 5));
+    sent();
+    EXPECT_EQ(sim.text(16, 5, 5),
+              ConvertVolToString(lmaEngine().ChannelAudio[10].Volume).leftJustified(5));
     EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
 }
