@@ -3,6 +3,9 @@
 #include "audio/RenderFixture.h"
 
 #include "ldpanel/ld1/Ld1Panel.h"
+#include "ldpanel/ld1/Ld1Text.h"
+
+#include "language/LanguageLayer.h"
 
 #include "platform/serial/SerialPort.h"
 #include "presets/SceneMemory.h"
@@ -54,6 +57,7 @@ protected:
     void SetUp() override
     {
         EngineRender::SetUp();
+        setLanguage("english");
         resetSceneMemory();
         ASSERT_TRUE(pty.ok());
         port = serial::makePort();
@@ -64,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        setLanguage("english");
         panel.setPort(nullptr);
         port.reset();
         EngineRender::TearDown();
@@ -84,6 +89,18 @@ protected:
         list.ListIndex = 0;
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
         globals().ChannelLoaded[std::size_t(c)] = true;
+    }
+    // The panel's texts in the language, through the translation as the program loads it.
+    void setLanguage(const char *language)
+    {
+        globals().Language = QLatin1String(language);
+        languageLayer().loadTranslation(QLatin1String(language));
+    }
+    // A blank panel, so what a draw leaves is all there is.
+    void clearPanel()
+    {
+        panel.output().DM500SendString(QByteArray(1, ld1::kClearScreen));
+        sent();
     }
     // What the panel was sent since the last call, decoded into the simulator.
     QByteArray sent(int waitMs = 200) { return sim.pump(pty, waitMs); }

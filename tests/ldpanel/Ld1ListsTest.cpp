@@ -1,10 +1,7 @@
 #include "Ld1Fixture.h"
 
-#include "ldpanel/ld1/Ld1Text.h"
-
 #include "core/Helpers.h"
 #include "core/RemoteFileBrowser.h"
-#include "language/LanguageLayer.h"
 #include "platform/ui/ScriptedUi.h"
 
 #include <QDir>
@@ -22,7 +19,6 @@ protected:
     void SetUp() override
     {
         Ld1Screen::SetUp();
-        setLanguage("english");
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sounds")));
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lists")));
         sounds = dir.filePath(QStringLiteral("sounds"));
@@ -31,22 +27,6 @@ protected:
         settingsStore().setText(SettingKey::DefaultPlayListDir, lists);
         settingsStore().setNumber(SettingKey::DM500Size, 3);
         panel.DM500InitDisplayMode();
-        sent();
-    }
-    void TearDown() override
-    {
-        setLanguage("english");
-        Ld1Screen::TearDown();
-    }
-    void setLanguage(const char *language)
-    {
-        globals().Language = QLatin1String(language);
-        languageLayer().loadTranslation(QLatin1String(language));
-    }
-    // A blank panel, so what a draw leaves is all there is.
-    void clearPanel()
-    {
-        panel.output().DM500SendString(QByteArray(1, ld1::kClearScreen));
         sent();
     }
     static void touch(const QString &folder, const QString &name)

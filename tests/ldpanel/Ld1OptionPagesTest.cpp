@@ -1,8 +1,5 @@
 #include "Ld1Fixture.h"
 
-#include "ldpanel/ld1/Ld1Text.h"
-
-#include "language/LanguageLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,26 +7,6 @@
 class Ld1OptionPages : public Ld1Screen
 {
 protected:
-    void SetUp() override
-    {
-        Ld1Screen::SetUp();
-        setLanguage("english");
-    }
-    void TearDown() override
-    {
-        setLanguage("english");
-        Ld1Screen::TearDown();
-    }
-    void setLanguage(const char *language)
-    {
-        globals().Language = QLatin1String(language);
-        languageLayer().loadTranslation(QLatin1String(language));
-    }
-    void clearPanel()
-    {
-        panel.output().DM500SendString(QByteArray(1, ld1::kClearScreen));
-        sent();
-    }
     QString row(int r) const { return sim.rowText(r); }
     static QString golden(const QString &left, const QString &right = QString())
     {
