@@ -7,14 +7,16 @@ function(lumora_library layer)
     target_link_libraries(lumora_${layer} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>] [EXCLUDE <regex>]): one test
-# executable built from every .cpp below the calling folder but those whose path matches EXCLUDE
-# (a test tool with its own target), each GoogleTest case registered with CTest under the
-# label. Cases whose names match REAL_DEVICE play through a real sound server with helper
-# processes; they carry the label `realdevice` too, which the ThreadSanitizer run leaves out
-# (it cannot follow the helpers and sees races that are none).
+# lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>] [JACK_PORTS <regex>]
+# [EXCLUDE <regex>]): one test executable built from every .cpp below the calling folder but
+# those whose path matches EXCLUDE (a test tool with its own target), each GoogleTest case
+# registered with CTest under the label. Cases whose names match REAL_DEVICE play through a
+# real sound server with helper processes; they carry the label `realdevice` too, which the
+# ThreadSanitizer run leaves out (it cannot follow the helpers and sees races that are none).
+# Cases whose names match JACK_PORTS make and connect MIDI ports on the shared JACK server: they
+# run one at a time, so no case's ports come and go while another picks its port.
 function(lumora_tests name)
-    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE;EXCLUDE" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE;JACK_PORTS;EXCLUDE" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -26,16 +28,22 @@ function(lumora_tests name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
-    if(ARG_REAL_DEVICE)
+    if(ARG_REAL_DEVICE OR ARG_JACK_PORTS)
         # Runs in CTest after the discovered cases are known (a label list cannot pass through
         # the discovery's properties).
         set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-        file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)
-  if(test MATCHES [==[${ARG_REAL_DEVICE}]==])
+        file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)\n")
+        if(ARG_REAL_DEVICE)
+            file(APPEND ${script} "  if(test MATCHES [==[${ARG_REAL_DEVICE}]==])
     set_tests_properties(\${test} PROPERTIES LABELS \"${ARG_LABEL};realdevice\")
-  endif()
-endforeach()
-")
+  endif()\n")
+        endif()
+        if(ARG_JACK_PORTS)
+            file(APPEND ${script} "  if(test MATCHES [==[${ARG_JACK_PORTS}]==])
+    set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK jack_midi_ports)
+  endif()\n")
+        endif()
+        file(APPEND ${script} "endforeach()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endif()
 endfunction()

@@ -123,6 +123,16 @@ public:
         return slot.get();
     }
 
+    // Whether a number of a system's list names the entry's port now.
+    bool stillNames(Rt *rt, unsigned index, const PortEntry &entry)
+    {
+        try {
+            return rt->getPortName(index) == entry.fullName;
+        } catch (const RtMidiError &) {
+            return false;
+        }
+    }
+
     // Closes a system's client: for JACK this waits for a running cycle to end, so no callback
     // reaches what the caller frees next. The next listing makes a new one.
     void drop(RtMidi::Api api)
@@ -168,17 +178,46 @@ private:
     std::unique_ptr<Rt> m_jack;
 };
 
+QString failureText(const std::string &error, const char *fallback)
+{
+    return error.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(error);
+}
+
+// RtMidi opens by number. When other programs' ports come and go meanwhile, the number can
+// name another port: the open then fails, or it quietly connects the wrong port. An open
+// counts only when the number still names the chosen port afterwards; else the port is
+// looked up again and the open tried anew.
+template<typename Rt, typename Open, typename Undo>
+QString openByName(Endpoints<Rt> &ends, const PortEntry &entry, Rt *&opened, Open open,
+                   Undo undo, const char *gone, const char *failure)
+{
+    std::string error;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        unsigned rtIndex = 0;
+        Rt *rt = ends.find(entry, rtIndex);
+        if (!rt)
+            return QString::fromLatin1(gone);
+        ends.takeError();
+        if (const QString thrown = open(rt, rtIndex); !thrown.isEmpty())
+            return thrown;
+        // A port that registered but could not be connected is no open device either.
+        error = ends.takeError();
+        if (rt->isPortOpen() && error.empty() && ends.stillNames(rt, rtIndex, entry)) {
+            opened = rt;
+            return {};
+        }
+        rt->closePort();
+        undo(rt);
+    }
+    return failureText(error, failure);
+}
+
 QStringList names(const std::vector<PortEntry> &entries)
 {
     QStringList list;
     for (const PortEntry &e : entries)
         list << e.shownName;
     return list;
-}
-
-QString failureText(const std::string &error, const char *fallback)
-{
-    return error.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(error);
 }
 
 void receive(double, std::vector<unsigned char> *message, void *user)
@@ -205,34 +244,24 @@ public:
         close();
         if (index < 0 || index >= int(m_entries.size()))
             return QStringLiteral("No such MIDI input");
-        // RtMidi opens by number; when other programs' ports come and go meanwhile, the
-        // number names another port and the open fails: it is looked up again.
-        std::string error;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            unsigned rtIndex = 0;
-            RtMidiIn *rt = m_ends.find(m_entries[index], rtIndex);
-            if (!rt)
-                return QStringLiteral("The MIDI input is no longer present");
-            m_ends.takeError();
-            try {
-                rt->ignoreTypes(true, false, true);
-                rt->setCallback(receive, &sink);
-                rt->openPort(rtIndex, "MIDI In");
-            } catch (const RtMidiError &e) {
-                rt->cancelCallback();
-                return QString::fromStdString(e.getMessage());
-            }
-            // A port that registered but could not be connected is no open device either.
-            error = m_ends.takeError();
-            if (rt->isPortOpen() && error.empty()) {
-                m_open = rt;
-                m_openEntry = m_entries[index];
-                return {};
-            }
-            rt->closePort();
-            rt->cancelCallback();
-        }
-        return failureText(error, "The MIDI input could not be opened");
+        const QString failed = openByName(
+            m_ends, m_entries[index], m_open,
+            [&](RtMidiIn *rt, unsigned rtIndex) {
+                try {
+                    rt->ignoreTypes(true, false, true);
+                    rt->setCallback(receive, &sink);
+                    rt->openPort(rtIndex, "MIDI In");
+                } catch (const RtMidiError &e) {
+                    rt->cancelCallback();
+                    return QString::fromStdString(e.getMessage());
+                }
+                return QString();
+            },
+            [](RtMidiIn *rt) { rt->cancelCallback(); }, "The MIDI input is no longer present",
+            "The MIDI input could not be opened");
+        if (m_open)
+            m_openEntry = m_entries[index];
+        return failed;
     }
 
     void close() override
@@ -281,27 +310,21 @@ public:
         close();
         if (index < 0 || index >= int(m_entries.size()))
             return QStringLiteral("No such MIDI output");
-        std::string error;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            unsigned rtIndex = 0;
-            RtMidiOut *rt = m_ends.find(m_entries[index], rtIndex);
-            if (!rt)
-                return QStringLiteral("The MIDI output is no longer present");
-            m_ends.takeError();
-            try {
-                rt->openPort(rtIndex, "MIDI Out");
-            } catch (const RtMidiError &e) {
-                return QString::fromStdString(e.getMessage());
-            }
-            error = m_ends.takeError();
-            if (rt->isPortOpen() && error.empty()) {
-                m_open = rt;
-                m_openEntry = m_entries[index];
-                return {};
-            }
-            rt->closePort();
-        }
-        return failureText(error, "The MIDI output could not be opened");
+        const QString failed = openByName(
+            m_ends, m_entries[index], m_open,
+            [](RtMidiOut *rt, unsigned rtIndex) {
+                try {
+                    rt->openPort(rtIndex, "MIDI Out");
+                } catch (const RtMidiError &e) {
+                    return QString::fromStdString(e.getMessage());
+                }
+                return QString();
+            },
+            [](RtMidiOut *) {}, "The MIDI output is no longer present",
+            "The MIDI output could not be opened");
+        if (m_open)
+            m_openEntry = m_entries[index];
+        return failed;
     }
 
     void close() override
