@@ -4,6 +4,7 @@
 #include "platform/audiolib/SoundServer.h"
 
 #include <alsa/asoundlib.h>
+#include <pa_linux_alsa.h>
 #include <portaudio.h>
 
 #include <array>
@@ -138,6 +139,10 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     if (rc != paNoError)
         return {ErrorCode::Driver, paText(rc)};
     Pa_SetStreamFinishedCallback(stream, finished);
+    // A busy machine must not starve the mixing thread: where the system allows it, the
+    // callback runs at real-time priority (refused quietly otherwise).
+    if (api && api->type == paALSA)
+        PaAlsa_EnableRealtimeScheduling(stream, 1);
     m_stream = stream;
     if ((rc = Pa_StartStream(stream)) != paNoError) {
         close();
