@@ -301,7 +301,7 @@ void refreshDisplayPanel(int channel, std::optional<PlayMode> mode)
 void refreshRemotePanels(int channel, std::optional<PlayMode> mode)
 {
     CHECK_OR(channel >= 0 && channel < kChannelCount, return);
-    if (globals().ComMode == QLatin1String("LR-1"))
+    if (globals().ComMode == QLatin1String("LR-1") || globals().ComMode == QLatin1String("LR-2"))
         seams().panels().channelChanged(channel);
     if (settingsStore().flag(SettingKey::DM500Enabled))
         refreshDisplayPanel(channel, mode);

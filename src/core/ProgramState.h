@@ -163,6 +163,9 @@ struct ProgramState
     // Milliseconds the LR-1 panel's keys stay ignored; the send queue's tick counts it down.
     float EA9710KeyLockTime = 0;
     int EA408Screen = 0;
+    // The LR-2 panel's channel 1 to 8 of the last matrix play key, 0 none: its release code
+    // names no key.
+    int EA408PressedChannel = 0;
     int DM500Screen = 0;
     long XKeysProductID = 0;   // 0 = no keypad found
     bool XKeysActive = false;

@@ -277,7 +277,8 @@ public:
     virtual void EA9710GetSoundOptions() {}
     virtual void EA9710DrawSceneList() {}
     virtual void EA9710SetTextTopLine(long /*line*/) {}
-    virtual void EA408DrawPresetListFrame(int /*row*/) {}
+    // keepQueue 0: what still waits in the send queue is dropped first.
+    virtual void EA408DrawPresetListFrame(int /*keepQueue*/) {}
     // A linked script text was loaded: the text reader's lines are rebuilt from the script
     // reader's text, shown under textName.
     virtual void EA9710TextReaderLoad(const QString & /*textName*/) {}

@@ -4,6 +4,10 @@
 #include "panels/lr1/Lr1Keys.h"
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr1/Lr1Page.h"
+#include "panels/lr2/EA408Display.h"
+#include "panels/lr2/Lr2Keys.h"
+#include "panels/lr2/Lr2MainScreen.h"
+#include "panels/lr2/Lr2Page.h"
 
 #include "core/ProgramState.h"
 
@@ -14,6 +18,8 @@ void RemotePanels::remotePanelChosen(bool portOpen)
     if (comModeIs("LR-1") && portOpen) {
         if (serial::Port *port = seams().mainWindow().remotePort())
             lr1::EA9710Start(*port);
+    } else if (comModeIs("LR-2")) {
+        lr2::EA408Start(portOpen);
     }
 }
 
@@ -94,6 +100,10 @@ int RemotePanels::EA9710SelectedChannel() const
 
 void RemotePanels::channelChanged(int channel)
 {
+    if (comModeIs("LR-2")) {
+        lr2::drawChannelLine(channel);
+        return;
+    }
     // The main screen's columns; the hotkey screen draws its own cells.
     if (!comModeIs("LR-1") || globals().EA9710Screen != 1 || channel < 0 || channel >= 8)
         return;
@@ -125,10 +135,52 @@ void RemotePanels::EA9710DrawSceneList()
     lr1::EA9710DrawSceneList();
 }
 
+void RemotePanels::EA408DrawSoundLine(const QString &name, int oneBased, bool playing)
+{
+    lr2::EA408DrawSoundLine(name, oneBased, playing);
+}
+
+void RemotePanels::EA408DrawSoundTime(const QString &text, int oneBased)
+{
+    lr2::EA408DrawSoundTime(text, oneBased);
+}
+
+void RemotePanels::EA408RedrawScreen()
+{
+    lr2::EA408RedrawScreen();
+}
+
+void RemotePanels::EA408ShowMessage(const QString &text, int delay)
+{
+    lr2::EA408ShowMessage(text, delay);
+}
+
+void RemotePanels::EA408DrawPresetListFrame(int keepQueue)
+{
+    lr2::EA408DrawPresetListFrame(keepQueue != 0);
+}
+
+void RemotePanels::EA408_LetterMessages(const QString &received)
+{
+    lr2::EA408_LetterMessages(received);
+}
+
+void RemotePanels::EA408_Messages(const QString &received)
+{
+    lr2::EA408_Messages(received);
+}
+
+void RemotePanels::EA408KeyRelease(const QString &received)
+{
+    lr2::EA408KeyRelease(received);
+}
+
 void installPanels(bool install)
 {
     static RemotePanels panels;
     seams().install(install ? &panels : nullptr);
-    if (install)
+    if (install) {
         addLr1Page();
+        addLr2Page();
+    }
 }

@@ -3,7 +3,7 @@
 #include "core/Seams.h"
 
 // The serial panels' side of the seam: the core, the engine, the presets and the main window
-// reach the LR-1 panel through it. Calls of screens not built yet keep their defaults.
+// reach the LR-1 and LR-2 panels through it. Calls of screens not built yet keep their defaults.
 // UI thread only.
 class RemotePanels : public PanelsSeam
 {
@@ -29,6 +29,14 @@ public:
     void EA9710ClearSelection() override;
     void EA9710GetSoundOptions() override;
     void EA9710DrawSceneList() override;
+    void EA408DrawSoundLine(const QString &name, int oneBased, bool playing) override;
+    void EA408DrawSoundTime(const QString &text, int oneBased) override;
+    void EA408RedrawScreen() override;
+    void EA408ShowMessage(const QString &text, int delay) override;
+    void EA408DrawPresetListFrame(int keepQueue) override;
+    void EA408_LetterMessages(const QString &received) override;
+    void EA408_Messages(const QString &received) override;
+    void EA408KeyRelease(const QString &received) override;
 };
 
 // Installs the panels' seam and their frames on the Options pages (before the dialog is

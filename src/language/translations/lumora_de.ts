@@ -658,6 +658,13 @@
     </message>
 </context>
 <context>
+    <name>Lr2Page</name>
+    <message>
+        <source>Sound quick select</source>
+        <translation>Sound Schnellauswahl</translation>
+    </message>
+</context>
+<context>
     <name>MTCCues</name>
     <message>
         <source>&amp;Close</source>

@@ -1,28 +1,8 @@
 #include "panels/lr1/Lr1Commands.h"
 
-#include "core/ComQueue.h"
-#include "platform/richtext/Windows1252.h"
-
-#include <QList>
-
 namespace lr1 {
 
 namespace {
-
-struct Replacement
-{
-    char16_t character;
-    unsigned char byte;
-};
-
-// The panel's own code points for the letters its font has; "§" and "´" become the nearest
-// signs it shows.
-constexpr Replacement kDisplayCharset[] = {
-    {u'Ä', 142}, {u'Ö', 153}, {u'Ü', 154}, {u'ä', 132}, {u'ö', 148}, {u'ü', 129},
-    {u'§', 36},  {u'´', 39},  {u'ß', 225}, {u'é', 130}, {u'â', 131}, {u'à', 133},
-    {u'ç', 135}, {u'ê', 136}, {u'è', 138}, {u'ô', 147}, {u'ò', 149}, {u'û', 150},
-    {u'ù', 151}, {u'á', 160}, {u'ó', 162}, {u'ú', 163},
-};
 
 QByteArray number(int value)
 {
@@ -33,28 +13,12 @@ QByteArray number(int value)
 
 QByteArray EA9710ConvertToDisplayCharset(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        const Replacement *hit = nullptr;
-        for (const Replacement &r : kDisplayCharset) {
-            if (r.character == c) {
-                hit = &r;
-                break;
-            }
-        }
-        if (hit)
-            bytes.append(char(hit->byte));
-        else
-            bytes.append(char(windows1252Byte(c).value_or('?')));
-    }
-    return bytes;
+    return panels::convertToDisplayCharset(text, panels::Signs::Ascii);
 }
 
 void send(const QByteArray &command, int delay)
 {
-    // The queue holds one character per byte: Latin-1 maps the 256 byte values one to one.
-    AddToComQueue(QString::fromLatin1(command + '\r'), std::int16_t(delay));
+    panels::queueBytes(command + '\r', delay);
 }
 
 QByteArray controller(const QByteArray &text)
@@ -106,13 +70,6 @@ QByteArray drawMode(int mode)
 QByteArray textMode(int mode)
 {
     return "M" + number(mode);
-}
-
-QByteArray fitField(const QByteArray &bytes, int width)
-{
-    if (bytes.size() > width)
-        return bytes.left(width - 1) + '~';
-    return bytes + QByteArray(width - bytes.size(), ' ');
 }
 
 } // namespace lr1

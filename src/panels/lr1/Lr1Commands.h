@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panels/PanelText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,8 +11,7 @@
 // the program's fixed English texts go as they are. UI thread only.
 namespace lr1 {
 
-// The panels' one text encoder: the 22 letters and signs the panel shows at its own code
-// points, every other character as its Windows-1252 byte, "?" where that has none.
+// The panels' encoder with "§" and "´" as "$" and "'".
 QByteArray EA9710ConvertToDisplayCharset(const QString &text);
 
 // Queues command + CR with the pause (ms) that follows it on the wire.
@@ -31,8 +32,6 @@ QByteArray lineWidth(int w, int h);          // "Q"
 QByteArray drawMode(int mode);               // "V"
 QByteArray textMode(int mode);               // "M"
 
-// A text fitted to a field of width bytes: shorter ones padded with blanks, longer ones cut
-// to width - 1 followed by "~".
-QByteArray fitField(const QByteArray &bytes, int width);
+using panels::fitField;
 
 } // namespace lr1

@@ -2,13 +2,7 @@
 
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace lr1sim {
 
@@ -173,50 +167,14 @@ QVector<Area> Screen::within(char kind, int xFrom, int xTo) const
 
 Simulator::Simulator()
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (m_master < 0)
-        return;
-    if (grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        ::close(m_master);
-        m_master = -1;
-        return;
-    }
-    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-    // Raw bytes both ways, as on a serial line.
-    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
-    if (slave >= 0) {
-        termios tio{};
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-        ::close(slave);
-    }
-    m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &Simulator::readAvailable);
+    connect(&m_line, &PtyLine::received, this, &Simulator::decode);
+    connect(&m_line, &PtyLine::failed, this, [this](const QString &why) { errors << why; });
 }
 
-Simulator::~Simulator()
+void Simulator::decode(const QByteArray &bytes)
 {
-    closeMaster();
-}
-
-void Simulator::readAvailable()
-{
-    if (m_master < 0)
-        return;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-        if (n <= 0) {
-            // Nobody holds the other end (the program closed its port): stop listening until
-            // it opens again, else the notifier fires without end.
-            if (n == 0 || errno == EIO)
-                m_notifier->setEnabled(false);
-            break;
-        }
-        bytesReceived += n;
-        m_partial.append(buffer, n);
-    }
+    bytesReceived += bytes.size();
+    m_partial.append(bytes);
     int end;
     while ((end = m_partial.indexOf('\r')) >= 0) {
         const QByteArray line = m_partial.left(end);
@@ -226,33 +184,6 @@ void Simulator::readAvailable()
             errors << why;
         lines << line;
         emit lineDecoded(line);
-    }
-}
-
-void Simulator::listen()
-{
-    if (m_notifier)
-        m_notifier->setEnabled(true);
-}
-
-void Simulator::sendBytes(const QByteArray &bytes)
-{
-    if (m_master < 0)
-        return;
-    listen();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, bytes.size() - done);
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        // The line is full until the program reads: wait for room rather than drop keys.
-        pollfd pfd{m_master, POLLOUT, 0};
-        if (n < 0 && errno == EAGAIN && ::poll(&pfd, 1, 2000) > 0)
-            continue;
-        errors << QStringLiteral("%1 key bytes could not be sent").arg(bytes.size() - done);
-        break;
     }
 }
 
@@ -267,29 +198,6 @@ void Simulator::releaseAll()
 {
     const char report[] = {char(109), 0};
     sendBytes(QByteArray(report, 2));
-}
-
-void Simulator::closeMaster()
-{
-    m_notifier.reset();
-    if (m_master >= 0)
-        ::close(m_master);
-    m_master = -1;
-}
-
-QString describe(const QByteArray &line)
-{
-    QString out;
-    for (const char ch : line) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b == 27)
-            out += QStringLiteral("<ESC>");
-        else if (b >= 32 && b < 127)
-            out += QChar(b);
-        else
-            out += QStringLiteral("<%1>").arg(b);
-    }
-    return out;
 }
 
 } // namespace lr1sim

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "PtyLine.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
 #include <QPair>
-#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -66,24 +67,23 @@ class Simulator final : public QObject
     Q_OBJECT
 public:
     Simulator();
-    ~Simulator() override;
-    bool ok() const { return m_master >= 0; }
-    QString slavePath() const { return m_slavePath; }
+    bool ok() const { return m_line.ok(); }
+    QString slavePath() const { return m_line.slavePath(); }
 
     // The panel's clear-to-send line as a port reports it.
     bool clearToSend = true;
 
     // Key report bytes: pressKey(n) sends n, 0; releaseAll() sends 109, 0.
-    void sendBytes(const QByteArray &bytes);
+    void sendBytes(const QByteArray &bytes) { m_line.sendBytes(bytes); }
     void pressKey(int key);
     void releaseAll();
     // The panel is unplugged: the far end closes.
-    void closeMaster();
+    void closeMaster() { m_line.closeMaster(); }
 
     // Decodes what has arrived so far (the event loop does it too).
-    void readAvailable();
+    void readAvailable() { m_line.readAvailable(); }
     // Listens again after the program closed its end (it may open it again).
-    void listen();
+    void listen() { m_line.listen(); }
 
     Screen screen;
     QVector<QByteArray> lines;   // every decoded line in order
@@ -94,13 +94,16 @@ signals:
     void lineDecoded(const QByteArray &line);
 
 private:
-    int m_master = -1;
-    QString m_slavePath;
+    void decode(const QByteArray &bytes);
+
+    PtyLine m_line;
     QByteArray m_partial;
-    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 // A readable form of one line (controller and exit commands named, text bytes escaped).
-QString describe(const QByteArray &line);
+inline QString describe(const QByteArray &line)
+{
+    return describeBytes(line);
+}
 
 } // namespace lr1sim
