@@ -10,16 +10,25 @@
 //   lr1_redraw_panel_ms   from the redraw's call until the simulator holds all of it
 //   lr1_redraw_queue_us   UI-thread time of queueing the redraw, the median of 200
 //   com_tick_max_us       the longest tick of the send queue while it drained the redraws
+// Then the LR-2 panel on a line of its own:
+//   lr2_key_to_play_us    matrix code 57 into the pseudo-terminal until PlayButtonDown, the
+//                         median of 200 (goal: under 5,000); `_letter` the same for "A"
+//   lr2_redraw_entries    queue entries of the preset frame and the whole main screen after it
+//                         (eight sounds, three presets, two channels playing), with their
+//                         lr2_redraw_bytes and lr2_redraw_wire_ms at 9600 baud, 10 bits a byte;
+//                         `_frame` the same for the preset frame alone
 #include "BenchStage.h"
 #include "BenchTone.h"
 #include "KeyToPlay.h"
 
 #include "Lr1Simulator.h"
+#include "Lr2Simulator.h"
 
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePanels.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1MainScreen.h"
+#include "panels/lr2/Lr2MainScreen.h"
 
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
@@ -169,6 +178,66 @@ int main(int argc, char *argv[])
     std::printf("com_tick_max_us: %.0f\n", tickMaxUs);
     if (!sim.errors.isEmpty())
         std::fprintf(stderr, "bench_panels: %s\n", qPrintable(sim.errors.first()));
+
+    // The LR-2, switched on as the remote page does it.
+    lr2sim::Simulator sim2;
+    store.setFlag(SettingKey::EnableCom, false);
+    store.setText(SettingKey::ComMode, QStringLiteral("LR-2"));
+    store.setText(SettingKey::ComPort, sim2.slavePath());
+    store.setFlag(SettingKey::EnableCom, true);
+    if (!sim2.ok() || !com1->isOpen() || !waitFor(queueEmpty, 10000)) {
+        std::fprintf(stderr, "bench_panels: the LR-2 panel did not start\n");
+        return 1;
+    }
+    const struct
+    {
+        const char *name;
+        char key;
+    } lr2Keys[] = {{"lr2_key_to_play_us", char(57)}, {"lr2_key_to_play_us_letter", 'A'}};
+    for (const auto &k : lr2Keys) {
+        const std::vector<double> times = keyToPlayMicros(
+            "bench_panels", 200, 38, [&] { sim2.sendBytes(QByteArray(1, k.key)); },
+            [&] {
+                SoundStopImmediate(0);
+                waitFor(queueEmpty, 2000);
+            });
+        if (times.empty())
+            return 1;
+        std::printf("%s: %.0f\n", k.name, times[times.size() / 2]);
+    }
+    const auto sent = [&](const std::function<void()> &draw) {
+        waitFor(queueEmpty, 10000);
+        com1->waitForWritten(1000);
+        sim2.readAvailable();
+        sim2.wire.clear();
+        comTimer->stop();
+        draw();
+        const ComQueueState &q = globals().comQueue;
+        const int queued =
+            (q.ComQueueIn - q.ComQueueOut + ComQueueState::kRing) % ComQueueState::kRing;
+        comTimer->start(10);
+        waitFor(queueEmpty, 10000);
+        com1->waitForWritten(1000);
+        waitFor([&] { sim2.readAvailable(); return !sim2.wire.isEmpty(); }, 1000);
+        sim2.readAvailable();
+        return std::pair{queued, sim2.wire.size()};
+    };
+    PlayButtonDown(1);
+    PlayButtonDown(4);
+    const auto [frameEntries, frameBytes] = sent([] { lr2::EA408DrawPresetListFrame(true); });
+    const auto [fullEntries, fullBytes] = sent([] {
+        lr2::EA408DrawPresetListFrame(true);
+        lr2::EA408RedrawScreen();
+    });
+    const auto wireMs = [](qsizetype n) { return double(n) * 10.0 / 9600.0 * 1000.0; };
+    std::printf("lr2_redraw_entries_frame: %d\n", frameEntries);
+    std::printf("lr2_redraw_bytes_frame: %lld\n", static_cast<long long>(frameBytes));
+    std::printf("lr2_redraw_wire_ms_frame: %.0f\n", wireMs(frameBytes));
+    std::printf("lr2_redraw_entries: %d\n", fullEntries);
+    std::printf("lr2_redraw_bytes: %lld\n", static_cast<long long>(fullBytes));
+    std::printf("lr2_redraw_wire_ms: %.0f\n", wireMs(fullBytes));
+    if (!sim2.errors().isEmpty())
+        std::fprintf(stderr, "bench_panels: %s\n", qPrintable(sim2.errors().first()));
     com1->close();
     installPanels(false);
     return 0;

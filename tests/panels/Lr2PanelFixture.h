@@ -125,7 +125,8 @@ protected:
     // A sound in the channel's list, selected and loaded.
     void loadSound(int c, const QString &name, int seconds = 4)
     {
-        const QString path = writeWav(file(name + QStringLiteral(".wav")), 2, seconds * kRate, 4000);
+        const QString path =
+            writeWav(file(name + QStringLiteral(".wav")), 2, seconds * kRate, 4000);
         setRows(c, {path});
         pick(c, 0);
         ASSERT_TRUE(globals().ChannelLoaded[c]);

@@ -132,6 +132,30 @@ TEST_F(Lr2Panel, AMasterClosedDuringTheSplashLeavesTheProgramRunningAndANewLineS
     EXPECT_EQ(s.text(8), blanks(26) + "\xC0" + QByteArray(12, '\xC4') + "\xD9");
 }
 
+TEST_F(Lr2Panel, AStopKeyIsTheOperatorsStopSoAJumpingChannelDoesNotStartItsNextSound)
+{
+    QStringList paths;
+    for (const char *name : {"first", "second"})
+        paths << writeWav(file(QString::fromLatin1(name) + ".wav"), 2, 4 * kRate, 4000);
+    setRows(0, paths);
+    pick(0, 0);
+    setPlayMode(0, PlayMode::Jump, true);
+    setPlayMode(0, PlayMode::Autostart, true);
+    start();
+    ASSERT_TRUE(drawn());
+    for (const QByteArray &stop : {QByteArray("a"), QByteArray("\x3A")}) {
+        sim->sendBytes("A");
+        settle();
+        ASSERT_TRUE(LMA__Channel_IsPlaying(0));
+        const int playing = channelModel().lstSoundlist[0].ListIndex;
+        sim->sendBytes(stop);
+        settle();
+        EXPECT_FALSE(LMA__Channel_IsPlaying(0)) << stop.toStdString();
+        // It jumped on to the next sound, which waits for its play key.
+        EXPECT_EQ(channelModel().lstSoundlist[0].ListIndex, 1 - playing);
+    }
+}
+
 TEST_F(Lr2Keys, BothCodeSetsGiveEachOfThe32KeysTheSameAction)
 {
     struct Outcome

@@ -108,7 +108,9 @@ TEST(Lr2Text, TheSixRowWindowKeepsTheSelectionInItsFourthRow)
 
 TEST_F(Lr2Screen, ANameFieldIsAlwaysSentAtItsFullWidthWithTheGroupsInFront)
 {
-    const QString n17(17, QLatin1Char('a')), n18(18, QLatin1Char('b')), n19(19, QLatin1Char('c'));
+    const QString n17(17, QLatin1Char('a'));
+    const QString n18(18, QLatin1Char('b'));
+    const QString n19(19, QLatin1Char('c'));
     // A longer name first: its "~" must not stay behind a shorter one.
     const struct
     {
@@ -198,7 +200,8 @@ TEST_F(Lr2Screen, TheSoundListShowsItsWindowInTheLr1LettersAndFrameBytesGoAsThey
     const QByteArray bytes = queued.takeBytes();
     EXPECT_FALSE(bytes.contains('\x8E'));   // a frame's line is no "Ä"
     const lr2sim::Screen &s = queued.screen;
-    EXPECT_EQ(s.text(1, 1, 26), " \xDA\xC4\xC4\xC4\xC4\xC4 Sound List \xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(s.text(1, 1, 26),
+              " \xDA" + QByteArray(5, '\xC4') + " Sound List " + QByteArray(6, '\xC4') + "\xBF");
     EXPECT_EQ(s.text(8, 1, 25), " \xC0" + QByteArray(23, '\xC4'));
     EXPECT_EQ(s.text(2, 1, 2), "2\xB4");
     EXPECT_EQ(s.text(2, 3, 25), blanks(23));

@@ -129,7 +129,8 @@ void upDownOnChannels(bool down)
         if (g.EA408Screen == kSoundListScreen)
             backToMainScreen();
         // 0 is no mark: the values run round 0, 1, ..., 8.
-        s.EA408QuickSoundSelect = (s.EA408QuickSoundSelect + (down ? 1 : kChannels)) % (kChannels + 1);
+        const int step = down ? 1 : kChannels;
+        s.EA408QuickSoundSelect = (s.EA408QuickSoundSelect + step) % (kChannels + 1);
         EA408DrawPlayMarks();
         return;
     }
