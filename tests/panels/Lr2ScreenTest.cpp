@@ -13,38 +13,6 @@ using namespace lr2;
 
 namespace {
 
-// The LR-2 remote chosen with its port closed: the panel's state takes its start values and
-// its drawing goes to the send queue, which the tests take and decode.
-class Lr2Screen : public Lr2Panel
-{
-protected:
-    void SetUp() override
-    {
-        Lr2Panel::SetUp();
-        settingsStore().setText(SettingKey::ComMode, QStringLiteral("LR-2"));
-        globals().EA408Screen = kMainScreen;
-        presets({}, -1);
-        queued.take();
-    }
-    // The channel's sounds by name, the first selected and loaded.
-    void sounds(int c, const QStringList &names)
-    {
-        QStringList paths;
-        for (const QString &n : names)
-            paths << writeWav(file(n + QStringLiteral(".wav")), 2, kRate, 4000);
-        setRows(c, paths);
-        pick(c, 0);
-    }
-    void presets(const QStringList &names, int selected)
-    {
-        PresetList &list = sceneMemory().lbx_SceneMemory;
-        list.items = names;
-        list.ListIndex = selected;
-    }
-
-    QueuedLr2 queued;
-};
-
 QByteArray blanks(int n)
 {
     return QByteArray(n, ' ');

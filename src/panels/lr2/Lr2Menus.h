@@ -1,8 +1,7 @@
 #pragma once
 
-// The LR-2 option table, function menu and file browser, and the actions behind them. The
-// keys already move their cursors; until these screens exist they draw and change nothing.
-// UI thread only.
+// The LR-2 option table (screen 2), function menu (screen 3) and file browser (screen 8), and
+// the actions behind them. UI thread only.
 namespace lr2 {
 
 void EA408DrawSoundOptionsScreen();
@@ -11,7 +10,10 @@ void EA408DrawFunctionMenu();
 void EA408DrawMenuCursor(int line);
 // Plus (up) or minus on option 1 to 9 of a channel (index 0 to 7).
 void EA408SoundOptionChange(int option, int channel, bool up);
+// Lines 1 to 3 keep the preset and save the playlist (with a playlist loaded only), line 4
+// opens the file browser.
 void EA408ExecuteFunctionMenu(int line);
+void openFileBrowser();
 // Enter on the file browser, by the pane with the focus.
 void fileBrowserEnter();
 
