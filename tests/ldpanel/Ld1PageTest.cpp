@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -225,10 +226,19 @@ TEST_F(Ld1Page, CaptionsFollowTheLanguage)
         {"chkDM500Progressbar", "Show Progressbar", "Fortschrittsbalken anzeigen"},
         {"chkDM500ShowCountdown", "Show Countdown", "Countdown anzeigen"},
         {"chkDM500SafetyMode", "Safety Mode", "Sicherheitsmodus"},
+        {"optDM500Size_0", "4 Channel Display", "4 Kanal Anzeige"},
         {"optDM500Size_1", "4 Channel Display (with Options)", "4 Kanal Anzeige (mit Options)"},
+        {"optDM500Size_2", "8 Channel Display", "8 Kanal Anzeige"},
         {"optDM500Size_3", "8 Channel Display (with Preset List)",
          "8 Kanal Anzeige (mit Preset Liste)"},
+        {"optDM500Size_4", "16 Channel Display", "16 Kanal Anzeige"},
+        {"optDM500Size_5", "32 Channel Display", "32 Kanal Anzeige"},
+        {"optDM500TimeFormat_0", "Minutes : Seconds", "Minuten : Sekunden"},
         {"optDM500TimeFormat_1", "Hours : Minutes : Seconds", "Stunden : Minuten : Sekunden"},
+    };
+    const Row frames[] = {
+        {"frmDM500DisplayStyle", "Display Style", "Display Darstellung"},
+        {"frmDM500TimeFormat", "Time Format", "Zeit Format"},
     };
     for (const char *language : {"deutsch", "english"}) {
         globals().Language = QLatin1String(language);
@@ -236,6 +246,10 @@ TEST_F(Ld1Page, CaptionsFollowTheLanguage)
         const bool german = QLatin1String(language) == QLatin1String("deutsch");
         for (const Row &r : rows) {
             EXPECT_EQ(control<QAbstractButton>(QLatin1String(r.name))->text(),
+                      QString::fromUtf8(german ? r.german : r.english));
+        }
+        for (const Row &r : frames) {
+            EXPECT_EQ(control<QGroupBox>(QLatin1String(r.name))->title(),
                       QString::fromUtf8(german ? r.german : r.english));
         }
         EXPECT_EQ(control<QLabel>(QStringLiteral("lblDM500Comport"))->text(),
