@@ -1,10 +1,13 @@
 #include "core/RemoteFileBrowser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 QStringList RemoteFileBrowser::drives() const
 {
+    if (!m_driveRoots.isEmpty())
+        return m_driveRoots;
     QStringList roots;
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     for (const QStorageInfo &volume : volumes) {
@@ -18,20 +21,110 @@ QStringList RemoteFileBrowser::drives() const
 void RemoteFileBrowser::lbxRemoteDrive_Change(const QString &drive)
 {
     m_drive = drive;
-    lbxRemoteDir_Change(driveRoot(drive));
+    // A listed drive is a root itself.
+    lbxRemoteDir_Change(drives().contains(drive) ? drive : driveRoot(drive));
+}
+
+void RemoteFileBrowser::setDriveRoots(const QStringList &roots)
+{
+    m_driveRoots = roots;
+}
+
+int RemoteFileBrowser::driveIndex() const
+{
+    return int(drives().indexOf(m_drive));
+}
+
+bool RemoteFileBrowser::setDriveIndex(int index)
+{
+    const QStringList list = drives();
+    if (index < 0 || index >= list.size())
+        return false;
+    lbxRemoteDrive_Change(list[index]);
+    return true;
 }
 
 void RemoteFileBrowser::lbxRemoteDir_Change(const QString &folder)
 {
     m_folder = folder;
     const QDir dir(folder);
+    // An unreadable or vanished folder lists nothing.
     m_subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    const QStringList patterns = m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    m_files = dir.entryList(patterns, QDir::Files, QDir::Name);
-    m_fileIndex = -1;
-    if (m_drive.isEmpty() || !sameDrive(m_drive, folder))
+    // The drive is the listed root that holds the folder, the nearest one.
+    QString root;
+    for (const QString &r : drives()) {
+        const QString withSlash = r.endsWith(QLatin1Char('/')) ? r : r + QLatin1Char('/');
+        if ((folder == r || folder.startsWith(withSlash)) && r.size() > root.size())
+            root = r;
+    }
+    if (!root.isEmpty())
+        m_drive = root;
+    else if (m_drive.isEmpty() || !sameDrive(m_drive, folder))
         m_drive = driveRoot(folder);
+    m_parents.clear();
+    QString up = QDir::cleanPath(folder);
+    const QString top = root.isEmpty() ? QString() : QDir::cleanPath(root);
+    while (!up.isEmpty()) {
+        m_parents << up;
+        if (up == top || QDir(up).isRoot())
+            break;
+        up = QFileInfo(up).path();
+    }
+    m_folderIndex = -1;
+    readFiles(folder);
+}
+
+void RemoteFileBrowser::readFiles(const QString &folder)
+{
+    m_fileFolder = folder;
+    const QStringList patterns = m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    m_files = QDir(folder).entryList(patterns, QDir::Files, QDir::Name);
+    m_fileIndex = -1;
     emit changed();
+}
+
+QString RemoteFileBrowser::folderAt(int index) const
+{
+    if (index < 0)
+        return -index <= m_parents.size() ? m_parents[-index - 1] : QString();
+    if (index >= m_subfolders.size())
+        return {};
+    return QDir(m_folder).filePath(m_subfolders[index]);
+}
+
+bool RemoteFileBrowser::setFolderIndex(int index)
+{
+    if (index < folderFirstIndex() || index >= folderCount())
+        return false;
+    m_folderIndex = index;
+    emit changed();
+    return true;
+}
+
+void RemoteFileBrowser::setFileFolder(const QString &folder)
+{
+    readFiles(folder);
+}
+
+QString RemoteFileBrowser::fileName() const
+{
+    return m_fileIndex >= 0 && m_fileIndex < m_files.size() ? m_files[m_fileIndex] : QString();
+}
+
+std::optional<QString> RemoteFileBrowser::chosenFile() const
+{
+    const QString name = fileName();
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return std::nullopt;
+    const QDir dir(m_fileFolder);
+    if (!dir.entryList(QDir::Files, QDir::Name).contains(name))
+        return std::nullopt;
+    const QFileInfo file(dir.filePath(name));
+    // isFile follows a link: one to a folder or to nothing is refused.
+    if (!file.isFile())
+        return std::nullopt;
+    return file.filePath();
 }
 
 void RemoteFileBrowser::showFolder(const QString &folder, const QString &pattern)

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 #include <optional>
@@ -283,23 +284,21 @@ void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists)
     redrawPanelsForNewPlaylist();
 }
 
-bool Load_Playlist(const QString &Path)
+namespace {
+
+// A file that would break off is found before anything of the running show is touched.
+bool intact(const QString &Path)
 {
-    if (refuseDuringRecall())
-        return false;
-    if (const std::optional<Unreadable> why = unreadable(Path)) {
-        reportUnreadable(*why);
-        return false;
-    }
-    // A file that would break off is found before anything of the running show is touched.
-    {
-        BusyPointer busy;
-        if (!checkPlaylistFile(Path)) {
-            AddDebugMessage(QStringLiteral("Playlist %1 is damaged: the show stays as it was")
-                                .arg(Path));
-            return false;
-        }
-    }
+    BusyPointer busy;
+    if (checkPlaylistFile(Path))
+        return true;
+    AddDebugMessage(QStringLiteral("Playlist %1 is damaged: the show stays as it was").arg(Path));
+    return false;
+}
+
+// The show replaced by the checked file's.
+bool replaceShow(const QString &Path)
+{
     ProgramState &g = globals();
     ViewsSeam &views = seams().views();
     bool loaded = false;
@@ -341,6 +340,47 @@ bool Load_Playlist(const QString &Path)
     showPlaylistInOverview(loaded ? g.PlaylistName : QStringLiteral("---"));
     seams().mediaTools().playlistLoaded();
     return loaded;
+}
+
+} // namespace
+
+bool Load_Playlist(const QString &Path)
+{
+    if (refuseDuringRecall())
+        return false;
+    if (const std::optional<Unreadable> why = unreadable(Path)) {
+        reportUnreadable(*why);
+        return false;
+    }
+    if (!intact(Path))
+        return false;
+    return replaceShow(Path);
+}
+
+PanelLoadResult loadPlaylistFromPanel(const QString &Path)
+{
+    ProgramState &g = globals();
+    // A panel key in the middle of a load or a recall would start another inside it.
+    if (g.SceneRecalling || g.PlaylistLoading)
+        return {PanelLoad::Refused};
+    const int version = FileExists(Path) ? playlistFileVersion(Path) : -1;
+    if (version < 0)
+        return {PanelLoad::MissingOrDamaged};
+    // Refused before the show is touched: the names stay those of the show that is there.
+    if (version == 0) {
+        g.LoadedFileFormat = 1;
+        return {PanelLoad::NotAPlaylist, 1};
+    }
+    if (!intact(Path))
+        return {PanelLoad::MissingOrDamaged};
+    // Nobody stands at the computer: missing sounds are not reported there.
+    g.DisplayLoadFailed = 0;
+    const bool loaded = replaceShow(Path);
+    g.DisplayLoadFailed = settingsStore().flag(SettingKey::DisplayLoadFailed) ? 1 : 0;
+    if (!loaded)
+        return {PanelLoad::MissingOrDamaged};
+    AddToPlaylistList(Path, QFileInfo(Path).fileName());
+    return {PanelLoad::Loaded, g.LoadedFileFormat};
 }
 
 bool Save_Playlist(bool ToKnownPath)

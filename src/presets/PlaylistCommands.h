@@ -21,6 +21,17 @@ void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists);
 // loaded playlist to the recent list themselves.
 bool Load_Playlist(const QString &Path);
 
+// A playlist chosen on a remote panel: the same safe load, told back instead of shown at the
+// computer (no message boxes while it reads), and the file joins the recent list only once it
+// loaded. Refused while a load or a recall runs.
+enum class PanelLoad { Loaded, NotAPlaylist, MissingOrDamaged, Refused };
+struct PanelLoadResult
+{
+    PanelLoad outcome;
+    int version = 0;   // LoadedFileFormat: 1 for a file that names no known version
+};
+PanelLoadResult loadPlaylistFromPanel(const QString &Path);
+
 // Saves the playlist. ToKnownPath: to the playlist that is loaded, without a dialog (with none
 // loaded it asks as "save as" does); otherwise "save as" with the save dialog, where a name
 // without ".lum" gets it appended. The globals and the recent list take the path only after a

@@ -157,6 +157,9 @@ void plusMinus(bool plus)
     case kOptionTable:
         EA408SoundOptionChange(s.EA408OptionColumn, s.EA408OptionRow - 1, plus);
         break;
+    case kFileBrowser:
+        browserPage(plus);
+        break;
     default:
         break;
     }
@@ -178,6 +181,9 @@ void upDown(bool down)
         s.EA408MenuLine = wrapped(s.EA408MenuLine + (down ? 1 : -1), kMenuLines);
         EA408DrawMenuCursor(s.EA408MenuLine);
         break;
+    case kFileBrowser:
+        browserUpDown(down);
+        break;
     default:
         break;
     }
@@ -195,6 +201,12 @@ void leftRight(bool right)
     case kOptionTable:
         s.EA408OptionColumn = wrapped(s.EA408OptionColumn + (right ? 1 : -1), kOptionColumns);
         EA408DrawOptionCursor(s.EA408OptionRow, s.EA408OptionColumn);
+        break;
+    case kFileBrowser:
+        if (right)
+            browserRight();
+        else
+            browserLeft();
         break;
     default:
         break;

@@ -40,19 +40,6 @@ QByteArray digit(int row)
     return QByteArray::number(row);
 }
 
-// The window's rows each at their place in column x; the selected row inverted.
-void putWindowRows(const SixRowWindow &window, int x)
-{
-    for (int i = 0; i < 6; ++i) {
-        const int y = i + 2;
-        if (y == kSelectedRow)
-            put(inverse());
-        put(at(x, y) + window.rows[i]);
-        if (y == kSelectedRow)
-            put(normal());
-    }
-}
-
 // Column x's scroll marks in rows 1 and 8, or the frame's corners where nothing lies beyond.
 void putScrollMarks(const SixRowWindow &window, int x)
 {
@@ -84,18 +71,30 @@ bool channelPlays(int row)
 } // namespace
 
 SixRowWindow sixRowWindow(int selected, int count, int width,
-                          const std::function<QByteArray(int index)> &entry)
+                          const std::function<QByteArray(int index)> &entry, int firstIndex)
 {
     SixRowWindow window;
     for (int i = 0; i < 6; ++i) {
         const int index = selected - 2 + i;
         // The selected entry is always asked for; it is empty when nothing is selected.
-        const bool shown = index == selected || (index >= 0 && index < count);
+        const bool shown = index == selected || (index >= firstIndex && index < count);
         window.rows[i] = panels::fitField(shown ? entry(index) : QByteArray(), width);
     }
     window.moreAbove = selected >= 3;
     window.moreBelow = count > selected + 4;
     return window;
+}
+
+void putWindowRows(const SixRowWindow &window, int x, bool invertSelected)
+{
+    for (int i = 0; i < 6; ++i) {
+        const int y = i + 2;
+        if (y == kSelectedRow && invertSelected)
+            put(inverse());
+        put(at(x, y) + window.rows[i]);
+        if (y == kSelectedRow)
+            put(normal());
+    }
 }
 
 void EA408DrawPresetListFrame(bool keepQueue)

@@ -20,8 +20,12 @@ struct SixRowWindow
     bool moreAbove = false;   // entries above row 2
     bool moreBelow = false;   // entries below row 7
 };
+// Entries from firstIndex on are shown (a folder list's parents stand below 0).
 SixRowWindow sixRowWindow(int selected, int count, int width,
-                          const std::function<QByteArray(int index)> &entry);
+                          const std::function<QByteArray(int index)> &entry, int firstIndex = 0);
+// The window's rows at column x in rows 2 to 7, row 4 inverted when invertSelected; one entry
+// a row, the attributes back to normal after row 4.
+void putWindowRows(const SixRowWindow &window, int x, bool invertSelected = true);
 
 // Screen 1 begins here: the display cleared and the empty preset frame. keepQueue false drops
 // what is still waiting to be sent first.

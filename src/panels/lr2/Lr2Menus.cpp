@@ -237,7 +237,4 @@ void EA408ExecuteFunctionMenu(int line)
     }
 }
 
-void openFileBrowser() {}
-void fileBrowserEnter() {}
-
 } // namespace lr2

@@ -14,7 +14,18 @@ void EA408SoundOptionChange(int option, int channel, bool up);
 // opens the file browser.
 void EA408ExecuteFunctionMenu(int line);
 void openFileBrowser();
-// Enter on the file browser, by the pane with the focus.
+// The file browser (screen 8): the frame, then the pane with the focus and the files.
+void openFileBrowser();
+void EA408DrawFileBrowserFrame();
+void EA408DrawDriveList();
+void EA4080DrawFolderList();
+void EA4080DrawFileList();
+// Its keys: up and down in the pane with the focus, left and right between the panes, plus
+// and minus a page of six; enter by pane (a drive, a folder entered, a playlist loaded).
+void browserUpDown(bool down);
+void browserLeft();
+void browserRight();
+void browserPage(bool forwards);
 void fileBrowserEnter();
 
 } // namespace lr2
