@@ -4,6 +4,7 @@
 #include "panels/lr2/Lr2Menus.h"
 
 #include "core/RemoteFileBrowser.h"
+#include "language/LanguageLayer.h"
 #include "presets/RecentPlaylists.h"
 #include "support/TestEnv.h"
 
@@ -205,6 +206,7 @@ TEST_F(Lr2Browser, LoadsTellTheirOutcomeOnThePanelAndTouchTheShowOnlyWhenTheyRea
 
     for (const char *language : {"english", "deutsch"}) {
         g.Language = QString::fromLatin1(language);
+        languageLayer().loadTranslation(g.Language);
         const QByteArray shown = enterOn("b.lum");
         EXPECT_EQ(g.PlaylistPath, old);
         EXPECT_TRUE(shown.contains(g.Language == "english"
@@ -213,6 +215,7 @@ TEST_F(Lr2Browser, LoadsTellTheirOutcomeOnThePanelAndTouchTheShowOnlyWhenTheyRea
             << language;
     }
     g.Language = QStringLiteral("english");
+    languageLayer().loadTranslation(g.Language);
 
     const int presets = sceneMemory().lbx_SceneMemory.ListCount();
     for (int again = 0; again < 2; ++again) {

@@ -658,6 +658,49 @@
     </message>
 </context>
 <context>
+    <name>Lr2Browser</name>
+    <message>
+        <source>Warning!</source>
+        <translation>Achtung!</translation>
+    </message>
+    <message>
+        <source>This LUMORA version uses a new file</source>
+        <translation>Diese LUMORA Version benutzt ein neues</translation>
+    </message>
+    <message>
+        <source>format for the playlist!</source>
+        <translation>Playlist Dateiformat!</translation>
+    </message>
+    <message>
+        <source>Some of the parameters could not be</source>
+        <translation>Einige Playlist Parameter konnten nicht</translation>
+    </message>
+    <message>
+        <source>set correctly.</source>
+        <translation>geladen werden.</translation>
+    </message>
+    <message>
+        <source>Please check and save this playlist</source>
+        <translation>Bitte überprüfen und speichern Sie die</translation>
+    </message>
+    <message>
+        <source>again after loading.</source>
+        <translation>Liste erneut nach dem Laden.</translation>
+    </message>
+    <message>
+        <source>      (Hit &apos;Enter&apos; to continue)</source>
+        <translation>      (Weiter mit &apos;Enter&apos; Taste)</translation>
+    </message>
+    <message>
+        <source>Previous playlist files can not be</source>
+        <translation>Alte Playlists können nicht mehr</translation>
+    </message>
+    <message>
+        <source>loaded with this version!</source>
+        <translation>geladen werden!</translation>
+    </message>
+</context>
+<context>
     <name>Lr2Page</name>
     <message>
         <source>Sound quick select</source>

@@ -7,6 +7,8 @@
 #include "core/RemoteFileBrowser.h"
 #include "presets/PlaylistCommands.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace lr2 {
@@ -62,45 +64,38 @@ void messageThenBrowser(const QString &text, int delay)
     EA4080DrawFileList();
 }
 
-// Written over whatever the panel shows; the letters are the panel's own bytes.
-void showLines(const QList<QByteArray> &lines)
+// Written over whatever the panel shows, in the program's language: the only panel texts
+// that follow it. German letters become the panel's own bytes.
+void showLines(const std::initializer_list<const char *> &lines)
 {
     put(QByteArray(1, kClear));
-    for (int row = 1; row <= int(lines.size()); ++row)
-        put(at(1, row) + lines[row - 1]);
-}
-
-bool english()
-{
-    return globals().Language == QLatin1String("english");
+    int row = 0;
+    for (const char *line : lines) {
+        put(at(1, ++row)
+            + EA408ConvertToDisplayCharset(QCoreApplication::translate("Lr2Browser", line)));
+    }
 }
 
 void newFormatWarning()
 {
-    if (english()) {
-        showLines({"Warning!", "This LUMORA version uses a new file", "format for the playlist!",
-                   "Some of the parameters could not be", "set correctly.",
-                   "Please check and save this playlist", "again after loading.",
-                   "      (Hit 'Enter' to continue)"});
-    } else {
-        showLines({"Achtung!", "Diese LUMORA Version benutzt ein neues", "Playlist Dateiformat!",
-                   "Einige Playlist Parameter konnten nicht", "geladen werden.",
-                   "Bitte \x81" "berpr\x81" "fen und speichern Sie die",
-                   "Liste erneut nach dem Laden.", "      (Weiter mit 'Enter' Taste)"});
-    }
+    showLines({QT_TRANSLATE_NOOP("Lr2Browser", "Warning!"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "This LUMORA version uses a new file"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "format for the playlist!"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "Some of the parameters could not be"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "set correctly."),
+               QT_TRANSLATE_NOOP("Lr2Browser", "Please check and save this playlist"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "again after loading."),
+               QT_TRANSLATE_NOOP("Lr2Browser", "      (Hit 'Enter' to continue)")});
 }
 
 void oldVersionWarning()
 {
-    if (english()) {
-        showLines({"Warning!", "This LUMORA version uses a new file", "format for the playlist!",
-                   "Previous playlist files can not be", "loaded with this version!",
-                   "      (Hit 'Enter' to continue)"});
-    } else {
-        showLines({"Achtung!", "Diese LUMORA Version benutzt ein neues", "Playlist Dateiformat!",
-                   "Alte Playlists k\x94" "nnen nicht mehr", "geladen werden!",
-                   "      (Weiter mit 'Enter' Taste)"});
-    }
+    showLines({QT_TRANSLATE_NOOP("Lr2Browser", "Warning!"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "This LUMORA version uses a new file"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "format for the playlist!"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "Previous playlist files can not be"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "loaded with this version!"),
+               QT_TRANSLATE_NOOP("Lr2Browser", "      (Hit 'Enter' to continue)")});
 }
 
 void loadMarkedFile()
