@@ -10,6 +10,7 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "language/LanguageLayer.h"
+#include "ldpanel/Ld1Page.h"
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePanels.h"
 #include "panels/RemotePortPage.h"
@@ -48,6 +49,7 @@ protected:
         installTriggers();
         addAudioPages();
         addRemotePortPage();
+        addLd1Page();
         installPanels();
         form = std::make_unique<MainForm>();
         form->show();

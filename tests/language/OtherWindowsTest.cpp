@@ -77,6 +77,7 @@ constexpr LeftAlone kLeftAlone[] = {
     {"Options", "chkMidiNoteOffset", ""},
     {"Options", "frmOptionsMIDIMonitor", ""},
     {"Options", "lblMIDIMon", ""},
+    {"Options", "lblDM500Comport", ""},
     {"Options", "frmOptionsFTP", ""},
     {"Options", "lblFTPName", ""},
 };
