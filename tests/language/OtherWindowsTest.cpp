@@ -51,6 +51,7 @@ constexpr LeftAlone kLeftAlone[] = {
     {"Options", "chkEchoCMD", ""},
     {"Options", "lblBaudRate", ""},
     {"Options", "frmLR1", ""},
+    {"Options", "frmLR2", ""},
     {"Options", "EA9710HotkeyMode", ""},
     {"Options", "EA9710DisplayLayout(0..3)", ""},
     {"Options", "lblButtonPlay", ""},
