@@ -444,8 +444,8 @@ void FTP::btnOptions_Click()
     m_stopOnClose = false; // the audition goes on
     done(QDialog::Rejected);
     Options *options = optionsDialog();
-    // The button opens the site list's own page, the site chosen here selected on it.
-    options->showPage(options->frmOptionsFTP);
+    // The site chosen here is selected on the dialog's site list; the dialog keeps the page
+    // the operator last had open.
     if (row >= 0 && row < entries.size())
         options->selectFtpEntry(entries[row]);
     options->show();

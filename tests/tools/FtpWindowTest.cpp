@@ -479,7 +479,7 @@ TEST_F(FtpWindowTest, AServerThatNeverAnswersIsATimeOutAndARefusedConnectAFailur
     EXPECT_TRUE(globals().FTPConnected);
 }
 
-TEST_F(FtpWindowTest, OptionsOpensTheSiteListPageWithTheChosenSite)
+TEST_F(FtpWindowTest, OptionsSelectsTheChosenSiteAndKeepsTheDialogsPage)
 {
     auto &g = globals();
     g.FTPName[0] = QStringLiteral("Stage");
@@ -494,9 +494,7 @@ TEST_F(FtpWindowTest, OptionsOpensTheSiteListPageWithTheChosenSite)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->Tag.isEmpty());
     EXPECT_TRUE(options->isVisible());
-    EXPECT_EQ(options->visiblePage(), options->frmOptionsFTP);
-    ASSERT_TRUE(options->treOptions->currentItem());
-    EXPECT_EQ(options->treOptions->currentItem()->data(0, Qt::UserRole).toString(), u"FTP");
+    EXPECT_EQ(options->visiblePage(), options->frmOptionsAudio);
     ASSERT_TRUE(options->lbxFTPList->currentItem());
     EXPECT_EQ(options->lbxFTPList->currentItem()->text(), u"Booth");
     EXPECT_EQ(options->txtFTPName->text(), u"Booth");
