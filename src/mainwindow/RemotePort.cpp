@@ -240,7 +240,9 @@ void MainForm::remotePortFailed(const QString &why)
 void MainForm::Com1_OnComm()
 {
     // A command that lets events run (a preset recall) may bring the next bytes in: they wait
-    // for this loop, so commands act in the order they arrived.
+    // for this loop, so commands act in the order they arrived. The port does not tell of
+    // bytes that came in while its own signal is being handled, so the loop reads until a
+    // read comes back empty: a key pressed during a recall is not left waiting for the next.
     if (m_inOnComm) {
         m_onCommAgain = true;
         return;
@@ -249,12 +251,13 @@ void MainForm::Com1_OnComm()
     serial::Port *com1 = remotePort();
     ProgramState &g = globals();
     PanelsSeam &panels = seams().panels();
+    QByteArray bytes;
     do {
         m_onCommAgain = false;
         // Characters received while no remote is chosen stay in the port.
         if (g.ComModeNumber < 1 || g.ComModeNumber > 3 || !com1->isOpen())
             return;
-        const QByteArray bytes = com1->readAll();
+        bytes = com1->readAll();
         for (const char byte : bytes) {
             const auto code = static_cast<unsigned char>(byte);
             const QString received{QChar(char16_t(code))};
@@ -283,7 +286,7 @@ void MainForm::Com1_OnComm()
             if (!com1->isOpen() || g.ComModeNumber < 1 || g.ComModeNumber > 3)
                 return;
         }
-    } while (m_onCommAgain);
+    } while (m_onCommAgain || !bytes.isEmpty());
 }
 
 void MainForm::ComUser(const QString &Char)
