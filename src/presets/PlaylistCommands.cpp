@@ -287,10 +287,10 @@ void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists)
 namespace {
 
 // A file that would break off is found before anything of the running show is touched.
-bool intact(const QString &Path)
+bool intact(const QString &Path, bool report = true)
 {
     BusyPointer busy;
-    if (checkPlaylistFile(Path))
+    if (checkPlaylistFile(Path, report))
         return true;
     AddDebugMessage(QStringLiteral("Playlist %1 is damaged: the show stays as it was").arg(Path));
     return false;
@@ -371,7 +371,7 @@ PanelLoadResult loadPlaylistFromPanel(const QString &Path)
         g.LoadedFileFormat = 1;
         return {PanelLoad::NotAPlaylist, 1};
     }
-    if (!intact(Path))
+    if (!intact(Path, false))
         return {PanelLoad::MissingOrDamaged};
     // Nobody stands at the computer: missing sounds are not reported there.
     g.DisplayLoadFailed = 0;

@@ -19,7 +19,8 @@ bool Load_Playlist_From_Disk_Format17(const QString &Path);
 // list, channel, setting or window is touched, nothing recalled, no sound looked for. A
 // fault is reported as a load reports it (its box names the file's line), as is a file with
 // more presets than the memory. True when a load of the file would read it completely.
-bool checkPlaylistFile(const QString &Path);
+// report false: the fault is told by the result alone (nobody at the computer asked).
+bool checkPlaylistFile(const QString &Path, bool report = true);
 
 // The version a playlist file's first line names (2 to 17) without reading further: 0 when
 // it names none, -1 when the file cannot be opened.

@@ -29,6 +29,7 @@
 namespace {
 
 bool g_checkingOnly = false;
+bool g_quietCheck = false;   // a check whose damage is told by its result alone
 
 struct Scanned
 {
@@ -158,11 +159,13 @@ bool lastPresetsOverflow(int count)
 
 void presetMemoryExceeded()
 {
-    ui::message(
-        QCoreApplication::translate("PlaylistReading", "This Playlist exceeds the") +
-            QStringLiteral("\r\n") +
-            QCoreApplication::translate("PlaylistReading", "available Preset memory space!"),
-        QStringLiteral("Lumora"), ui::Icon::Exclamation);
+    if (!(g_checkingOnly && g_quietCheck)) {
+        ui::message(
+            QCoreApplication::translate("PlaylistReading", "This Playlist exceeds the") +
+                QStringLiteral("\r\n") +
+                QCoreApplication::translate("PlaylistReading", "available Preset memory space!"),
+            QStringLiteral("Lumora"), ui::Icon::Exclamation);
+    }
     if (g_checkingOnly)
         return;
     Clear_Scene_Memory();
@@ -416,6 +419,8 @@ void selectDevicesByName()
 
 void reportReadError(int version, const ReadError &error)
 {
+    if (g_checkingOnly && g_quietCheck)
+        return;
     if (error.number == 52) {
         ui::message(QCoreApplication::translate("PlaylistReading", "File or drive not found!"),
                     QCoreApplication::translate("PlaylistReading", "Error 52 while loading file"),
@@ -485,10 +490,14 @@ bool runReader(const QString &path, int version, ChainReader older,
     return complete;
 }
 
-bool checkPlaylistFile(const QString &Path)
+bool checkPlaylistFile(const QString &Path, bool report)
 {
     FlagGuard checking(g_checkingOnly);
-    return Load_Playlist_From_Disk_Format17(Path);
+    const bool wasQuiet = g_quietCheck;
+    g_quietCheck = !report;
+    const bool intact = Load_Playlist_From_Disk_Format17(Path);
+    g_quietCheck = wasQuiet;
+    return intact;
 }
 
 void checkLayoutBlock(PlaylistLines &in, int columns, bool strict)

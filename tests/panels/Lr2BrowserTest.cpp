@@ -5,6 +5,7 @@
 
 #include "core/RemoteFileBrowser.h"
 #include "language/LanguageLayer.h"
+#include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "support/TestEnv.h"
 
@@ -43,7 +44,8 @@ protected:
     void TearDown() override
     {
         browser().setDriveRoots({});
-        EXPECT_TRUE(ui.messages.empty());
+        for (const auto &m : ui.messages)
+            ADD_FAILURE() << "a message box at the computer: " << m.text.toStdString();
         Lr2Screen::TearDown();
     }
     static RemoteFileBrowser &browser() { return remoteFileBrowser(); }
@@ -58,6 +60,16 @@ protected:
         QFile::remove(target);
         EXPECT_TRUE(QFile::copy(fixturePath("presets/readers/" + name), target));
         return target;
+    }
+
+    // Enter on a file of the shown folder, from the file pane; what the panel was sent.
+    QByteArray enterOn(const QString &name)
+    {
+        browser().setFileIndex(int(browser().files().indexOf(name)));
+        EA408Display().EA408BrowserPane = 3;
+        globals().EA408Screen = kFileBrowser;
+        key("u");
+        return queued.takeBytes();
     }
 
     QString root, other;
@@ -190,13 +202,9 @@ TEST_F(Lr2Browser, LoadsTellTheirOutcomeOnThePanelAndTouchTheShowOnlyWhenTheyRea
     junk.write("not a playlist\r\n");
     junk.close();
     browser().lbxRemoteDir_Change(root + "/shows");
-    const auto enterOn = [&](const QString &name) {
-        browser().setFileIndex(int(browser().files().indexOf(name)));
-        EA408Display().EA408BrowserPane = 3;
-        g.EA408Screen = kFileBrowser;
-        key("u");
-        return queued.takeBytes();
-    };
+    openFileBrowser();
+    queued.take();
+    EXPECT_EQ(queued.screen.text(4, 18, 39), "A playlist with a lon~");   // loads by its full name
 
     enterOn("A playlist with a long name.lum");
     EXPECT_EQ(g.PlaylistPath, current);
@@ -238,6 +246,32 @@ TEST_F(Lr2Browser, LoadsTellTheirOutcomeOnThePanelAndTouchTheShowOnlyWhenTheyRea
     browser().lbxRemoteDir_Change(root + "/shows");
     EXPECT_TRUE(enterOn("WRONG.LUM").contains("           Filetype not .lum !"));
     EXPECT_EQ(g.EA408Screen, kFileBrowser);
+}
+
+TEST_F(Lr2Browser, AMissingOrTruncatedFileLeavesTheShowToBeSavedAsItWas)
+{
+    ProgramState &g = globals();
+    const QString show = copyFixture("v17.lum", "show.lum");
+    const QByteArray whole = fileBytes(show);
+    QFile cut(root + "/shows/cut.lum");
+    cut.open(QIODevice::WriteOnly);
+    cut.write(whole.left(whole.size() / 2));
+    cut.close();
+    browser().lbxRemoteDir_Change(root + "/shows");
+    enterOn("show.lum");
+    ASSERT_EQ(g.PlaylistPath, show);
+    ASSERT_TRUE(Save_Playlist(true));
+    const QByteArray saved = fileBytes(show);
+
+    EXPECT_TRUE(enterOn("cut.lum").contains("   Playlist missing or damaged !"));
+    EXPECT_EQ(g.PlaylistPath, show);
+    ASSERT_TRUE(Save_Playlist(true));
+    EXPECT_EQ(fileBytes(show), saved);
+
+    // A second enter while a load runs starts nothing.
+    g.PlaylistLoading = true;
+    EXPECT_TRUE(enterOn("show.lum").isEmpty());
+    g.PlaylistLoading = false;
 }
 
 } // namespace
