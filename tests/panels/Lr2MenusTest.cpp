@@ -233,8 +233,21 @@ TEST_F(Lr2Menus, MenuLinesKeepAndSaveOnlyWithAPlaylistAndSayWhenTheSaveFailed)
     const QString path = file(QStringLiteral("show.lum"));
     g.PlaylistPath = path;
     g.PlaylistName = QStringLiteral("show");
-    const QByteArray keep = run(2);   // keep, with keeping switched off: the message, no store
+    // Keep, with keeping switched off: the message, no store; switched on, it stores.
+    const auto looping = [] {
+        int n = 0;
+        for (const SceneRecord &r : sceneMemory().SceneMemory)
+            n += r.Channel[0].LoopMode;
+        return n;
+    };
+    setPlayMode(0, PlayMode::Loop, true);
+    const QByteArray keep = run(2);
     EXPECT_TRUE(keep.contains(esc("O12,4") + "Keeping Preset..."));
+    EXPECT_EQ(looping(), 0);
+    settingsStore().setFlag(SettingKey::SavePresetsOnChange, true);
+    run(2);
+    EXPECT_EQ(looping(), 1);
+    settingsStore().setFlag(SettingKey::SavePresetsOnChange, false);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(g.EA408Screen, kMainScreen);
 
