@@ -82,6 +82,12 @@ public:
     virtual serial::Port *remotePort() { return nullptr; }
     // KeyRepeatTimer: repeats the LR-1 panel's held key (EA9710RepeatKey) every intervalMs.
     virtual void setKeyRepeatTimer(bool /*enabled*/, int /*intervalMs*/) {}
+    // XKeysTimer: repeats the keypad's held function key every intervalMs; an interval of 0
+    // keeps the one set before, and a timer without one stays off.
+    virtual void setXKeysTimer(bool /*enabled*/, int /*intervalMs*/) {}
+    // Makes a row of the channel's sound list current and loads its sound, as the operator's
+    // click does.
+    virtual void selectSoundRow(int /*channel*/, int /*row*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
     virtual void setMTCStartCaption(int /*channel*/, const QString & /*text*/) {}  // lblMTCstart
@@ -165,6 +171,12 @@ public:
     // A keypad key steps through the view: opened on page 1 from the main window, then pages
     // 2 to 4, then back to the main window on the channel the view selected.
     virtual void stepBlackScreenPage() {}
+    virtual bool blackScreenShown() const { return false; }
+    // The view's tiles for BlackScreenPage again; a tile (1 to 8) selected with its channel.
+    virtual void drawBlackScreenChannels() {}
+    virtual void selectBlackScreenTile(int /*tile*/) {}
+    // The view closes and the main window comes back.
+    virtual void closeBlackScreen() {}
     // A sound was loaded into the channel: the full-screen tile's name, while the view is
     // active and shows the channel.
     virtual void DrawSoundName(int /*channel*/, const QString & /*name*/) {}
@@ -342,6 +354,8 @@ public:
     // Channel options page 1 (screen 21): the whole page, or one of its value lines.
     virtual void DM500DrawChannelOptionsPage1(int /*oneBased*/, bool /*newFrame*/) {}
     virtual void DM500DrawChannelOptionValues(int /*oneBased*/, int /*line*/) {}
+    // XKeysTimer's tick: one step of the held function key.
+    virtual void XKeysTimer_Timer() {}
     virtual void XKeysFindDevice() {}
     virtual int XKeysOpenDevice() { return -1; }
     // One reader tick: reads and decodes one report; the device's result (307 = gone).

@@ -30,6 +30,7 @@ bool isProfessional(long productId)
 DisplayPanel::DisplayPanel(std::unique_ptr<hid::Device> device)
     : m_device(std::move(device)), m_actions(m_keypad), m_keypad(*m_device, m_actions)
 {
+    m_actions.setPanelKeys(&m_functionKeys);
 }
 
 void DisplayPanel::XKeysFindDevice()

@@ -4,6 +4,7 @@
 #include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/xkeys/XKeys.h"
 #include "ldpanel/xkeys/XKeysActions.h"
+#include "ldpanel/xkeys/XKeysFunctionKeys.h"
 
 #include <memory>
 
@@ -23,6 +24,7 @@ public:
     void XKeysUpdatePlayLeds(int channel, long flashPhase) override;
     void XKeysLightsOff() override;
     void XKeysCloseDevice() override;
+    void XKeysTimer_Timer() override { m_functionKeys.XKeysTimer_Timer(); }
 
     // The LD-1 panel's calls.
     void DM500AttachPort(serial::Port *port) override;
@@ -62,6 +64,7 @@ public:
     xkeys::Keypad &keypad() { return m_keypad; }
     xkeys::XKeysKeyActions &actions() { return m_actions; }
     ld1::Panel &ld1() { return m_ld1; }
+    xkeys::FunctionKeys &functionKeys() { return m_functionKeys; }
 
 private:
     std::unique_ptr<hid::Device> m_device;
@@ -69,6 +72,7 @@ private:
     xkeys::Keypad m_keypad;
     int m_lastOpen = 0;
     ld1::Panel m_ld1;
+    xkeys::FunctionKeys m_functionKeys{m_ld1, m_keypad};
 };
 
 // The seam's implementation over the system's keypads, and the keypad's frame on the Options

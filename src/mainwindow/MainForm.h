@@ -339,6 +339,7 @@ public:
     // open; an unplugged keypad is switched off with one message and the show goes on.
     void XKeysReader_Timer();
     void setXKeysReaderEnabled(bool enabled) override;
+    void setXKeysTimer(bool enabled, int intervalMs) override;
     bool xkeysReaderEnabled() const override;
     void showFirstPresetTab() override;
 
@@ -464,7 +465,7 @@ private:
     void connectDisplays();
     void applyTimeDisplayLook(const QColor &text, const QColor &back, bool bold);
     // Makes a row current and loads its sound, as a selection by the operator does.
-    void selectSoundRow(int channel, int row);
+    void selectSoundRow(int channel, int row) override;
     bool addButtonDragEvent(int channel, QEvent *event);
     // Keys and the wheel on a position slider: a move seeks on the key's release, a wheel
     // turn at once.

@@ -353,7 +353,9 @@ void MainForm::buildServices()
     m_gpiTimer = timer(this, "GPITimer", 50);
     QTimer *keypadReader = timer(this, "XKeysReader", 10);
     connect(keypadReader, &QTimer::timeout, this, [this] { XKeysReader_Timer(); });
-    timer(this, "XKeysTimer", 0);
+    QTimer *keypadRepeat = timer(this, "XKeysTimer", 0);
+    connect(keypadRepeat, &QTimer::timeout, this,
+            [] { seams().displayPanel().XKeysTimer_Timer(); });
 
     // The serial ports: the remote port and the LD-1 panel port. Opened by their settings.
     for (const char *name : {"Com1", "Com2"}) {

@@ -28,6 +28,18 @@ void MainForm::XKeysReader_Timer()
                 ui::Icon::Critical);
 }
 
+void MainForm::setXKeysTimer(bool enabled, int intervalMs)
+{
+    QTimer *timer = serviceTimer("XKeysTimer");
+    if (intervalMs > 0)
+        timer->setInterval(intervalMs);
+    // A timer without an interval would spin: it stays off.
+    if (enabled && timer->interval() > 0)
+        timer->start();
+    else
+        timer->stop();
+}
+
 void MainForm::setXKeysReaderEnabled(bool enabled)
 {
     QTimer *reader = serviceTimer("XKeysReader");

@@ -259,6 +259,26 @@ void Views::stepBlackScreenPage()
         seams().mainWindow().selectChannel(g.BlackScreenChannel);
 }
 
+bool Views::blackScreenShown() const
+{
+    return m_black->isVisible();
+}
+
+void Views::drawBlackScreenChannels()
+{
+    m_black->DrawChannels();
+}
+
+void Views::selectBlackScreenTile(int tile)
+{
+    m_black->SelectChannel(tile);
+}
+
+void Views::closeBlackScreen()
+{
+    m_black->close();   // the main window comes back
+}
+
 void Views::DrawSoundName(int channel, const QString &name)
 {
     m_black->DrawSoundName(channel, name);

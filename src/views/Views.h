@@ -64,6 +64,10 @@ public:
 
     void showBlackScreen() override;
     void stepBlackScreenPage() override;
+    bool blackScreenShown() const override;
+    void drawBlackScreenChannels() override;
+    void selectBlackScreenTile(int tile) override;
+    void closeBlackScreen() override;
     void DrawSoundName(int channel, const QString &name) override;
     void DrawSoundTimes(int channel, const QString &position, const QString &length) override;
     void BlackScreenDrawSceneList() override;

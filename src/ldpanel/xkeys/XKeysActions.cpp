@@ -72,15 +72,6 @@ void presetStep(bool next, bool firstTab)
         previousPreset(0);
 }
 
-// Every playing channel stops, the preview channel is left alone.
-void stopAllChannels()
-{
-    for (int c = 0; c < kChannelCount; ++c) {
-        globals().UserStopRequested = true;
-        callLink(transportLink().SoundStop, c);
-    }
-}
-
 // The line of option page 1 that shows each mode.
 int optionLine(PlayMode mode)
 {
@@ -140,11 +131,13 @@ void XKeysKeyActions::functionKeyDown(int key)
         XKeysProFunctionKeyAction(key);
         break;
     case Model128:
+        m_panel->repeatStart(key);
         if (key >= 1 && key <= 63)
             XKeys128FunctionKey(key);
         break;
     case Model84:
         // The "84" is the "128" without its first eight keys.
+        m_panel->repeatStart(key + 8);
         if (key >= 1 && key <= 55)
             XKeys128FunctionKey(key + 8);
         break;
@@ -160,8 +153,14 @@ void XKeysKeyActions::functionKeyDown(int key)
 void XKeysKeyActions::functionKeyUp(int key)
 {
     switch (modelOf(m_keypad.XKeysProductID)) {
-    case Model128: XKeys128FunctionKeyUp(key); break;
-    case Model84: XKeys128FunctionKeyUp(key + 8); break;
+    case Model128:
+        m_panel->repeatStop();
+        XKeys128FunctionKeyUp(key);
+        break;
+    case Model84:
+        m_panel->repeatStop();
+        XKeys128FunctionKeyUp(key + 8);
+        break;
     default: break;
     }
 }
@@ -191,7 +190,7 @@ void XKeysKeyActions::XKeysProFunctionKeyAction(int key)
     case 2: step(-1); break;
     case 3: case 4: case 5: case 6: case 7: case 8: toggle(kToggles[key - 3]); break;
     // Channels 1 to 32 are 0 to 31 here: the preview channel is not the show's to stop.
-    case 9: stopAllChannels(); break;
+    case 9: stopChannels(kChannelCount); break;
     case 10: presetStep(true, true); break;
     case 11: step(1); break;
     case 12: toggle(PlayMode::Rollback); break;
@@ -278,6 +277,14 @@ void XKeysKeyActions::XKeysOffsetsKey(int key)
         Capture_StartOffset(c);
     else if (key == 2)
         Reset_StartOffset(c);
+}
+
+void stopChannels(int count)
+{
+    for (int c = 0; c < count; ++c) {
+        globals().UserStopRequested = true;
+        callLink(transportLink().SoundStop, c);
+    }
 }
 
 void XKeysShowChannelTime(int channel)

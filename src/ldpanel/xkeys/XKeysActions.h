@@ -23,6 +23,9 @@ public:
     virtual void channelStepped(int /*oneBased*/) {}
     // The Professional's key 18 with the panel on: the next layout or back to the main screen.
     virtual void layoutKey() {}
+    // Every "128"/"84" function-key press arms the held-key repeat; any release stops it.
+    virtual void repeatStart(int /*key128*/) {}
+    virtual void repeatStop() {}
 };
 
 // What each key of each keypad model does. Channel keys come as (key, press or release),
@@ -53,6 +56,9 @@ private:
     PanelKeys m_noPanel;
     PanelKeys *m_panel = &m_noPanel;
 };
+
+// Channels 0 to last - 1 stop, each as the operator's own stop.
+void stopChannels(int count);
 
 // After a wind of the channel (0 to 31): its elapsed time, its remaining time while the
 // countdown shows, its position slider and the overview's progress, as the play timer shows a
