@@ -5,6 +5,7 @@
 #include "platform/ui/ScriptedUi.h"
 #include "presets/SceneMemory.h"
 
+#include <QSpinBox>
 #include <QTimer>
 
 // The main window with a keypad over the scripted device: its reader plays the channels, the
@@ -128,4 +129,41 @@ TEST_F(XKeysEvents, StickPresetKeysStepOnceAndItsLightsFollowThePlayingChannels)
     globals().FlashPhase = 1;
     form->ButtonColorTimer_Timer();
     EXPECT_EQ(device->written(handle).size(), before + 2);
+}
+
+TEST_F(XKeysEvents, FunctionKeysStepTheChannelAndAHeldWindRunsTheRepeatTimer)
+{
+    setRows(0, {sound("one.wav", 20 * kRate)});
+    pick(0, 0);
+    open(774);
+    auto *select = form->findChild<QSpinBox *>("updChannelSelect");
+    ASSERT_NE(select, nullptr);
+    QTimer *repeat = form->findChild<QTimer *>("XKeysTimer");
+    ASSERT_NE(repeat, nullptr);
+    // Function key k of the "128": bit (k - 1) / 8 of byte 12 + (k - 1) % 8.
+    const auto functionKeys = [this](std::initializer_list<int> keys) {
+        std::vector<std::uint8_t> r(31, 0);
+        r[2] = 0x7A;
+        for (int k : keys)
+            r[std::size_t(11 + (k - 1) % 8)] |= std::uint8_t(1 << ((k - 1) / 8));
+        device->queueReport(handle, r);
+        form->XKeysReader_Timer();
+    };
+    select->setValue(32);
+    functionKeys({63});   // down, with the panel off: channel 32 goes to 1
+    EXPECT_EQ(select->value(), 1);
+    functionKeys({});
+    EXPECT_FALSE(repeat->isActive());
+
+    // Shift held, then wind forward: 5 s at the press, 1 s on each tick after the first.
+    functionKeys({64});
+    functionKeys({64, 58});
+    EXPECT_EQ(LMA__Channel_GetPositionInSec(0), 5);
+    EXPECT_TRUE(repeat->isActive());
+    EXPECT_EQ(repeat->interval(), 100);
+    for (int tick = 0; tick < 3; ++tick)
+        ASSERT_TRUE(QMetaObject::invokeMethod(repeat, "timeout", Qt::DirectConnection));
+    EXPECT_EQ(LMA__Channel_GetPositionInSec(0), 7);
+    functionKeys({64});
+    EXPECT_FALSE(repeat->isActive());
 }
