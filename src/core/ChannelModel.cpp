@@ -247,9 +247,6 @@ void recallChannelState(int channel, const ChannelState &state)
     seams().mainWindow().soundListChanged(channel);
 }
 
-namespace {
-
-// The LD-1 mode fields a mode's release redraws: the mode itself and those it can switch off.
 std::vector<int> displayModeFields(PlayMode mode)
 {
     switch (mode) {
@@ -263,6 +260,8 @@ std::vector<int> displayModeFields(PlayMode mode)
     }
     return {};
 }
+
+namespace {
 
 // The layout of four channels with their mode lines.
 constexpr int kDisplayLayoutWithModes = 2;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "core/ProgramState.h"
 
@@ -92,6 +93,8 @@ void clearOtherGroup(int channel, bool playGroupTouched);
 // LD-1 panel redraws that mode and the modes it can switch off; a group's release the channel's
 // row, keeping its bar.
 void refreshRemotePanels(int channel, std::optional<PlayMode> mode = std::nullopt);
+// The LD-1 mode fields a mode's switch redraws: the mode itself and those it can switch off.
+std::vector<int> displayModeFields(PlayMode mode);
 
 void setChannelInfoText(int channel, const QString &text);
 void setChannelInfoColour(int channel, const QColor &colour);

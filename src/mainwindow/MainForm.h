@@ -146,6 +146,8 @@ public:
     void KeyRepeatTimer_Timer();
     serial::Port *remotePort() override;
     void setKeyRepeatTimer(bool enabled, int intervalMs) override;
+    // A held key's repeat: a new interval when one is given; without any it stays off.
+    static void runRepeatTimer(QTimer *timer, bool enabled, int intervalMs);
     // The log list's entries, its save and its backup ("OK" or "Cancelled").
     bool LogHasEntries();
     QString Log_File_Save();

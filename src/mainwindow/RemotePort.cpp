@@ -347,9 +347,14 @@ void MainForm::KeyRepeatTimer_Timer()
 
 void MainForm::setKeyRepeatTimer(bool enabled, int intervalMs)
 {
-    QTimer *timer = serviceTimer("KeyRepeatTimer");
+    runRepeatTimer(serviceTimer("KeyRepeatTimer"), enabled, intervalMs);
+}
+
+void MainForm::runRepeatTimer(QTimer *timer, bool enabled, int intervalMs)
+{
     if (intervalMs > 0)
         timer->setInterval(intervalMs);
+    // A timer without an interval would spin: it stays off.
     if (enabled && timer->interval() > 0)
         timer->start();
     else

@@ -30,14 +30,7 @@ void MainForm::XKeysReader_Timer()
 
 void MainForm::setXKeysTimer(bool enabled, int intervalMs)
 {
-    QTimer *timer = serviceTimer("XKeysTimer");
-    if (intervalMs > 0)
-        timer->setInterval(intervalMs);
-    // A timer without an interval would spin: it stays off.
-    if (enabled && timer->interval() > 0)
-        timer->start();
-    else
-        timer->stop();
+    runRepeatTimer(serviceTimer("XKeysTimer"), enabled, intervalMs);
 }
 
 void MainForm::setXKeysReaderEnabled(bool enabled)

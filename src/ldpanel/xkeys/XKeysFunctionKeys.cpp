@@ -18,7 +18,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <vector>
 
 namespace xkeys {
 
@@ -52,22 +51,6 @@ int pageOf(int channel)
 bool nameEditor(int screen)
 {
     return screen == 11 || screen == 13;
-}
-
-// The panel lines that show a mode and the modes its switch can change with it, in the order
-// they are redrawn: 1 restart, 2 loop, 3 pause, 4 play while held, 5 jump, 6 roll, 7 autostart.
-std::vector<int> modeItems(PlayMode mode)
-{
-    switch (mode) {
-    case PlayMode::Restart: return {1, 3, 4, 5};
-    case PlayMode::Loop: return {2};
-    case PlayMode::Pause: return {3, 1};
-    case PlayMode::Hold: return {4, 1, 7};
-    case PlayMode::Jump: return {5, 1};
-    case PlayMode::Rollback: return {6};
-    case PlayMode::Autostart: return {7, 4};
-    }
-    return {};
 }
 
 }   // namespace
@@ -206,7 +189,7 @@ void FunctionKeys::XKeysKeyToggleMode(PlayMode mode)
         return;
     const bool modeLine = screen() == 1 && m_panel.layout() == 1;
     const bool optionPage = screen() == 21;
-    for (int item : modeItems(mode)) {
+    for (int item : displayModeFields(mode)) {
         if (modeLine)
             m_panel.DM500DrawChannelModes(c + 1, item);
         else if (optionPage)
