@@ -185,6 +185,8 @@ public:
                                 const QString & /*length*/) {}
     // The script reader, not modal and without an owner (the Text Reader button).
     virtual void showTextReader() {}
+    // The script reader's text as plain text ("" while it holds none).
+    virtual QString textReaderPlainText() const { return {}; }
     // The linked script text changed: the script reader loads it, or says it is missing.
     virtual void textReaderScriptChanged() {}
     // The script reader drops its text; for a new playlist it also takes back its own title,

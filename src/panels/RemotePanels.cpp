@@ -1,9 +1,12 @@
 #include "panels/RemotePanels.h"
 
 #include "panels/lr1/EA9710Display.h"
+#include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1Keys.h"
 #include "panels/lr1/Lr1MainScreen.h"
+#include "panels/lr1/Lr1Menu.h"
 #include "panels/lr1/Lr1Page.h"
+#include "panels/lr1/Lr1SoundBox.h"
 #include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2Keys.h"
 #include "panels/lr2/Lr2MainScreen.h"
@@ -12,6 +15,16 @@
 #include "core/ProgramState.h"
 
 using namespace lr1;
+
+namespace {
+
+bool boxShows(int channel)
+{
+    return comModeIs("LR-1") && globals().EA9710Screen == 2
+           && EA9710Display().EA9710SelectedChannel == channel + 1;
+}
+
+} // namespace
 
 void RemotePanels::remotePanelChosen(bool portOpen)
 {
@@ -104,12 +117,30 @@ void RemotePanels::channelChanged(int channel)
         lr2::drawChannelLine(channel);
         return;
     }
-    // The main screen's columns; the hotkey screen draws its own cells.
-    if (!comModeIs("LR-1") || globals().EA9710Screen != 1 || channel < 0 || channel >= 8)
+    if (!comModeIs("LR-1") || channel < 0 || channel >= kChannelCount)
         return;
-    drawColumnSound(channel);
-    // Modes and groups change here too: the column's letters follow (layouts 2 and 4).
-    drawColumnOptions(channel + 1);
+    switch (globals().EA9710Screen) {
+    case 1:
+        if (channel >= 8)
+            return;
+        drawColumnSound(channel);
+        // Modes and groups change here too: the column's letters follow (layouts 2 and 4).
+        drawColumnOptions(channel + 1);
+        break;
+    case 2:
+        // The box shows this channel: its modes, groups and sounds follow.
+        if (boxShows(channel)) {
+            for (int line = 2; line <= 10; ++line)
+                lr1::EA9710DrawSoundSettingOptions(line, channel);
+            lr1::EA9710DrawSoundSettingSoundList(channel);
+        }
+        break;
+    case 7:
+        drawHotkeyCellSound(channel);
+        break;
+    default:
+        break;
+    }
 }
 
 void RemotePanels::EA9710SetBusy(bool busy)
@@ -119,10 +150,7 @@ void RemotePanels::EA9710SetBusy(bool busy)
 
 void RemotePanels::EA9710ClearSelection()
 {
-    EA9710DisplayState &ea = EA9710Display();
-    ea.EA9710SelectedChannel = 0;
-    ea.EA9710HotkeyCell = 0;
-    ea.EA9710ChannelSelected = false;
+    clearPanelSelection();
 }
 
 void RemotePanels::EA9710GetSoundOptions()
@@ -173,6 +201,49 @@ void RemotePanels::EA408_Messages(const QString &received)
 void RemotePanels::EA408KeyRelease(const QString &received)
 {
     lr2::EA408KeyRelease(received);
+}
+
+void RemotePanels::EA9710InvertHotkeyNumber(int oneBased, bool invert)
+{
+    lr1::EA9710InvertHotkeyNumber(oneBased, invert);
+}
+
+void RemotePanels::EA9710DrawHotkeyProgressBar(int oneBased, int mode, int position)
+{
+    lr1::EA9710DrawHotkeyProgressBar(oneBased, mode, position);
+}
+
+void RemotePanels::EA9710DrawHotkeyFunction(int oneBased)
+{
+    lr1::EA9710DrawHotkeyFunction(oneBased);
+}
+
+void RemotePanels::EA9710DrawHotkeySelectionFrame(int cell, bool on)
+{
+    lr1::EA9710DrawHotkeySelectionFrame(cell, !on);
+}
+
+void RemotePanels::EA9710RedrawHotkeyScreen()
+{
+    lr1::EA9710RedrawHotkeyScreen();
+}
+
+void RemotePanels::EA9710ShowMessageBox(const QString &line1, const QString &line2, int delay,
+                                        bool newFrame)
+{
+    lr1::EA9710ShowMessageBox(line1, line2, delay, newFrame);
+}
+
+void RemotePanels::EA9710DrawSoundSettingSoundList(int channel)
+{
+    if (boxShows(channel))
+        lr1::EA9710DrawSoundSettingSoundList(channel);
+}
+
+void RemotePanels::EA9710DrawSoundSettingOptions(int option, int channel)
+{
+    if (boxShows(channel))
+        lr1::EA9710DrawSoundSettingOptions(option, channel);
 }
 
 void installPanels(bool install)

@@ -3,7 +3,8 @@
 #include "core/Seams.h"
 
 // The serial panels' side of the seam: the core, the engine, the presets and the main window
-// reach the LR-1 and LR-2 panels through it. Calls of screens not built yet keep their defaults.
+// reach the LR-1 and LR-2 panels through it. Calls of the LR-1 text reader keep their
+// defaults until it exists.
 // UI thread only.
 class RemotePanels : public PanelsSeam
 {
@@ -37,6 +38,16 @@ public:
     void EA408_LetterMessages(const QString &received) override;
     void EA408_Messages(const QString &received) override;
     void EA408KeyRelease(const QString &received) override;
+    void EA9710InvertHotkeyNumber(int oneBased, bool invert) override;
+    void EA9710DrawHotkeyProgressBar(int oneBased, int mode, int position) override;
+    void EA9710DrawHotkeyFunction(int oneBased) override;
+    void EA9710DrawHotkeySelectionFrame(int cell, bool on) override;
+    void EA9710RedrawHotkeyScreen() override;
+    void EA9710ShowMessageBox(const QString &line1, const QString &line2, int delay,
+                              bool newFrame) override;
+    // The box redraws only while screen 2 shows that channel.
+    void EA9710DrawSoundSettingSoundList(int channel) override;
+    void EA9710DrawSoundSettingOptions(int option, int channel) override;
 };
 
 // Installs the panels' seam and their frames on the Options pages (before the dialog is

@@ -1,6 +1,8 @@
 #include "panels/lr1/EA9710Display.h"
 
 #include "panels/lr1/Lr1Commands.h"
+#include "panels/lr1/Lr1HotkeyScreen.h"
+#include "panels/lr1/Lr1Menu.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
 #include "core/ComQueue.h"
@@ -9,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/Seams.h"
+#include "presets/SceneMemory.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
 
@@ -28,17 +31,6 @@ void showContrast()
 {
     if (contrastShown())
         contrastShown()(EA9710Display().EA9710Contrast);
-}
-
-// The panel's home screen after a start or restart: the hotkey screen in hotkey mode.
-void drawHomeScreenAfterRestart()
-{
-    if (globals().HotkeyMode) {
-        EA9710ShowMessageBox(QStringLiteral("Loading Hotkeys..."), QString(), 0, true);
-        EA9710RedrawHotkeyScreen();
-    } else {
-        EA9710RedrawScreen();
-    }
 }
 
 } // namespace
@@ -126,10 +118,8 @@ void EA9710RestartConsole()
     send(textMode(4));
     EA9710ClearScreen();
     EA9710InitDisplay();
-    ea.EA9710SelectedChannel = 0;
-    ea.EA9710HotkeyCell = 0;
-    ea.EA9710ChannelSelected = false;
-    drawHomeScreenAfterRestart();
+    clearPanelSelection();
+    goHome();
 }
 
 void EA9710CheckOnline(const serial::Port &port)
@@ -201,16 +191,17 @@ void EA9710ShowInitProgress()
     wait.hide();
 }
 
-// ---- Screens built later: the hotkey screen, the message box, the main menu and the
-// navigation keys leave the panel as it is until they exist.
+// ---- Screens the file browser and the text reader bring.
 
-void EA9710RedrawHotkeyScreen() {}
-void EA9710ShowMessageBox(const QString &, const QString &, int, bool) {}
-void EA9710DrawMainMenuBox() {}
-void EA9710InvertMainMenuOption(int) {}
-void EA9710ButtonEnter() {}
-void EA9710ButtonUpDown(int) {}
-void EA9710ButtonLeftRight(int) {}
-void EA9710ButtonPlusMinus(int) {}
+void EA9710OpenFileBrowser() {}
+void EA9710OpenBigLists() {}
+void EA9710OpenTextReader() {}
+
+void EA9710KeepTextPosition(int preset)
+{
+    std::vector<SceneRecord> &records = sceneMemory().SceneMemory;
+    if (preset >= 0 && std::size_t(preset) < records.size())
+        records[std::size_t(preset)].PanelTextLine = std::int32_t(EA9710Display().EA9710TextTopLine);
+}
 
 } // namespace lr1

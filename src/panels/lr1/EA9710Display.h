@@ -42,8 +42,14 @@ struct EA9710DisplayState
     int EA9710BrowserMarkedPane = 1;
     int EA9710BigListPane = 1;
     int EA9710BigListMarkedPane = 1;
-    // The text reader's lines (element 0 kept empty) and the name of its text.
+    // The sound setting box: the selected line (1 to 14) and the line carrying the mark.
+    int EA9710OptionLine = 1;
+    int EA9710OptionMarkedLine = 1;
+    // The text reader's lines (element 0 kept empty), the first line shown, the length of the
+    // text at its last split and the name of its text.
     QStringList EA9710TextLines{QString()};
+    long EA9710TextTopLine = 0;
+    long EA9710TextLength = 0;
     QString EA9710TextName;
 };
 
@@ -72,14 +78,25 @@ void EA9710CheckOnline(const serial::Port &port);
 void EA9710Start(const serial::Port &port);
 void EA9710ShowInitProgress();
 
-// Operations of the screens built later; until then they draw nothing.
-void EA9710RedrawHotkeyScreen();
+// A message of one or two lines (line2 empty: one), framed on a cleared panel when newFrame;
+// the send queue waits delay ms after its last line. Nothing while offline.
 void EA9710ShowMessageBox(const QString &line1, const QString &line2, int delay, bool newFrame);
+// The main menu on a cleared panel (no line marked), and a line's band inverted or restored.
 void EA9710DrawMainMenuBox();
 void EA9710InvertMainMenuOption(int line);
+// The navigation keys; direction 1 = UP, LEFT or MINUS, 2 = DOWN, RIGHT or PLUS.
 void EA9710ButtonEnter();
 void EA9710ButtonUpDown(int direction);
 void EA9710ButtonLeftRight(int direction);
 void EA9710ButtonPlusMinus(int direction);
+
+// The screens the file browser and the text reader bring; until they exist the panel stays
+// as it is.
+void EA9710OpenFileBrowser();
+void EA9710OpenBigLists();
+// The reader where it was left, or split anew when the text changed.
+void EA9710OpenTextReader();
+// The reader's first line shown is kept in the preset, and the reader shown again.
+void EA9710KeepTextPosition(int preset);
 
 } // namespace lr1

@@ -1,7 +1,9 @@
 #include "panels/lr1/Lr1Keys.h"
 
 #include "panels/lr1/EA9710Display.h"
+#include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
+#include "panels/lr1/Lr1Menu.h"
 
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
@@ -55,15 +57,8 @@ void menuKey()
         EA9710InvertMainMenuOption(ea.EA9710MenuLine);
         break;
     case 3:
-        ea.EA9710SelectedChannel = 0;
-        ea.EA9710HotkeyCell = 0;
-        ea.EA9710ChannelSelected = false;
-        if (g.HotkeyMode) {
-            EA9710ShowMessageBox(QStringLiteral("Loading Hotkeys..."), QString(), 0, true);
-            EA9710RedrawHotkeyScreen();
-        } else {
-            EA9710RedrawScreen();
-        }
+        clearPanelSelection();
+        goHome();
         break;
     case 9:
         if (g.HotkeyMode)

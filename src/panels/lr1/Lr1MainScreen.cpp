@@ -188,17 +188,25 @@ void EA9710DrawProgressBar(int column, int mode, int position)
     const int channel = column - 1;
     const int seconds = mode == 2 ? LMA__Channel_GetPositionInSec(channel) : position;
     const int length = LMA__Channel_GetLengthInSec(channel);
-    // No bar for a sound without a length; a position past the end fills the strip only.
-    if (seconds < 1 || length <= 0)
+    const std::optional<int> end = barEndRow(seconds, length, kBarTop, 210, kBarBottom);
+    if (!end)
         return;
-    const float quotient = float(length) / float(seconds);
-    const int endRow = std::min(kBarBottom, kBarTop + int(std::nearbyint(210.0f / quotient)));
+    const int endRow = *end;
     int &last = EA9710Display().EA9710BarEnd[column];
     if (endRow != last) {
         send(barStrip('L', column, kBarBottom));
         send(barStrip('E', column, endRow));
     }
     last = endRow;
+}
+
+std::optional<int> barEndRow(int position, int length, int top, int span, int bottom)
+{
+    // No bar for a sound without a length; a position past the end fills the area only.
+    if (position < 1 || length <= 0)
+        return std::nullopt;
+    const float quotient = float(length) / float(position);
+    return std::min(bottom, top + int(std::nearbyint(float(span) / quotient)));
 }
 
 void EA9710InvertSoundNumber(int column, bool playing)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The LR-1 main screen (screen 1): channels 1 to 8 as eight columns with number, name, time
 // and a position bar or the mode letters, and in layouts 3 and 4 the preset and playlist
 // strip. "Column" is 1 to 8; a column outside draws nothing. Every operation but the bar
@@ -38,6 +40,9 @@ void drawColumnOptions(int column);
 QString soundOptionsText(int channel);
 // The name field: the name converted, with the group letters, fitted to 21 bytes.
 QByteArray soundNameField(const QString &name, int channel);
+// The end row of a position bar growing from top over span rows at the end of the sound,
+// never past bottom; none below one second or for a sound without a length.
+std::optional<int> barEndRow(int position, int length, int top, int span, int bottom);
 // The time as the panel's digit glyphs, its last five characters.
 QByteArray soundTimeGlyphs(const QString &timeText);
 

@@ -1,6 +1,7 @@
 #include "panels/lr1/Lr1Page.h"
 
 #include "panels/lr1/EA9710Display.h"
+#include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/RemotePortPage.h"
 

@@ -124,6 +124,17 @@ bool Screen::apply(const QByteArray &line, QString *error)
         }), areas.end());
         return true;
     }
+    // An inversion, and a frame drawn in an inverting mode, undo themselves when drawn again.
+    if (command == 'I' || (command == 'K' && (drawMode == 3 || drawMode == 5))) {
+        const auto same = std::find_if(areas.begin(), areas.end(), [&](const Area &o) {
+            return o.kind == a.kind && o.x1 == a.x1 && o.y1 == a.y1 && o.x2 == a.x2
+                   && o.y2 == a.y2;
+        });
+        if (same != areas.end()) {
+            areas.erase(same);
+            return true;
+        }
+    }
     if (command == 'L') {
         // A cleared area takes the texts that start in it and the fills inside it.
         for (auto it = texts.begin(); it != texts.end();) {

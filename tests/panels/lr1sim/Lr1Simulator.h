@@ -28,7 +28,8 @@ struct TextItem
 };
 
 // Drawn shapes since the last "DL": 'B' outline, 'G' line, 'K' selection frame, 'N' framed
-// box, 'E' filled, 'L' cleared, 'I' inverted, 'C' copy.
+// box, 'E' filled, 'L' cleared, 'I' inverted, 'C' copy. An inversion, or a frame in an
+// inverting mode, drawn again over itself is gone.
 struct Area
 {
     char kind = 0;
