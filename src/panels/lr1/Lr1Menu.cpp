@@ -16,8 +16,6 @@ namespace lr1 {
 
 namespace {
 
-constexpr int kMenuLines = 7;
-
 // Line n's band lies 30 × (n - 1) further towards x 0 than line 1's.
 int lineShift(int line)
 {
@@ -131,16 +129,12 @@ void EA9710InvertMainMenuOption(int line)
     send(drawMode(1));
 }
 
-void moveMainMenuMark(int direction)
+void moveMark(int &line, int &marked, int count, int direction, void (*invert)(int))
 {
-    EA9710DisplayState &ea = EA9710Display();
-    if (direction == 2)
-        ea.EA9710MenuLine = ea.EA9710MenuLine % kMenuLines + 1;
-    else
-        ea.EA9710MenuLine = (ea.EA9710MenuLine + kMenuLines - 2) % kMenuLines + 1;
-    EA9710InvertMainMenuOption(ea.EA9710MenuMarkedLine);
-    EA9710InvertMainMenuOption(ea.EA9710MenuLine);
-    ea.EA9710MenuMarkedLine = ea.EA9710MenuLine;
+    line = direction == 2 ? line % count + 1 : (line + count - 2) % count + 1;
+    invert(marked);
+    invert(line);
+    marked = line;
 }
 
 void EA9710ExecuteMainMenuOption()

@@ -116,18 +116,6 @@ void upDownHotkeys(int direction)
         selectInMainWindow(found);
 }
 
-void moveSoundBoxMark(int direction)
-{
-    EA9710DisplayState &ea = EA9710Display();
-    if (direction == 2)
-        ea.EA9710OptionLine = ea.EA9710OptionLine % kSoundBoxLines + 1;
-    else
-        ea.EA9710OptionLine = (ea.EA9710OptionLine + kSoundBoxLines - 2) % kSoundBoxLines + 1;
-    EA9710InvertSoundSettingOption(ea.EA9710OptionMarkedLine);
-    EA9710InvertSoundSettingOption(ea.EA9710OptionLine);
-    ea.EA9710OptionMarkedLine = ea.EA9710OptionLine;
-}
-
 void nextLayout()
 {
     SettingsStore &store = settingsStore();
@@ -228,11 +216,13 @@ void EA9710ButtonUpDown(int direction)
         break;
     case SoundBox:
         ea.EA9710RepeatInterval = 250;
-        moveSoundBoxMark(direction);
+        moveMark(ea.EA9710OptionLine, ea.EA9710OptionMarkedLine, kSoundBoxLines, direction,
+                 EA9710InvertSoundSettingOption);
         break;
     case Menu:
         ea.EA9710RepeatInterval = 250;
-        moveMainMenuMark(direction);
+        moveMark(ea.EA9710MenuLine, ea.EA9710MenuMarkedLine, kMenuLines, direction,
+                 EA9710InvertMainMenuOption);
         break;
     case Hotkeys:
         ea.EA9710RepeatInterval = 250;
