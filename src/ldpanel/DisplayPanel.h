@@ -41,6 +41,12 @@ public:
     void DM500WriteChannelTime(const QString &text, int oneBased) override;
     int DM500HoursWidth() const override;
     void DM500UpdatePlayState(int oneBased, bool highlight) override;
+    void DM500ChannelChanged(int channel) override { m_ld1.DM500ChannelChanged(channel); }
+    void DM500PlayTimerTick() override { m_ld1.DM500PlayTimerTick(); }
+    void DM500FlashPlayState(int oneBased, bool highlight) override
+    {
+        m_ld1.DM500FlashPlayState(oneBased, highlight);
+    }
     void DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden) override;
     void DM500HighlightChannel(int oneBased) override;
     void DM500DrawSelectionCursor() override;

@@ -141,6 +141,7 @@ void MainForm::PlayTimer_Timer()
         if (settingsStore().flag(SettingKey::Logging) && !seams().mediaTools().ftpWindowVisible())
             seams().mainWindow().LogSoundEvent(c);
     }
+    seams().displayPanel().DM500PlayTimerTick();
 }
 
 void MainForm::LEDTimer_Timer()

@@ -63,6 +63,8 @@ protected:
         port = serial::makePort();
         ASSERT_EQ(port->open(pty.slavePath(), QStringLiteral("19200,N,8,1")), QString());
         panel.setPort(port.get());
+        // Every look at the clock is a second later: the live budget never holds a test back.
+        panel.output().live().setClock([t = qint64(0)]() mutable { return t += 1000; });
         settingsStore().setFlag(SettingKey::DM500Enabled, true);
         globals().DM500Screen = 1;
     }

@@ -43,15 +43,37 @@ void Output::DM500SendString(const QByteArray &text)
     m_port->write(text);
 }
 
-void Output::DM500WriteText(const QByteArray &text, int col, int row, bool blink, bool reverse)
+QByteArray Output::textCommand(const QByteArray &text, int col, int row, bool blink,
+                               bool reverse) const
 {
-    if (text.isEmpty() || col < 1 || col > columns() || row < 1 || row > rows() || !ready())
-        return;
+    if (text.isEmpty() || col < 1 || col > columns() || row < 1 || row > rows())
+        return {};
     QByteArray out = place(col, row);
     out += bytes({0x1F, 0x45, static_cast<unsigned char>(blink ? 5 : 0)});
     out += bytes({0x1F, 0x72, static_cast<unsigned char>(reverse ? 1 : 0)});
     out += text.left(columns() - col + 1);
-    m_port->write(out);
+    return out;
+}
+
+void Output::DM500WriteText(const QByteArray &text, int col, int row, bool blink, bool reverse)
+{
+    const QByteArray out = textCommand(text, col, row, blink, reverse);
+    if (!out.isEmpty() && ready())
+        m_port->write(out);
+}
+
+void Output::writeField(int key, QByteArrayList writes, bool live)
+{
+    writes.removeAll(QByteArray());
+    if (live) {
+        m_live.offer(key, writes);
+        return;
+    }
+    m_live.forget(key);
+    if (writes.isEmpty() || !ready())
+        return;
+    for (const QByteArray &w : writes)
+        m_port->write(w);
 }
 
 bool Output::writeDirect(const QByteArray &text)
@@ -66,12 +88,14 @@ void Output::DM500CursorOff()
 
 void Output::DM500DisplayModeFourChannel()
 {
+    m_live.drop();
     m_fourChannel = true;
     DM500SendString(bytes({0x1F, 0x28, 0x44, 0x04, 0x00, 0x03, 0x61, 0x00, 0x02}));
 }
 
 void Output::DM500DisplayModeStandard()
 {
+    m_live.drop();
     m_fourChannel = false;
     DM500SendString(bytes({0x1F, 0x28, 0x44, 0x04, 0x00, 0x03, 0x62, 0x00, 0x02}));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ldpanel/ld1/Ld1LiveQueue.h"
+
 #include <QByteArray>
 
 namespace serial {
@@ -20,7 +22,11 @@ inline constexpr int kFourChannelRows = 4;
 class Output
 {
 public:
-    void setPort(serial::Port *port) { m_port = port; }
+    void setPort(serial::Port *port)
+    {
+        m_port = port;
+        m_live.setPort(port);
+    }
     serial::Port *port() const { return m_port; }
     bool isOpen() const;
     // Open and clear-to-send: what every guarded write tests first.
@@ -33,6 +39,13 @@ public:
     void DM500WriteText(const QByteArray &text, int col, int row, bool blink, bool reverse);
     // Straight to an open port, without the clear-to-send test (the mark and the row clear).
     bool writeDirect(const QByteArray &bytes);
+    // The bytes of one DM500WriteText; empty where it would send nothing but for the port.
+    QByteArray textCommand(const QByteArray &text, int col, int row, bool blink,
+                           bool reverse) const;
+    // A live field's writes (see LiveQueue): coalesced when live, else sent now, each as one
+    // write, after dropping what waited for the field.
+    void writeField(int key, QByteArrayList writes, bool live);
+    LiveQueue &live() { return m_live; }
 
     void DM500CursorOff();
     void DM500DisplayModeFourChannel();
@@ -54,6 +67,7 @@ public:
 private:
     serial::Port *m_port = nullptr;
     bool m_fourChannel = false;
+    LiveQueue m_live;
 };
 
 // The 21-character picture of a pan value (-100 to 100); empty outside that range.

@@ -138,6 +138,7 @@ void Panel::DM500ClosePort()
 
 void Panel::DM500ClearScreen()
 {
+    m_out.live().drop();
     m_out.DM500SendString(QByteArray(1, kClearScreen));
     DM500LastBarLength.fill(0);
 }
@@ -187,10 +188,16 @@ void Panel::writeRow(const QString &text, int channel, int bar, bool padded, boo
     if (padded)
         field = field.leftJustified(width, ' ');
 
-    m_out.DM500WriteText(channelNumberText(l, channel), slot->numberCol, slot->row, false, true);
+    m_out.writeField(liveKey(LiveField::Number, channel),
+                     {m_out.textCommand(channelNumberText(l, channel), slot->numberCol, slot->row,
+                                        false, true)},
+                     m_live);
     const int reversed = std::clamp(bar, 0, int(field.size()));
-    m_out.DM500WriteText(field.left(reversed), slot->nameCol, slot->row, false, true);
-    m_out.DM500WriteText(field.mid(reversed), slot->nameCol + reversed, slot->row, false, false);
+    m_out.writeField(
+        liveKey(LiveField::Name, channel),
+        {m_out.textCommand(field.left(reversed), slot->nameCol, slot->row, false, true),
+         m_out.textCommand(field.mid(reversed), slot->nameCol + reversed, slot->row, false, false)},
+        m_live);
 }
 
 void Panel::DM500WriteRow(const QString &text, int channel, int bar)
@@ -213,8 +220,10 @@ void Panel::writeTime(const QString &text, int channel)
     if (!slot || slot->timeCol == 0)
         return;
     const int hours = DM500HoursWidth();
-    m_out.DM500WriteText(DM500ConvertText(hours == 0 ? text.right(5) : text),
-                         slot->timeCol - hours, slot->row, false, false);
+    const QByteArray command = m_out.textCommand(
+        DM500ConvertText(hours == 0 ? text.right(5) : text), slot->timeCol - hours, slot->row,
+        false, false);
+    m_out.writeField(liveKey(LiveField::Time, channel), {command}, m_live);
 }
 
 void Panel::DM500WriteChannelTime(const QString &text, int channel)
@@ -229,8 +238,10 @@ void Panel::DM500UpdatePlayState(int channel, bool highlight)
         return;
     const int l = layout();
     if (const auto slot = channelSlot(l, DM500FirstChannel, channel)) {
-        m_out.DM500WriteText(channelNumberText(l, channel), slot->numberCol, slot->row, false,
-                             highlight);
+        m_out.writeField(liveKey(LiveField::Number, channel),
+                         {m_out.textCommand(channelNumberText(l, channel), slot->numberCol,
+                                            slot->row, false, highlight)},
+                         m_live);
     }
 }
 
@@ -282,13 +293,13 @@ void Panel::drawChannel(int channel)
         DM500DrawModeLine(channel);
     if (!info.hasTime) {
         if (offset)
-            DM500ChannelChanged(c);
+            channelChanged(c);
         return;
     }
     if (!loaded)
         writeTime(QStringLiteral("--:--:--"), channel);
     else if (offset)
-        DM500ChannelChanged(c);
+        channelChanged(c);
     else
         writeTime(LMA__Channel_GetLengthStringHMS(c), channel);
 }
@@ -482,7 +493,7 @@ void Panel::DM500DrawPlayStates()
 {
     for (int channel = 1; channel <= kChannels; ++channel) {
         if (LMA__Channel_IsPaused(channel - 1))
-            DM500UpdateTimes(channel);
+            DM500UpdateChannelBar(channel);
     }
 }
 

@@ -104,9 +104,26 @@ public:
     void DM500DrawOptionsVolumePan(int channel, int which);     // 1 device, 2 volume, 3 pan
     void DM500DrawOptionCursor();
 
-    // ---- Filled by the live updates; nothing yet.
-    void DM500ChannelChanged(int /*index*/) {}
-    void DM500UpdateTimes(int /*channel*/) {}
+    // ---- Live updates and the sound preview (screen 10). Ld1Live.cpp.
+    // What the play timer, the colour timer and the pushed channel changes write is
+    // coalesced per field (Output::live()); every other write goes out in order.
+    // A channel (0 to 31) stopped, recalled or given another start offset: its time at rest,
+    // its number reversed, its bar again.
+    void DM500ChannelChanged(int index);
+    // The bar from the play position; the row is rewritten only when its length changed.
+    void DM500UpdateChannelBar(int channel);
+    void DM500ResetChannelBar(int channel);
+    // After a wind of a channel (0 to 31): its time and bar on the panel, then the main
+    // window's and the overview's.
+    void DM500ShowChannelTime(int index);
+    // Once a second: the playing channels' times and bars, the preview's time on screen 10.
+    void DM500PlayTimerTick();
+    // Every half second from the colour timer: a playing channel's number flashes.
+    void DM500FlashPlayState(int channel, bool highlight);
+    void DM500ShowSoundPreview();
+    QString DM500PreviewFile;
+    bool DM500PreviewFromDisk = false;
+    int DM500PreviewReturnScreen = 1;
 
     // Module state shared by every panel screen.
     int DM500LastScreen = 1;
@@ -137,6 +154,23 @@ private:
     void drawList(const ListPicture &picture, bool full);
     bool drawFileScreen(int screen, bool full);
     FileScreenList m_files;
+
+    // Live writes go through the coalescing queue while one is set.
+    class LiveScope
+    {
+    public:
+        explicit LiveScope(bool &live) : m_flag(live), m_was(live) { live = true; }
+        ~LiveScope() { m_flag = m_was; }
+        LiveScope(const LiveScope &) = delete;
+        LiveScope &operator=(const LiveScope &) = delete;
+
+    private:
+        bool &m_flag;
+        bool m_was;
+    };
+    void channelChanged(int index);
+    void writePreviewTime();
+    bool m_live = false;
 
     bool onMainScreen() const;
     bool visible(int channel) const;
