@@ -394,6 +394,11 @@ bool Save_Playlist_Overview(bool ToKnownPath)
     return savePlaylist(ToKnownPath);
 }
 
+QString playlistSaveFolder()
+{
+    return playlistDialogFolder();
+}
+
 QString Playlist_Save_Stub(const QString &Path, bool Overwrite)
 {
     const QString result = Save_Playlist_To_Disk(Path, Overwrite);

@@ -40,6 +40,10 @@ bool Save_Playlist(bool ToKnownPath);
 // The same, from the overview window.
 bool Save_Playlist_Overview(bool ToKnownPath);
 
+// Where a playlist is saved when no dialog asks: the playlist's folder, else the default
+// playlist folder, else the operator's home; never the program's own folder.
+QString playlistSaveFolder();
+
 // The display panel's save: writes the playlist to the path it built (asking before an
 // existing file is replaced unless Overwrite) and, after a complete write, makes it the current
 // playlist. The writer's answer: "OK" after a complete write, else "".

@@ -164,21 +164,29 @@ void renamePreset()
         QCoreApplication::translate("PresetListCommands", "New name for this Preset..."),
         QStringLiteral("Lumora"), list.items[list.ListIndex].trimmed());
     QCoreApplication::processEvents();
-    if (!answer || !validSelection())
+    if (!answer)
         return;
+    QString refusal;
+    if (!nameSelectedPreset(*answer, &refusal) && !refusal.isEmpty())
+        ui::message(refusal, QStringLiteral("Lumora"), ui::Icon::Exclamation);
+}
+
+bool nameSelectedPreset(const QString &typed, QString *refusal)
+{
+    PresetList &list = presetList();
+    if (!validSelection())
+        return false;
     // The list shows what the file will keep.
-    const KeptText kept = textForPlaylist(*answer, PlaylistTextKind::PresetName);
-    if (!kept.refusal.isEmpty()) {
-        ui::message(kept.refusal, QStringLiteral("Lumora"), ui::Icon::Exclamation);
-        return;
-    }
-    if (kept.text.isEmpty())
-        return;
-    const QString &name = kept.text;
-    sceneMemory().SceneMemory[list.ListIndex].SceneName = name;
-    list.items[list.ListIndex] = name;
+    const KeptText kept = textForPlaylist(typed, PlaylistTextKind::PresetName);
+    if (refusal)
+        *refusal = kept.refusal;
+    if (!kept.refusal.isEmpty() || kept.text.isEmpty())
+        return false;
+    sceneMemory().SceneMemory[list.ListIndex].SceneName = kept.text;
+    list.items[list.ListIndex] = kept.text;
     presetListsChanged();
     showSelectedPresetInOverview();
+    return true;
 }
 
 void removeAllPresets()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The commands of the preset list: choosing, stepping through and recalling presets, and
 // editing the list through its menu. The main window's buttons and list call them, and so do
 // the remote panels, keypads and GPI functions that stand in for those buttons. Shift carries
@@ -34,5 +36,9 @@ void insertNewPreset(bool after);
 // Asks for a new name for the selected preset: at most 40 characters, in the record and the
 // list alike. Blank or cancelled changes nothing.
 void renamePreset();
+// Names the selected preset under the preset-name rule, in the record and both lists. False,
+// with nothing changed, without a selection or for a blank or refused name; refusal then holds
+// the rule's message, if one applies.
+bool nameSelectedPreset(const QString &typed, QString *refusal = nullptr);
 // After a question: one new preset from the channels as they are, and no playlist name.
 void removeAllPresets();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <initializer_list>
 
 // The LD-1 display panel: its port, the module state every panel screen shares, and the main
 // screen (channel rows in six layouts, banks, the selection mark, the mode lines and the preset
@@ -14,6 +15,14 @@
 // Every operation is a silent no-op where the panel cannot take it (port closed, clear-to-send
 // low, a channel or place outside the grid, another screen shown). UI thread only.
 namespace ld1 {
+
+// A fixed line of a dialog: its place and its English and German text.
+struct DialogLine
+{
+    int col, row;
+    const char *english;
+    const char *german;
+};
 
 class Panel
 {
@@ -125,6 +134,43 @@ public:
     bool DM500PreviewFromDisk = false;
     int DM500PreviewReturnScreen = 1;
 
+    // ---- Dialog screens and the name editor. Ld1Dialogs.cpp.
+    // The name alphabet's next (up) or previous character: blank, digits, letters and the
+    // accented letters the panel holds, in Windows-1252 order, without wrap; a character the
+    // code page lacks counts as "?".
+    static QString DM500NextCharacter(const QString &character, bool up);
+    void DM500EditChangeCharacter(bool up);
+    void DM500EditDeleteCharacter();
+    // The one reversed character of the editor: the one drawn before goes back to normal.
+    void DM500DrawEditText(const QByteArray &text, int row, int col);
+    // Left and right on the editor's screens; the cursor stops at columns 2 and 41.
+    void DM500MoveEditCursor(bool right);
+    void DM500ShowSavePlaylistAs();   // screen 11
+    void DM500ShowRenamePreset();     // screen 13, only while the panel is on
+    void DM500AskRemoveAll();         // 7, the screen to come back to kept
+    void DM500AskRemovePreset();      // 8
+    void DM500AskRemoveSound();       // 9
+    void DM500AskOverwritePlaylist(); // 12
+    // Screen 100; the loading messages wait 500 ms, the logging ones 750 ms, letting events run.
+    void DM500ShowLoadingPreset();
+    void DM500ShowLoadingSound();
+    void DM500ShowSavingPlaylist();
+    void DM500ShowLoggingOn();
+    void DM500ShowLoggingOff();
+    // ---- The panel's keys: navigation on every screen, Enter and Cancel. Ld1Keys.cpp.
+    // Enter and Cancel do nothing while the panel is off; the callers test it for the others.
+    void DM500KeyEnter();
+    void DM500KeyCancel();
+    void DM500KeyLeftRight(bool right);
+    void DM500KeyUpDown(bool up);
+    void DM500KeyPlusMinus(bool plus);
+
+    QString DM500EditBuffer;          // always 40 characters while an editor is up
+    int DM500EditPos = 1;             // 1 to 40
+    int DM500EditCursorRow = 0;
+    int DM500EditCursorCol = 0;
+    QByteArray DM500EditCursorText;
+
     // Module state shared by every panel screen.
     int DM500LastScreen = 1;
     int DM500FirstChannel = 0;
@@ -170,6 +216,22 @@ private:
     };
     void channelChanged(int index);
     void writePreviewTime();
+    void showNameEditor(int screen, const QByteArray &title, const QString &name,
+                        const QByteArray &enterHelp);
+    void showQuestion(int screen, bool remember, std::initializer_list<DialogLine> lines);
+    void showMessage(const QByteArray &text, int col, bool blink, bool displayMode);
+    void showLogging(bool on);
+    void mainScreenReturn();
+    void bankReturn();
+    void selectOnMainScreen(int channel, bool playStates);
+    void stepChannelOnScreen(int screen, bool right);
+    void stepOptionRow(int screen, bool up);
+    void stepListOrValue(int screen, bool plus);
+    void enterOnListScreen(int screen);
+    QString savePath() const;
+    void savePlaylist(bool askBeforeOverwrite);
+    void renamePreset();
+    void cueAtPreview();
     bool m_live = false;
 
     bool onMainScreen() const;
