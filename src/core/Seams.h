@@ -323,10 +323,6 @@ public:
     virtual void DM500DrawMainScreen() {}
     virtual void DM500DrawMainScreenFromFirstChannel() {}
     virtual void DM500ChannelChanged(int /*channel*/) {}
-    // The play timer's second (times, bars, the preview's time) and the colour timer's flash of
-    // a playing channel's number (1-based).
-    virtual void DM500PlayTimerTick() {}
-    virtual void DM500FlashPlayState(int /*oneBased*/, bool /*highlight*/) {}
     // Channel options page 2 (screen 22): the channel it shows (1-based, 0 = none), one of its
     // lines redrawn (1 output, 2 volume, 3 pan), the whole page drawn for another channel.
     virtual int DM500OptionsChannel() const { return 0; }

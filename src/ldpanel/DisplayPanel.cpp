@@ -10,6 +10,7 @@
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -28,10 +29,15 @@ bool isProfessional(long productId)
 } // namespace
 
 DisplayPanel::DisplayPanel(std::unique_ptr<hid::Device> device)
-    : m_device(std::move(device)), m_actions(m_keypad), m_keypad(*m_device, m_actions)
+    : m_device(std::move(device)), m_actions(m_keypad), m_keypad(*m_device, m_actions),
+      m_playTimer(std::make_unique<QTimer>())
 {
     m_actions.setPanelKeys(&m_functionKeys);
+    m_playTimer->setInterval(1000);
+    QObject::connect(m_playTimer.get(), &QTimer::timeout, [this] { m_ld1.DM500PlayTimerTick(); });
 }
+
+DisplayPanel::~DisplayPanel() = default;
 
 void DisplayPanel::XKeysFindDevice()
 {
@@ -103,16 +109,22 @@ void DisplayPanel::XKeysCloseDevice()
 
 void DisplayPanel::DM500AttachPort(serial::Port *port)
 {
+    if (!port)
+        m_playTimer->stop();
     m_ld1.setPort(port);
 }
 
 void DisplayPanel::DM500OpenPort()
 {
     m_ld1.DM500OpenPort();
+    // Only an open panel wakes the program each second.
+    if (m_ld1.output().isOpen())
+        m_playTimer->start();
 }
 
 void DisplayPanel::DM500ClosePort()
 {
+    m_playTimer->stop();
     m_ld1.DM500ClosePort();
 }
 
@@ -168,7 +180,8 @@ int DisplayPanel::DM500HoursWidth() const
 
 void DisplayPanel::DM500UpdatePlayState(int oneBased, bool highlight)
 {
-    m_ld1.DM500UpdatePlayState(oneBased, highlight);
+    // The colour timer's flash and the transport's mark: the number's live field.
+    m_ld1.DM500FlashPlayState(oneBased, highlight);
 }
 
 void DisplayPanel::DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden)

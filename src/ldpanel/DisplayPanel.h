@@ -8,11 +8,14 @@
 
 #include <memory>
 
+class QTimer;
+
 // The display panel's side of the seam: the LD-1 panel and the X-keys keypad. UI thread only.
 class DisplayPanel final : public DisplayPanelSeam
 {
 public:
     explicit DisplayPanel(std::unique_ptr<hid::Device> device);
+    ~DisplayPanel() override;
 
     // Discovery; the model's text goes to the Options page.
     void XKeysFindDevice() override;
@@ -42,11 +45,6 @@ public:
     int DM500HoursWidth() const override;
     void DM500UpdatePlayState(int oneBased, bool highlight) override;
     void DM500ChannelChanged(int channel) override { m_ld1.DM500ChannelChanged(channel); }
-    void DM500PlayTimerTick() override { m_ld1.DM500PlayTimerTick(); }
-    void DM500FlashPlayState(int oneBased, bool highlight) override
-    {
-        m_ld1.DM500FlashPlayState(oneBased, highlight);
-    }
     void DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden) override;
     void DM500HighlightChannel(int oneBased) override;
     void DM500DrawSelectionCursor() override;
@@ -79,6 +77,8 @@ private:
     int m_lastOpen = 0;
     ld1::Panel m_ld1;
     xkeys::FunctionKeys m_functionKeys{m_ld1, m_keypad};
+    // The panel's second: the playing channels' times and bars while its port is open.
+    std::unique_ptr<QTimer> m_playTimer;
 };
 
 // The seam's implementation over the system's keypads, and the keypad's frame on the Options

@@ -141,7 +141,6 @@ void MainForm::PlayTimer_Timer()
         if (settingsStore().flag(SettingKey::Logging) && !seams().mediaTools().ftpWindowVisible())
             seams().mainWindow().LogSoundEvent(c);
     }
-    seams().displayPanel().DM500PlayTimerTick();
 }
 
 void MainForm::LEDTimer_Timer()

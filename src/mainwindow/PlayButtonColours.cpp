@@ -93,7 +93,7 @@ void MainForm::ButtonColorTimer_Timer()
                 PlayButtonColorOFF(c);
             }
             if (s.flag(SettingKey::DM500Enabled) && (f == 1 || f == 3))
-                seams().displayPanel().DM500FlashPlayState(c + 1, f == 1);
+                seams().displayPanel().DM500UpdatePlayState(c + 1, f == 1);
         }
         if (LMA__Channel_IsPaused(c)) {
             if (f == 1)

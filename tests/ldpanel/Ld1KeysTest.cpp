@@ -2,6 +2,7 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
+#include "core/RemoteFileBrowser.h"
 #include "presets/PlaylistCommands.h"
 
 #include <QFile>
@@ -21,7 +22,9 @@ public:
         times[channel] = {position, duration};
     }
     void mnuSoundListRemove_Click() override { removedFrom = globals().MenuChannel; }
+    void lstSoundList_Click(int channel) override { clicked.push_back(channel); }
     int selected = 0;
+    std::vector<int> clicked;
     std::map<int, int> slider;
     std::map<int, std::pair<QString, QString>> times;
     int removedFrom = -1;
@@ -268,4 +271,93 @@ TEST_F(Ld1Keys, EnterOnThePreviewCuesTheChannelPausedAtThePreviewsPlace)
     panel.DM500KeyCancel();
     EXPECT_FALSE(LMA__Channel_IsPlaying(kPreviewChannel));
     EXPECT_EQ(globals().DM500Screen, 1);
+}
+
+TEST_F(Ld1Keys, OnTheListScreensEnterTakesTheListedFileAndPlusMinusStopAtTheEnds)
+{
+    QTemporaryDir sounds;
+    for (const char *name : {"a.wav", "take.wav", "Show.LUM"})
+        writeFileBytes(QDir(sounds.path()).filePath(QLatin1String(name)), "x");
+    settingsStore().setText(SettingKey::DefaultSoundPath, sounds.path());
+    settingsStore().setText(SettingKey::DefaultPlayListDir, sounds.path());
+    globals().CurrentChannel = 2;
+    SoundList &list = channelModel().lstSoundlist[2];
+    list.rows = {{QStringLiteral("/s/x.wav"), QStringLiteral("x"), false},
+                 {QStringLiteral("/s/y.wav"), QStringLiteral("y"), false}};
+    list.ListIndex = 0;
+
+    // Screen 3: minus on the first sound changes nothing, plus selects the next one.
+    globals().DM500Screen = 3;
+    panel.DM500KeyPlusMinus(false);
+    EXPECT_EQ(list.ListIndex, 0);
+    EXPECT_TRUE(window.clicked.empty());
+    panel.DM500KeyPlusMinus(true);
+    EXPECT_EQ(list.ListIndex, 1);
+    EXPECT_EQ(window.clicked, std::vector<int>{2});
+    panel.DM500KeyPlusMinus(true);
+    EXPECT_EQ(list.ListIndex, 1);
+    list.ListIndex = 0;
+    window.clicked.clear();
+
+    // Screen 4: take.wav, the second file listed, goes in after the selected row.
+    panel.DM500DrawSoundDirectory(true);
+    panel.DM500KeyPlusMinus(true);
+    ASSERT_EQ(panel.DM500ChosenFile(), QDir(sounds.path()).filePath(QStringLiteral("take.wav")));
+    panel.DM500KeyEnter();
+    ASSERT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(list.rows[1].path, QDir(sounds.path()).filePath(QStringLiteral("take.wav")));
+    EXPECT_EQ(list.rows[1].name, QStringLiteral("take.wav"));
+    EXPECT_EQ(list.rows[2].name, QStringLiteral("y"));
+    EXPECT_EQ(list.ListIndex, 1);
+    EXPECT_EQ(window.clicked, std::vector<int>{2});
+    EXPECT_EQ(globals().DM500Screen, 4);
+
+    // Screen 5: a playlist whose extension is in capitals is no playlist here.
+    panel.DM500DrawPlaylistDirectory(true);
+    ASSERT_TRUE(panel.DM500ChosenFile().endsWith(QLatin1String("Show.LUM")));
+    const QString before = globals().PlaylistPath;
+    panel.DM500KeyEnter();
+    EXPECT_EQ(globals().DM500Screen, 5);
+    EXPECT_EQ(globals().PlaylistPath, before);
+}
+
+TEST_F(Ld1Keys, TheOptionPagesStepTheChannelRoundAndTheValuesToTheirLimits)
+{
+    load(0, QStringLiteral("Rain"));
+    globals().CurrentChannel = 0;
+    panel.DM500DrawChannelOptionsPage1(1, true);
+    panel.DM500KeyLeftRight(false);
+    EXPECT_EQ(globals().CurrentChannel, 31);
+    EXPECT_EQ(window.selected, 32);
+    panel.DM500KeyLeftRight(true);
+    EXPECT_EQ(globals().CurrentChannel, 0);
+
+    panel.DM500DrawChannelOptionsPage2(1, true);
+    ASSERT_EQ(globals().DM500Screen, 22);
+    panel.DM500OptionRow = 3;
+    std::vector<int> rows;
+    for (const bool up : {false, false, false, true, true, true}) {
+        panel.DM500KeyUpDown(up);
+        rows.push_back(panel.DM500OptionRow);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{5, 7, 3, 7, 5, 3}));
+
+    ChannelAudioRecord &audio = lmaEngine().ChannelAudio[0];
+    struct Case
+    {
+        int row, from;
+        bool plus;
+        int to;
+    };
+    const Case cases[] = {{7, 95, true, 95}, {7, 95, false, 85}, {7, -100, false, -100},
+                          {5, 100, true, 100}, {5, 0, false, 0}, {5, 50, true, 51}};
+    for (const Case &c : cases) {
+        panel.DM500OptionRow = c.row;
+        int &value = c.row == 7 ? audio.Pan : audio.Volume;
+        value = c.from;
+        panel.DM500KeyPlusMinus(c.plus);
+        EXPECT_EQ(value, c.to) << c.row << " " << c.from << (c.plus ? " plus" : " minus");
+    }
+    sent();
+    EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
 }

@@ -12,9 +12,12 @@
 #include "core/SettingsStore.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PresetListCommands.h"
+#include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace ld1 {
 
@@ -254,12 +257,152 @@ void Panel::cueAtPreview()
 
 // ---- The list screens and option pages.
 
-void Panel::stepChannelOnScreen(int /*screen*/, bool /*right*/) {}
+void Panel::stepChannelOnScreen(int screen, bool right)
+{
+    if (screen != 3 && screen != 4 && screen != 21 && screen != 22)
+        return;
+    ProgramState &g = globals();
+    g.CurrentChannel = wrapped(g.CurrentChannel + 1 + (right ? 1 : -1)) - 1;
+    const int channel = g.CurrentChannel + 1;
+    seams().mainWindow().selectChannel(channel);
+    switch (screen) {
+    case 3: DM500ShowSoundSelection(g.CurrentChannel, false); break;
+    case 4: DM500DrawSoundDirectory(false); break;
+    case 21: DM500DrawChannelOptionsPage1(channel, false); break;
+    case 22: DM500DrawChannelOptionsPage2(channel, false); break;
+    default: break;
+    }
+}
 
-void Panel::stepOptionRow(int /*screen*/, bool /*up*/) {}
+void Panel::stepOptionRow(int screen, bool up)
+{
+    if (screen != 22)
+        return;
+    // Output device, volume and pan, round in both directions.
+    static constexpr int kRows[] = {3, 5, 7};
+    const int at = int(std::find(std::begin(kRows), std::end(kRows), DM500OptionRow) - std::begin(kRows));
+    const int next = kRows[((at < 3 ? at : 0) + (up ? 2 : 1)) % 3];
+    DM500OldOptionRow = DM500OptionRow;
+    DM500OptionRow = next;
+    DM500DrawOptionCursor();
+}
 
-void Panel::stepListOrValue(int /*screen*/, bool /*plus*/) {}
+void Panel::stepListOrValue(int screen, bool plus)
+{
+    const int c = globals().CurrentChannel;
+    if (screen == 3) {
+        if (c < 0 || c >= kChannels)
+            return;
+        SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
+        const int next = plus ? list.ListIndex + 1 : list.ListIndex - 1;
+        if (list.ListIndex < 0 || next < 0 || next >= list.ListCount())
+            return;
+        // The main window's selection handler loads the sound and draws the list again.
+        list.ListIndex = next;
+        seams().mainWindow().soundListChanged(c);
+        seams().mainWindow().lstSoundList_Click(c);
+    } else if (screen >= 4 && screen <= 6) {
+        DM500StepListSelection(plus);
+    } else if (screen == 22 && c >= 0 && c < kChannels) {
+        stepChannelOption(c, plus);
+    }
+}
 
-void Panel::enterOnListScreen(int /*screen*/) {}
+void Panel::stepChannelOption(int c, bool plus)
+{
+    ChannelAudioRecord &audio = lmaEngine().ChannelAudio[std::size_t(c)];
+    MainWindowSeam &window = seams().mainWindow();
+    ViewsSeam &views = seams().views();
+    const bool loaded = globals().ChannelLoaded[std::size_t(c)];
+    const int channel = c + 1;
+    switch (DM500OptionRow) {
+    case 3: {
+        const std::vector<QString> &devices = lmaEngine().DeviceNames;   // 1 to DeviceCount
+        const int count = lmaEngine().DeviceCount;
+        int index = 0;
+        for (int d = 1; d <= count && d < int(devices.size()); ++d) {
+            if (devices[std::size_t(d)] == audio.DeviceName)
+                index = d - 1;
+        }
+        const int next = plus ? (index < count - 1 ? index + 1 : index) : (index >= 1 ? index - 1 : index);
+        if (next != index)
+            window.cmbOutputChannels_Click(next);
+        if (next + 1 < int(devices.size()))
+            LMA__Channel_ChangeDevice(c, devices[std::size_t(next + 1)],
+                                      modeFlag(channelModel().modes[std::size_t(c)], PlayMode::Loop));
+        views.setOverviewCell(c, OverviewColOutput, audio.DeviceName);
+        DM500DrawOptionsVolumePan(channel, 1);
+        break;
+    }
+    case 5:
+        if (plus ? audio.Volume > 99 : audio.Volume < 1)
+            return;
+        audio.Volume += plus ? 1 : -1;
+        LMA__Channel_SetVolume(c);
+        window.volumeChanged(c);
+        DM500DrawOptionsVolumePan(channel, 2);
+        if (loaded)
+            views.setOverviewCell(c, OverviewColVolume, ConvertVolToString(audio.Volume));
+        break;
+    case 7:
+        if (plus ? audio.Pan > 90 : audio.Pan < -90)
+            return;
+        audio.Pan += plus ? 10 : -10;
+        LMA__Channel_SetPan(c);
+        window.knPan_Scroll(audio.Pan);
+        DM500DrawOptionsVolumePan(channel, 3);
+        if (loaded)
+            views.setOverviewCell(c, OverviewColPan, ConvertPanToString(audio.Pan));
+        break;
+    default:
+        break;
+    }
+}
+
+void Panel::enterOnListScreen(int screen)
+{
+    const int c = globals().CurrentChannel;
+    switch (screen) {
+    case 4: {
+        // Only the file the screen listed and still finds in its folder.
+        const QString path = DM500ChosenFile();
+        if (path.isEmpty() || c < 0 || c >= kChannels)
+            return;
+        DM500ShowLoadingSound();
+        SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
+        const int at = list.ListIndex >= 0 && list.ListIndex < list.ListCount() ? list.ListIndex + 1 : 0;
+        list.rows.insert(at, SoundRow{path, FileNameFromPath(path), false});
+        list.ListIndex = at;
+        seams().mainWindow().soundListChanged(c);
+        seams().mainWindow().lstSoundList_Click(c);
+        DM500DrawSoundDirectory(true);
+        break;
+    }
+    case 5: {
+        if (listedFiles().isEmpty()) {
+            mainScreenReturn();
+            return;
+        }
+        const QString path = DM500ChosenFile();
+        const QString name = FileNameFromPath(path);
+        if (path.isEmpty() || !name.endsWith(QLatin1String(".lum")))
+            return;
+        // The recent list names only a playlist that loaded; the recall draws the main screen.
+        if (Load_Playlist(path))
+            AddToPlaylistList(path, name);
+        break;
+    }
+    case 6: {
+        const PresetList &list = sceneMemory().lbx_SceneMemory;
+        if (list.ListIndex < 0 || list.ListIndex >= list.ListCount())
+            return;
+        DM500ShowLoadingPreset();
+        presetChosen(0);
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 } // namespace ld1

@@ -227,6 +227,7 @@ private:
     void stepChannelOnScreen(int screen, bool right);
     void stepOptionRow(int screen, bool up);
     void stepListOrValue(int screen, bool plus);
+    void stepChannelOption(int index, bool plus);
     void enterOnListScreen(int screen);
     QString savePath() const;
     void savePlaylist(bool askBeforeOverwrite);
