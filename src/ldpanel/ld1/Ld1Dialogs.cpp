@@ -38,15 +38,6 @@ int codeOf(const QString &character)
     return windows1252Byte(character.toUcs4().value(0)).value_or('?');
 }
 
-bool english()
-{
-    return globals().Language == QLatin1String("english");
-}
-
-QByteArray said(const char *englishText, const char *germanText)
-{
-    return DM500ConvertText(QString::fromUtf8(english() ? englishText : germanText));
-}
 
 } // namespace
 

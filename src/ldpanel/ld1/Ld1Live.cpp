@@ -25,16 +25,6 @@ bool bars()
     return settingsStore().flag(SettingKey::DM500Progressbar);
 }
 
-bool english()
-{
-    return globals().Language == QLatin1String("english");
-}
-
-// A fixed text of the panel in the operator's language, in the panel's character set.
-QByteArray said(const char *englishText, const char *germanText)
-{
-    return DM500ConvertText(QString::fromUtf8(english() ? englishText : germanText));
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ldpanel/ld1/Ld1Text.h"
 
+#include "core/ProgramState.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QList>
@@ -42,6 +43,16 @@ QByteArray DM500ConvertText(const QString &text)
     for (const char32_t c : text.toUcs4())
         out.append(char(panelByte(c)));
     return out;
+}
+
+bool english()
+{
+    return globals().Language == QLatin1String("english");
+}
+
+QByteArray said(const char *englishText, const char *germanText)
+{
+    return DM500ConvertText(QString::fromUtf8(english() ? englishText : germanText));
 }
 
 } // namespace ld1
