@@ -10,7 +10,6 @@
 class Ld1Dialogs : public Ld1Screen
 {
 protected:
-    void speak(const char *language) { globals().Language = language; }
     // The cells of row 3 from column 2 that are reversed, as '#'.
     QString editCursor() { return sim.reverseMap(1, 3, 42); }
     static QString cursorAt(int col) { return QString(col - 1, u'.') + u'#' + QString(42 - col, u'.'); }
@@ -56,7 +55,7 @@ TEST_F(Ld1Dialogs, TheSaveDialogStartsFromThePlaylistNameInBothLanguages)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.playlist);
-        speak(c.language);
+        setLanguage(c.language);
         globals().PlaylistName = QString::fromUtf8(c.playlist);
         panel.DM500ShowSavePlaylistAs();
         sent();
@@ -137,7 +136,7 @@ TEST_F(Ld1Dialogs, QuestionsAndMessagesInBothLanguages)
         {&ld1::Panel::DM500ShowLoggingOff, 100, false, 16, 4, "Logging = OFF", "Logging = AUS"},
     };
     for (const char *language : {"english", "deutsch"}) {
-        speak(language);
+        setLanguage(language);
         const bool english = QLatin1String(language) == QLatin1String("english");
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << language << " " << c.english);

@@ -168,7 +168,7 @@ TEST_F(Ld1Live, ThePreviewScreenShowsTheFileInBothLanguages)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
-        globals().Language = c.language;
+        setLanguage(c.language);
         globals().DM500Screen = 1;
         panel.DM500ShowSoundPreview();
         sent();

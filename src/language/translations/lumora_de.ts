@@ -3004,6 +3004,151 @@
         <source>Output Device: </source>
         <translation>Ausgangsgerät: </translation>
     </message>
+    <message>
+        <source>Sound Preview</source>
+        <translation>Sound vorhören</translation>
+    </message>
+    <message>
+        <source>Soundname  : </source>
+        <translation>Soundname  : </translation>
+    </message>
+    <message>
+        <source>Duration   : </source>
+        <translation>Länge      : </translation>
+    </message>
+    <message>
+        <source>Samplerate : </source>
+        <translation>Samplerate : </translation>
+    </message>
+    <message>
+        <source>Bits       : </source>
+        <translation>Bits       : </translation>
+    </message>
+    <message>
+        <source>Channels   : </source>
+        <translation>Kanäle     : </translation>
+    </message>
+    <message>
+        <source>Volume     : </source>
+        <translation>Volume     : </translation>
+    </message>
+    <message>
+        <source>&lt;- / -&gt; : move cursor</source>
+        <translation>&lt;- / -&gt; : Cursor bewegen</translation>
+    </message>
+    <message>
+        <source>+ / -   : change character</source>
+        <translation>+ / -   : Zeichen ändern</translation>
+    </message>
+    <message>
+        <source>Cancel  : close dialog</source>
+        <translation>Cancel  : Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save Playlist as...</source>
+        <translation>Playliste speichern als...</translation>
+    </message>
+    <message>
+        <source>Enter   : save playlist</source>
+        <translation>Enter   : Playlist speichern</translation>
+    </message>
+    <message>
+        <source>Rename Preset</source>
+        <translation>Preset Name ändern</translation>
+    </message>
+    <message>
+        <source>Enter   : save name</source>
+        <translation>Enter   : Name speichern</translation>
+    </message>
+    <message>
+        <source>Loading Preset...</source>
+        <translation>Preset wird geladen...</translation>
+    </message>
+    <message>
+        <source>Loading Sound...</source>
+        <translation>Sound wird geladen...</translation>
+    </message>
+    <message>
+        <source>Saving Playlist...</source>
+        <translation>Playlist wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Logging = ON</source>
+        <translation>Logging = AN</translation>
+    </message>
+    <message>
+        <source>Logging = OFF</source>
+        <translation>Logging = AUS</translation>
+    </message>
+    <message>
+        <source>Would you like to remove</source>
+        <comment>remove all</comment>
+        <translation>Sollen alle Presets und</translation>
+    </message>
+    <message>
+        <source>all presets and sounds?</source>
+        <comment>remove all</comment>
+        <translation>Sounds entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Enter = YES / Cancel = NO</source>
+        <comment>remove all</comment>
+        <translation>Enter = JA / Cancel = NEIN</translation>
+    </message>
+    <message>
+        <source>Would you like to remove</source>
+        <comment>remove preset</comment>
+        <translation>Soll das gewählte Preset</translation>
+    </message>
+    <message>
+        <source>the selected preset?</source>
+        <comment>remove preset</comment>
+        <translation>entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Enter = YES / Cancel = NO</source>
+        <comment>remove preset</comment>
+        <translation>Enter = JA / Cancel = NEIN</translation>
+    </message>
+    <message>
+        <source>Would you like to remove</source>
+        <comment>remove sound</comment>
+        <translation>Soll dieser Sound aus der</translation>
+    </message>
+    <message>
+        <source>this sound from the list?</source>
+        <comment>remove sound</comment>
+        <translation>Liste entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Enter = YES / Cancel = NO</source>
+        <comment>remove sound</comment>
+        <translation>Enter = JA / Cancel = NEIN</translation>
+    </message>
+    <message>
+        <source>A Playlist with this name</source>
+        <comment>overwrite</comment>
+        <translation>Eine Playlist mit diesem Namen</translation>
+    </message>
+    <message>
+        <source>already exists! Would you like</source>
+        <comment>overwrite</comment>
+        <translation>ist bereits vorhanden! Soll diese </translation>
+    </message>
+    <message>
+        <source>to overwrite this Playlist?</source>
+        <comment>overwrite</comment>
+        <translation>Playlist überschrieben werden?</translation>
+    </message>
+    <message>
+        <source>Enter = YES / Cancel = NO</source>
+        <comment>overwrite</comment>
+        <translation>Enter = JA / Cancel = NEIN</translation>
+    </message>
+    <message>
+        <source>New Playlist </source>
+        <translation>Neue Playlist </translation>
+    </message>
 </context>
 <context>
     <name>Ld1Page</name>

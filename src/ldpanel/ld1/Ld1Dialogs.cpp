@@ -7,6 +7,8 @@
 #include "platform/richtext/Windows1252.h"
 #include "presets/SceneMemory.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
@@ -122,11 +124,11 @@ void Panel::showNameEditor(int screen, const QByteArray &title, const QString &n
     DM500EditBuffer = name.left(kNameLength).leftJustified(kNameLength, u' ');
     m_out.DM500WriteText(DM500ConvertText(DM500EditBuffer), 2, kEditRow, false, false);
     DM500DrawEditText(DM500ConvertText(DM500EditBuffer.left(1)), kEditRow, 2);
-    m_out.DM500WriteText(said("<- / -> : move cursor", "<- / -> : Cursor bewegen"), 2, 5, false, false);
-    m_out.DM500WriteText(said("+ / -   : change character", "+ / -   : Zeichen ändern"), 2, 6,
+    m_out.DM500WriteText(said(QT_TRANSLATE_NOOP("ld1::Panel", "<- / -> : move cursor")), 2, 5, false, false);
+    m_out.DM500WriteText(said(QT_TRANSLATE_NOOP("ld1::Panel", "+ / -   : change character")), 2, 6,
                          false, false);
     m_out.DM500WriteText(enterHelp, 2, 7, false, false);
-    m_out.DM500WriteText(said("Cancel  : close dialog", "Cancel  : Abbrechen"), 2, 8, false, false);
+    m_out.DM500WriteText(said(QT_TRANSLATE_NOOP("ld1::Panel", "Cancel  : close dialog")), 2, 8, false, false);
 }
 
 void Panel::DM500ShowSavePlaylistAs()
@@ -135,9 +137,9 @@ void Panel::DM500ShowSavePlaylistAs()
     // The name without its extension; a name too short to have one starts the editor empty.
     QString name = playlist.size() >= 4 ? playlist.left(playlist.size() - 4) : QString();
     if (playlist.isEmpty())
-        name = QString::fromUtf8(english() ? "New Playlist " : "Neue Playlist ");
-    showNameEditor(11, said("Save Playlist as...", "Playliste speichern als..."), name,
-                   said("Enter   : save playlist", "Enter   : Playlist speichern"));
+        name = QCoreApplication::translate("ld1::Panel", "New Playlist ");
+    showNameEditor(11, said(QT_TRANSLATE_NOOP("ld1::Panel", "Save Playlist as...")), name,
+                   said(QT_TRANSLATE_NOOP("ld1::Panel", "Enter   : save playlist")));
 }
 
 void Panel::DM500ShowRenamePreset()
@@ -148,8 +150,8 @@ void Panel::DM500ShowRenamePreset()
     const QString name = list.ListIndex >= 0 && list.ListIndex < list.ListCount()
                              ? list.items[list.ListIndex].trimmed()
                              : QString();
-    showNameEditor(13, said("Rename Preset", "Preset Name ändern"), name,
-                   said("Enter   : save name", "Enter   : Name speichern"));
+    showNameEditor(13, said(QT_TRANSLATE_NOOP("ld1::Panel", "Rename Preset")), name,
+                   said(QT_TRANSLATE_NOOP("ld1::Panel", "Enter   : save name")));
 }
 
 // ---- Questions and messages.
@@ -162,37 +164,37 @@ void Panel::showQuestion(int screen, bool remember, std::initializer_list<Dialog
     DM500ClearScreen();
     m_out.DM500DisplayModeStandard();
     for (const DialogLine &l : lines)
-        m_out.DM500WriteText(said(l.english, l.german), l.col, l.row, false, false);
+        m_out.DM500WriteText(said(l.text.source, l.text.comment), l.col, l.row, false, false);
 }
 
 void Panel::DM500AskRemoveAll()
 {
-    showQuestion(7, false, {{10, 2, "Would you like to remove", "Sollen alle Presets und"},
-                            {10, 3, "all presets and sounds?", "Sounds entfernt werden?"},
-                            {10, 5, "Enter = YES / Cancel = NO", "Enter = JA / Cancel = NEIN"}});
+    showQuestion(7, false, {{10, 2, QT_TRANSLATE_NOOP3("ld1::Panel", "Would you like to remove", "remove all")},
+                            {10, 3, QT_TRANSLATE_NOOP3("ld1::Panel", "all presets and sounds?", "remove all")},
+                            {10, 5, QT_TRANSLATE_NOOP3("ld1::Panel", "Enter = YES / Cancel = NO", "remove all")}});
 }
 
 void Panel::DM500AskRemovePreset()
 {
-    showQuestion(8, true, {{10, 2, "Would you like to remove", "Soll das gewählte Preset"},
-                           {10, 3, "the selected preset?", "entfernt werden?"},
-                           {10, 5, "Enter = YES / Cancel = NO", "Enter = JA / Cancel = NEIN"}});
+    showQuestion(8, true, {{10, 2, QT_TRANSLATE_NOOP3("ld1::Panel", "Would you like to remove", "remove preset")},
+                           {10, 3, QT_TRANSLATE_NOOP3("ld1::Panel", "the selected preset?", "remove preset")},
+                           {10, 5, QT_TRANSLATE_NOOP3("ld1::Panel", "Enter = YES / Cancel = NO", "remove preset")}});
 }
 
 void Panel::DM500AskRemoveSound()
 {
-    showQuestion(9, true, {{10, 2, "Would you like to remove", "Soll dieser Sound aus der"},
-                           {10, 3, "this sound from the list?", "Liste entfernt werden?"},
-                           {10, 5, "Enter = YES / Cancel = NO", "Enter = JA / Cancel = NEIN"}});
+    showQuestion(9, true, {{10, 2, QT_TRANSLATE_NOOP3("ld1::Panel", "Would you like to remove", "remove sound")},
+                           {10, 3, QT_TRANSLATE_NOOP3("ld1::Panel", "this sound from the list?", "remove sound")},
+                           {10, 5, QT_TRANSLATE_NOOP3("ld1::Panel", "Enter = YES / Cancel = NO", "remove sound")}});
 }
 
 void Panel::DM500AskOverwritePlaylist()
 {
     showQuestion(12, true,
-                 {{7, 2, "A Playlist with this name", "Eine Playlist mit diesem Namen"},
-                  {7, 3, "already exists! Would you like", "ist bereits vorhanden! Soll diese "},
-                  {7, 4, "to overwrite this Playlist?", "Playlist überschrieben werden?"},
-                  {7, 6, "Enter = YES / Cancel = NO", "Enter = JA / Cancel = NEIN"}});
+                 {{7, 2, QT_TRANSLATE_NOOP3("ld1::Panel", "A Playlist with this name", "overwrite")},
+                  {7, 3, QT_TRANSLATE_NOOP3("ld1::Panel", "already exists! Would you like", "overwrite")},
+                  {7, 4, QT_TRANSLATE_NOOP3("ld1::Panel", "to overwrite this Playlist?", "overwrite")},
+                  {7, 6, QT_TRANSLATE_NOOP3("ld1::Panel", "Enter = YES / Cancel = NO", "overwrite")}});
 }
 
 void Panel::showMessage(const QByteArray &text, int col, bool blink, bool displayMode)
@@ -206,21 +208,24 @@ void Panel::showMessage(const QByteArray &text, int col, bool blink, bool displa
 
 void Panel::DM500ShowLoadingPreset()
 {
-    showMessage(said("Loading Preset...", "Preset wird geladen..."), english() ? 14 : 12, false,
+    showMessage(said(QT_TRANSLATE_NOOP("ld1::Panel", "Loading Preset...")),
+                translated("Loading Preset...") ? 12 : 14, false,
                 false);
     WaitWithEvents(500);
 }
 
 void Panel::DM500ShowLoadingSound()
 {
-    showMessage(said("Loading Sound...", "Sound wird geladen..."), english() ? 14 : 12, false,
+    showMessage(said(QT_TRANSLATE_NOOP("ld1::Panel", "Loading Sound...")),
+                translated("Loading Sound...") ? 12 : 14, false,
                 false);
     WaitWithEvents(500);
 }
 
 void Panel::DM500ShowSavingPlaylist()
 {
-    showMessage(said("Saving Playlist...", "Playlist wird gespeichert..."), english() ? 14 : 9,
+    showMessage(said(QT_TRANSLATE_NOOP("ld1::Panel", "Saving Playlist...")),
+                translated("Saving Playlist...") ? 9 : 14,
                 true, true);
 }
 
@@ -234,7 +239,7 @@ void Panel::showLogging(bool on)
     m_out.DM500WriteText(codes(186), 15, 4, false, false);
     m_out.DM500WriteText(codes(186), 15 + inner + 1, 4, false, false);
     m_out.DM500WriteText(codes(200) + codes(205, inner) + codes(188), 15, 5, false, false);
-    m_out.DM500WriteText(on ? said("Logging = ON", "Logging = AN") : said("Logging = OFF", "Logging = AUS"),
+    m_out.DM500WriteText(on ? said(QT_TRANSLATE_NOOP("ld1::Panel", "Logging = ON")) : said(QT_TRANSLATE_NOOP("ld1::Panel", "Logging = OFF")),
                          16, 4, false, false);
     WaitWithEvents(750);
 }

@@ -11,6 +11,8 @@
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 
+#include <QCoreApplication>
+
 namespace ld1 {
 
 namespace {
@@ -148,17 +150,17 @@ void Panel::DM500ShowSoundPreview()
     const ChannelAudioRecord &audio = lmaEngine().ChannelAudio[kPreviewChannel];
     m_out.DM500DisplayModeStandard();
     m_out.DM500DrawLine(2);
-    m_out.DM500WriteText(said("Sound Preview", "Sound vorhören"), 2, 1, false, false);
+    m_out.DM500WriteText(said(QT_TRANSLATE_NOOP("ld1::Panel", "Sound Preview")), 2, 1, false, false);
     const QByteArray volume =
         ConvertVolToString(settingsStore().number(SettingKey::PreviewVolume)).toLatin1();
     const std::pair<QByteArray, QByteArray> rows[] = {
-        {said("Soundname  : ", "Soundname  : "), file},
-        {said("Duration   : ", "Länge      : "),
+        {said(QT_TRANSLATE_NOOP("ld1::Panel", "Soundname  : ")), file},
+        {said(QT_TRANSLATE_NOOP("ld1::Panel", "Duration   : ")),
          LMA__Channel_GetLengthStringHMS(kPreviewChannel).trimmed().toLatin1()},
-        {said("Samplerate : ", "Samplerate : "), QByteArray::number(audio.OrigFrequency)},
-        {said("Bits       : ", "Bits       : "), QByteArray::number(audio.OrigRes)},
-        {said("Channels   : ", "Kanäle     : "), QByteArray::number(audio.Chans)},
-        {said("Volume     : ", "Volume     : "), volume},
+        {said(QT_TRANSLATE_NOOP("ld1::Panel", "Samplerate : ")), QByteArray::number(audio.OrigFrequency)},
+        {said(QT_TRANSLATE_NOOP("ld1::Panel", "Bits       : ")), QByteArray::number(audio.OrigRes)},
+        {said(QT_TRANSLATE_NOOP("ld1::Panel", "Channels   : ")), QByteArray::number(audio.Chans)},
+        {said(QT_TRANSLATE_NOOP("ld1::Panel", "Volume     : ")), volume},
     };
     int row = 3;
     for (const auto &[label, value] : rows)

@@ -16,12 +16,16 @@
 // low, a channel or place outside the grid, another screen shown). UI thread only.
 namespace ld1 {
 
-// A fixed line of a dialog: its place and its English and German text.
+// A fixed line of a dialog: its place and its text (English source and the translation's
+// disambiguation, "ld1::Panel" context).
 struct DialogLine
 {
     int col, row;
-    const char *english;
-    const char *german;
+    struct
+    {
+        const char *source;
+        const char *comment;
+    } text;
 };
 
 class Panel

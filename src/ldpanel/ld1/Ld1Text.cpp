@@ -1,7 +1,8 @@
 #include "ldpanel/ld1/Ld1Text.h"
 
-#include "core/ProgramState.h"
 #include "platform/richtext/Windows1252.h"
+
+#include <QCoreApplication>
 
 #include <QList>
 
@@ -45,14 +46,14 @@ QByteArray DM500ConvertText(const QString &text)
     return out;
 }
 
-bool english()
+QByteArray said(const char *english, const char *disambiguation)
 {
-    return globals().Language == QLatin1String("english");
+    return DM500ConvertText(QCoreApplication::translate("ld1::Panel", english, disambiguation));
 }
 
-QByteArray said(const char *englishText, const char *germanText)
+bool translated(const char *english)
 {
-    return DM500ConvertText(QString::fromUtf8(english() ? englishText : germanText));
+    return QCoreApplication::translate("ld1::Panel", english) != QLatin1String(english);
 }
 
 } // namespace ld1

@@ -12,10 +12,11 @@ namespace ld1 {
 // keeps its width.
 QByteArray DM500ConvertText(const QString &text);
 
-// The panel speaks German unless the program's language is English.
-bool english();
-// A fixed text of the panel in the operator's language, in the panel's character set.
-QByteArray said(const char *englishText, const char *germanText);
+// A fixed text of the panel (context "ld1::Panel") in the operator's language, in the panel's
+// character set.
+QByteArray said(const char *english, const char *disambiguation = nullptr);
+// Whether the translation gave the text another wording (its place may differ then).
+bool translated(const char *english);
 
 // A run of one code (box-drawing characters, the selection mark).
 inline QByteArray codes(unsigned char code, int count = 1)
