@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "support/RawPty.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,24 +34,7 @@ TempConfig::~TempConfig()
 
 PtyPair::PtyPair()
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (m_master < 0)
-        return;
-    if (grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        ::close(m_master);
-        m_master = -1;
-        return;
-    }
-    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-    // Raw bytes both ways: no echo, no line editing, no CR/LF translation.
-    termios tio{};
-    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
-    if (slave >= 0) {
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-        ::close(slave);
-    }
+    m_master = openRawPty(0, m_slavePath);
 }
 
 PtyPair::~PtyPair()

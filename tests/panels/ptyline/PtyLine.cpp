@@ -1,5 +1,7 @@
 #include "PtyLine.h"
 
+#include "support/RawPty.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -9,24 +11,9 @@
 
 PtyLine::PtyLine()
 {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    m_master = openRawPty(O_NONBLOCK, m_slavePath);
     if (m_master < 0)
         return;
-    if (grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
-        ::close(m_master);
-        m_master = -1;
-        return;
-    }
-    m_slavePath = QString::fromLocal8Bit(ptsname(m_master));
-    // Raw bytes both ways, as on a serial line.
-    const int slave = ::open(ptsname(m_master), O_RDWR | O_NOCTTY);
-    if (slave >= 0) {
-        termios tio{};
-        tcgetattr(slave, &tio);
-        cfmakeraw(&tio);
-        tcsetattr(slave, TCSANOW, &tio);
-        ::close(slave);
-    }
     m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &PtyLine::readAvailable);
 }
