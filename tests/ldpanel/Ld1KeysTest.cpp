@@ -4,6 +4,8 @@
 #include "core/ChannelModel.h"
 #include "core/RemoteFileBrowser.h"
 #include "presets/PlaylistCommands.h"
+#include "presets/PlaylistWriter.h"
+#include "presets/RecentPlaylists.h"
 
 #include <QFile>
 
@@ -319,6 +321,26 @@ TEST_F(Ld1Keys, OnTheListScreensEnterTakesTheListedFileAndPlusMinusStopAtTheEnds
     panel.DM500KeyEnter();
     EXPECT_EQ(globals().DM500Screen, 5);
     EXPECT_EQ(globals().PlaylistPath, before);
+
+    // Only a playlist that loaded joins the recent list: a damaged one is never a quick-save
+    // target.
+    QTemporaryDir shows;
+    const QString broken = QDir(shows.path()).filePath(QStringLiteral("broken.lum"));
+    const QString good = QDir(shows.path()).filePath(QStringLiteral("good.lum"));
+    writeFileBytes(broken, "Fileformat 17\r\nnot a playlist");
+    ASSERT_EQ(Save_Playlist_To_Disk(good, true), QStringLiteral("OK"));
+    settingsStore().setText(SettingKey::DefaultPlayListDir, shows.path());
+    clearRecentPlaylists();
+    panel.DM500DrawPlaylistDirectory(true);
+    ASSERT_EQ(panel.DM500ChosenFile(), broken);
+    panel.DM500KeyEnter();
+    EXPECT_TRUE(recentPlaylists().items.isEmpty());
+    globals().DM500Screen = 5;
+    panel.DM500KeyPlusMinus(true);
+    ASSERT_EQ(panel.DM500ChosenFile(), good);
+    panel.DM500KeyEnter();
+    EXPECT_EQ(recentPlaylists().items, QStringList{QStringLiteral("good")});
+    EXPECT_EQ(globals().PlaylistPaths[0], good);
 }
 
 TEST_F(Ld1Keys, TheOptionPagesStepTheChannelRoundAndTheValuesToTheirLimits)
