@@ -8,9 +8,15 @@
 #include <portaudio.h>
 
 #include <array>
-#include <string>
 #include <cmath>
+#include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fstream>
+#include <sched.h>
+#include <set>
+#include <string>
+#include <sys/types.h>
 
 namespace audiolib::portaudio {
 namespace {
@@ -44,6 +50,42 @@ int callback(const void *, void *output, unsigned long frames, const PaStreamCal
 void finished(void *user)
 {
     static_cast<Output::Link *>(user)->finished.store(true);
+}
+
+std::set<pid_t> threadsOfProcess()
+{
+    std::set<pid_t> threads;
+    if (DIR *dir = opendir("/proc/self/task")) {
+        while (const dirent *entry = readdir(dir)) {
+            if (entry->d_name[0] != '.')
+                threads.insert(static_cast<pid_t>(std::atol(entry->d_name)));
+        }
+        closedir(dir);
+    }
+    return threads;
+}
+
+std::string threadName(pid_t thread)
+{
+    std::ifstream comm("/proc/self/task/" + std::to_string(thread) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// ALSA's sound-server plug-in hands our periods to the server on the server library's own
+// thread ("threaded-ml"), made when the device opens. At normal priority a busy machine holds
+// that thread back past our short buffer and the server runs dry although the callback kept
+// up, so it gets the callback's real-time priority where the system allows it (refused
+// quietly otherwise). Only that thread: others made meanwhile are not ours to raise.
+void raiseServerThreadsMadeSince(const std::set<pid_t> &before)
+{
+    sched_param parameter{};
+    parameter.sched_priority = 1;
+    for (const pid_t thread : threadsOfProcess()) {
+        if (!before.count(thread) && threadName(thread) == "threaded-ml")
+            sched_setscheduler(thread, SCHED_FIFO, &parameter);
+    }
 }
 
 std::string paText(PaError error)
@@ -135,14 +177,18 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     const bool jack = api && api->type == paJACK;
     const unsigned long period = jack ? paFramesPerBufferUnspecified : kPeriodFrames;
     m_link.countsUnderruns = !jack;
+    const bool alsa = api && api->type == paALSA;
+    const std::set<pid_t> threadsBefore = alsa ? threadsOfProcess() : std::set<pid_t>{};
     rc = Pa_OpenStream(&stream, nullptr, &parameters, rate, period, paNoFlag, callback, &m_link);
     if (rc != paNoError)
         return {ErrorCode::Driver, paText(rc)};
     Pa_SetStreamFinishedCallback(stream, finished);
     // A busy machine must not starve the mixing thread: where the system allows it, the
     // callback runs at real-time priority (refused quietly otherwise).
-    if (api && api->type == paALSA)
+    if (alsa) {
         PaAlsa_EnableRealtimeScheduling(stream, 1);
+        raiseServerThreadsMadeSince(threadsBefore);
+    }
     m_stream = stream;
     if ((rc = Pa_StartStream(stream)) != paNoError) {
         close();

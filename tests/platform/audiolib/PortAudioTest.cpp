@@ -15,7 +15,11 @@
 #include <portaudio.h>
 
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sched.h>
 #include <set>
+#include <pthread.h>
 
 using namespace audiolib;
 
@@ -125,6 +129,39 @@ void checkToneOfTwoStreams(AudioLib &lib, int device, const Recording &recording
     EXPECT_NEAR(toneFrequency(middle, 2, rate), 1000, 10);
 }
 
+// Scheduling policy of each of this process's threads of that name.
+std::vector<int> policiesOfThreadsNamed(const std::string &name)
+{
+    std::vector<int> policies;
+    DIR *dir = opendir("/proc/self/task");
+    if (!dir)
+        return policies;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        if (threadName == name)
+            policies.push_back(sched_getscheduler(static_cast<pid_t>(std::atol(entry->d_name))));
+    }
+    closedir(dir);
+    return policies;
+}
+
+// Whether this process may run a thread at real-time priority (a container may refuse it
+// even to root): tried on the calling thread and put back.
+bool mayUseRealTime()
+{
+    sched_param realTime{};
+    realTime.sched_priority = 1;
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &realTime) != 0)
+        return false;
+    sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+    return true;
+}
+
 } // namespace
 
 // The real path: PortAudio through ALSA's pulse plug-in into the sound server's null sink,
@@ -155,6 +192,14 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
     ASSERT_TRUE(opened) << opened.text();
     const int rate = lib->deviceCaps(device).value().sampleRate;
     EXPECT_EQ(rate, defaultSinkRate());
+    // The plug-in's own thread carries our periods to the server: on a busy machine it must
+    // not wait behind ordinary work, or the server runs dry although the callback kept up.
+    if (mayUseRealTime()) {
+        const std::vector<int> policies = policiesOfThreadsNamed("threaded-ml");
+        ASSERT_FALSE(policies.empty());
+        for (const int policy : policies)
+            EXPECT_EQ(policy, SCHED_FIFO);
+    }
 
     QProcess recorder;
     QByteArray recorded;
