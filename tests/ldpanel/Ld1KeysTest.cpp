@@ -25,7 +25,9 @@ public:
     }
     void mnuSoundListRemove_Click() override { removedFrom = globals().MenuChannel; }
     void lstSoundList_Click(int channel) override { clicked.push_back(channel); }
+    void cmbOutputChannels_Click(int index) override { devicePicked.push_back(index); }
     int selected = 0;
+    std::vector<int> devicePicked;
     std::vector<int> clicked;
     std::map<int, int> slider;
     std::map<int, std::pair<QString, QString>> times;
@@ -380,6 +382,24 @@ TEST_F(Ld1Keys, TheOptionPagesStepTheChannelRoundAndTheValuesToTheirLimits)
         panel.DM500KeyPlusMinus(c.plus);
         EXPECT_EQ(value, c.to) << c.row << " " << c.from << (c.plus ? " plus" : " minus");
     }
+
+    // The device row walks the device list without wrap and moves the channel with it; the
+    // device line shows where it plays.
+    panel.DM500OptionRow = 3;
+    ASSERT_EQ(audio.DeviceName, QStringLiteral("Stage"));
+    panel.DM500KeyPlusMinus(false);
+    EXPECT_EQ(audio.DeviceName, QStringLiteral("Stage"));
+    EXPECT_TRUE(window.devicePicked.empty());
+    panel.DM500KeyPlusMinus(true);
+    EXPECT_EQ(audio.DeviceName, QStringLiteral("Foyer"));
+    panel.DM500KeyPlusMinus(true);
+    EXPECT_EQ(audio.DeviceName, QStringLiteral("Foyer"));
+    EXPECT_EQ(window.devicePicked, std::vector<int>{1});
+    sent();
+    EXPECT_TRUE(sim.rowText(3).contains(QStringLiteral("Foyer"))) << sim.rowText(3).toStdString();
+    panel.DM500KeyPlusMinus(false);
+    EXPECT_EQ(audio.DeviceName, QStringLiteral("Stage"));
+    EXPECT_EQ(window.devicePicked, (std::vector<int>{1, 0}));
     sent();
     EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
 }
