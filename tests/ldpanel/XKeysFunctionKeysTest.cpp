@@ -17,7 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,12 +38,22 @@ public:
     }
     void selectSoundRow(int channel, int row) override
     {
-        events.push_back("row" + std::to_string(channel) + "=" + std::to_string(row));
         channelModel().lstSoundlist[std::size_t(channel)].ListIndex = row;
+        lstSoundList_Click(channel);
+    }
+    // The selection handler: here it only tells which row it would load.
+    void lstSoundList_Click(int channel) override
+    {
+        events.push_back("row" + std::to_string(channel) + "="
+                         + std::to_string(channelModel().lstSoundlist[std::size_t(channel)].ListIndex));
     }
     void mnuSoundListRemove_Click() override
     {
-        events.push_back("remove" + std::to_string(globals().MenuChannel));
+        const int c = globals().MenuChannel;
+        events.push_back("remove" + std::to_string(c));
+        SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
+        if (list.ListIndex >= 0 && list.ListIndex < list.ListCount())
+            list.rows.removeAt(list.ListIndex);
     }
     void setXKeysTimer(bool enabled, int intervalMs) override
     {
@@ -85,7 +97,6 @@ protected:
         seams().install(&view);
         pad.XKeysProductID = 774;
         actions.setPanelKeys(&keys);
-        keys.loggingMessageMs = 20;
         TransportLink &link = transportLink();
         link.PlayButtonDown = [this](int c) { downs.push_back(c); };
         link.SoundStop = [](int c) { LMA__Channel_Stop(c); };
@@ -217,9 +228,9 @@ TEST_F(XKeysFunctionKeysTest, PlayKeyPreviewsFromThePanelsScreensAndStopReturnsT
         sent();
         tap(61);
         EXPECT_TRUE(LMA__Channel_IsPlaying(kPreviewChannel)) << from;
-        EXPECT_EQ(keys.DM500PreviewReturnScreen, from);
-        EXPECT_EQ(keys.DM500PreviewFile, selectedPath(0));
-        EXPECT_FALSE(keys.DM500PreviewFromDisk);
+        EXPECT_EQ(panel.DM500PreviewReturnScreen, from);
+        EXPECT_EQ(panel.DM500PreviewFile, selectedPath(0));
+        EXPECT_FALSE(panel.DM500PreviewFromDisk);
         EXPECT_EQ(globals().DM500Screen, 10);
         tap(59);
         EXPECT_TRUE(LMA__Channel_IsStopped(kPreviewChannel));
@@ -237,9 +248,14 @@ TEST_F(XKeysFunctionKeysTest, PlayKeyPreviewsFromThePanelsScreensAndStopReturnsT
     EXPECT_TRUE(sim.rowText(1).startsWith(QStringLiteral(" Load sound from disk for channel 1 ")))
         << sim.rowText(1).toStdString();
     tap(61);
-    EXPECT_TRUE(keys.DM500PreviewFromDisk);
-    EXPECT_EQ(keys.DM500PreviewFile, QDir(sounds).filePath(QStringLiteral("Door.WAV")));
-    EXPECT_EQ(lmaEngine().ChannelAudio[kPreviewChannel].FileName, keys.DM500PreviewFile);
+    EXPECT_TRUE(panel.DM500PreviewFromDisk);
+    EXPECT_EQ(panel.DM500PreviewFile, QDir(sounds).filePath(QStringLiteral("Door.WAV")));
+    EXPECT_EQ(lmaEngine().ChannelAudio[kPreviewChannel].FileName, panel.DM500PreviewFile);
+    // Enter on a disk file's preview cues no channel.
+    ASSERT_TRUE(LMA__Channel_SetPositionInSec(kPreviewChannel, 2));
+    tap(55);
+    EXPECT_FALSE(LMA__Channel_IsPaused(0));
+    EXPECT_EQ(globals().DM500Screen, 10);
 
     // On the preview: playing starts again from the start, paused resumes.
     ASSERT_TRUE(LMA__Channel_SetPositionInSec(kPreviewChannel, 2));
@@ -257,11 +273,18 @@ TEST_F(XKeysFunctionKeysTest, PlayKeyPreviewsFromThePanelsScreensAndStopReturnsT
     // Screen 21, and the preview screen after the preview ended: nothing.
     for (int on : {21, 10}) {
         globals().DM500Screen = on;
-        keys.DM500PreviewFile.clear();
+        panel.DM500PreviewFile.clear();
         tap(61);
         EXPECT_TRUE(LMA__Channel_IsStopped(kPreviewChannel)) << on;
-        EXPECT_TRUE(keys.DM500PreviewFile.isEmpty()) << on;
+        EXPECT_TRUE(panel.DM500PreviewFile.isEmpty()) << on;
     }
+
+    // The channel's own sound previewed: Enter cues the channel at the preview's place.
+    playPreviewOf(0);
+    ASSERT_TRUE(LMA__Channel_SetPositionInSec(kPreviewChannel, 2));
+    tap(55);
+    EXPECT_TRUE(LMA__Channel_IsPaused(0));
+    EXPECT_EQ(LMA__Channel_GetPositionInSec(0), 2);
 }
 
 TEST_F(XKeysFunctionKeysTest, GroupKeysStepToEightThenNoneAndClearTheOtherKind)
@@ -384,26 +407,68 @@ TEST_F(XKeysFunctionKeysTest, ArrowsWithoutThePanelStepChannelsAndTheViewKeepsIt
 
 TEST_F(XKeysFunctionKeysTest, RemovalsAskInSafetyModeActAtOnceWithoutAndNeedThePanel)
 {
-    loadRows(4, 2);
-    globals().CurrentChannel = 4;
-    settingsStore().setFlag(SettingKey::DM500SafetyMode, true);
-    tap(44);
-    EXPECT_TRUE(window.events.empty());
-    settingsStore().setFlag(SettingKey::DM500SafetyMode, false);
-    tap(44);
-    EXPECT_EQ(window.events, (Events{"remove4"}));
-    // No row selected: nothing to remove.
+    // A show of two presets, the second current, and two sounds in channel 5's list.
+    const auto show = [this] {
+        resetSceneMemory();
+        Add_Scene();
+        Add_Scene();
+        loadRows(4, 2);
+        globals().CurrentChannel = 4;
+        globals().DM500Screen = 1;
+        panel.DM500RedrawScreen(1);
+        sent();
+    };
+    const auto rows = [] { return channelModel().lstSoundlist[4].ListCount(); };
+    const auto presets = [] { return sceneMemory().lbx_SceneMemory.ListCount(); };
+    struct Case
+    {
+        int key;
+        int question;
+        std::function<int()> count;   // what the key takes away
+        int after;
+    };
+    const Case cases[] = {{45, 7, rows, 0}, {42, 8, presets, 1}, {44, 9, rows, 1}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.key);
+        settingsStore().setFlag(SettingKey::DM500SafetyMode, true);
+        show();
+        tap(k.key);
+        sent();
+        EXPECT_EQ(globals().DM500Screen, k.question);
+        EXPECT_EQ(sim.text(10, 5, 25), QStringLiteral("Enter = YES / Cancel = NO"));
+        tap(k.key);   // asked already: nothing
+        EXPECT_TRUE(silent());
+        tap(62);
+        EXPECT_EQ(globals().DM500Screen, 1);
+        EXPECT_EQ(k.count(), 2);
+        tap(k.key);
+        tap(55);
+        EXPECT_EQ(k.count(), k.after);
+        EXPECT_EQ(globals().DM500Screen, 1);
+
+        // Without safety mode at once, from the main screen; with the panel off, nothing.
+        settingsStore().setFlag(SettingKey::DM500SafetyMode, false);
+        show();
+        tap(k.key);
+        EXPECT_EQ(k.count(), k.after);
+        EXPECT_EQ(globals().DM500Screen, 1);
+        show();
+        settingsStore().setFlag(SettingKey::DM500Enabled, false);
+        tap(k.key);
+        EXPECT_EQ(k.count(), 2);
+        settingsStore().setFlag(SettingKey::DM500Enabled, true);
+    }
+
+    // Nothing selected to remove: nothing happens.
+    show();
     channelModel().lstSoundlist[4].ListIndex = -1;
+    globals().CurrentScene = -1;
     window.events.clear();
     tap(44);
+    tap(42);
     EXPECT_TRUE(window.events.empty());
-
-    settingsStore().setFlag(SettingKey::DM500Enabled, false);
-    channelModel().lstSoundlist[4].ListIndex = 0;
-    tap(44);
-    tap(45);
-    EXPECT_TRUE(window.events.empty());
-    EXPECT_EQ(channelModel().lstSoundlist[4].ListCount(), 2);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(presets(), 2);
 }
 
 TEST_F(XKeysFunctionKeysTest, LoggingKeysSetTheStoreAndReturnToTheScreenBefore)
@@ -417,8 +482,18 @@ TEST_F(XKeysFunctionKeysTest, LoggingKeysSetTheStoreAndReturnToTheScreenBefore)
     EXPECT_FALSE(settingsStore().flag(SettingKey::Logging));
     EXPECT_EQ(globals().DM500Screen, 3);
     EXPECT_FALSE(sent().isEmpty());
+    // The message stands while other events run; then the screen before comes back.
+    QString standing;
+    QTimer::singleShot(300, [&] {
+        sent(50);
+        standing = sim.text(16, 4, 12);
+    });
     tap(40);
     EXPECT_TRUE(settingsStore().flag(SettingKey::Logging));
+    EXPECT_EQ(standing, QStringLiteral("Logging = ON"));
+    sent();
+    EXPECT_EQ(globals().DM500Screen, 3);
+    EXPECT_NE(sim.text(16, 4, 12), standing);
     settingsStore().setFlag(SettingKey::DM500Enabled, false);
     tap(39);
     EXPECT_FALSE(settingsStore().flag(SettingKey::Logging));
@@ -431,11 +506,20 @@ TEST_F(XKeysFunctionKeysTest, HeldKeysRepeatByScreenAndAnyReleaseStops)
     globals().CurrentChannel = 0;
     channelModel().lstSoundlist[0].ListIndex = 4;
 
-    // The name editor: 100 ms, the first tick only disarms.
-    globals().DM500Screen = 11;
+    // The name editor: the press steps the character, 100 ms, the first tick only disarms.
+    panel.DM500ShowSavePlaylistAs();
+    ASSERT_EQ(globals().DM500Screen, 11);
+    const auto edited = [this] { return panel.DM500EditBuffer.at(panel.DM500EditPos - 1).unicode(); };
+    const char16_t before = edited();
     press(38);
     EXPECT_TRUE(window.running);
     EXPECT_EQ(window.interval, 100);
+    const char16_t pressed = edited();
+    EXPECT_NE(pressed, before);
+    keys.XKeysTimer_Timer();
+    EXPECT_EQ(edited(), pressed);
+    keys.XKeysTimer_Timer();
+    EXPECT_NE(edited(), pressed);
     release(38);
     EXPECT_FALSE(window.running);
 
@@ -472,7 +556,10 @@ TEST_F(XKeysFunctionKeysTest, HeldKeysRepeatByScreenAndAnyReleaseStops)
     EXPECT_FALSE(window.running);
     release(48);
 
-    // Wind forward held on the selected channel: one second a tick.
+    // Wind forward held on the selected channel: one second a tick. (The right key above
+    // stepped the panel's selection a group on.)
+    EXPECT_EQ(globals().CurrentChannel, 8);
+    globals().CurrentChannel = 0;
     settingsStore().setFlag(SettingKey::DM500Enabled, false);
     pad.XKeysProductID = 774;
     press(58, true);

@@ -90,6 +90,10 @@ int Ld1Simulator::decodeOne()
                 m_mode = Mode::Standard;
             else
                 error(QStringLiteral("unknown display mode %1").arg(QString(seq.toHex(' '))));
+            // A display mode starts an empty display: the list and dialog screens send no
+            // clear of their own.
+            clearGrid();
+            m_col = m_row = 1;
             return 9;
         }
         if (c == 0x24) {

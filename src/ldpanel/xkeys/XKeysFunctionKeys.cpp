@@ -14,9 +14,6 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/SceneMemory.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <algorithm>
 
 namespace xkeys {
@@ -90,7 +87,7 @@ void FunctionKeys::functionKey(int key, bool shift)
     case 38: XKeysKeyChannelOptions(); break;
     case 39: XKeysKeyLogging(false); break;
     case 40: XKeysKeyLogging(true); break;
-    case 41: panelRenamePreset(); break;
+    case 41: m_panel.DM500ShowRenamePreset(); break;
     case 42: case 44: case 45: XKeysKeyRemove(key); break;
     case 43: XKeysKeySavePlaylistAs(); break;
     case 46: XKeysKeyPlusMinus(false, shift); break;
@@ -100,14 +97,14 @@ void FunctionKeys::functionKey(int key, bool shift)
     case 52: XKeysKeyPreviewVolume(true); break;
     case 53: XKeysKeyStopAll(); break;
     case 54: XKeysKeyLeftRight(false); break;
-    case 55: panelEnter(); break;
+    case 55: m_panel.DM500KeyEnter(); break;
     case 56: XKeysKeyLeftRight(true); break;
     case 57: XKeysKeyWind(false, 5, shift); break;
     case 58: XKeysKeyWind(true, 5, shift); break;
     case 59: XKeysKeyStop(shift); break;
     case 60: XKeysKeyPause(shift); break;
     case 61: XKeysKeyPlay(shift); break;
-    case 62: panelCancel(); break;
+    case 62: m_panel.DM500KeyCancel(); break;
     case 63: XKeysKeyUpDown(false); break;
     default: break;
     }
@@ -231,7 +228,7 @@ void FunctionKeys::XKeysKeyToggleProgressBar()
     }
     store.setFlag(SettingKey::DM500Progressbar, false);
     for (int ch = 1; ch <= kChannelCount; ++ch)
-        panelEraseBar(ch);
+        m_panel.DM500ResetChannelBar(ch);
 }
 
 void FunctionKeys::XKeysKeyToggleCountdown()
@@ -278,7 +275,10 @@ void FunctionKeys::XKeysKeyPlay(bool shift)
         return;
     // The path as found: letter case matters on this file system.
     PreviewPlayFile(file);
-    panelPreviewScreen(file, fromDisk, from);
+    m_panel.DM500PreviewReturnScreen = from;
+    m_panel.DM500PreviewFile = file;
+    m_panel.DM500PreviewFromDisk = fromDisk;
+    m_panel.DM500ShowSoundPreview();
 }
 
 void FunctionKeys::XKeysKeyPause(bool shift)
@@ -298,7 +298,7 @@ void FunctionKeys::XKeysKeyStop(bool shift)
     if (!shift) {
         PreviewStop();
         if (panelOn() && screen() == 10)
-            m_panel.DM500RedrawScreen(DM500PreviewReturnScreen);
+            m_panel.DM500RedrawScreen(m_panel.DM500PreviewReturnScreen);
         return;
     }
     const int c = selectedChannel();
@@ -338,7 +338,7 @@ void FunctionKeys::XKeysKeyWind(bool forward, int seconds, bool shift)
         return;
     }
     if (panelOn())
-        panelChannelTime(channel);
+        m_panel.DM500ShowChannelTime(channel);
     else
         XKeysShowChannelTime(channel);
 }
@@ -419,18 +419,18 @@ void FunctionKeys::XKeysKeyLogging(bool on)
         store.setFlag(SettingKey::Logging, on);
     if (!panelOn())
         return;
-    panelLoggingMessage(on);
-    // Other events run meanwhile, a key pressed now included.
-    QEventLoop wait;
-    QTimer::singleShot(loggingMessageMs, &wait, &QEventLoop::quit);
-    wait.exec();
+    // The message stays its time while other events run, a key pressed meanwhile included.
+    if (on)
+        m_panel.DM500ShowLoggingOn();
+    else
+        m_panel.DM500ShowLoggingOff();
     m_panel.DM500RedrawScreen(m_panel.DM500LastScreen);
 }
 
 void FunctionKeys::XKeysKeySavePlaylistAs()
 {
     if (panelOn())
-        panelSavePlaylistAs();
+        m_panel.DM500ShowSavePlaylistAs();
 }
 
 void FunctionKeys::XKeysKeyRemove(int key)
@@ -484,13 +484,13 @@ void FunctionKeys::XKeysKeyPlusMinus(bool plus, bool shift)
         return;
     }
     if (panelOn())
-        panelPlusMinus(plus);
+        m_panel.DM500KeyPlusMinus(plus);
 }
 
 void FunctionKeys::XKeysKeyUpDown(bool up)
 {
     if (panelOn()) {
-        panelUpDown(up);
+        m_panel.DM500KeyUpDown(up);
     } else {
         const int c = std::max(selectedChannel(), 0);
         const int next = up ? (c == 0 ? kChannelCount - 1 : c - 1) : (c + 1) % kChannelCount;
@@ -502,7 +502,7 @@ void FunctionKeys::XKeysKeyUpDown(bool up)
 void FunctionKeys::XKeysKeyLeftRight(bool right)
 {
     if (panelOn()) {
-        panelLeftRight(right);
+        m_panel.DM500KeyLeftRight(right);
     } else {
         const int c = std::max(selectedChannel(), 0);
         const int next = (c + (right ? kTilesPerPage : -kTilesPerPage) + kChannelCount) % kChannelCount;
@@ -575,24 +575,6 @@ void FunctionKeys::XKeysKeyRepeatStop()
     seams().mainWindow().setXKeysTimer(false, 0);
 }
 
-void FunctionKeys::stepChannelOption(bool up)
-{
-    const int c = selectedChannel();
-    if (c < 0)
-        return;
-    const ChannelAudioRecord &audio = lmaEngine().ChannelAudio[std::size_t(c)];
-    MainWindowSeam &window = seams().mainWindow();
-    if (m_panel.DM500OptionRow == 5) {
-        const int volume = int(audio.Volume);
-        if (up ? volume <= 99 : volume >= 1)
-            window.sldVolume_Scroll(volume + (up ? 1 : -1));
-    } else if (m_panel.DM500OptionRow == 7) {
-        const int pan = int(audio.Pan);
-        if (up ? pan <= 90 : pan >= -90)
-            window.knPan_Scroll(pan + (up ? 10 : -10));
-    }
-}
-
 void FunctionKeys::XKeysTimer_Timer()
 {
     if (XKeysRepeatKey == 0)
@@ -605,15 +587,12 @@ void FunctionKeys::XKeysTimer_Timer()
     switch (XKeysRepeatKey) {
     case 46:
     case 48: {
-        const bool plus = XKeysRepeatKey == 48;
-        if (now == 3)
-            stepSoundRow(plus ? 1 : -1);
-        else if (now >= 4 && now <= 6)
-            m_panel.DM500StepListSelection(plus);
-        else if (nameEditor(now))
-            panelEditCharacter(plus);
-        else if (now == 22)
-            stepChannelOption(plus);
+        // The step a single press takes: the lists, the edited character, and on the second
+        // option page the volume and pan lines only (the output device acts once per press).
+        const bool lists = (now >= 3 && now <= 6) || nameEditor(now);
+        const bool level = now == 22 && (m_panel.DM500OptionRow == 5 || m_panel.DM500OptionRow == 7);
+        if (lists || level)
+            m_panel.DM500KeyPlusMinus(XKeysRepeatKey == 48);
         break;
     }
     case 51:
@@ -621,7 +600,7 @@ void FunctionKeys::XKeysTimer_Timer()
     case 54:
     case 56:
         if (nameEditor(now))
-            panelEditCursor(XKeysRepeatKey == 56);
+            m_panel.DM500MoveEditCursor(XKeysRepeatKey == 56);
         break;
     case 57:
     case 58: XKeysKeyWind(XKeysRepeatKey == 58, 1, m_keypad.XKeysShift); break;
@@ -629,48 +608,16 @@ void FunctionKeys::XKeysTimer_Timer()
     }
 }
 
-// ---- The LD-1 dialog and key calls
+// ---- The LD-1 panel's own questions
 
-void FunctionKeys::panelPlusMinus(bool plus)
+void FunctionKeys::panelAskRemoval(int key)
 {
-    if (screen() == 3)
-        stepSoundRow(plus ? 1 : -1);
+    if (key == 42)
+        m_panel.DM500AskRemovePreset();
+    else if (key == 44)
+        m_panel.DM500AskRemoveSound();
     else
-        m_panel.DM500StepListSelection(plus);
-}
-
-void FunctionKeys::panelUpDown(bool /*up*/) {}
-void FunctionKeys::panelLeftRight(bool /*right*/) {}
-void FunctionKeys::panelEnter() {}
-void FunctionKeys::panelCancel() {}
-void FunctionKeys::panelRenamePreset() {}
-void FunctionKeys::panelAskRemoval(int /*key*/) {}
-void FunctionKeys::panelSavePlaylistAs() {}
-void FunctionKeys::panelLoggingMessage(bool /*on*/) {}
-void FunctionKeys::panelEditCharacter(bool /*up*/) {}
-void FunctionKeys::panelEditCursor(bool /*right*/) {}
-
-void FunctionKeys::panelPreviewScreen(const QString &file, bool fromDisk, int returnScreen)
-{
-    DM500PreviewReturnScreen = returnScreen;
-    DM500PreviewFile = file;
-    DM500PreviewFromDisk = fromDisk;
-    globals().DM500Screen = 10;
-}
-
-void FunctionKeys::panelEraseBar(int oneBased)
-{
-    int &bar = m_panel.DM500LastBarLength[std::size_t(oneBased)];
-    if (bar == 0)
-        return;
-    bar = 0;
-    const int c = oneBased - 1;
-    m_panel.DM500UpdateChannelFlags(GetSoundListColumn(c, selectedRow(c), 1), oneBased, 0);
-}
-
-void FunctionKeys::panelChannelTime(int channel)
-{
-    XKeysShowChannelTime(channel);
+        m_panel.DM500AskRemoveAll();
 }
 
 }   // namespace xkeys

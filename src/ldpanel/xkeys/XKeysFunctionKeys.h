@@ -61,15 +61,6 @@ public:
     bool XKeysRepeatArmed = false;
     int repeatInterval() const { return m_interval; }
 
-    // The preview the play key started from the panel: its file as found, whether it came from
-    // the disk browser, and the screen its stop returns to.
-    QString DM500PreviewFile;
-    bool DM500PreviewFromDisk = false;
-    int DM500PreviewReturnScreen = 1;
-
-    // How long a logging key's message stays on the panel.
-    int loggingMessageMs = 750;
-
 private:
     bool panelOn() const;
     int screen() const;
@@ -77,24 +68,8 @@ private:
     void blackScreenFollows(bool vertical, bool down);
     void blackScreenPageOfSelected();
     void stepSoundRow(int by);
-    void stepChannelOption(bool up);
 
-    // The LD-1 calls that belong to its dialogs and keys; each does what the panel can take
-    // today.
-    void panelPlusMinus(bool plus);
-    void panelUpDown(bool up);
-    void panelLeftRight(bool right);
-    void panelEnter();
-    void panelCancel();
-    void panelRenamePreset();
     void panelAskRemoval(int key128);
-    void panelSavePlaylistAs();
-    void panelLoggingMessage(bool on);
-    void panelPreviewScreen(const QString &file, bool fromDisk, int returnScreen);
-    void panelEraseBar(int oneBased);
-    void panelChannelTime(int channel);
-    void panelEditCharacter(bool up);
-    void panelEditCursor(bool right);
 
     ld1::Panel &m_panel;
     const Keypad &m_keypad;
