@@ -21,6 +21,8 @@ class QTimer;
 
 namespace audiolib {
 
+class HeldStarts;
+
 inline constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread
 inline constexpr int kMinBufferMs = 100;
 inline constexpr int kMaxBufferMs = 5000;
@@ -220,7 +222,7 @@ private:
     std::unique_ptr<QTimer> m_watch;
     std::unique_ptr<QTimer> m_flush; // retries waiting commands while any wait
     // Ends the UI event's group of starts once the event loop has control again.
-    std::unique_ptr<QTimer> m_start;
+    std::unique_ptr<HeldStarts> m_start;
     std::function<void(const Event &)> m_handler;
     mutable Error m_lastError;
     StreamHandle m_nextHandle = 1;

@@ -5,6 +5,7 @@
 #include "platform/audiolib/StreamInsert.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +17,37 @@
 
 // Devices: the list, opening and freeing, offline rendering, lost devices; events to the UI.
 namespace audiolib {
+
+// Releases the held starts once the UI event that made them is over. It goes ahead of the
+// event loop's other waiting work (the repaints the same press asked for, timers), which
+// would otherwise make every start wait for them.
+class HeldStarts final : public QObject
+{
+public:
+    explicit HeldStarts(std::function<void()> start) : m_start(std::move(start)) {}
+
+    void request()
+    {
+        if (m_requested)
+            return;
+        m_requested = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_requested = false;
+        m_start();
+        return true;
+    }
+
+private:
+    std::function<void()> m_start;
+    bool m_requested = false;
+};
 namespace {
 
 // The latency a device is opened at: what was asked for, else two periods.
@@ -91,10 +123,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
         m_flush->setInterval(2);
         QObject::connect(m_flush.get(), &QTimer::timeout, m_flush.get(),
                          [this] { flushBacklogs(); });
-        m_start = std::make_unique<QTimer>();
-        m_start->setSingleShot(true);
-        m_start->setInterval(0);
-        QObject::connect(m_start.get(), &QTimer::timeout, m_start.get(), [this] { startHeld(); });
+        m_start = std::make_unique<HeldStarts>([this] { startHeld(); });
     }
     if (!offline)
         m_worker.start();
@@ -455,8 +484,7 @@ void Library::collectGarbage(Hardware &hardware)
 void Library::hold(Hardware &hardware)
 {
     hardware.holding = true;
-    if (!m_start->isActive())
-        m_start->start();
+    m_start->request();
 }
 
 void Library::scheduleFlush()
