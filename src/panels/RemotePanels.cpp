@@ -7,6 +7,7 @@
 #include "panels/lr1/Lr1Menu.h"
 #include "panels/lr1/Lr1Page.h"
 #include "panels/lr1/Lr1SoundBox.h"
+#include "panels/lr1/Lr1TextReader.h"
 #include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2Keys.h"
 #include "panels/lr2/Lr2MainScreen.h"
@@ -161,6 +162,22 @@ void RemotePanels::EA9710GetSoundOptions()
 void RemotePanels::EA9710DrawSceneList()
 {
     lr1::EA9710DrawSceneList();
+}
+
+void RemotePanels::EA9710SetTextTopLine(long line)
+{
+    EA9710Display().EA9710TextTopLine = line;
+}
+
+void RemotePanels::EA9710TextReaderLoad(const QString &textName)
+{
+    EA9710Display().EA9710TextName = textName;
+    lr1::EA9710TextReaderLoad();
+}
+
+void RemotePanels::EA9710TextReaderClear()
+{
+    lr1::EA9710TextReaderClear();
 }
 
 void RemotePanels::EA408DrawSoundLine(const QString &name, int oneBased, bool playing)

@@ -3,9 +3,7 @@
 #include "core/Seams.h"
 
 // The serial panels' side of the seam: the core, the engine, the presets and the main window
-// reach the LR-1 and LR-2 panels through it. Calls of the LR-1 text reader keep their
-// defaults until it exists.
-// UI thread only.
+// reach the LR-1 and LR-2 panels through it. UI thread only.
 class RemotePanels : public PanelsSeam
 {
 public:
@@ -30,6 +28,9 @@ public:
     void EA9710ClearSelection() override;
     void EA9710GetSoundOptions() override;
     void EA9710DrawSceneList() override;
+    void EA9710SetTextTopLine(long line) override;
+    void EA9710TextReaderLoad(const QString &textName) override;
+    void EA9710TextReaderClear() override;
     void EA408DrawSoundLine(const QString &name, int oneBased, bool playing) override;
     void EA408DrawSoundTime(const QString &text, int oneBased) override;
     void EA408RedrawScreen() override;

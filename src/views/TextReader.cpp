@@ -347,6 +347,11 @@ void TextReader::paintPlayButton(int channel, const QColor &colour)
         ::paintPlayButton(m_play[channel], colour);
 }
 
+QString TextReader::plainText() const
+{
+    return m_rtb->toPlainText();
+}
+
 void TextReader::presetListChanged()
 {
     showPresetList(m_presets);

@@ -44,6 +44,8 @@ public:
     void setSoundName(int channel, const QString &text, bool failed);
     void paintPlayButton(int channel, const QColor &colour);
     void presetListChanged();
+    // The script as plain text, lines ended by line feeds ("" while it holds none).
+    QString plainText() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

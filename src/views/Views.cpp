@@ -175,6 +175,11 @@ void Views::unloadOverview()
     m_overview->hide();
 }
 
+QString Views::textReaderPlainText() const
+{
+    return m_textReader ? m_textReader->plainText() : QString();
+}
+
 void Views::textReaderScriptChanged()
 {
     textReader().scriptChanged();

@@ -48,6 +48,7 @@ public:
     void playStatePainted(int channel, int state, const QColor &colour) override;
     void presetListChanged() override;
     void showTextReader() override;
+    QString textReaderPlainText() const override;
     void textReaderScriptChanged() override;
     void textReaderClearScript(bool newPlaylist) override;
     void textReaderSoundName(int channel, const QString &text, bool failed) override;

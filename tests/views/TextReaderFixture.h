@@ -43,13 +43,18 @@ public:
     }
 };
 
-// The LR-1 panel's side: the names it is given for the script.
+// The LR-1 panel's side: the names it is given for the script, and the text it reads then.
 class ReaderPanels final : public PanelsSeam
 {
 public:
     QStringList textNames;
+    QStringList texts;
     int cleared = 0;
-    void EA9710TextReaderLoad(const QString &name) override { textNames << name; }
+    void EA9710TextReaderLoad(const QString &name) override
+    {
+        textNames << name;
+        texts << seams().views().textReaderPlainText();
+    }
     void EA9710TextReaderClear() override { ++cleared; }
 };
 

@@ -96,6 +96,7 @@ TEST_F(TextReaderTest, OpeningAScriptLinksItTitlesTheWindowAndNamesItForThePanel
         EXPECT_EQ(globals().TextFileName, QString::fromUtf8(k.file));
         EXPECT_EQ(reader->windowTitle(), QStringLiteral("Text Reader (%1)").arg(k.file));
         EXPECT_EQ(panels.textNames.last(), QString::fromUtf8(k.panelName));
+        EXPECT_EQ(panels.texts.last(), "Thunder rolls");   // in the reader before the panel splits
         EXPECT_TRUE(tool("Save")->isEnabled());
         EXPECT_EQ(rtb->toPlainText(), "Thunder rolls");
     }

@@ -4,6 +4,7 @@
 #include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1Menu.h"
 #include "panels/lr1/Lr1MainScreen.h"
+#include "panels/lr1/Lr1TextReader.h"
 
 #include "core/ComQueue.h"
 #include "core/Helpers.h"
@@ -164,9 +165,8 @@ void EA9710Start(const serial::Port &port)
     ea.EA9710MenuLine = ea.EA9710MenuMarkedLine = 1;
     ea.EA9710BrowserPane = ea.EA9710BrowserMarkedPane = 1;
     ea.EA9710BigListPane = ea.EA9710BigListMarkedPane = 1;
+    // The reader's lines are cut back to the first; its next opening splits the text again.
     ea.EA9710TextLines = ea.EA9710TextLines.mid(0, 1);
-    if (ea.EA9710TextLines.isEmpty())
-        ea.EA9710TextLines << QString();
     RemoteFileBrowser &browser = remoteFileBrowser();
     browser.setPattern(QStringLiteral("*.lum"));
     if (!browser.files().isEmpty())
@@ -191,17 +191,17 @@ void EA9710ShowInitProgress()
     wait.hide();
 }
 
-// ---- Screens the file browser and the text reader bring.
-
-void EA9710OpenFileBrowser() {}
-void EA9710OpenBigLists() {}
-void EA9710OpenTextReader() {}
+void EA9710OpenTextReader()
+{
+    EA9710TextReaderReopen();
+}
 
 void EA9710KeepTextPosition(int preset)
 {
     std::vector<SceneRecord> &records = sceneMemory().SceneMemory;
     if (preset >= 0 && std::size_t(preset) < records.size())
         records[std::size_t(preset)].PanelTextLine = std::int32_t(EA9710Display().EA9710TextTopLine);
+    EA9710TextReaderDrawPage(EA9710Display().EA9710TextTopLine);
 }
 
 } // namespace lr1

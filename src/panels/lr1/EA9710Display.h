@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -42,12 +43,15 @@ struct EA9710DisplayState
     int EA9710BrowserMarkedPane = 1;
     int EA9710BigListPane = 1;
     int EA9710BigListMarkedPane = 1;
+    // The marked entries of the big lists, -1 = none.
+    long EA9710BigPlaylistIndex = -1;
+    long EA9710BigPresetIndex = -1;
     // The sound setting box: the selected line (1 to 14) and the line carrying the mark.
     int EA9710OptionLine = 1;
     int EA9710OptionMarkedLine = 1;
-    // The text reader's lines (element 0 kept empty), the first line shown, the length of the
-    // text at its last split and the name of its text.
-    QStringList EA9710TextLines{QString()};
+    // The text reader's lines as panel bytes (none before the first split), the first line
+    // shown, the length of the text at its last split and the name of its text.
+    QList<QByteArray> EA9710TextLines;
     long EA9710TextTopLine = 0;
     long EA9710TextLength = 0;
     QString EA9710TextName;
@@ -90,9 +94,9 @@ void EA9710ButtonUpDown(int direction);
 void EA9710ButtonLeftRight(int direction);
 void EA9710ButtonPlusMinus(int direction);
 
-// The screens the file browser and the text reader bring; until they exist the panel stays
-// as it is.
+// The file browser (screen 4) as the shared lists stand, the active pane framed.
 void EA9710OpenFileBrowser();
+// The big lists (screen 6), marked where the main window's selections stand.
 void EA9710OpenBigLists();
 // The reader where it was left, or split anew when the text changed.
 void EA9710OpenTextReader();

@@ -3,10 +3,13 @@
 // long the panel ignores keys after it.
 #include "panels/lr1/EA9710Display.h"
 
+#include "panels/lr1/Lr1BigLists.h"
+#include "panels/lr1/Lr1Browser.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr1/Lr1Menu.h"
 #include "panels/lr1/Lr1SoundBox.h"
+#include "panels/lr1/Lr1TextReader.h"
 
 #include "core/ChannelModel.h"
 #include "core/ComQueue.h"
@@ -23,7 +26,12 @@ namespace {
 constexpr int kColumns = 8;
 constexpr int kCells = 32;
 
-enum Screen { Main = 1, SoundBox = 2, Menu = 3, Hotkeys = 7, Message = 9 };
+enum Screen {
+    Main = 1, SoundBox = 2, Menu = 3, Browser = 4, Reader = 5, BigLists = 6, Hotkeys = 7,
+    Message = 9
+};
+
+constexpr float kReaderLockMs = 400;
 
 bool hasSounds(int channel)
 {
@@ -157,6 +165,34 @@ void leftRightHotkeys(int direction)
     selectInMainWindow(cell);
 }
 
+// The first line of the last page; at most 0 for a text of one page.
+long lastPage()
+{
+    return lastTextLine() - (kTextPageLines - 1);
+}
+
+void readerFirstOrLastPage(int direction)
+{
+    const long top = EA9710Display().EA9710TextTopLine;
+    if (direction == 2 && top < lastPage())
+        EA9710TextReaderDrawPage(lastPage());
+    else if (direction == 1 && top > 0)
+        EA9710TextReaderDrawPage(0);
+}
+
+void readerPage(int direction)
+{
+    const long top = EA9710Display().EA9710TextTopLine;
+    if (direction == 1) {
+        if (top > 0)
+            EA9710TextReaderDrawPage(top > kTextPageLines ? top - kTextPageLines : 0);
+    } else if (top + kTextPageLines < lastPage()) {
+        EA9710TextReaderDrawPage(top + kTextPageLines);
+    } else if (top < lastPage()) {
+        EA9710TextReaderDrawPage(lastPage());
+    }
+}
+
 void stepRecentPlaylist(bool plus)
 {
     const RecentPlaylistList &list = recentPlaylists();
@@ -185,6 +221,16 @@ void EA9710ButtonEnter()
         break;
     case Menu:
         EA9710ExecuteMainMenuOption();
+        break;
+    case Browser:
+        browserEnter();
+        break;
+    case Reader:
+        clearPanelSelection();
+        goHome();
+        break;
+    case BigLists:
+        bigListsEnter();
         break;
     case Hotkeys:
         if (channelChosen()) {
@@ -224,6 +270,19 @@ void EA9710ButtonUpDown(int direction)
         moveMark(ea.EA9710MenuLine, ea.EA9710MenuMarkedLine, kMenuLines, direction,
                  EA9710InvertMainMenuOption);
         break;
+    case Browser:
+        ea.EA9710RepeatInterval = 250;
+        browserUpDown(direction);
+        break;
+    case Reader:
+        ea.EA9710RepeatInterval = 0;
+        globals().EA9710KeyLockTime = kReaderLockMs;
+        readerFirstOrLastPage(direction);
+        break;
+    case BigLists:
+        ea.EA9710RepeatInterval = 250;
+        bigListsUpDown();
+        break;
     case Hotkeys:
         ea.EA9710RepeatInterval = 250;
         upDownHotkeys(direction);
@@ -251,6 +310,17 @@ void EA9710ButtonLeftRight(int direction)
         ea.EA9710RepeatInterval = 500;
         soundBoxNeighbour(direction);
         break;
+    case Reader:
+        ea.EA9710RepeatInterval = 400;
+        globals().EA9710KeyLockTime = kReaderLockMs;
+        readerPage(direction);
+        break;
+    case BigLists:
+        if (direction == 2) {
+            clearPanelSelection();
+            EA9710RedrawScreen();
+        }
+        break;
     case Hotkeys:
         leftRightHotkeys(direction);
         break;
@@ -275,6 +345,19 @@ void EA9710ButtonPlusMinus(int direction)
         ea.EA9710RepeatInterval = 250;
         if (ea.EA9710SelectedChannel >= 1)
             EA9710SoundOptionChange(ea.EA9710OptionLine, ea.EA9710SelectedChannel - 1, plus);
+        break;
+    case Browser:
+        browserPlusMinus(direction);
+        break;
+    case Reader:
+        ea.EA9710RepeatInterval = 150;
+        if (plus)
+            EA9710TextReaderScrollDown();
+        else
+            EA9710TextReaderScrollUp();
+        break;
+    case BigLists:
+        bigListsPlusMinus(direction);
         break;
     case Hotkeys:
         ea.EA9710RepeatInterval = 250;
