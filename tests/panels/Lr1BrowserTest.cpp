@@ -3,6 +3,7 @@
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/RemoteFileBrowser.h"
+#include "language/LanguageLayer.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
@@ -43,18 +44,23 @@ protected:
         for (const char *name : {"SHOW.LUM", "a.lum", "b.lum", "c.lum"})
             touch(shows + "/" + name);
         browser().setDriveRoots({root});
-        globals().Language = QStringLiteral("english");
+        speak("english");
         settingsStore().setFlag(SettingKey::DisplayLoadFailed, true);
     }
     void TearDown() override
     {
         browser().setDriveRoots({});
-        globals().Language = QStringLiteral("english");
+        speak("english");
         for (const auto &m : ui.messages)
             ADD_FAILURE() << "a message box at the computer: " << m.text.toStdString();
         Lr1Screens::TearDown();
     }
     static RemoteFileBrowser &browser() { return remoteFileBrowser(); }
+    static void speak(const char *language)
+    {
+        globals().Language = QString::fromLatin1(language);
+        languageLayer().loadTranslation(globals().Language);
+    }
     static void touch(const QString &path)
     {
         QFile f(path);
@@ -256,7 +262,7 @@ TEST_F(Lr1Browser, LoadsWarnAboutOlderFilesInTheOperatorsLanguage)
     press(Enter);
     EXPECT_EQ(globals().EA9710Screen, 1);
 
-    globals().Language = QStringLiteral("deutsch");
+    speak("deutsch");
     const QVector<QByteArray> german = enterOn("old.lum");
     EXPECT_TRUE(german.contains("Z300,10,ACHTUNG!"));
     EXPECT_TRUE(german.contains("Z180,10,Bitte \x81" "berpr\x81" "fen und"));
@@ -287,7 +293,7 @@ TEST_F(Lr1Browser, AFileOfAnotherKindIsRefusedBeforeTheShowIsTouched)
     const QStringList presets = sceneMemory().lbx_SceneMemory.items;
 
     for (const char *language : {"english", "deutsch"}) {
-        globals().Language = QString::fromLatin1(language);
+        speak(language);
         const QVector<QByteArray> lines = enterOn("notes.lum");
         EXPECT_TRUE(lines.contains(globals().Language == "english"
                                        ? QByteArray("Z220,10,playlists can not be")

@@ -647,6 +647,65 @@
     </message>
 </context>
 <context>
+    <name>Lr1Browser</name>
+    <message>
+        <source>WARNING!</source>
+        <translation>ACHTUNG!</translation>
+    </message>
+    <message>
+        <source>This Lumora version uses</source>
+        <translation>Diese LUMORA Version</translation>
+    </message>
+    <message>
+        <source>a new fileformat for the</source>
+        <translation>benutzt ein neues Playlist</translation>
+    </message>
+    <message>
+        <source>playlist. Previous</source>
+        <translation>Dateiformat. Alte Playlists</translation>
+    </message>
+    <message>
+        <source>playlists can not be</source>
+        <translation>können nicht mehr</translation>
+    </message>
+    <message>
+        <source>loaded with this version.</source>
+        <translation>geladen werden.</translation>
+    </message>
+    <message>
+        <source>(Hit &apos;Menu&apos; to continue)</source>
+        <translation>(Weiter mit &apos;Menu&apos; Taste)</translation>
+    </message>
+    <message>
+        <source>playlist. Some of the</source>
+        <translation>Dateiformat. Einige Playlist</translation>
+    </message>
+    <message>
+        <source>parameters could not be</source>
+        <translation>Parameter konnten nicht</translation>
+    </message>
+    <message>
+        <source>set correctly.</source>
+        <translation>geladen werden.</translation>
+    </message>
+    <message>
+        <source>Please check and save this</source>
+        <translation>Bitte überprüfen und</translation>
+    </message>
+    <message>
+        <source>playlist again after</source>
+        <translation>speichern Sie die Liste</translation>
+    </message>
+    <message>
+        <source>loading.</source>
+        <translation>erneut nach dem Laden.</translation>
+    </message>
+    <message>
+        <source>(Hit &apos;Enter&apos; to continue)</source>
+        <translation>(Weiter mit &apos;Enter&apos; Taste)</translation>
+    </message>
+</context>
+<context>
     <name>Lr1Page</name>
     <message>
         <source>Display Contrast</source>

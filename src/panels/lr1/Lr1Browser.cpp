@@ -9,6 +9,7 @@
 #include "core/RemoteFileBrowser.h"
 #include "presets/PlaylistCommands.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace lr1 {
@@ -82,53 +83,44 @@ void drawWholeBrowser()
     EA9710InvertFileMenuSelection(EA9710Display().EA9710BrowserPane);
 }
 
-bool english()
-{
-    return globals().Language == QLatin1String("english");
-}
-
-// A full screen of warning lines at x, y 10, left with ENTER or MENU.
-void showWarning(const std::initializer_list<std::pair<int, QByteArray>> &lines)
+// A full screen of warning lines at x, y 10, left with ENTER or MENU. The lines follow the
+// operator's language; German letters go as the panel's own bytes (o and u with umlaut as 148
+// and 129).
+void showWarning(const std::initializer_list<std::pair<int, const char *>> &lines)
 {
     EA9710ClearScreen();
     globals().EA9710Screen = 9;
     send(framedBox(315, 5, 5, 235, 3));
     send(font(11));
-    for (const auto &[x, line] : lines)
-        send(text(x, 10, line));
+    for (const auto &[x, line] : lines) {
+        send(text(x, 10,
+                  EA9710ConvertToDisplayCharset(QCoreApplication::translate("Lr1Browser", line))));
+    }
 }
 
-// Bytes 148 and 129 are the panel's own o and u with umlaut, sent as they are.
 void unreadableWarning()
 {
-    if (english()) {
-        showWarning({{300, "WARNING!"}, {280, "This Lumora version uses"},
-                     {260, "a new fileformat for the"}, {240, "playlist. Previous"},
-                     {220, "playlists can not be"}, {200, "loaded with this version."},
-                     {15, "(Hit 'Menu' to continue)"}});
-    } else {
-        showWarning({{300, "ACHTUNG!"}, {280, "Diese LUMORA Version"},
-                     {260, "benutzt ein neues Playlist"}, {240, "Dateiformat. Alte Playlists"},
-                     {220, "k\x94" "nnen nicht mehr"}, {200, "geladen werden."},
-                     {15, "(Weiter mit 'Menu' Taste)"}});
-    }
+    showWarning({{300, QT_TRANSLATE_NOOP("Lr1Browser", "WARNING!")},
+                 {280, QT_TRANSLATE_NOOP("Lr1Browser", "This Lumora version uses")},
+                 {260, QT_TRANSLATE_NOOP("Lr1Browser", "a new fileformat for the")},
+                 {240, QT_TRANSLATE_NOOP("Lr1Browser", "playlist. Previous")},
+                 {220, QT_TRANSLATE_NOOP("Lr1Browser", "playlists can not be")},
+                 {200, QT_TRANSLATE_NOOP("Lr1Browser", "loaded with this version.")},
+                 {15, QT_TRANSLATE_NOOP("Lr1Browser", "(Hit 'Menu' to continue)")}});
 }
 
 void olderWarning()
 {
-    if (english()) {
-        showWarning({{300, "WARNING!"}, {280, "This Lumora version uses"},
-                     {260, "a new fileformat for the"}, {240, "playlist. Some of the"},
-                     {220, "parameters could not be"}, {200, "set correctly."},
-                     {180, "Please check and save this"}, {160, "playlist again after"},
-                     {140, "loading."}, {15, "(Hit 'Enter' to continue)"}});
-    } else {
-        showWarning({{300, "ACHTUNG!"}, {280, "Diese LUMORA Version"},
-                     {260, "benutzt ein neues Playlist"}, {240, "Dateiformat. Einige Playlist"},
-                     {220, "Parameter konnten nicht"}, {200, "geladen werden."},
-                     {180, "Bitte \x81" "berpr\x81" "fen und"}, {160, "speichern Sie die Liste"},
-                     {140, "erneut nach dem Laden."}, {15, "(Weiter mit 'Enter' Taste)"}});
-    }
+    showWarning({{300, QT_TRANSLATE_NOOP("Lr1Browser", "WARNING!")},
+                 {280, QT_TRANSLATE_NOOP("Lr1Browser", "This Lumora version uses")},
+                 {260, QT_TRANSLATE_NOOP("Lr1Browser", "a new fileformat for the")},
+                 {240, QT_TRANSLATE_NOOP("Lr1Browser", "playlist. Some of the")},
+                 {220, QT_TRANSLATE_NOOP("Lr1Browser", "parameters could not be")},
+                 {200, QT_TRANSLATE_NOOP("Lr1Browser", "set correctly.")},
+                 {180, QT_TRANSLATE_NOOP("Lr1Browser", "Please check and save this")},
+                 {160, QT_TRANSLATE_NOOP("Lr1Browser", "playlist again after")},
+                 {140, QT_TRANSLATE_NOOP("Lr1Browser", "loading.")},
+                 {15, QT_TRANSLATE_NOOP("Lr1Browser", "(Hit 'Enter' to continue)")}});
 }
 
 void loadMarkedFile()
