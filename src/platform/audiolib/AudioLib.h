@@ -385,7 +385,7 @@ public:
     // called back since it was opened gets 5 s). NotAvailable on real devices.
     virtual Status watchTick() { return {ErrorCode::NotAvailable}; }
     // The device reports that it ran dry, as a real one's driver does; the watch's next tick
-    // raises its latency. NotAvailable on real devices.
+    // raises its latency unless the device had nothing to play. NotAvailable on real devices.
     virtual Status simulateUnderrun(int device)
     {
         (void)device;

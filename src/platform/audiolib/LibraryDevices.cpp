@@ -581,7 +581,9 @@ Status Library::simulateUnderrun(int device)
         return done(Status{ErrorCode::NotAvailable, "real devices report it themselves"});
     if (!hardware || !hardware->mixer)
         return done(Status{ErrorCode::NotInitialised});
-    ++hardware->simulatedUnderruns;
+    // Counted as the real callback counts them (offline devices render on this thread).
+    if (!hardware->mixer->idleLastPeriod())
+        ++hardware->simulatedUnderruns;
     return done(Status{});
 }
 

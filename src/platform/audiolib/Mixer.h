@@ -82,6 +82,9 @@ public:
     // Streams the callback has worked on, one a period each: it does none while idle.
     std::uint64_t streamPasses() const { return m_streamPasses.load(std::memory_order_relaxed); }
 
+    // Callback thread: the last period had nothing to play, slide or report.
+    bool idleLastPeriod() const noexcept { return m_idle; }
+
     // Callback thread: mixes `frames` frames (any number) into `out`, interleaved, outputs()
     // floats a frame; `out` is overwritten.
     void process(float *out, int frames) noexcept;

@@ -41,7 +41,9 @@ int callback(const void *, void *output, unsigned long frames, const PaStreamCal
              PaStreamCallbackFlags flags, void *user)
 {
     auto *link = static_cast<Output::Link *>(user);
-    if ((flags & paOutputUnderflow) && link->countsUnderruns)
+    // A dry run while the device had nothing to play lost no sound; raising the latency for it
+    // would only make the next cue late.
+    if ((flags & paOutputUnderflow) && link->countsUnderruns && !link->mixer->idleLastPeriod())
         link->underruns.fetch_add(1, std::memory_order_relaxed);
     link->mixer->process(static_cast<float *>(output), static_cast<int>(frames));
     return paContinue;

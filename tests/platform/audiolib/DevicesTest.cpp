@@ -268,8 +268,13 @@ TEST(AudioLibDevices, ADeviceThatRunsDryStepsUpItsLatencyAndPlaysOn)
     const std::string path = writeWav(rig.dir, "ramp.wav", OfflineRig::kRate, 1, 48000,
                                       [](int f, int) { return static_cast<float>(f + 1) / 1e5f; });
     const StreamHandle stream = rig.load(path, Flag::kFloat);
-    ASSERT_TRUE(lib.play(stream, false));
     EXPECT_EQ(lib.deviceCaps(1).value().latencyMs, 11); // 512 frames at 48 kHz
+    // Nothing plays yet: a dry run loses no sound, and the next cue must not come later for it.
+    rig.render(OfflineRig::kPeriod);
+    ASSERT_TRUE(lib.simulateUnderrun(1));
+    ASSERT_TRUE(lib.watchTick());
+    EXPECT_EQ(lib.deviceCaps(1).value().latencyMs, 11);
+    ASSERT_TRUE(lib.play(stream, false));
 
     const auto raised = [&] {
         std::vector<std::uint64_t> steps;
