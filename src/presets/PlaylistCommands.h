@@ -29,6 +29,12 @@ struct PanelLoadResult
 {
     PanelLoad outcome;
     int version = 0;   // LoadedFileFormat: 1 for a file that names no known version
+    // Read from a file of an older version (2 to 15), so the panels warn that some settings
+    // may need checking.
+    bool olderFormat() const
+    {
+        return outcome == PanelLoad::Loaded && version >= 2 && version <= 15;
+    }
 };
 PanelLoadResult loadPlaylistFromPanel(const QString &Path);
 

@@ -96,15 +96,20 @@ void Panel::DM500ResetChannelBar(int channel)
     }
 }
 
-void Panel::DM500ShowChannelTime(int index)
+void Panel::writeChannelTimeAndBar(int index)
 {
-    if (index < 0 || index >= kChannels)
-        return;
     const ChannelTimes t =
         channelTimes(LMA__Channel_GetPositionInSec(index), LMA__Channel_GetLengthInSec(index));
     DM500WriteChannelTime(countdown() ? t.remaining : t.elapsed, index + 1);
     if (bars())
         DM500UpdateChannelBar(index + 1);
+}
+
+void Panel::DM500ShowChannelTime(int index)
+{
+    if (index < 0 || index >= kChannels)
+        return;
+    writeChannelTimeAndBar(index);
     // The main window and the overview as after any wind.
     xkeys::XKeysShowChannelTime(index);
 }
@@ -115,13 +120,8 @@ void Panel::DM500PlayTimerTick()
         return;
     LiveScope live(m_live);
     for (int c = 0; c < kChannels; ++c) {
-        if (!LMA__Channel_IsPlaying(c))
-            continue;
-        const ChannelTimes t =
-            channelTimes(LMA__Channel_GetPositionInSec(c), LMA__Channel_GetLengthInSec(c));
-        DM500WriteChannelTime(countdown() ? t.remaining : t.elapsed, c + 1);
-        if (bars())
-            DM500UpdateChannelBar(c + 1);
+        if (LMA__Channel_IsPlaying(c))
+            writeChannelTimeAndBar(c);
     }
     if (globals().DM500Screen == 10 && LMA__Channel_IsPlaying(kPreviewChannel))
         writePreviewTime();

@@ -219,6 +219,8 @@ private:
         bool m_was;
     };
     void channelChanged(int index);
+    // The channel's time (elapsed or remaining) and its bar, as the panel's options ask.
+    void writeChannelTimeAndBar(int index);
     void writePreviewTime();
     void showNameEditor(int screen, const QByteArray &title, const QString &name,
                         const QByteArray &enterHelp);

@@ -308,7 +308,7 @@ PanelLoad EA9710LoadPlaylist(const QString &path)
     }
     switch (result.outcome) {
     case PanelLoad::Loaded:
-        if (result.version >= 2 && result.version <= 15)
+        if (result.olderFormat())
             olderWarning();
         break;
     case PanelLoad::NotAPlaylist:

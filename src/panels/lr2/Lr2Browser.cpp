@@ -113,7 +113,7 @@ void loadMarkedFile()
         path ? loadPlaylistFromPanel(*path) : PanelLoadResult{PanelLoad::MissingOrDamaged};
     switch (result.outcome) {
     case PanelLoad::Loaded:
-        if (result.version >= 2 && result.version <= 15)
+        if (result.olderFormat())
             newFormatWarning();
         break;
     case PanelLoad::NotAPlaylist:

@@ -48,6 +48,7 @@ private:
     std::function<void()> m_start;
     bool m_requested = false;
 };
+
 namespace {
 
 // The latency a device is opened at: what was asked for, else two periods.
