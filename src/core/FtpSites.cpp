@@ -45,6 +45,25 @@ void reportNoKeyring(const QString &error)
                                      "connecting"));
 }
 
+// An older file's plain passwords go to the keyring at once, so that the file can be rewritten
+// without them straight away rather than at the operator's next save. True when the keyring
+// took every one; else nothing is rewritten and the file keeps them, so none is lost.
+bool movePlainPasswords(const QVector<int> &entries, QString &keyringError)
+{
+    if (entries.isEmpty())
+        return false;
+    for (int i : entries) {
+        const QString account = keyringAccount(i);
+        const keyring::Result r = keyring::service().write(account, globals().FTPPassword[i]);
+        if (r.status != keyring::Status::Ok) {
+            keyringError = r.error.isEmpty() ? QStringLiteral("unknown") : r.error;
+            return false;
+        }
+        g_keyringAccounts.insert(account);
+    }
+    return true;
+}
+
 } // namespace
 
 QString ftpSitesFilePath()
@@ -87,6 +106,7 @@ void Load_FTP_Data()
         }
         QTextStream in(&file);
         QString keyringError;
+        QVector<int> plain;
         // A file that ends early simply has fewer entries.
         for (int i = 0; i < kFtpSites && !in.atEnd(); ++i) {
             const QString name = in.readLine();
@@ -98,9 +118,11 @@ void Load_FTP_Data()
             const QString password = in.readLine();
             g.FTPDirectory[i] = in.readLine();
             if (password != ftpKeyringMarker()) {
-                // Empty, or the plain password of an older file: it moves to the keyring at
-                // the next save.
+                // Empty, or the plain password of an older file, which moves to the keyring
+                // below.
                 g.FTPPassword[i] = password;
+                if (!password.isEmpty())
+                    plain << i;
                 continue;
             }
             g.FTPPassword[i].clear();
@@ -123,6 +145,9 @@ void Load_FTP_Data()
                 g_unreadAccounts.insert(account);
             }
         }
+        file.close();
+        if (keyringError.isEmpty() && movePlainPasswords(plain, keyringError))
+            Save_FTP_Data();
         if (!keyringError.isEmpty())
             reportNoKeyring(keyringError);
     }

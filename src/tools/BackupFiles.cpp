@@ -1,6 +1,7 @@
 #include "tools/BackupFiles.h"
 
 #include "platform/archive/ArchivePaths.h"
+#include "platform/files/ReplacingFile.h"
 #include "presets/PlaylistText.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QHash>
 #include <QSet>
 #include <QStorageInfo>
-#include <QTemporaryFile>
 
 QByteArray pathListBytes(const QStringList &paths)
 {
@@ -132,22 +132,22 @@ std::optional<archive::Error> relinkPlaylist(const QString &playlistPath,
             line = *target;
     }
 
-    const QFileInfo info(playlistPath);
-    QTemporaryFile out(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                       + QStringLiteral(".XXXXXX"));
-    const QByteArray bytes = playlistFileBytes(lines);
-    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush())
-        return archive::Error{archive::kPathFileAccessError, out.errorString()};
+    // Written in full first, with the mode the playlist has (others may read the show).
+    files::ReplacingFile out(playlistPath);
+    const auto failed = [&out] {
+        return archive::Error{archive::numberForErrno(out.errorNumber()), out.errorString()};
+    };
+    if (!out.open() || !out.write(playlistFileBytes(lines)))
+        return failed();
     const QString old = playlistPath + QStringLiteral("_old");
     if (QFileInfo::exists(old) && !QFile::remove(old))
         return archive::Error{archive::kPermissionDenied, old};
     if (!QFile::rename(playlistPath, old))
         return archive::Error{archive::kPathFileAccessError, playlistPath};
-    if (!out.rename(playlistPath)) {
+    if (!out.commit()) {
         QFile::rename(old, playlistPath);
-        return archive::Error{archive::kPathFileAccessError, out.errorString()};
+        return failed();
     }
-    out.setAutoRemove(false);
     return std::nullopt;
 }
 

@@ -129,6 +129,16 @@ RestoreResult runRestore(const QString &archivePath, RestoreDestination destinat
             break;
         sizes.append({QFileInfo(p.path).path(), reader.size(i).value_or(0)});
     }
+    // An archive that lies about a member's size is refused before anything is written, so the
+    // sizes the free-space check adds up are the ones the extraction will hold to.
+    for (const Planned &p : plan) {
+        if (p.stop)
+            break;
+        if (auto e = host.runMember(p.entry, [&] { return reader.verify(p.entry); })) {
+            result.stop = stopWithError(*e);
+            return result;
+        }
+    }
     if (const auto full = folderWithoutSpace(sizes, freeBytes)) {
         result.stop = stopWith(RestoreStop::NoSpace, *full);
         return result;

@@ -79,9 +79,10 @@ struct RestoreResult
 
 // Puts the selected members back: entry i is member i. To the source folders, member i goes to
 // line i + 1 of the path list when that is a plain absolute path of an existing folder; to
-// another folder, it goes there under the last part of its name. Free space is checked for all
-// selected members before anything is written; each file is replaced only once it is complete.
-// Files restored before a stop stay.
+// another folder, it goes there under the last part of its name. Before anything is written,
+// every selected member is checked to hold exactly the size it declares (an archive that lies
+// is refused whole) and free space for all of them; each file is replaced only once it is
+// complete. Files restored before a stop stay.
 RestoreResult runRestore(const QString &archivePath, RestoreDestination destination,
                          const QString &otherFolder, RunHost &host,
                          const FreeBytes &freeBytes = freeBytesOnVolume);

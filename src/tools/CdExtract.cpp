@@ -2,8 +2,8 @@
 
 #include "core/Helpers.h"
 #include "platform/cd/Cd.h"
+#include "platform/files/ReplacingFile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -86,19 +86,19 @@ CdExtractResult extractTrackToWav(cd::Drive &drive, const cd::Track &track, cons
         return result;
     }
 
-    // QSaveFile writes beside the target and renames over it only on commit; dropped
-    // uncommitted, its temporary file goes.
-    QSaveFile file(fileName);
+    // Written beside the target and renamed over it only on commit (a link at the name is
+    // refused, never written through); dropped uncommitted, the written file goes.
+    files::ReplacingFile file(fileName);
     const auto writeFailed = [&] {
         result.outcome = CdExtractOutcome::WriteFailed;
         result.error = file.errorString();
-        file.cancelWriting();
+        file.cancel();
         return result;
     };
     // CD audio: 2 channels of 16 bits at 44100 Hz; the sizes stay 0 until the end.
     QByteArray header = wavHeader(2, 44100, 16, 0);
     put32(header, 4, 0);
-    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())
+    if (!file.open() || !file.write(header))
         return writeFailed();
 
     std::vector<char> buffer(kCdReadBufferBytes);
@@ -110,12 +110,12 @@ CdExtractResult extractTrackToWav(cd::Drive &drive, const cd::Track &track, cons
             result.error = QStringLiteral("Read error in track %1 at byte %2")
                                .arg(track.number)
                                .arg(reader.position());
-            file.cancelWriting();
+            file.cancel();
             return result;
         }
         if (n == 0)
             break;
-        if (file.write(buffer.data(), n) != n)
+        if (!file.write(buffer.data(), std::size_t(n)))
             return writeFailed();
         written += n;
         progress.position = written;
@@ -129,7 +129,7 @@ CdExtractResult extractTrackToWav(cd::Drive &drive, const cd::Track &track, cons
     if (written > std::int64_t(UINT32_MAX - 36))
         return writeFailed();
     const QByteArray finalHeader = wavHeader(2, 44100, 16, std::uint32_t(written));
-    if (!file.seek(0) || file.write(finalHeader) != finalHeader.size() || !file.commit())
+    if (!file.seek(0) || !file.write(finalHeader) || !file.commit())
         return writeFailed();
     result.outcome = stopped ? CdExtractOutcome::Stopped : CdExtractOutcome::Finished;
     result.dataBytes = written;

@@ -249,8 +249,9 @@ bool FTP::LoadFromFTPServer(const QString &remotePath, const QString &localPath)
         // No size is no percentage, never the previous file's.
         g.FTPFileSize = size > 0 ? long(size) : 0;
     }
+    // A file of unknown size shows no percentage at all, not the last file's.
     pbFTP->setValue(0);
-    lblPercent->setText(QStringLiteral("0 %"));
+    lblPercent->setText(g.FTPFileSize > 0 ? QStringLiteral("0 %") : QString());
     const std::optional<ftp::Error> e = m_client->download(remotePath, localPath,
         [this](const ftp::Progress &p) { showProgress(p.done); });
     unsetCursor();

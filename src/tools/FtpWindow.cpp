@@ -417,7 +417,10 @@ void FTP::cmbDir_Click()
 
 void FTP::refusedName(const QString &name)
 {
-    Trace(tr("Unsafe file name from the server: ") + name);
+    // One readable line, however long the name.
+    constexpr qsizetype kShown = 80;
+    const QString shown = name.size() > kShown ? name.left(kShown) + QStringLiteral("…") : name;
+    Trace(tr("Unsafe file name from the server: ") + shown);
 }
 
 ftp::Icon FTP::iconOf(const QTreeWidgetItem *item)
@@ -473,6 +476,9 @@ void FTP::FTP_Fehler(const ftp::Error &error, const QString &procedure)
     case ftp::kFileAccess:
         text = N + tr(" Could not access file. ") + QStringLiteral("\r\n")
             + tr("The file is already in use on the server or on your PC!");
+        // A local file refused (a link at its name, no room): the operator needs the reason.
+        if (error.local && !error.text.isEmpty())
+            text += QStringLiteral("\r\n") + error.text;
         lost = false;
         break;
     default: {

@@ -118,13 +118,31 @@ TEST_F(FtpSitesTest, RoundTripKeepsPasswordsOutOfTheFile)
 
 TEST_F(FtpSitesTest, PlainPasswordOfAnOlderFileMovesToTheKeyring)
 {
-    writeFile("Old\r\nold.example\r\nbob\r\nplain-pw\r\n/in\r\n-\r\n");
+    const QByteArray older = "Old\r\nold.example\r\nbob\r\nplain-pw\r\n/in\r\n-\r\n";
+    // Without a keyring the file keeps the password: moved nowhere, it would be lost.
+    keys.reachable = false;
+    writeFile(older);
     Load_FTP_Data();
+    EXPECT_EQ(globals().FTPPassword[0], "plain-pw");
+    EXPECT_EQ(fileContent(), older);
+    EXPECT_EQ(diagnostics().filter("keyring").size(), 1);
+
+    // Reading the file moves it and rewrites the file at once, before any save.
+    keys.reachable = true;
+    Clear_FTP_Data();
+    Load_FTP_Data();
+    EXPECT_EQ(globals().FTPPassword[0], "plain-pw");
+    EXPECT_FALSE(fileContent().contains("plain-pw"));
+    EXPECT_EQ(fileContent().split('\n').value(3), ftpKeyringMarker().toUtf8() + "\r");
+    EXPECT_EQ(keys.secrets.value("ftp:site1:bob@old.example"), "plain-pw");
+    Clear_FTP_Data();
+    Load_FTP_Data();
+    EXPECT_EQ(globals().FTPName[0], "Old");
+    EXPECT_EQ(globals().FTPDirectory[0], "/in");
     EXPECT_EQ(globals().FTPPassword[0], "plain-pw");
 
     ASSERT_TRUE(Save_FTP_Data());
     EXPECT_FALSE(fileContent().contains("plain-pw"));
-    EXPECT_EQ(keys.secrets.value("ftp:site1:bob@old.example"), "plain-pw");
 
     // An account that leaves the list takes its password out of the keyring.
     globals().FTPUser[0] = QStringLiteral("alice");

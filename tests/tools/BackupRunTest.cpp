@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 
 #include "support/TestEnv.h"
+#include "support/ZipCraft.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -247,6 +249,116 @@ TEST_F(BackupRunTest, ACorruptMemberKeepsItsTargetAndWhatCameBefore)
     EXPECT_EQ(tree(path(QStringLiteral("show"))),
               (QMap<QString, QByteArray>{{QStringLiteral("1.wav"), "first"},
                                          {QStringLiteral("2.wav"), "old second"}}));
+}
+
+// A member that declares fewer bytes than it holds, or whose records disagree on its size,
+// refuses the whole archive before anything is written: the file before it stays too.
+TEST_F(BackupRunTest, AnArchiveThatLiesAboutASizeChangesNothing)
+{
+    const QString a = path(QStringLiteral("show/1.wav"));
+    const QString b = path(QStringLiteral("show/2.wav"));
+    const QByteArray data(1 << 20, 'z'); // 1 MB, a few KB deflated
+    const struct
+    {
+        const char *name;
+        bool deflate;
+        int records; // which records say 10 bytes
+        const char16_t *reason;
+    } cases[] = {
+        {"deflated, both records", true, zipcraft::Both, u"holds more data than the 10 bytes"},
+        {"deflated, the directory", true, zipcraft::Directory, u"local header contradicts"},
+        {"deflated, the local header", true, zipcraft::LocalHeader, u"local header contradicts"},
+        {"stored, both records", false, zipcraft::Both, u"is stored in 1048576 bytes but declares 10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(a, "old first");
+        writeFileBytes(b, "old second");
+        const QMap<QString, QByteArray> before = tree(path(QStringLiteral("show")));
+        const QString lfa = path(QStringLiteral("lying.lfa"));
+        ASSERT_TRUE(zipcraft::write(lfa, {{QStringLiteral("1.wav"), "first"},
+                                          {QStringLiteral("2.wav"), data, c.deflate},
+                                          {QStringLiteral("PathInfo.txt"), pathListBytes({a, b})}}));
+        ASSERT_TRUE(zipcraft::declareSize(lfa, 1, 10, c.records));
+
+        Host restore = selectCount(2);
+        const RestoreResult got = runRestore(lfa, RestoreDestination::SourceFolders, {}, restore);
+        ASSERT_TRUE(got.stop);
+        EXPECT_EQ(got.stop->kind, RestoreStop::Error);
+        const QString text = restoreStopText(*got.stop);
+        EXPECT_TRUE(text.contains(u"2.wav") && text.contains(QString::fromUtf16(c.reason))
+                    && text.contains(u"the archive is refused"))
+            << text.toStdString();
+        EXPECT_EQ(got.restored, 0);
+        EXPECT_EQ(tree(path(QStringLiteral("show"))), before);
+    }
+}
+
+// Honest sizes larger than the room left: the check adds up what the members declare, and
+// nothing is written.
+TEST_F(BackupRunTest, AnHonestArchiveLargerThanTheFreeSpaceWritesNothing)
+{
+    const QString a = path(QStringLiteral("show/1.wav"));
+    const QString b = path(QStringLiteral("show/2.wav"));
+    writeFileBytes(a, "old first");
+    const QString lfa = path(QStringLiteral("bomb.lfa"));
+    ASSERT_TRUE(zipcraft::write(lfa, {{QStringLiteral("1.wav"), "first"},
+                                      {QStringLiteral("2.wav"), QByteArray(32 << 20, '\0'), true},
+                                      {QStringLiteral("PathInfo.txt"), pathListBytes({a, b})}}));
+    EXPECT_LT(QFileInfo(lfa).size(), 1 << 20);
+    std::uint64_t asked = 0;
+    Host restore = selectCount(2);
+    const RestoreResult got = runRestore(lfa, RestoreDestination::SourceFolders, {}, restore,
+                                         [&asked](const QString &) {
+                                             ++asked;
+                                             return std::optional<std::uint64_t>(16u << 20);
+                                         });
+    ASSERT_TRUE(got.stop);
+    EXPECT_EQ(got.stop->kind, RestoreStop::NoSpace);
+    EXPECT_EQ(got.stop->detail, path(QStringLiteral("show")));
+    EXPECT_GT(asked, 0u);
+    EXPECT_EQ(tree(path(QStringLiteral("show"))),
+              (QMap<QString, QByteArray>{{QStringLiteral("1.wav"), "old first"}}));
+}
+
+// A restored or relinked file keeps the mode of the one it replaces (a show others read stays
+// readable); a new one gets the usual mode under the umask.
+TEST_F(BackupRunTest, RestoredAndRelinkedFilesKeepTheirModeAndNewOnesFollowTheUmask)
+{
+    const QString show = path(QStringLiteral("src/Show.lum"));
+    const QString a = path(QStringLiteral("src/a.wav"));
+    writeFileBytes(a, "sound a");
+    writeFileBytes(show, ("V5\r\n" + a + "\r\n").toUtf8());
+    const QString lfa = path(QStringLiteral("show.lfa"));
+    Host backup = selectAll({show, a});
+    ASSERT_FALSE(runBackup(lfa, backup).error);
+
+    const mode_t umaskBefore = ::umask(027);
+    auto modeOf = [](const QString &file) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    // New files in another folder: 0666 under the umask; the relinked playlist keeps that.
+    const QString dest = path(QStringLiteral("dest"));
+    QDir().mkpath(dest);
+    Host restore = selectCount(2);
+    const RestoreResult got = runRestore(lfa, RestoreDestination::OtherFolder, dest, restore);
+    ASSERT_FALSE(got.stop);
+    EXPECT_EQ(modeOf(dest + QStringLiteral("/Show.lum")), 0640u);
+    EXPECT_EQ(modeOf(dest + QStringLiteral("/a.wav")), 0640u);
+    ::chmod(QFile::encodeName(dest + QStringLiteral("/Show.lum")).constData(), 0644);
+    ASSERT_FALSE(relinkPlaylist(dest + QStringLiteral("/Show.lum"), got.pathList, dest));
+    EXPECT_EQ(modeOf(dest + QStringLiteral("/Show.lum")), 0644u);
+    EXPECT_EQ(modeOf(dest + QStringLiteral("/Show.lum_old")), 0644u);
+
+    // Back over the originals: each keeps its own mode.
+    ::chmod(QFile::encodeName(show).constData(), 0664);
+    ::chmod(QFile::encodeName(a).constData(), 0604);
+    Host back = selectCount(2);
+    EXPECT_FALSE(runRestore(lfa, RestoreDestination::SourceFolders, {}, back).stop);
+    EXPECT_EQ(modeOf(show), 0664u);
+    EXPECT_EQ(modeOf(a), 0604u);
+    ::umask(umaskBefore);
 }
 
 TEST_F(BackupRunTest, AHostileArchiveWritesNothingOutsideTheChosenFolder)

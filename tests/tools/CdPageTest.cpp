@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -355,6 +358,30 @@ TEST_F(CdPageTest, AFailedExtractionReportsAndLeavesTheOlderFileAlone)
     EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{QStringLiteral("TRACK 1.WAV")});
     EXPECT_FALSE(drive->locked);
     EXPECT_TRUE(page->CDTracks->isEnabled());
+    EXPECT_EQ(page->cmdCDExtract->text(), QStringLiteral("Extract Track"));
+}
+
+TEST_F(CdPageTest, ALinkAtTheTracksNameIsRefusedNeverWrittenThrough)
+{
+    open({{true, 20}});
+    const QString library = dir.filePath(QStringLiteral("library.wav"));
+    writeFileBytes(library, "the library's take");
+    const QString file = target + QStringLiteral("TRACK 1.WAV");
+    ASSERT_EQ(::symlink(QFile::encodeName(library).constData(), QFile::encodeName(file).constData()),
+              0);
+    clickRow(0);
+    audioLib()->stop(page->CDStream);
+    click("cmdCDExtract");
+    ASSERT_TRUE(waitForExtraction());
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.messages.back().text.contains(QStringLiteral("ExtractAudioTrackToWav")));
+    EXPECT_TRUE(ui.messages.back().text.contains(QStringLiteral("not a plain file")))
+        << ui.messages.back().text.toStdString();
+    EXPECT_EQ(fileBytes(library), QByteArray("the library's take"));
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("TRACK 1.WAV")});
+    EXPECT_FALSE(drive->locked);
     EXPECT_EQ(page->cmdCDExtract->text(), QStringLiteral("Extract Track"));
 }
 

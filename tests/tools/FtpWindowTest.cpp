@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,8 @@
 #include <QTreeWidget>
 
 #include <deque>
+
+#include <unistd.h>
 
 namespace {
 
@@ -476,6 +479,111 @@ TEST_F(FtpWindowTest, AServerThatNeverAnswersIsATimeOutAndARefusedConnectAFailur
     ui.messages.clear();
     click(window, "btnConnect");
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(globals().FTPConnected);
+}
+
+TEST_F(FtpWindowTest, ALinkAtTheTargetIsRefusedNeverWrittenThrough)
+{
+    writeFileBytes(remote.filePath(QStringLiteral("x.wav")), "from the server");
+    writeFileBytes(remote.filePath(QStringLiteral("y.wav")), "second");
+    QTemporaryDir elsewhere;
+    const QString library = elsewhere.filePath(QStringLiteral("library.wav"));
+    writeFileBytes(library, "the library's take");
+    ASSERT_EQ(::symlink(QFile::encodeName(library).constData(),
+                  QFile::encodeName(localFile(QStringLiteral("x.wav"))).constData()),
+        0);
+    startServer();
+    window = open();
+    click(window, "btnConnect");
+    OnShow question("FileRename");
+    question.actions.push_back(answer("btnOverwrite"));
+
+    select({QStringLiteral("x.wav"), QStringLiteral("y.wav")});
+    click(window, "btnLoad");
+    EXPECT_EQ(question.shown, 1);
+    EXPECT_EQ(fileBytes(library), "the library's take");
+    EXPECT_TRUE(QFileInfo(localFile(QStringLiteral("x.wav"))).isSymLink());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(u" 20608")) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(u"not a plain file"));
+    // The next file still arrives, and nothing half written is left.
+    EXPECT_EQ(fileBytes(localFile(QStringLiteral("y.wav"))), "second");
+    EXPECT_EQ(localFiles(), (QStringList{QStringLiteral("x.wav"), QStringLiteral("y.wav")}));
+    EXPECT_TRUE(globals().FTPConnected);
+}
+
+// SIZE answered with 550 is a size not known: the file still arrives, without a percentage,
+// and the next file's percentage is its own.
+TEST_F(FtpWindowTest, FilesWhoseSizeTheServerRefusesArriveWithoutAPercentage)
+{
+    writeFileBytes(remote.filePath(QStringLiteral("a.wav")), pattern(200000));
+    writeFileBytes(remote.filePath(QStringLiteral("b secret.wav")), pattern(150000));
+    writeFileBytes(remote.filePath(QStringLiteral("c.wav")), pattern(1000));
+    startServer({QStringLiteral("--refuse-size"), QStringLiteral("*secret*")});
+    window = open();
+    click(window, "btnConnect");
+    ASSERT_TRUE(globals().FTPConnected);
+    int highest = -1;
+    QObject::connect(window->pbFTP, &QProgressBar::valueChanged,
+        [&highest](int v) { highest = std::max(highest, v); });
+
+    const struct
+    {
+        const char *name;
+        int size;
+        const char16_t *percent; // the label once the file is in
+        int bar;
+    } files[] = {
+        {"a.wav", 200000, u"100 %", 100},
+        {"b secret.wav", 150000, u"", 0},
+        {"c.wav", 1000, u"100 %", 100},
+        {"b secret.wav", 150000, u"", 0},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QString name = QLatin1String(f.name);
+        QFile::remove(localFile(name));
+        highest = -1;
+        window->ListView1->clearSelection();
+        select({name});
+        click(window, "btnLoad");
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
+        EXPECT_EQ(fileBytes(localFile(name)), pattern(f.size));
+        EXPECT_EQ(window->lblPercent->text(), QString::fromUtf16(f.percent));
+        EXPECT_EQ(window->pbFTP->value(), f.bar);
+        EXPECT_EQ(highest, f.bar);
+    }
+    EXPECT_TRUE(status().contains(u"550 SIZE not allowed in ASCII mode."));
+    EXPECT_TRUE(globals().FTPConnected);
+}
+
+TEST_F(FtpWindowTest, ANameNoFileCouldTakeIsSkippedAndTheSessionGoesOn)
+{
+    writeFileBytes(remote.filePath(QStringLiteral("01 intro.wav")), pattern(3000));
+    writeFileBytes(remote.filePath(QStringLiteral("02 next.wav")), pattern(4000));
+    QTemporaryDir listing;
+    const QString lines = listing.filePath(QStringLiteral("list.txt"));
+    const QByteArray longName = QByteArray(5000, 'n') + ".wav";
+    writeFileBytes(lines,
+        "-rw-r--r--   1 user  group  3000 Jan 10 12:34 01 intro.wav\r\n"
+        "-rw-r--r--   1 user  group   123 Jan 10 12:34 " + longName + "\r\n"
+        "drwxr-xr-x   2 user  group  4096 Jan 10 12:34 " + QByteArray(300, 'd') + "\r\n"
+        "-rw-r--r--   1 user  group  4000 Jan 10 12:34 02 next.wav\r\n");
+    startServer({QStringLiteral("--listing"), lines});
+    window = open();
+    click(window, "btnConnect");
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("01 intro.wav"), QStringLiteral("02 next.wav")}));
+    const QStringList refused = status().filter(u"Unsafe file name from the server: ");
+    ASSERT_EQ(refused.size(), 2);
+    for (const QString &line : refused)
+        EXPECT_LT(line.size(), 200);
+
+    // Everything listed is downloaded, one after the other, on the same session.
+    QTest::keyClick(window->ListView1, Qt::Key_A, Qt::ControlModifier);
+    click(window, "btnLoad");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
+    EXPECT_EQ(fileBytes(localFile(QStringLiteral("01 intro.wav"))), pattern(3000));
+    EXPECT_EQ(fileBytes(localFile(QStringLiteral("02 next.wav"))), pattern(4000));
     EXPECT_TRUE(globals().FTPConnected);
 }
 

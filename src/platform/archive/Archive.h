@@ -57,7 +57,11 @@ private:
 };
 
 // Reads a zip archive by member index. Duplicate names are fine; the archive's consistency is
-// checked member by member as it is read (CRC and sizes), not at open.
+// checked member by member as it is read (CRC and sizes), not at open. Archives come from
+// anywhere: a member whose records disagree on its size (the local header against the
+// directory, a stored member's room against its size), or whose data runs past or falls short
+// of the size it declares, is refused as a lie, and no more than the declared bytes of it are
+// ever read out.
 class Reader
 {
 public:
@@ -77,9 +81,14 @@ public:
     // True for a member whose attributes say it is a symbolic link (or anything but a file).
     bool isSpecial(int index) const;
 
+    // Checks that the member holds exactly what it declares without writing it anywhere (cheap
+    // for a stored member, a full read for a compressed one), so a run can refuse a lying
+    // archive before it changes anything.
+    std::optional<Error> verify(int index) const;
     // Writes the member to a temporary file beside targetPath and renames it over targetPath
-    // once the member has been read whole and its CRC matched; on any failure targetPath is as
-    // it was. Refuses a special member and a target that is a symbolic link or not a file.
+    // once the member has been read whole and its CRC and size matched; on any failure
+    // targetPath is as it was. Refuses a special member and a target that is a symbolic link or
+    // not a file (files::ReplacingFile); a replaced file keeps its mode.
     std::optional<Error> extractTo(int index, const QString &targetPath) const;
     // The member's bytes; an error when the member is larger than cap.
     std::optional<Error> read(int index, std::uint64_t cap, QByteArray &out) const;

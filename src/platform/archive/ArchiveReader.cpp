@@ -1,16 +1,19 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/files/ReplacingFile.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <zip.h> // libzip's
+#include <minizip/unzip.h>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace archive {
@@ -46,30 +49,36 @@ Error libzipCodeError(int code, const QString &what)
     return e;
 }
 
-struct FdGuard
+// What the archive's local headers say against its central directory, member by member (an
+// empty text where they agree). libzip reads the central directory only and never compares; the
+// second reader compares each local header's CRC and sizes with the central record.
+std::vector<QString> localHeaderFaults(const QString &path, int count)
 {
-    int fd = -1;
-    ~FdGuard()
-    {
-        if (fd >= 0)
-            ::close(fd);
+    std::vector<QString> faults(static_cast<std::size_t>(count));
+    const QString unreadable = QStringLiteral("its local headers cannot be read");
+    unzFile unz = unzOpen64(QFile::encodeName(path).constData());
+    if (!unz) {
+        std::fill(faults.begin(), faults.end(), unreadable);
+        return faults;
     }
-};
-
-// Writes all of the bytes, retrying short writes.
-bool writeAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += put;
-        size -= static_cast<std::size_t>(put);
+    int at = 0;
+    for (int rc = unzGoToFirstFile(unz); at < count; rc = unzGoToNextFile(unz), ++at) {
+        if (rc != UNZ_OK)
+            break;
+        // Raw: the local header is read and compared, the data is not touched.
+        const int opened = unzOpenCurrentFile2(unz, nullptr, nullptr, 1);
+        if (opened == UNZ_BADZIPFILE)
+            faults[std::size_t(at)] = QStringLiteral("its local header contradicts the "
+                                                     "archive's directory");
+        else if (opened != UNZ_OK)
+            faults[std::size_t(at)] = unreadable;
+        else
+            unzCloseCurrentFile(unz);
     }
-    return true;
+    for (; at < count; ++at)
+        faults[std::size_t(at)] = unreadable;
+    unzClose(unz);
+    return faults;
 }
 
 } // namespace
@@ -78,6 +87,7 @@ struct Reader::State
 {
     zip_t *zip = nullptr;
     QString path;
+    std::vector<QString> headerFaults; // by member index; empty text: the records agree
 
     bool validIndex(int index) const { return zip && index >= 0 && index < count(); }
     int count() const
@@ -120,6 +130,58 @@ struct Reader::State
             failure = libzipCodeError(closed, path);
         return failure;
     }
+
+    Error lie(int index, const QString &what) const
+    {
+        return {kPathFileAccessError, path + QStringLiteral(": member ") + memberName(index)
+                                          + QStringLiteral(" ") + what
+                                          + QStringLiteral("; the archive is refused")};
+    }
+    QString memberName(int index) const
+    {
+        const char *n = zip_get_name(zip, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+        return n ? QString::fromUtf8(n) : QString::number(index + 1);
+    }
+
+    // The size the member declares, once the archive's records agree on it: the local header
+    // with the directory, and for a stored member the bytes it takes with the bytes it holds.
+    std::variant<zip_stat_t, Error> declared(int index) const
+    {
+        zip_stat_t st;
+        if (zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+            return libzipError(zip_get_error(zip), path);
+        if (!(st.valid & ZIP_STAT_SIZE))
+            return lie(index, QStringLiteral("declares no size"));
+        if (std::size_t(index) < headerFaults.size() && !headerFaults[std::size_t(index)].isEmpty())
+            return lie(index, headerFaults[std::size_t(index)]);
+        if ((st.valid & ZIP_STAT_COMP_METHOD) && (st.valid & ZIP_STAT_COMP_SIZE)
+            && st.comp_method == ZIP_CM_STORE && st.comp_size != st.size)
+            return lie(index, QStringLiteral("is stored in %1 bytes but declares %2")
+                                  .arg(st.comp_size)
+                                  .arg(st.size));
+        return st;
+    }
+
+    // Streams the member, which must hold exactly the bytes it declares: nothing past them
+    // reaches the sink, so a member that lies about its size never fills a disk.
+    template<typename Sink>
+    std::optional<Error> streamDeclared(int index, std::uint64_t size, Sink &&sink) const
+    {
+        std::uint64_t total = 0;
+        auto e = stream(index, [&](const char *data, std::size_t n) -> std::optional<Error> {
+            if (n > size - total)
+                return lie(index, QStringLiteral("holds more data than the %1 bytes it declares")
+                                      .arg(size));
+            total += n;
+            return sink(data, n);
+        });
+        if (!e && total != size) {
+            e = lie(index, QStringLiteral("holds %1 bytes, not the %2 it declares")
+                               .arg(total)
+                               .arg(size));
+        }
+        return e;
+    }
 };
 
 Reader::Reader()
@@ -146,6 +208,7 @@ std::optional<Error> Reader::open(const QString &path)
         return libzipCodeError(code, path);
     }
     m_state->path = path;
+    m_state->headerFaults = localHeaderFaults(path, m_state->count());
     return std::nullopt;
 }
 
@@ -155,6 +218,7 @@ void Reader::close()
         zip_discard(m_state->zip);
         m_state->zip = nullptr;
     }
+    m_state->headerFaults.clear();
 }
 
 bool Reader::isOpen() const
@@ -213,6 +277,23 @@ bool Reader::isSpecial(int index) const
     return (attributes & 0x10) != 0; // the DOS folder bit
 }
 
+std::optional<Error> Reader::verify(int index) const
+{
+    if (!m_state->validIndex(index))
+        return m_state->badIndex(index);
+    const auto st = m_state->declared(index);
+    if (const auto *e = std::get_if<Error>(&st))
+        return *e;
+    // A stored member holds what it takes, which its records just agreed on; only compressed
+    // data must be read to know what it holds.
+    const zip_stat_t &stat = std::get<zip_stat_t>(st);
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE)
+        return std::nullopt;
+    return m_state->streamDeclared(index, stat.size, [](const char *, std::size_t) {
+        return std::optional<Error>();
+    });
+}
+
 std::optional<Error> Reader::extractTo(int index, const QString &targetPath) const
 {
     if (!m_state->validIndex(index))
@@ -221,62 +302,45 @@ std::optional<Error> Reader::extractTo(int index, const QString &targetPath) con
         return Error{kPathFileAccessError,
                      name(index) + QStringLiteral(": not a plain file in the archive")};
     }
-    const QByteArray target = QFile::encodeName(targetPath);
-    struct stat existing{};
-    const bool exists = ::lstat(target.constData(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return Error{kPathFileAccessError, targetPath + QStringLiteral(": not a plain file")};
+    const auto st = m_state->declared(index);
+    if (const auto *e = std::get_if<Error>(&st))
+        return *e;
+    const zip_stat_t &stat = std::get<zip_stat_t>(st);
 
-    QByteArray temporary = QFile::encodeName(QFileInfo(targetPath).absolutePath()
-                                             + QStringLiteral("/.")
-                                             + QFileInfo(targetPath).fileName()
-                                             + QStringLiteral(".XXXXXX"));
-    FdGuard out{::mkstemp(temporary.data())};
-    if (out.fd < 0)
-        return errorFromErrno(errno, targetPath);
-    auto failed = [&](const Error &e) {
-        ::unlink(temporary.constData());
-        return e;
-    };
-
-    auto e = m_state->stream(index, [&](const char *data, std::size_t size) -> std::optional<Error> {
-        if (!writeAll(out.fd, data, size))
-            return errorFromErrno(errno, targetPath);
+    files::ReplacingFile out(targetPath);
+    if (!out.open())
+        return Error{numberForErrno(out.errorNumber()), out.errorString()};
+    auto e = m_state->streamDeclared(index, stat.size,
+                                     [&](const char *data, std::size_t size) -> std::optional<Error> {
+        if (!out.write(data, size))
+            return Error{numberForErrno(out.errorNumber()), out.errorString()};
         return std::nullopt;
     });
     if (e)
-        return failed(*e);
-
-    zip_stat_t st;
-    if (zip_stat_index(m_state->zip, static_cast<zip_uint64_t>(index), 0, &st) == 0
-        && (st.valid & ZIP_STAT_MTIME)) {
-        const timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
-        ::futimens(out.fd, times);
-    }
-    ::fchmod(out.fd, exists ? (existing.st_mode & 07777) : 0644);
-    const int fd = out.fd;
-    out.fd = -1;
-    if (::close(fd) != 0)
-        return failed(errorFromErrno(errno, targetPath));
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return failed(errorFromErrno(errno, targetPath));
+        return e;
+    if (stat.valid & ZIP_STAT_MTIME)
+        out.setModificationTime(stat.mtime);
+    if (!out.commit())
+        return Error{numberForErrno(out.errorNumber()), out.errorString()};
     return std::nullopt;
 }
 
 std::optional<Error> Reader::read(int index, std::uint64_t cap, QByteArray &out) const
 {
     out.clear();
-    const auto total = size(index);
-    if (!total)
+    if (!m_state->validIndex(index))
         return m_state->badIndex(index);
-    if (*total > cap) {
+    const auto st = m_state->declared(index);
+    if (const auto *e = std::get_if<Error>(&st))
+        return *e;
+    const std::uint64_t total = std::get<zip_stat_t>(st).size;
+    if (total > cap) {
         return Error{kPathFileAccessError,
                      name(index) + QStringLiteral(": member larger than %1 bytes").arg(cap)};
     }
-    out.reserve(static_cast<qsizetype>(*total));
-    auto e = m_state->stream(index, [&](const char *data, std::size_t size) -> std::optional<Error> {
-        if (static_cast<std::uint64_t>(out.size()) + size > cap)
-            return Error{kPathFileAccessError, name(index) + QStringLiteral(": member too large")};
+    out.reserve(static_cast<qsizetype>(total));
+    auto e = m_state->streamDeclared(index, total,
+                                     [&](const char *data, std::size_t size) -> std::optional<Error> {
         out.append(data, static_cast<qsizetype>(size));
         return std::nullopt;
     });

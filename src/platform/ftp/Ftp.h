@@ -33,11 +33,15 @@ struct Error
     // The connect got no answer within its time (a 10060 the window reports as a time-out,
     // not as a refusal).
     bool timedOut = false;
+    // The local file could not be written (text says why), not the server's refusal.
+    bool local = false;
 };
 
 // A name from the server (or typed by the operator) is safe as a file name in the download
 // folder only when it is one path component: no "/", "\", NUL or control character, and not
-// "." or "..". Anything else could write outside the folder.
+// "." or "..". Anything else could write outside the folder. Nor may it be longer than a file
+// name can be here (255 bytes): no local file could take it, and the commands naming it would
+// be longer than servers take, which puts the session's replies out of step.
 bool isSafeFileName(const QString &name);
 
 // The remote path as URL path: every segment percent-encoded, so spaces, "#", "?" and CR/LF can

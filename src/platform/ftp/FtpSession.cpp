@@ -1,7 +1,8 @@
 #include "platform/ftp/Ftp.h"
 
+#include "platform/files/ReplacingFile.h"
+
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -42,6 +43,9 @@ bool isPlainHost(const QString &host)
     return true;
 }
 
+// The longest file name, in bytes, that the local file systems take.
+constexpr qsizetype kLongestFileName = 255;
+
 // Progress reaches the sink at most this often (the last step always does).
 constexpr qint64 kProgressEveryMs = 50;
 
@@ -50,6 +54,8 @@ constexpr qint64 kProgressEveryMs = 50;
 bool isSafeFileName(const QString &name)
 {
     if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    if (name.toUtf8().size() > kLongestFileName)
         return false;
     if (hasControlCharacter(name))
         return false;
@@ -85,15 +91,21 @@ struct Session::State
     int connectSeconds = 5;
     QString lastReply;
     QString systReply;
+    // The reply to a SIZE we sent, told from the other replies of the request: the size when
+    // it was 213, else -1 (not known).
+    bool awaitingSize = false;
+    QString sizeReply;
+    qint64 replySize = -1;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // Per request.
     QByteArray received;
-    QSaveFile *target = nullptr;
+    files::ReplacingFile *target = nullptr;
     const ProgressSink *progress = nullptr;
     const std::atomic_bool *cancel = nullptr;
     QElapsedTimer sinceProgress;
     curl_off_t lastDone = -1;
+    qint64 written = 0; // bytes of the download in the file
     // The stall watch: when a byte last moved, and whether the watch ended the request.
     QElapsedTimer sinceByte;
     curl_off_t bytesSeen = 0;
@@ -125,6 +137,8 @@ struct Session::State
         // The one command that carries a secret is shown without it.
         if (type == CURLINFO_HEADER_OUT && line.startsWith(u"PASS", Qt::CaseInsensitive))
             line = QStringLiteral("PASS ****");
+        if (type == CURLINFO_HEADER_OUT)
+            s->awaitingSize = line.startsWith(u"SIZE ", Qt::CaseInsensitive);
         s->say(line);
         return 0;
     }
@@ -137,6 +151,14 @@ struct Session::State
             s->lastReply = line;
         if (line.startsWith(u"215 "))
             s->systReply = line.mid(4);
+        // The final line of a reply: three digits and a blank.
+        if (s->awaitingSize && line.size() >= 4 && line[3] == u' ') {
+            s->sizeReply = line;
+            s->awaitingSize = false;
+            bool ok = false;
+            const qint64 n = line.startsWith(u"213 ") ? line.mid(4).trimmed().toLongLong(&ok) : -1;
+            s->replySize = ok && n >= 0 ? n : -1;
+        }
         return one * count;
     }
 
@@ -144,8 +166,12 @@ struct Session::State
     {
         auto *s = static_cast<State *>(self);
         const qint64 n = qint64(one * count);
-        if (s->target)
-            return s->target->write(data, n) == n ? size_t(n) : 0; // 0 fails the transfer
+        if (s->target) {
+            if (!s->target->write(data, size_t(n)))
+                return 0; // fails the transfer
+            s->written += n;
+            return size_t(n);
+        }
         s->received.append(data, n);
         return size_t(n);
     }
@@ -155,6 +181,8 @@ struct Session::State
         auto *s = static_cast<State *>(self);
         if (s->cancel && s->cancel->load())
             return 1;
+        if (total <= 0 && s->replySize > 0)
+            total = s->replySize;
         // A stall is time without one byte, measured here: libcurl's low-speed limit averages
         // the speed over seconds, so a server that trickles a byte now and then keeps it from
         // ever firing. libcurl calls this about once a second even when nothing arrives.
@@ -259,6 +287,13 @@ struct Session::State
         if (lost)
             connected = false;
         return e;
+    }
+
+    void expectSize()
+    {
+        awaitingSize = false;
+        sizeReply.clear();
+        replySize = -1;
     }
 
     std::optional<Error> mustBeConnected(const QString &remotePath) const
@@ -389,13 +424,22 @@ std::optional<Error> Session::size(const QString &remotePath, qint64 &bytes)
     bytes = -1;
     if (auto e = s.mustBeConnected(remotePath))
         return e;
-    s.prepare(encodedPath(remotePath));
+    // Sent as a command of its own on the folder the session is in: a request for the file
+    // itself would have libcurl take a refused SIZE for a missing file. The "*" lets any answer
+    // through; only 213 gives a size, anything else means the size is not known. Binary first:
+    // the size of the bytes the download will get (servers refuse SIZE in ASCII mode).
+    s.prepare({});
     curl_easy_setopt(s.curl, CURLOPT_NOBODY, 1L);
-    if (auto e = s.perform())
+    const QByteArray command = "*SIZE " + remotePath.toUtf8();
+    curl_slist *quote = curl_slist_append(nullptr, "TYPE I");
+    quote = curl_slist_append(quote, command.constData());
+    curl_easy_setopt(s.curl, CURLOPT_QUOTE, quote);
+    s.expectSize();
+    std::optional<Error> e = s.perform();
+    curl_slist_free_all(quote);
+    if (e)
         return e;
-    curl_off_t length = -1;
-    curl_easy_getinfo(s.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    bytes = length >= 0 ? qint64(length) : -1;
+    bytes = s.replySize;
     return std::nullopt;
 }
 
@@ -405,29 +449,49 @@ std::optional<Error> Session::download(const QString &remotePath, const QString 
     State &s = *m_state;
     if (auto e = s.mustBeConnected(remotePath))
         return e;
-    QSaveFile file(localPath);
-    // Commit renames the finished file over the old one; anything else leaves the old one.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{kFileAccess, file.errorString(), {}};
+    // Commit renames the finished file over the old one; anything else leaves the old one. A
+    // link at the name is refused, never written through.
+    files::ReplacingFile file(localPath);
+    const auto localError = [&file] {
+        Error e{kFileAccess, file.errorString(), {}};
+        e.local = true;
+        return e;
+    };
+    if (!file.open())
+        return localError();
     s.prepare(encodedPath(remotePath));
+    // Straight to RETR: libcurl's own SIZE first would end the transfer on a server that
+    // refuses SIZE. The file is read to its end; the size for the progress is asked right
+    // before RETR, in the file's folder, where a refusal only leaves it unknown.
+    curl_easy_setopt(s.curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    const QByteArray sizeCommand = "*SIZE " + remotePath.section(u'/', -1).toUtf8();
+    curl_slist *prequote = curl_slist_append(nullptr, sizeCommand.constData());
+    curl_easy_setopt(s.curl, CURLOPT_PREQUOTE, prequote);
+    s.expectSize();
     s.target = &file;
     s.progress = &progress;
     s.cancel = cancel;
     s.lastDone = -1;
+    s.written = 0;
     s.sinceProgress.start();
     std::optional<Error> e = s.perform();
+    curl_slist_free_all(prequote);
+    // Without a size libcurl cannot tell its last step: the whole file is reported once in.
+    if (!e && progress && s.lastDone != s.written)
+        progress(Progress{s.written, qMax<qint64>(s.replySize, 0)});
     s.target = nullptr;
     s.progress = nullptr;
     s.cancel = nullptr;
     if (e) {
         if (e->number == kLibraryBase + CURLE_ABORTED_BY_CALLBACK)
             e->text = QStringLiteral("Transfer cancelled");
-        file.cancelWriting();
+        else if (file.errorNumber() != 0)
+            e = localError(); // the local reason, not libcurl's "write error"
+        file.cancel();
         return e;
     }
     if (!file.commit())
-        return Error{kFileAccess, file.errorString(), {}};
+        return localError();
     return std::nullopt;
 }
 

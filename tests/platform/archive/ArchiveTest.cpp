@@ -6,11 +6,14 @@
 #include <QTemporaryDir>
 
 #include "support/TestEnv.h"
+#include "support/ZipCraft.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,6 +241,49 @@ TEST_F(ArchiveTest, ACorruptMemberLeavesTheTargetAsItWas)
               (QStringList{QStringLiteral("bad.wav"), QStringLiteral("good.wav")}));
     QByteArray read;
     EXPECT_TRUE(reader.read(1, 1 << 20, read));
+    EXPECT_TRUE(read.isEmpty());
+}
+
+// A member whose data runs past the size it declares is cut off there: the extraction never
+// writes more than the declared bytes (a file size limit below the real data proves it), and
+// refuses the member with the reason, leaving the target and the folder as they were.
+TEST_F(ArchiveTest, AMemberIsNeverWrittenPastItsDeclaredSize)
+{
+    const QString target = path(QStringLiteral("lying.lfa"));
+    const QByteArray data(4 << 20, 'z'); // 4 MB that deflate to a few KB
+    ASSERT_TRUE(zipcraft::write(target, {{QStringLiteral("bomb.wav"), data, true}}));
+    ASSERT_TRUE(zipcraft::declareSize(target, 0, 10, zipcraft::Both));
+    QDir().mkpath(path(QStringLiteral("out")));
+    const QString old = path(QStringLiteral("out/bomb.wav"));
+    writeFileBytes(old, "old bytes");
+
+    archive::Reader reader;
+    ASSERT_FALSE(reader.open(target));
+    EXPECT_EQ(reader.size(0), 10u);
+    std::optional<archive::Error> extracted, verified;
+    {
+        // Past the limit a write fails (the signal it would raise is ignored meanwhile).
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit limited = before;
+        limited.rlim_cur = 64 * 1024;
+        const auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        extracted = reader.extractTo(0, old);
+        verified = reader.verify(0);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, oldSignal);
+    }
+    for (const auto &e : {extracted, verified}) {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->number, archive::kPathFileAccessError);
+        EXPECT_TRUE(e->text.contains(u"holds more data than the 10 bytes it declares"))
+            << e->text.toStdString();
+    }
+    EXPECT_EQ(fileBytes(old), "old bytes");
+    EXPECT_EQ(entries(path(QStringLiteral("out"))), QStringList{QStringLiteral("bomb.wav")});
+    QByteArray read;
+    EXPECT_TRUE(reader.read(0, 1 << 30, read));
     EXPECT_TRUE(read.isEmpty());
 }
 
