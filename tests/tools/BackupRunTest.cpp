@@ -283,12 +283,14 @@ TEST_F(BackupRunTest, AnArchiveThatLiesAboutASizeChangesNothing)
 
         Host restore = selectCount(2);
         const RestoreResult got = runRestore(lfa, RestoreDestination::SourceFolders, {}, restore);
-        ASSERT_TRUE(got.stop);
-        EXPECT_EQ(got.stop->kind, RestoreStop::Error);
-        const QString text = restoreStopText(*got.stop);
-        EXPECT_TRUE(text.contains(u"2.wav") && text.contains(QString::fromUtf16(c.reason))
-                    && text.contains(u"the archive is refused"))
-            << text.toStdString();
+        EXPECT_TRUE(got.stop);
+        if (got.stop) {
+            EXPECT_EQ(got.stop->kind, RestoreStop::Error);
+            const QString text = restoreStopText(*got.stop);
+            EXPECT_TRUE(text.contains(u"2.wav") && text.contains(QString::fromUtf16(c.reason))
+                        && text.contains(u"the archive is refused"))
+                << text.toStdString();
+        }
         EXPECT_EQ(got.restored, 0);
         EXPECT_EQ(tree(path(QStringLiteral("show"))), before);
     }
