@@ -271,8 +271,10 @@ bool Reader::isSpecial(int index) const
         != 0)
         return true;
     if (opsys == ZIP_OPSYS_UNIX) {
+        // Only the file type says what the member is: some writers leave permission bits
+        // without one, for a plain file.
         const mode_t mode = attributes >> 16;
-        return mode != 0 && !S_ISREG(mode);
+        return (mode & S_IFMT) != 0 && !S_ISREG(mode);
     }
     return (attributes & 0x10) != 0; // the DOS folder bit
 }

@@ -287,8 +287,8 @@ TEST_F(ArchiveTest, AMemberIsNeverWrittenPastItsDeclaredSize)
     EXPECT_TRUE(read.isEmpty());
 }
 
-// Marks the named member a symbolic link in the central directory, as a Unix zip tool would.
-void markSymlink(QByteArray &bytes, const QByteArray &name)
+// Gives the named member a Unix mode in the central directory, as a Unix zip tool would.
+void setUnixMode(QByteArray &bytes, const QByteArray &name, quint32 mode)
 {
     for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4)) {
         auto u16 = [&](qsizetype o) {
@@ -297,7 +297,7 @@ void markSymlink(QByteArray &bytes, const QByteArray &name)
         if (bytes.mid(at + 46, u16(28)) != name)
             continue;
         bytes[at + 5] = 3; // made on Unix
-        const quint32 attributes = quint32(S_IFLNK | 0777) << 16;
+        const quint32 attributes = mode << 16;
         for (int i = 0; i < 4; ++i)
             bytes[at + 38 + i] = static_cast<char>(attributes >> (8 * i));
         return;
@@ -310,9 +310,12 @@ TEST_F(ArchiveTest, LinksAreNeverFollowedOrMade)
     const QString target = path(QStringLiteral("show.lfa"));
     makeArchive(target, {{QStringLiteral("link.wav"), "/etc/passwd"},
                          {QStringLiteral("plain.wav"), "sound"},
-                         {QStringLiteral("folder/"), {}}});
+                         {QStringLiteral("folder/"), {}},
+                         {QStringLiteral("bare.wav"), "bare"}});
     QByteArray bytes = fileBytes(target);
-    markSymlink(bytes, "link.wav");
+    setUnixMode(bytes, "link.wav", S_IFLNK | 0777);
+    // Permission bits without a file type, as some zip writers leave them: a plain file.
+    setUnixMode(bytes, "bare.wav", 0600);
     writeFileBytes(target, bytes);
 
     QDir().mkpath(path(QStringLiteral("out")));
@@ -343,8 +346,12 @@ TEST_F(ArchiveTest, LinksAreNeverFollowedOrMade)
     EXPECT_TRUE(reader.isSpecial(0));
     EXPECT_FALSE(reader.isSpecial(1));
     EXPECT_TRUE(reader.isSpecial(2));
+    EXPECT_FALSE(reader.isSpecial(3));
+    EXPECT_FALSE(reader.extractTo(3, path(QStringLiteral("out/bare.wav"))));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("out/bare.wav"))), "bare");
     EXPECT_EQ(fileBytes(sentinel), "sentinel");
-    EXPECT_EQ(entries(path(QStringLiteral("out"))), QStringList{QStringLiteral("plain.wav")});
+    EXPECT_EQ(entries(path(QStringLiteral("out"))),
+              (QStringList{QStringLiteral("bare.wav"), QStringLiteral("plain.wav")}));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/plain.wav"))).isSymLink());
 }
 
