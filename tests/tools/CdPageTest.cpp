@@ -342,47 +342,54 @@ TEST_F(CdPageTest, ExtractWritesTheTrackAsWavAndReplacesItsOwnNameSilently)
     }
 }
 
-TEST_F(CdPageTest, AFailedExtractionReportsAndLeavesTheOlderFileAlone)
+// A read error, or a link at the track's name (never written through, to wherever it points):
+// reported, and what is at the name stays as it was, with nothing half written beside it.
+TEST_F(CdPageTest, AFailedExtractionReportsAndLeavesWhatIsAtTheNameAlone)
 {
-    open({{true, 90}, {true, 60}}, 20 * kSector);
-    const QString file = target + QStringLiteral("TRACK 1.WAV");
-    writeFileBytes(file, "older take");
-    clickRow(0);
-    audioLib()->stop(page->CDStream);
-    click("cmdCDExtract");
-    ASSERT_TRUE(waitForExtraction());
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().text.contains(QStringLiteral("ExtractAudioTrackToWav")));
-    EXPECT_EQ(status(), QStringLiteral("Error reading CD!"));
-    EXPECT_EQ(fileBytes(file), QByteArray("older take"));
-    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{QStringLiteral("TRACK 1.WAV")});
-    EXPECT_FALSE(drive->locked);
-    EXPECT_TRUE(page->CDTracks->isEnabled());
-    EXPECT_EQ(page->cmdCDExtract->text(), QStringLiteral("Extract Track"));
-}
-
-TEST_F(CdPageTest, ALinkAtTheTracksNameIsRefusedNeverWrittenThrough)
-{
-    open({{true, 20}});
     const QString library = dir.filePath(QStringLiteral("library.wav"));
     writeFileBytes(library, "the library's take");
-    const QString file = target + QStringLiteral("TRACK 1.WAV");
-    ASSERT_EQ(::symlink(QFile::encodeName(library).constData(), QFile::encodeName(file).constData()),
-              0);
-    clickRow(0);
-    audioLib()->stop(page->CDStream);
-    click("cmdCDExtract");
-    ASSERT_TRUE(waitForExtraction());
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_TRUE(ui.messages.back().text.contains(QStringLiteral("ExtractAudioTrackToWav")));
-    EXPECT_TRUE(ui.messages.back().text.contains(QStringLiteral("not a plain file")))
-        << ui.messages.back().text.toStdString();
-    EXPECT_EQ(fileBytes(library), QByteArray("the library's take"));
-    EXPECT_TRUE(QFileInfo(file).isSymLink());
-    EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList{QStringLiteral("TRACK 1.WAV")});
-    EXPECT_FALSE(drive->locked);
-    EXPECT_EQ(page->cmdCDExtract->text(), QStringLiteral("Extract Track"));
+    const struct
+    {
+        const char *name;
+        std::vector<CdImageTrack> tracks;
+        qint64 keepBytes; // -1: the whole image
+        bool link;        // a link to the library's file at the name, else an older take
+        const char *reason;
+    } cases[] = {
+        {"a read error", {{true, 90}, {true, 60}}, 20 * kSector, false, "ExtractAudioTrackToWav"},
+        {"a link at the name", {{true, 20}}, -1, true, "not a plain file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.tracks, c.keepBytes);
+        const QString file = target + QStringLiteral("TRACK 1.WAV");
+        QFile::remove(file);
+        if (c.link) {
+            ASSERT_EQ(::symlink(QFile::encodeName(library).constData(),
+                                QFile::encodeName(file).constData()),
+                      0);
+        } else {
+            writeFileBytes(file, "older take");
+        }
+        ui.messages.clear();
+        clickRow(0);
+        audioLib()->stop(page->CDStream);
+        click("cmdCDExtract");
+        ASSERT_TRUE(waitForExtraction());
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_TRUE(ui.messages.back().text.contains(QStringLiteral("ExtractAudioTrackToWav")));
+        EXPECT_TRUE(ui.messages.back().text.contains(QLatin1String(c.reason)))
+            << ui.messages.back().text.toStdString();
+        EXPECT_EQ(status(), QStringLiteral("Error reading CD!"));
+        EXPECT_EQ(fileBytes(file), c.link ? QByteArray("the library's take") : "older take");
+        EXPECT_EQ(QFileInfo(file).isSymLink(), c.link);
+        EXPECT_EQ(fileBytes(library), QByteArray("the library's take"));
+        EXPECT_EQ(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("TRACK 1.WAV")});
+        EXPECT_FALSE(drive->locked);
+        EXPECT_TRUE(page->CDTracks->isEnabled());
+        EXPECT_EQ(page->cmdCDExtract->text(), QStringLiteral("Extract Track"));
+    }
 }
 
 TEST_F(CdPageTest, AnAskedNameGoesToTheTargetFolderAndAnExistingFileIsAskedAbout)
