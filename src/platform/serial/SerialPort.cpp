@@ -66,12 +66,14 @@ public:
         if (m_port.isOpen())
             m_port.close();
         m_port.setPortName(device);
+        // Given to the closed port, the line settings and the handshake are the first the
+        // device gets: no moment at another rate or without the handshake.
+        apply(*line);
         if (!m_port.open(QIODevice::ReadWrite)) {
             m_failure = failureOf(m_port.error(), m_port.portName());
             return m_port.errorString();
         }
         m_failure = OpenFailure::None;
-        apply(*line);
         applyRequestToSend();
         applyDataTerminalReady();
         return {};
