@@ -7,6 +7,19 @@ constexpr double kChorusMaxDelayMs = 20.0;
 constexpr double kFlangerMaxDelayMs = 4.0;
 constexpr double kChorusSweepMs = 10.0;
 constexpr double kFlangerSweepMs = 4.0;
+// The memory `at` frames before `pos`, between frames read in a straight line. `at` lies
+// between 1 and the memory's length, so a plain int conversion gives its whole frames, cheaper
+// than one to size_t.
+inline float interpolate(const float *memory, std::size_t mask, std::size_t pos, float at) noexcept
+{
+    const int wholeFrames = static_cast<int>(at);
+    const float frac = at - static_cast<float>(wholeFrames);
+    const auto whole = static_cast<std::size_t>(wholeFrames);
+    const float a = memory[(pos - whole) & mask];
+    const float b = memory[(pos - whole - 1) & mask];
+    return a + (b - a) * frac;
+}
+
 } // namespace
 
 Modulation::Modulation(FxType type)
@@ -109,11 +122,7 @@ void Modulation::process(float *samples, int frames, int channels, double sample
             float *p = samples + start * channels + ch;
             for (int i = 0; i < count; ++i, p += channels) {
                 at += step[ch];
-                const auto whole = static_cast<std::size_t>(at);
-                const float frac = at - static_cast<float>(whole);
-                const float a = memory[(pos - whole) & mask];
-                const float b = memory[(pos - whole - 1) & mask];
-                const float wet = a + (b - a) * frac;
+                const float wet = interpolate(memory, mask, pos, at);
                 const float dry = *p;
                 memory[pos] = dry + feedback[i] * wet;
                 pos = (pos + 1) & mask;
