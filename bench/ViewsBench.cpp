@@ -4,7 +4,8 @@
 //                           (Position, Duration and the Sound bar of 32 playing channels) and
 //                           four colour-timer ticks repainting the channel column
 //   overview_refill_ms      a preset recall's part: the grid emptied, 32 rows filled, one redraw
-// Autosizing and the progress bars are on, as at a fresh start.
+// Autosizing and the progress bars are on, as at a fresh start; the touch panel, the script
+// reader and the keyboard view are created and hidden, as in the program.
 #include "BenchStage.h"
 
 #include "views/OVForm.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
         return 1;
 
     Views views;
+    views.textReader();
     views.SetOverviewDefault();
     views.ResetOverviewColumns();
     globals().OverviewShowProgress = true;
