@@ -36,18 +36,32 @@ Lanes swapPairs(Lanes v) noexcept
     return __builtin_shufflevector(v, v, 2, 3, 0, 1);
 }
 
-// Fast Walsh-Hadamard transform of the eight lines, scaled to stay orthogonal.
+// Rows of four in, columns out.
+void transpose4(Lanes r0, Lanes r1, Lanes r2, Lanes r3, Lanes *out) noexcept
+{
+    const Lanes t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Lanes t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Lanes t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Lanes t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    out[0] = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    out[1] = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    out[2] = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    out[3] = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
+}
+
+// Fast Walsh-Hadamard transform of the eight lines, scaled to stay orthogonal. A difference is
+// taken as the sum with the negated value, which is the same number to the last bit.
 void hadamard8(Lanes lo, Lanes hi, Lanes &outLo, Lanes &outHi) noexcept
 {
     const auto butterflies = [](Lanes v) {
         // (v0 + v1, v0 - v1, v2 + v3, v2 - v3)
         const Lanes p = __builtin_shufflevector(v, v, 0, 0, 2, 2);
         const Lanes q = __builtin_shufflevector(v, v, 1, 1, 3, 3);
-        const Lanes a = __builtin_shufflevector(p + q, p - q, 0, 4, 2, 6);
+        const Lanes a = p + q * Lanes{1, -1, 1, -1};
         // (a0 + a2, a1 + a3, a0 - a2, a1 - a3)
         const Lanes r = __builtin_shufflevector(a, a, 0, 1, 0, 1);
         const Lanes s = __builtin_shufflevector(a, a, 2, 3, 2, 3);
-        return __builtin_shufflevector(r + s, r - s, 0, 1, 4, 5);
+        return r + s * Lanes{1, 1, -1, -1};
     };
     const Lanes b = butterflies(lo), c = butterflies(hi);
     const float scale = 0.35355339f; // 1 / sqrt(8)
@@ -199,11 +213,10 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             const Lanes lossLo = load4(loss.data()), lossHi = load4(loss.data() + 4);
             const Lanes dampLo = load4(damping.data()), dampHi = load4(damping.data() + 4);
             Lanes lowLo = load4(lowpass.data()), lowHi = load4(lowpass.data() + 4);
-            for (int n = 0; n < count; ++n) {
-                const Lanes xLo =
-                    Lanes{reads[0][n], reads[1][n], reads[2][n], reads[3][n]} * lossLo;
-                const Lanes xHi =
-                    Lanes{reads[4][n], reads[5][n], reads[6][n], reads[7][n]} * lossHi;
+            // One frame through the network: the lines' values in, their next values out.
+            const auto step = [&](int n, Lanes xLo, Lanes xHi, Lanes &wLo, Lanes &wHi) {
+                xLo *= lossLo;
+                xHi *= lossHi;
                 lowLo = xLo + (lowLo - xLo) * dampLo;
                 lowHi = xHi + (lowHi - xHi) * dampHi;
                 // Lane 0 ends as taps 0 - 2 + 4 - 6, lane 1 as taps 1 - 3 + 5 - 7.
@@ -213,8 +226,32 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
                 right[n] = sides[1];
                 Lanes outLo, outHi;
                 hadamard8(lowLo, lowHi, outLo, outHi);
-                const Lanes input = {in[n], -in[n], in[n], -in[n]};
-                const Lanes wLo = outLo + input, wHi = outHi + input;
+                const Lanes input = Lanes{1, -1, 1, -1} * in[n];
+                wLo = outLo + input;
+                wHi = outHi + input;
+            };
+            // Four frames at a time, turned between four frames of a line and one frame of
+            // four lines.
+            int n = 0;
+            for (; n + 4 <= count; n += 4) {
+                Lanes x[8], w[8];
+                for (int half = 0; half < 2; ++half) {
+                    transpose4(load4(reads[4 * half] + n), load4(reads[4 * half + 1] + n),
+                               load4(reads[4 * half + 2] + n), load4(reads[4 * half + 3] + n),
+                               x + 4 * half);
+                }
+                for (int k = 0; k < 4; ++k)
+                    step(n + k, x[k], x[4 + k], w[k], w[4 + k]);
+                Lanes out[8];
+                transpose4(w[0], w[1], w[2], w[3], out);
+                transpose4(w[4], w[5], w[6], w[7], out + 4);
+                for (int i = 0; i < kLines; ++i)
+                    store4(writes[i] + n, out[i]);
+            }
+            for (; n < count; ++n) {
+                Lanes wLo, wHi;
+                step(n, Lanes{reads[0][n], reads[1][n], reads[2][n], reads[3][n]},
+                     Lanes{reads[4][n], reads[5][n], reads[6][n], reads[7][n]}, wLo, wHi);
                 for (int i = 0; i < 4; ++i) {
                     writes[i][n] = wLo[i];
                     writes[i + 4][n] = wHi[i];
