@@ -140,6 +140,47 @@ TEST_F(PlayButtonColours, APlayingButtonKeepsItsColoursUnderThePointer)
     EXPECT_TRUE(wears(button, stop)) << shownStateColour(button).name().toStdString();
 }
 
+// Counts the paint events a widget receives.
+class PaintCount final : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(PlayButtonColours, TicksThatKeepTheColourNeitherRestyleNorRepaint)
+{
+    settingsStore().setFlag(SettingKey::FlashStatePlay, false);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    loadSeconds(0, 20);
+    QPushButton *button = form->panel(0).cmdPlay;
+    form->cmdPlay_MouseDown(0, 1);
+    QCoreApplication::processEvents();
+    PaintCount count, neighbour;
+    button->installEventFilter(&count);
+    QPushButton *load = form->panel(0).cmdAdd;
+    load->installEventFilter(&neighbour);
+    // A repaint of the neighbour is the barrier: the window paints whatever waits at once.
+    const auto paintsAfterTicks = [&] {
+        count.paints = neighbour.paints = 0;
+        fourTicks(0);
+        load->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return neighbour.paints > 0; }, 5000));
+        return count.paints;
+    };
+    EXPECT_EQ(paintsAfterTicks(), 0);
+    EXPECT_TRUE(button->styleSheet().isEmpty());
+    // Flashing, each change of colour is a repaint.
+    settingsStore().setFlag(SettingKey::FlashStatePlay, true);
+    EXPECT_GE(paintsAfterTicks(), 1);
+    EXPECT_TRUE(button->styleSheet().isEmpty());
+}
+
 TEST_F(PlayButtonColours, AStoppedChannelIsNotPaintedByTheTimer)
 {
     form->PlayButtonColor(4, Qt::blue);
