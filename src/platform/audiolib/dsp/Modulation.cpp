@@ -114,6 +114,32 @@ void Modulation::process(float *samples, int frames, int channels, double sample
             mix[i] = m_mix.next();
             feedback[i] = m_feedback.next();
         }
+        if (channels == 2) {
+            // Both sides in one pass: each side's steps wait on its previous ones, so the
+            // two side by side keep the processor busy.
+            float *const left = m_lines[0].data();
+            float *const right = m_lines[1].data();
+            const std::size_t mask = m_lines[0].mask();
+            std::size_t posLeft = m_lines[0].position(), posRight = m_lines[1].position();
+            float atLeft = delay[0], atRight = delay[1];
+            float *p = samples + start * 2;
+            for (int i = 0; i < count; ++i, p += 2) {
+                atLeft += step[0];
+                atRight += step[1];
+                const float wetLeft = interpolate(left, mask, posLeft, atLeft);
+                const float wetRight = interpolate(right, mask, posRight, atRight);
+                const float dryLeft = p[0], dryRight = p[1];
+                left[posLeft] = dryLeft + feedback[i] * wetLeft;
+                right[posRight] = dryRight + feedback[i] * wetRight;
+                posLeft = (posLeft + 1) & mask;
+                posRight = (posRight + 1) & mask;
+                p[0] = dryLeft + (wetLeft - dryLeft) * mix[i];
+                p[1] = dryRight + (wetRight - dryRight) * mix[i];
+            }
+            m_lines[0].setPosition(posLeft);
+            m_lines[1].setPosition(posRight);
+            continue;
+        }
         for (int ch = 0; ch < channels; ++ch) {
             float *const memory = m_lines[ch].data();
             const std::size_t mask = m_lines[ch].mask();
