@@ -21,20 +21,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 20;
 constexpr int kPeriod = 256;
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 } // namespace
 
@@ -84,7 +76,7 @@ int main(int argc, char *argv[])
     double secondMs = 0;
     for (int run = 0; run < kRuns; ++run) {
         renderSecond();
-        const double start = cpuMs();
+        const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         form.PlayTimer_Timer();
         QCoreApplication::processEvents();
         for (int tick = 0; tick < 50; ++tick) {
@@ -95,7 +87,7 @@ int main(int argc, char *argv[])
             form.LEDTimer_Timer();
             QCoreApplication::processEvents();
         }
-        secondMs += cpuMs() - start;
+        secondMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
     }
     std::printf("main_window_second_cpu_ms: %.2f\n", secondMs / kRuns);
     form.hide();

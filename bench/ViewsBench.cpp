@@ -25,20 +25,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSoundSeconds = 300;
 constexpr int kRuns = 30;
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 // A silent mono WAV whose header claims the length; the engine reads only what it plays.
 QString writeWav(const QString &path, int frames)
