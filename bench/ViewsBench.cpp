@@ -4,7 +4,8 @@
 //                           (Position, Duration and the Sound bar of 32 playing channels) and
 //                           four colour-timer ticks repainting the channel column
 //   overview_refill_ms      a preset recall's part: the grid emptied, 32 rows filled, one redraw
-// Autosizing and the progress bars are on, as at a fresh start.
+// Autosizing and the progress bars are on, as at a fresh start; the touch panel, the script
+// reader and the keyboard view are created and hidden, as in the program.
 #include "BenchStage.h"
 
 #include "views/OVForm.h"
@@ -24,20 +25,12 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSoundSeconds = 300;
 constexpr int kRuns = 30;
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
 
 // A silent mono WAV whose header claims the length; the engine reads only what it plays.
 QString writeWav(const QString &path, int frames)
@@ -76,6 +69,7 @@ int main(int argc, char *argv[])
         return 1;
 
     Views views;
+    views.textReader();
     views.SetOverviewDefault();
     views.ResetOverviewColumns();
     globals().OverviewShowProgress = true;
