@@ -57,7 +57,8 @@ awk -v all=$((all1 - all0)) -v ui=$((ui1 - ui0)) -v cb="${callback:-0}" -v hz="$
     'BEGIN { printf "idle_cpu_percent: %.1f\nidle_ui_thread_cpu_percent: %.1f\n", 100 * all / hz / 10, 100 * ui / hz / 10
              printf "idle_cpu_percent_ours: %.1f\n", 100 * ui / hz / 10 + cb }'
 
-# Goal: overview_second_cpu_ms at most 10 (1 % of a core).
+# Goal: overview_second_cpu_ms at most 10 (1 % of a core); script_open_ms (a 240 KB script of
+# 4,000 soft-broken lines read) at most 100.
 QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench-views.txt"
 
 # The LD-1 panel's live values from 32 looping channels on a 19200-baud line, in every layout.
