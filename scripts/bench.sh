@@ -8,7 +8,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench_audiolib bench_views bench_midi bench_mtc bench_backup bench_cd bench_ftp bench_ld1 >/dev/null
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench_audiolib bench_views bench_recall bench_midi bench_mtc bench_backup bench_cd bench_ftp bench_ld1 >/dev/null
 
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
@@ -60,6 +60,10 @@ awk -v all=$((all1 - all0)) -v ui=$((ui1 - ui0)) -v cb="${callback:-0}" -v hz="$
 # Goal: overview_second_cpu_ms at most 10 (1 % of a core); script_open_ms (a 240 KB script of
 # 4,000 soft-broken lines read) at most 100.
 QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench-views.txt"
+
+# A preset recall that loads a different one of the MP3s above on each of the 32 channels.
+# Goals: recall_32_loads_ms at most 250, recall_32_ui_stall_ms at most 50.
+QT_QPA_PLATFORM=offscreen "$dir/bench/bench_recall" "$show" 2>/dev/null | tee "$dir/bench-recall.txt"
 
 # The LD-1 panel's live values from 32 looping channels on a 19200-baud line, in every layout.
 # Goals: ld1_live_bytes_per_s at most 1,440 and ld1_backlog_max_bytes at most 192.
