@@ -136,6 +136,7 @@ else
 fi
 
 # ---- The windows. Goals: overview_second_cpu_ms and main_window_second_cpu_ms at most 5,
+# script_open_ms (a 240 KB script of 4,000 soft-broken lines read) at most 100,
 # log_tick_us under 2,000, key_to_first_frame within the next device period (256).
 run_bench views "$dir/bench/bench_views"
 run_bench mainwindow "$dir/bench/bench_mainwindow"
@@ -147,6 +148,10 @@ run_bench keymap "$dir/bench/bench_keymap"
 run_bench remote "$dir/bench/bench_remote"
 run_bench panels "$dir/bench/bench_panels"
 run_bench xkeys "$dir/bench/bench_xkeys"
+
+# A preset recall that loads a different one of the MP3s above on each of the 32 channels.
+# Goals: recall_32_loads_ms at most 250, recall_32_ui_stall_ms at most 50.
+run_bench recall "$dir/bench/bench_recall" "$show"
 
 # The LD-1 panel's live values from 32 looping channels on a 19200-baud line, in every layout.
 # Goals: ld1_live_bytes_per_s at most 1,440 and ld1_backlog_max_bytes at most 192.
