@@ -37,6 +37,9 @@ QString chosenNode(hid::Device &dev)
 TEST(SystemHidEnumeration, EachNodeIsListedOnceWithItsTopLevelUsagePage)
 {
     auto dev = hid::makeSystemDevice(recordedKeypad);
+    // The keyboard interface's nested collection must not make it the keypad's interface.
+    EXPECT_EQ(chosenNode(*dev), QStringLiteral("/dev/hidraw3"));
+
     std::vector<hid::Entry> list;
     ASSERT_EQ(dev->enumerate(hid::kXKeysVendor, list), hid::kOk);
     ASSERT_EQ(list.size(), 3U);
@@ -45,9 +48,6 @@ TEST(SystemHidEnumeration, EachNodeIsListedOnceWithItsTopLevelUsagePage)
     EXPECT_EQ(list[2].usagePage, 1);
     EXPECT_NE(list[0].handle, list[1].handle);
     EXPECT_NE(list[1].handle, list[2].handle);
-
-    // The keyboard interface's nested collection must not make it the keypad's interface.
-    EXPECT_EQ(chosenNode(*dev), QStringLiteral("/dev/hidraw3"));
 
     // A second enumeration keeps every node's handle.
     std::vector<hid::Entry> again;

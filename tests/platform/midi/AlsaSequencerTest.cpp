@@ -69,7 +69,7 @@ protected:
     bool receiveAtPeer(int timeoutMs, snd_seq_ev_note_t &note)
     {
         const int count = snd_seq_poll_descriptors_count(m_seq, POLLIN);
-        std::vector<pollfd> fds(std::size_t(count));
+        std::vector<pollfd> fds(static_cast<std::size_t>(count));
         snd_seq_poll_descriptors(m_seq, fds.data(), unsigned(count), POLLIN);
         while (::poll(fds.data(), fds.size(), timeoutMs) > 0) {
             snd_seq_event_t *ev = nullptr;
