@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,24 +132,53 @@ bool listedWithin(hid::Device &dev, int timeoutMs)
     return false;
 }
 
-TEST(XKeysUhid, AVirtualKeypadIsFoundOpenedLitAndItsKeysRead)
+// The reader tick's result once a report or the device's end has reached the node.
+int readWithin(xkeys::Keypad &keypad, int timeoutMs)
 {
-    auto dev = hid::makeSystemDevice();
-    std::vector<hid::Entry> before;
-    ASSERT_EQ(dev->enumerate(hid::kXKeysVendor, before), hid::kOk);
-    if (!before.empty())
-        GTEST_SKIP() << "a keypad of the vendor is attached; the virtual one would not be told apart";
+    QElapsedTimer clock;
+    clock.start();
+    int result = keypad.readOnce();
+    while (result == hid::kNoReport && clock.elapsed() < timeoutMs) {
+        QThread::msleep(5);
+        result = keypad.readOnce();
+    }
+    return result;
+}
 
-    VirtualKeypad pad;
-    if (const std::string why = pad.create(774); !why.empty())
-        GTEST_SKIP() << why;
-    ASSERT_TRUE(listedWithin(*dev, 5000)) << "the virtual keypad never showed in hidapi's list";
+class XKeysUhid : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<hid::Entry> before;
+        ASSERT_EQ(dev->enumerate(hid::kXKeysVendor, before), hid::kOk);
+        if (!before.empty())
+            GTEST_SKIP() << "a keypad of the vendor is attached; the virtual one would not be told apart";
+    }
 
+    // Makes the virtual keypad, finds and opens it through the keypad; empty on success.
+    std::string attach(VirtualKeypad &pad, int productId)
+    {
+        if (std::string why = pad.create(productId); !why.empty())
+            return why;
+        EXPECT_TRUE(listedWithin(*dev, 5000)) << "the virtual keypad never showed in hidapi's list";
+        keypad.XKeysFindDevice();
+        EXPECT_EQ(keypad.XKeysProductID, productId);
+        EXPECT_EQ(keypad.XKeysOpenDevice(), hid::kOk) << dev->lastError().toStdString();
+        return {};
+    }
+
+    std::unique_ptr<hid::Device> dev = hid::makeSystemDevice();
     Recorded actions;
-    xkeys::Keypad keypad(*dev, actions);
-    keypad.XKeysFindDevice();
-    ASSERT_EQ(keypad.XKeysProductID, 774);
-    ASSERT_EQ(keypad.XKeysOpenDevice(), hid::kOk) << dev->lastError().toStdString();
+    xkeys::Keypad keypad{*dev, actions};
+};
+
+TEST_F(XKeysUhid, AVirtualKeypadIsFoundOpenedLitAndItsKeysRead)
+{
+    VirtualKeypad pad;
+    if (const std::string why = attach(pad, 774); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_FALSE(HasFailure());
 
     // The initial lights reach the device as written, report id first.
     const std::vector<std::uint8_t> lights{0, 137, 137, 0, 0, 0, 0, 0, 18};
@@ -163,49 +193,21 @@ TEST(XKeysUhid, AVirtualKeypadIsFoundOpenedLitAndItsKeysRead)
     up[2] = 0x7A;
     for (const auto &report : {down, up}) {
         ASSERT_TRUE(pad.press(report));
-        QElapsedTimer clock;
-        clock.start();
-        int result = hid::kNoReport;
-        while (result == hid::kNoReport && clock.elapsed() < 2000) {
-            result = keypad.readOnce();
-            if (result == hid::kNoReport)
-                QThread::msleep(5);
-        }
-        ASSERT_EQ(result, hid::kOk);
+        ASSERT_EQ(readWithin(keypad, 2000), hid::kOk);
     }
     const std::vector<std::pair<int, bool>> expected{{0, true}, {0, false}};
     EXPECT_EQ(actions.channelKeys, expected);
 }
 
-TEST(XKeysUhid, AVirtualKeypadRemovedReadsAsGone)
+TEST_F(XKeysUhid, AVirtualKeypadRemovedReadsAsGone)
 {
-    auto dev = hid::makeSystemDevice();
-    std::vector<hid::Entry> before;
-    ASSERT_EQ(dev->enumerate(hid::kXKeysVendor, before), hid::kOk);
-    if (!before.empty())
-        GTEST_SKIP() << "a keypad of the vendor is attached; the virtual one would not be told apart";
-
-    Recorded actions;
-    xkeys::Keypad keypad(*dev, actions);
     {
         VirtualKeypad pad;
-        if (const std::string why = pad.create(693); !why.empty())
+        if (const std::string why = attach(pad, 693); !why.empty())
             GTEST_SKIP() << why;
-        ASSERT_TRUE(listedWithin(*dev, 5000)) << "the virtual keypad never showed in hidapi's list";
-        keypad.XKeysFindDevice();
-        ASSERT_EQ(keypad.XKeysProductID, 693);
-        ASSERT_EQ(keypad.XKeysOpenDevice(), hid::kOk) << dev->lastError().toStdString();
+        ASSERT_FALSE(HasFailure());
     }   // the device is destroyed here, as an unplugged keypad
-
-    QElapsedTimer clock;
-    clock.start();
-    int result = hid::kNoReport;
-    while (result == hid::kNoReport && clock.elapsed() < 2000) {
-        result = keypad.readOnce();
-        if (result == hid::kNoReport)
-            QThread::msleep(5);
-    }
-    EXPECT_EQ(result, hid::kGone);
+    EXPECT_EQ(readWithin(keypad, 2000), hid::kGone);
 }
 
 }   // namespace
