@@ -26,7 +26,10 @@ function(lumora_tests name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        # A case that cannot run here (no such facility on this machine) shows as skipped, with
+        # its reason in the output, never as passed.
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+                   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
     if(ARG_REAL_DEVICE OR ARG_JACK_PORTS)
         # Runs in CTest after the discovered cases are known (a label list cannot pass through
