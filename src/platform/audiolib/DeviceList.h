@@ -15,6 +15,9 @@ struct RawDevice
     int outputs = 2;
     bool isDefault = false;
     bool emulated = false;
+    // It plays through the sound server (ALSA's pulse or pipewire plug-in, or the default that
+    // leads to one): the library plays it on the server's own stream where the server answers.
+    bool soundServer = false;
 };
 
 // The library's device list: the default device first, then the others in the backend's order;

@@ -50,7 +50,7 @@ struct Hardware
     int ownRate = 0; // offline devices: their own rate
     bool lost = false;
     std::unique_ptr<Mixer> mixer;
-    std::unique_ptr<portaudio::Output> output;
+    std::unique_ptr<DeviceOutput> output;
     // Periods its callbacks have run, for the whole run (see StreamInsert::setDeviceClock).
     std::atomic<std::uint64_t> periods{0};
     // The loss watch: the count at its last tick, its ticks since the count last moved, and
@@ -176,6 +176,8 @@ private:
     }
     // Queues a command for the device's mixer, behind any that wait already.
     void queue(Hardware &hardware, const Command &command);
+    // Commands wait for the device: a sleeping output takes them up now.
+    void wake(Hardware &hardware);
     // A play waits in the device's mixer until the UI event is over.
     void hold(Hardware &hardware);
     // The plays held since the UI event began sound, one start command a device.
@@ -205,6 +207,10 @@ private:
     void discardCommands(Hardware &hardware);
     // Lets each stream's insert free what its callback can no longer reach.
     void reclaimInserts();
+    // Opens the device's output for `mixer`: the sound server's own stream where the device
+    // leads to a server that answers, else PortAudio's.
+    Status openOutput(const Hardware &hardware, int rate, int latencyMs, Mixer *mixer,
+                      std::unique_ptr<DeviceOutput> &output) const;
     // Opens a lost device again and puts its streams back as the UI thread has them.
     bool reopen(Hardware &hardware);
     void wakeUi();

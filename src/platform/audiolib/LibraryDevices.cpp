@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/FileDecoder.h"
 #include "platform/audiolib/Gain.h"
+#include "platform/audiolib/SoundServerOutput.h"
 #include "platform/audiolib/StreamInsert.h"
 
 #include <QCoreApplication>
@@ -199,11 +200,11 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd,
                                          hardware->periods, hardware->queueLimit);
     if (!m_offline) {
-        auto output = std::make_unique<portaudio::Output>();
-        if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
-                                         latencyMsOf(latencyFramesOf(bufferMs, sampleRate),
-                                                     sampleRate),
-                                         mixer.get());
+        std::unique_ptr<DeviceOutput> output;
+        if (Status status =
+                openOutput(*hardware, sampleRate,
+                           latencyMsOf(latencyFramesOf(bufferMs, sampleRate), sampleRate),
+                           mixer.get(), output);
             !status) {
             status.detail = hardware->raw.name + ": " + status.detail;
             return done(status);
@@ -220,6 +221,18 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     hardware->reopenable = false;
     armWatch(*hardware);
     return done(Status{});
+}
+
+Status Library::openOutput(const Hardware &hardware, int rate, int latencyMs, Mixer *mixer,
+                           std::unique_ptr<DeviceOutput> &output) const
+{
+    if (hardware.raw.soundServer) {
+        output = std::make_unique<SoundServerOutput>();
+        if (output->open(hardware.paIndex, hardware.raw.outputs, rate, latencyMs, mixer))
+            return {};
+    }
+    output = std::make_unique<portaudio::Output>();
+    return output->open(hardware.paIndex, hardware.raw.outputs, rate, latencyMs, mixer);
 }
 
 bool Library::isDeviceOpen(int device) const
@@ -643,6 +656,12 @@ void Library::watchDevices()
             hardware->output ? hardware->output->isOpen() : hardware->watched && hardware->mixer;
         if (!running || hardware->lost)
             continue;
+        if (hardware->output && hardware->output->asleep() && !hardware->output->failed()) {
+            // Asleep it runs no periods, which is no sign of a loss.
+            hardware->stallTicks = 0;
+            hardware->lastPeriods = hardware->periods.load();
+            continue;
+        }
         const std::uint64_t periods = hardware->periods.load();
         if (periods != hardware->lastPeriods) {
             hardware->calledBack = true;
@@ -691,13 +710,9 @@ bool Library::reopen(Hardware &hardware)
 {
     auto mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
                                          hardware.periods, hardware.queueLimit);
-    std::unique_ptr<portaudio::Output> output;
-    if (!m_offline) {
-        output = std::make_unique<portaudio::Output>();
-        if (!output->open(hardware.paIndex, hardware.raw.outputs, hardware.rate,
-                          hardware.bufferMs, mixer.get()))
-            return false; // not back yet
-    }
+    std::unique_ptr<DeviceOutput> output;
+    if (!m_offline && !openOutput(hardware, hardware.rate, hardware.bufferMs, mixer.get(), output))
+        return false; // not back yet
     // The old callback has stopped: its events still count, what it handed back goes (the
     // streams that waited for it were freed at the loss), and the commands it never ran are
     // replaced by what the UI thread holds now.

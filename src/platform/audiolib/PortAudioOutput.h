@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/AudioLib.h"
 #include "platform/audiolib/DeviceList.h"
+#include "platform/audiolib/DeviceOutput.h"
 
 #include <atomic>
 #include <vector>
@@ -22,20 +23,20 @@ void release();
 // Output devices; `index` receives PortAudio's device index of each.
 std::vector<RawDevice> devices(std::vector<int> &index);
 
-class Output
+// About 256 frames a period; always running.
+class Output final : public DeviceOutput
 {
 public:
-    ~Output();
-    // Opens and starts the stream: `outputs` float channels at `rate`, about 256 frames a
-    // period; `latencyMs` 0 = the device's low latency.
-    Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer);
-    void close();
-    bool isOpen() const { return m_stream != nullptr; }
-    // The stream stopped by itself (the device went away) since it was opened.
-    bool failed() const;
-    int latencyMs() const;
-    // Times the driver told the callback that the output ran dry since the open.
-    std::uint64_t underruns() const { return m_link.underruns.load(std::memory_order_relaxed); }
+    ~Output() override;
+    Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;
+    void close() override;
+    bool isOpen() const override { return m_stream != nullptr; }
+    bool failed() const override;
+    int latencyMs() const override;
+    std::uint64_t underruns() const override
+    {
+        return m_link.underruns.load(std::memory_order_relaxed);
+    }
 
     // What the callbacks get: the mixer to run and the flag to raise when the stream stops.
     struct Link
