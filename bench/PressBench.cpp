@@ -216,9 +216,7 @@ int main(int argc, char *argv[])
     for (int run = 1; run <= kRuns && oursMissing.empty() && theirsMissing.empty(); ++run) {
         const auto press = timeToSound(recorder, [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-            const auto t0 = Clock::now();
             QApplication::sendEvent(list, &key);
-            std::fprintf(stderr, "DBG handler %.1f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         });
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(list, &release);
@@ -239,7 +237,6 @@ int main(int argc, char *argv[])
         else
             theirsMissing = "paplay " + std::to_string(run) + " was not heard";
     }
-    for (std::size_t i = 0; i < ours.size(); ++i) std::fprintf(stderr, "DBG %.1f %.1f\n", ours[i], i < theirs.size() ? theirs[i] : -1.0);
     if (oursMissing.empty() && ours.size() == kRuns)
         std::printf("press_to_sound_ms: %.1f\n", median(ours));
     else

@@ -17,9 +17,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <pthread.h>
 #include <sched.h>
 #include <set>
-#include <pthread.h>
 
 using namespace audiolib;
 
@@ -49,8 +49,8 @@ int defaultSinkRate()
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     const auto sink = QRegularExpression(QStringLiteral("Default Sink: (\\S+)")).match(text);
     QProcess list;
-    list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
-                                         QStringLiteral("sinks")});
+    list.start(QStringLiteral("pactl"),
+               {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     list.waitForFinished(5000);
     for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
         const QStringList fields = line.split('\t');
@@ -162,27 +162,96 @@ bool mayUseRealTime()
     return true;
 }
 
-} // namespace
-
-// The real path: PortAudio through ALSA's pulse plug-in into the sound server's null sink,
-// recorded from the sink's monitor.
-TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
+// Why the sound server's tests cannot run here; empty when they can.
+std::string soundServerMissing()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
-        GTEST_SKIP() << "parec is not installed (package pulseaudio-utils)";
+        return "parec is not installed (package pulseaudio-utils)";
     QProcess info;
     info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
     if (!info.waitForFinished(5000) || info.exitStatus() != QProcess::NormalExit ||
         info.exitCode() != 0)
-        GTEST_SKIP() << "no PulseAudio server is running (scripts/test.sh starts one): "
-                     << info.readAllStandardError().trimmed().toStdString();
+        return "no PulseAudio server is running (scripts/test.sh starts one): " +
+               info.readAllStandardError().trimmed().toStdString();
+    return {};
+}
 
-    auto lib = createPortAudioLib();
-    int device = 0;
-    for (const DeviceInfo &candidate : lib->devices()) {
+// The library's "pulse" entry; 0 when it lists none.
+int pulseDevice(AudioLib &lib)
+{
+    for (const DeviceInfo &candidate : lib.devices()) {
         if (candidate.name == "pulse")
-            device = candidate.number;
+            return candidate.number;
     }
+    return 0;
+}
+
+// For each of this process's streams on the sound server, whether it is corked, as pactl
+// lists them.
+std::vector<bool> corkedStreamsOfThisProcess()
+{
+    QProcess list;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    list.setProcessEnvironment(environment);
+    list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    list.waitForFinished(5000);
+    const QString ours =
+        QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    std::vector<bool> corked;
+    for (const QString &input : QString::fromUtf8(list.readAllStandardOutput())
+                                    .split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
+        if (input.contains(ours))
+            corked.push_back(input.contains(QStringLiteral("Corked: yes")));
+    }
+    return corked;
+}
+
+// parec on the default sink's monitor, keeping what it records.
+class MonitorRecording
+{
+public:
+    bool start(int rate)
+    {
+        QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, &m_parec,
+                         [this] { m_recorded += m_parec.readAllStandardOutput(); });
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                       QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(rate),
+                       QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+        return m_parec.waitForStarted(5000);
+    }
+
+    Recording recording()
+    {
+        return {[this] { return static_cast<std::size_t>(m_recorded.size()) / 8; },
+                [this] {
+                    m_parec.terminate();
+                    m_parec.waitForFinished(3000);
+                    m_recorded += m_parec.readAllStandardOutput();
+                    std::vector<float> samples(static_cast<std::size_t>(m_recorded.size()) /
+                                               sizeof(float));
+                    std::memcpy(samples.data(), m_recorded.constData(),
+                                samples.size() * sizeof(float));
+                    return samples;
+                }};
+    }
+
+private:
+    QProcess m_parec;
+    QByteArray m_recorded;
+};
+
+} // namespace
+
+// The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
+// the server does not take one) into the server's null sink, recorded from the sink's monitor.
+TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
+{
+    if (const std::string missing = soundServerMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    auto lib = createPortAudioLib();
+    const int device = pulseDevice(*lib);
     if (device == 0)
         GTEST_SKIP() << "PortAudio lists no \"pulse\" device (ALSA's pulse plug-in, package "
                         "libasound2-plugins)";
@@ -192,8 +261,8 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
     ASSERT_TRUE(opened) << opened.text();
     const int rate = lib->deviceCaps(device).value().sampleRate;
     EXPECT_EQ(rate, defaultSinkRate());
-    // The plug-in's own thread carries our periods to the server: on a busy machine it must
-    // not wait behind ordinary work, or the server runs dry although the callback kept up.
+    // The thread that carries our periods to the server: on a busy machine it must not wait
+    // behind ordinary work, or the server runs dry although the mixing kept up.
     if (mayUseRealTime()) {
         const std::vector<int> policies = policiesOfThreadsNamed("threaded-ml");
         ASSERT_FALSE(policies.empty());
@@ -201,27 +270,60 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
             EXPECT_EQ(policy, SCHED_FIFO);
     }
 
-    QProcess recorder;
-    QByteArray recorded;
-    QObject::connect(&recorder, &QProcess::readyReadStandardOutput, &recorder,
-                     [&] { recorded += recorder.readAllStandardOutput(); });
-    recorder.start(QStringLiteral("parec"),
-                   {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
-                    QStringLiteral("--format=float32le"),
-                    QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"),
-                    QStringLiteral("--latency-msec=20")});
-    ASSERT_TRUE(recorder.waitForStarted(5000));
-    checkToneOfTwoStreams(
-        *lib, device,
-        {[&] { return static_cast<std::size_t>(recorded.size()) / 8; },
-         [&] {
-             recorder.terminate();
-             recorder.waitForFinished(3000);
-             recorded += recorder.readAllStandardOutput();
-             std::vector<float> samples(static_cast<std::size_t>(recorded.size()) / sizeof(float));
-             std::memcpy(samples.data(), recorded.constData(), samples.size() * sizeof(float));
-             return samples;
-         }});
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(rate));
+    checkToneOfTwoStreams(*lib, device, recording.recording());
+}
+
+// An open device with nothing to play costs nothing: its stream on the server is corked, from
+// the open on and again once a sound is over; the press that starts a sound wakes it.
+TEST(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
+{
+    if (const std::string missing = soundServerMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    auto lib = createPortAudioLib();
+    const int device = pulseDevice(*lib);
+    if (device == 0)
+        GTEST_SKIP() << "PortAudio lists no \"pulse\" device";
+    const Status opened = lib->openDevice(device, 0, 100);
+    ASSERT_TRUE(opened) << opened.text();
+    const std::vector<bool> corked{true};
+    EXPECT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000))
+        << "after the open";
+
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(lib->deviceCaps(device).value().sampleRate));
+    checkToneOfTwoStreams(*lib, device, recording.recording());
+    EXPECT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000))
+        << "after the sound";
+}
+
+// Asleep, the device still takes up what needs its mixer but makes no sound: a stream placed
+// twice in a row (the second placing waits for the mixer to let go of the first) without
+// waking the stream on the server.
+TEST(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
+{
+    if (const std::string missing = soundServerMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    auto lib = createPortAudioLib();
+    const int device = pulseDevice(*lib);
+    if (device == 0)
+        GTEST_SKIP() << "PortAudio lists no \"pulse\" device";
+    ASSERT_TRUE(lib->openDevice(device, 0, 100));
+    const std::vector<bool> corked{true};
+    ASSERT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000));
+
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const std::string tone = writeWav(dir, "tone.wav", rate, 2, rate,
+                                      [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+    const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
+    ASSERT_TRUE(stream) << stream.error().text();
+    for (const std::int64_t bytes : {std::int64_t{8000}, std::int64_t{16000}, std::int64_t{800}}) {
+        const Status placed = lib->setPosition(stream.value(), bytes);
+        EXPECT_TRUE(placed) << bytes << ": " << placed.text();
+    }
+    EXPECT_EQ(corkedStreamsOfThisProcess(), corked);
 }
 
 // The same over PortAudio's JACK host API on the JACK server, recorded by a client of the
