@@ -144,6 +144,8 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     // share of the latency hold nothing but silence by then.
     m_sleepAfterFrames = std::max(4 * m_latencyFrames, static_cast<std::size_t>(rate) / 4);
     pa_threaded_mainloop_unlock(m_loop);
+    // Opened again for a mixer that plays (a longer latency), it goes on at once.
+    wake();
     return {};
 }
 
