@@ -1,4 +1,5 @@
 #include "OfflineRig.h"
+#include "platform/audiolib/StreamInsert.h"
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
 
@@ -20,6 +21,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <set>
+#include <thread>
 
 using namespace audiolib;
 
@@ -296,6 +298,69 @@ TEST(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByTheP
     checkToneOfTwoStreams(*lib, device, recording.recording());
     EXPECT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000))
         << "after the sound";
+}
+
+// Holds the mixing up once, a while into the sound, so the server's stream runs dry.
+class StallOnce final : public StreamInsert
+{
+public:
+    void process(float *, int frames, int, double sampleRate) noexcept override
+    {
+        m_frames += frames;
+        if (!m_stalled && m_frames > sampleRate / 5) {
+            m_stalled = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+    }
+
+private:
+    long m_frames = 0;
+    bool m_stalled = false;
+};
+
+// A device that ran dry is opened again at a longer latency in the middle of the sound: the
+// sound plays on to its end from there, the stream never left asleep with something to play.
+TEST(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
+{
+    if (const std::string missing = soundServerMissing(); !missing.empty())
+        GTEST_SKIP() << missing;
+    auto lib = createPortAudioLib();
+    const int device = pulseDevice(*lib);
+    if (device == 0)
+        GTEST_SKIP() << "PortAudio lists no \"pulse\" device";
+    ASSERT_TRUE(lib->openDevice(device, 0, 0));
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const std::string tone = writeWav(dir, "tone.wav", rate, 2, rate,
+                                      [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+    const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
+    ASSERT_TRUE(stream) << stream.error().text();
+    ASSERT_TRUE(lib->setMark(stream.value(), MarkType::End, 1025, 0, false));
+    ASSERT_TRUE(lib->setInsert(stream.value(), std::make_unique<StallOnce>()));
+    bool raised = false, ended = false;
+    lib->setEventHandler([&](const Event &event) {
+        raised = raised || event.type == EventType::LatencyRaised;
+        ended = ended || event.type == EventType::End;
+    });
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(rate));
+    const Recording recorded = recording.recording();
+    ASSERT_TRUE(waitFor([&] { return recorded.frames() >= std::size_t(rate / 10); }, 5000));
+
+    ASSERT_TRUE(lib->play(stream.value(), false));
+    EXPECT_TRUE(waitFor([&] { return ended; }, 10000)) << "the sound never ended";
+    EXPECT_TRUE(raised);
+    waitFor([] { return false; }, 200);
+    const std::vector<float> samples = recorded.finish();
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        if (std::fabs(samples[i]) > 0.05f) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    ASSERT_LT(first, last);
+    EXPECT_GT(static_cast<double>(last - first) / 2 / rate, 0.95);
 }
 
 // Asleep, the device still takes up what needs its mixer but makes no sound: a stream placed
