@@ -100,13 +100,17 @@ else
     skipped vs_ffmpeg_cpu_ratio "one of the two CPU times is missing"
 fi
 
-# ---- The idle program: the main window offscreen on fresh settings, its device open on the
-# private sound server and nothing playing; the CPU of all its threads over 10 s once it has
-# settled. Measured only while the program really holds a stream on the server: a program
-# that opened no device costs nothing and proves nothing. Goal: idle_cpu_percent at most 2.
+# ---- The idle program: the main window offscreen on fresh settings with a show loaded (the
+# tests' small playlist, its sounds one of the show's files), its devices open on the private
+# sound server and nothing playing; the CPU of all its threads (the sound server's client side
+# included) over 10 s once it has settled. Measured only while the program really holds a
+# stream on the server: a program that opened no device costs nothing and proves nothing.
+# Goal: idle_cpu_percent at most 2.
 idle_home=$(mktemp -d)
+LC_ALL=C sed -e "s#^/shows/.*\.\(wav\|mp3\)\r\$#$show/channel01.mp3\r#" \
+    "$top/tests/fixtures/presets/small.lum" >"$idle_home/show.lum"
 HOME="$idle_home" XDG_CONFIG_HOME="$idle_home/config" XDG_DATA_HOME="$idle_home/data" \
-    "$dir/app/lumora" >/dev/null 2>&1 &
+    "$dir/app/lumora" "$idle_home/show.lum" >/dev/null 2>&1 &
 idle_pid=$!
 ticks() { # <stat file>: user + system clock ticks of the process (all its threads) or thread
     sed 's/.*) //' "$1" 2>/dev/null | awk '{ print $12 + $13 }'
@@ -134,6 +138,11 @@ else
     figure idle_ui_thread_cpu_percent "$(awk -v t=$((ui1 - ui0)) -v hz="$hz" \
         'BEGIN { printf "%.1f", 100 * t / hz / 10 }')"
 fi
+
+# ---- A key on the main window against paplay of the same file, each to the first sound on the
+# private sound server's sink, ten of each interleaved. Goal: press_to_sound_ms below
+# paplay_to_sound_ms.
+run_bench press "$dir/bench/bench_press"
 
 # ---- The windows. Goals: overview_second_cpu_ms and main_window_second_cpu_ms at most 5,
 # script_open_ms (a 240 KB script of 4,000 soft-broken lines read) at most 100,
