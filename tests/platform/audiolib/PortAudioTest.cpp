@@ -72,6 +72,27 @@ struct Recording
     std::function<std::vector<float>()> finish;
 };
 
+// One second of a 1 kHz tone at 0.25, stereo, at `rate`.
+std::string writeTone(const QTemporaryDir &dir, int rate)
+{
+    return writeWav(dir, "tone.wav", rate, 2, rate,
+                    [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+}
+
+// Where the sound in a recording (left and right, interleaved) begins and ends: the indexes of
+// its first and last loud left samples; first > last when it holds none.
+std::pair<std::size_t, std::size_t> loudSpan(const std::vector<float> &samples)
+{
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        if (std::fabs(samples[i]) > 0.05f) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    return {first, last};
+}
+
 // Two streams of one second of a 1 kHz tone at 0.25 play together on `device` (open) while
 // `recording` runs: both end with their event, and the recording holds one second of the tone
 // at 0.5 on both sides.
@@ -79,8 +100,7 @@ void checkToneOfTwoStreams(AudioLib &lib, int device, const Recording &recording
 {
     const int rate = lib.deviceCaps(device).value().sampleRate;
     QTemporaryDir dir;
-    const std::string tone = writeWav(dir, "tone.wav", rate, 2, rate,
-                                      [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+    const std::string tone = writeTone(dir, rate);
     // A device may also report that it ran dry and plays on later: only the ends count here.
     std::vector<Event> ends;
     lib.setEventHandler([&](const Event &event) {
@@ -112,13 +132,7 @@ void checkToneOfTwoStreams(AudioLib &lib, int device, const Recording &recording
     EXPECT_EQ(channels, (std::set<int>{0, 1}));
     EXPECT_EQ(lib.state(streams[0]), PlayState::Stopped);
 
-    std::size_t first = samples.size(), last = 0;
-    for (std::size_t i = 0; i < samples.size(); i += 2) {
-        if (std::fabs(samples[i]) > 0.05f) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
+    const auto [first, last] = loudSpan(samples);
     ASSERT_LT(first, last) << "no tone in " << samples.size() / 2 << " recorded frames";
 
     // One second of sound, both streams in step: a tone of amplitude 0.5.
@@ -176,16 +190,6 @@ std::string soundServerMissing()
         return "no PulseAudio server is running (scripts/test.sh starts one): " +
                info.readAllStandardError().trimmed().toStdString();
     return {};
-}
-
-// The library's "pulse" entry; 0 when it lists none.
-int pulseDevice(AudioLib &lib)
-{
-    for (const DeviceInfo &candidate : lib.devices()) {
-        if (candidate.name == "pulse")
-            return candidate.number;
-    }
-    return 0;
 }
 
 // For each of this process's streams on the sound server, whether it is corked, as pactl
@@ -246,21 +250,42 @@ private:
 
 } // namespace
 
+// The real devices' tests; those on the sound server open its "pulse" entry first.
+class AudioLibPortAudio : public ::testing::Test
+{
+protected:
+    // Opens the "pulse" device at the server's rate: skips the test where the sound server's
+    // tests cannot run, fails it where the device does not open. Go on only if ready().
+    void openPulse(int latencyMs)
+    {
+        if (const std::string missing = soundServerMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        lib = createPortAudioLib();
+        for (const DeviceInfo &candidate : lib->devices()) {
+            if (candidate.name == "pulse")
+                device = candidate.number;
+        }
+        if (device == 0)
+            GTEST_SKIP() << "PortAudio lists no \"pulse\" device (ALSA's pulse plug-in, package "
+                            "libasound2-plugins)";
+        const Status opened = lib->openDevice(device, 0, latencyMs);
+        ASSERT_TRUE(opened) << opened.text();
+    }
+    static bool ready() { return !IsSkipped() && !HasFatalFailure(); }
+
+    std::unique_ptr<AudioLib> lib;
+    int device = 0;
+};
+
 // The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
 // the server does not take one) into the server's null sink, recorded from the sink's monitor.
-TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
+TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
 {
-    if (const std::string missing = soundServerMissing(); !missing.empty())
-        GTEST_SKIP() << missing;
-    auto lib = createPortAudioLib();
-    const int device = pulseDevice(*lib);
-    if (device == 0)
-        GTEST_SKIP() << "PortAudio lists no \"pulse\" device (ALSA's pulse plug-in, package "
-                        "libasound2-plugins)";
     // A generous buffer: the test checks the path, not how busy the machine is. No rate: the
     // device runs at the server's own (ALSA's plug-in alone would say 44.1 kHz).
-    const Status opened = lib->openDevice(device, 0, 100);
-    ASSERT_TRUE(opened) << opened.text();
+    openPulse(100);
+    if (!ready())
+        return;
     const int rate = lib->deviceCaps(device).value().sampleRate;
     EXPECT_EQ(rate, defaultSinkRate());
     // The thread that carries our periods to the server: on a busy machine it must not wait
@@ -279,16 +304,11 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
 
 // An open device with nothing to play costs nothing: its stream on the server is corked, from
 // the open on and again once a sound is over; the press that starts a sound wakes it.
-TEST(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
+TEST_F(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
 {
-    if (const std::string missing = soundServerMissing(); !missing.empty())
-        GTEST_SKIP() << missing;
-    auto lib = createPortAudioLib();
-    const int device = pulseDevice(*lib);
-    if (device == 0)
-        GTEST_SKIP() << "PortAudio lists no \"pulse\" device";
-    const Status opened = lib->openDevice(device, 0, 100);
-    ASSERT_TRUE(opened) << opened.text();
+    openPulse(100);
+    if (!ready())
+        return;
     const std::vector<bool> corked{true};
     EXPECT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000))
         << "after the open";
@@ -320,19 +340,14 @@ private:
 
 // A device that ran dry is opened again at a longer latency in the middle of the sound: the
 // sound plays on to its end from there, the stream never left asleep with something to play.
-TEST(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
+TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
 {
-    if (const std::string missing = soundServerMissing(); !missing.empty())
-        GTEST_SKIP() << missing;
-    auto lib = createPortAudioLib();
-    const int device = pulseDevice(*lib);
-    if (device == 0)
-        GTEST_SKIP() << "PortAudio lists no \"pulse\" device";
-    ASSERT_TRUE(lib->openDevice(device, 0, 0));
+    openPulse(0);
+    if (!ready())
+        return;
     const int rate = lib->deviceCaps(device).value().sampleRate;
     QTemporaryDir dir;
-    const std::string tone = writeWav(dir, "tone.wav", rate, 2, rate,
-                                      [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+    const std::string tone = writeTone(dir, rate);
     const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
     ASSERT_TRUE(stream) << stream.error().text();
     ASSERT_TRUE(lib->setMark(stream.value(), MarkType::End, 1025, 0, false));
@@ -352,13 +367,7 @@ TEST(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
     EXPECT_TRUE(raised);
     waitFor([] { return false; }, 200);
     const std::vector<float> samples = recorded.finish();
-    std::size_t first = samples.size(), last = 0;
-    for (std::size_t i = 0; i < samples.size(); i += 2) {
-        if (std::fabs(samples[i]) > 0.05f) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
+    const auto [first, last] = loudSpan(samples);
     ASSERT_LT(first, last);
     EXPECT_GT(static_cast<double>(last - first) / 2 / rate, 0.95);
 }
@@ -366,22 +375,17 @@ TEST(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
 // Asleep, the device still takes up what needs its mixer but makes no sound: a stream placed
 // twice in a row (the second placing waits for the mixer to let go of the first) without
 // waking the stream on the server.
-TEST(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
+TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
 {
-    if (const std::string missing = soundServerMissing(); !missing.empty())
-        GTEST_SKIP() << missing;
-    auto lib = createPortAudioLib();
-    const int device = pulseDevice(*lib);
-    if (device == 0)
-        GTEST_SKIP() << "PortAudio lists no \"pulse\" device";
-    ASSERT_TRUE(lib->openDevice(device, 0, 100));
+    openPulse(100);
+    if (!ready())
+        return;
     const std::vector<bool> corked{true};
     ASSERT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000));
 
     const int rate = lib->deviceCaps(device).value().sampleRate;
     QTemporaryDir dir;
-    const std::string tone = writeWav(dir, "tone.wav", rate, 2, rate,
-                                      [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+    const std::string tone = writeTone(dir, rate);
     const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
     ASSERT_TRUE(stream) << stream.error().text();
     for (const std::int64_t bytes : {std::int64_t{8000}, std::int64_t{16000}, std::int64_t{800}}) {
@@ -394,15 +398,14 @@ TEST(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
 // The same over PortAudio's JACK host API on the JACK server, recorded by a client of the
 // test's own connected to the library's ports; the device at the server's rate and at its
 // default latency of two periods.
-TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
+TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
 {
     if (!JackPeer::jackAnswers())
         GTEST_SKIP() << "no JACK server is running (scripts/test.sh starts one)";
     JackRecorder recorder;
     ASSERT_TRUE(recorder.opened());
 
-    auto lib = createPortAudioLib();
-    int device = 0;
+    lib = createPortAudioLib();
     for (const DeviceInfo &candidate : lib->devices()) {
         if (device == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
             device = candidate.number;
