@@ -12,7 +12,8 @@ endfunction()
 # those whose path matches EXCLUDE (a test tool with its own target), each GoogleTest case
 # registered with CTest under the label. Cases whose names match REAL_DEVICE play through a
 # real sound server with helper processes; they carry the label `realdevice` too, which the
-# ThreadSanitizer run leaves out (it cannot follow the helpers and sees races that are none).
+# ThreadSanitizer run leaves out (it cannot follow the helpers and sees races that are none),
+# and run one at a time: each records the one sink, where another's sound would mix in.
 # Cases whose names match JACK_PORTS make and connect MIDI ports on the shared JACK server: they
 # run one at a time, so no case's ports come and go while another picks its port.
 function(lumora_tests name)
@@ -38,7 +39,8 @@ function(lumora_tests name)
         file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)\n")
         if(ARG_REAL_DEVICE)
             file(APPEND ${script} "  if(test MATCHES [==[${ARG_REAL_DEVICE}]==])
-    set_tests_properties(\${test} PROPERTIES LABELS \"${ARG_LABEL};realdevice\")
+    set_tests_properties(\${test} PROPERTIES LABELS \"${ARG_LABEL};realdevice\"
+                                             RESOURCE_LOCK sound_server_sink)
   endif()\n")
         endif()
         if(ARG_JACK_PORTS)
