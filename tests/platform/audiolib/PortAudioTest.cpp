@@ -229,8 +229,7 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
 // default latency of two periods.
 TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
 {
-    if (!JackPeer::jackAnswers())
-        GTEST_SKIP() << "no JACK server is running (scripts/test.sh starts one)";
+    LUMORA_REQUIRE_JACK();
     JackRecorder recorder;
     ASSERT_TRUE(recorder.opened());
 
