@@ -53,7 +53,7 @@ for reader in "${readers[@]}"; do
     findings="$dir/findings/$reader"
     mkdir -p "$corpus" "$findings"
     LUMORA_FUZZ_SEEDS="$dir/seeds/$reader" "$binary" >/dev/null
-    cp "$dir/seeds/$reader"/* "$corpus/"
+    cp "$dir/seeds/$reader"/. "$corpus/" -r
     case "$reader" in
         playlist) cp -n "$top"/tests/fixtures/presets/readers/*.lum "$corpus/" ;;
         richtext) cp -n "$top"/tests/fixtures/richtext/*.rtf "$corpus/" ;;
