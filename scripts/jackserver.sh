@@ -1,9 +1,22 @@
-# Sourced by test.sh and bench.sh: starts a JACK server with the dummy backend when none
-# answers, so the MIDI tests exchange real messages on a machine without a sound card.
+# Sourced by test.sh, sanitize.sh and bench.sh: starts a JACK server with the dummy backend when
+# none answers, so the MIDI tests exchange real messages on a machine without a sound card.
+# In CI (CI set to a value) a server that cannot be had fails the run: the MIDI tests must prove
+# the real road there. Elsewhere they skip, each saying why.
 started_jack_pid=""
 
+jack_missing() { # <reason>
+    if [ -n "${CI:-}" ]; then
+        echo "error: $1; CI needs a JACK server for the MIDI tests" >&2
+        return 1
+    fi
+    echo "note: $1; the MIDI tests over JACK will skip"
+}
+
 start_jack_server() {
-    command -v jackd >/dev/null || return 0
+    if ! command -v jackd >/dev/null; then
+        jack_missing "jackd is not installed (package jackd2, scripts/deps.sh)"
+        return
+    fi
     if jack_lsp >/dev/null 2>&1; then
         return 0
     fi
@@ -19,7 +32,7 @@ start_jack_server() {
         sleep 0.1
     done
     kill "$pid" 2>/dev/null || true
-    echo "note: no JACK server could be started; the MIDI tests over JACK will skip"
+    jack_missing "no JACK server could be started (jackd -d dummy)"
 }
 
 stop_jack_server() {

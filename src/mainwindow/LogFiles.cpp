@@ -1,9 +1,9 @@
 #include "mainwindow/LogFiles.h"
-#include "mainwindow/MainForm.h"
 
 #include "core/Diagnostics.h"
 #include "platform/richtext/Windows1252.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -16,6 +16,8 @@ constexpr char kEol[] = "\r\n";
 // Error numbers of the error box: the file's format, its early end, its opening.
 constexpr int kBadFormat = 321;
 constexpr int kPastEnd = 62;
+// The texts are the main window's (its translation context), yet the readers need no window:
+// a log file can be read on its own.
 constexpr int kFileAccess = 75;
 
 // A line can hold every cell at its longest: four bytes a character, escapes and tabs.
@@ -61,15 +63,18 @@ std::optional<QString> unescaped(QStringView cell)
 
 RunError notALog()
 {
-    return RunError{kBadFormat, MainForm::tr("The file is not a log file of this program.")};
+    return RunError{kBadFormat, QCoreApplication::translate(
+                                    "MainForm", "The file is not a log file of this program.")};
 }
 
 RunError tooLarge()
 {
-    return RunError{kBadFormat, MainForm::tr("The file has more than %1 rows or a cell longer "
-                                             "than %2 characters.")
-                                    .arg(kLogMaxRows)
-                                    .arg(kLogMaxCellLength)};
+    return RunError{kBadFormat,
+                    QCoreApplication::translate("MainForm",
+                                                "The file has more than %1 rows or a cell longer "
+                                                "than %2 characters.")
+                        .arg(kLogMaxRows)
+                        .arg(kLogMaxCellLength)};
 }
 
 // Reads a file line by line without its line ends, refusing a line longer than any log
@@ -228,7 +233,8 @@ std::optional<LogTable> readLogFile(const QString &path, RunError *error)
     table.rows.reserve(rows);
     for (qsizetype r = 0; r < rows; ++r) {
         if (in.atEnd()) {
-            *error = RunError{kPastEnd, MainForm::tr("The file ends early: it is incomplete.")};
+            *error = RunError{kPastEnd, QCoreApplication::translate(
+                                            "MainForm", "The file ends early: it is incomplete.")};
             return std::nullopt;
         }
         const auto line = in.next(error);
@@ -257,7 +263,8 @@ std::optional<LogTable> readLogFile(const QString &path, RunError *error)
     }
     const auto end = in.atEnd() ? std::nullopt : in.next(error);
     if (!end || *end != kEndLine) {
-        *error = RunError{kPastEnd, MainForm::tr("The file ends early: it is incomplete.")};
+        *error = RunError{kPastEnd, QCoreApplication::translate(
+                                            "MainForm", "The file ends early: it is incomplete.")};
         return std::nullopt;
     }
     return table;

@@ -24,8 +24,6 @@
 #include <optional>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 using K = SettingKey;
@@ -157,14 +155,16 @@ TEST_F(OptionsTest, CloseStopsOnAFailedSiteSaveAndOnPathsThatCannotBeLookedUp)
                                    "Pathname [ " + notAFolder + "/Shows ] is wrong!");
     EXPECT_FALSE(stored(K::DefaultPlayListDir).has_value());
 
-    if (::geteuid() == 0)
-        return; // a closed folder is no obstacle to root
     ui.messages.clear();
     const QString closed = config.file("closed");
     QDir().mkpath(closed);
     QFile::setPermissions(closed, QFileDevice::Permissions());
     settingsStore().setText(K::DefaultPlayListDir, closed + "/Shows");
-    EXPECT_TRUE(options->cmdSave_Click());
+    {
+        // A closed folder is no obstacle to root: the look-up is refused as it is to a user.
+        const PermissionsAsUser asUser;
+        EXPECT_TRUE(options->cmdSave_Click());
+    }
     EXPECT_TRUE(options->isHidden());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.endsWith("Network Path/Drive [ " + closed

@@ -3,6 +3,8 @@
 // answered at once. The preset recall at the end of a load is replaced by a stand-in that only
 // takes the selection: the real one waits 400 ms for the operator's eye and has its own tests.
 
+#include "FuzzSeeds.h"
+
 #include "audio/FakeAudioLib.h"
 
 #include "audio/LMAEngine.h"
@@ -39,6 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_app = new QApplication(*argc, *argv);
+    // The seeds are the readers' fixtures, every format the program reads (fuzz-readers.sh).
+    fuzzseeds::writeIfAsked([] { return QList<QByteArray>{}; });
     g_dir = new QTemporaryDir;
     g_ui = new ui::ScriptedUi;
     return 0;

@@ -2,6 +2,8 @@
 // document or a refusal, never a crash or a hang. What was read is written and read again,
 // and the second reading must give the same text.
 
+#include "FuzzSeeds.h"
+
 #include "platform/richtext/RichText.h"
 
 #include <QGuiApplication>
@@ -21,6 +23,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_app = new QGuiApplication(*argc, *argv);
+    fuzzseeds::writeIfAsked([] {
+        // A script as the program writes it: paragraphs, a bold and a coloured run, and text
+        // outside the code page.
+        QTextDocument document;
+        document.setHtml(QStringLiteral("<p>Act 1 <b>cue 4</b></p><p><span style=\"color:#c00000\">"
+                                        "Thunder</span> \u00e9t\u00e9 \u2014 \u4e2d</p>"));
+        return QList<QByteArray>{richtext::write(document)};
+    });
     return 0;
 }
 

@@ -70,6 +70,9 @@ protected:
     }
     void TearDown() override
     {
+        // Whatever the test looked at, nothing the panel was sent broke its protocol.
+        sent(50);
+        EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
         setLanguage("english");
         panel.setPort(nullptr);
         port.reset();

@@ -159,6 +159,9 @@ TEST(XKeysStartUp, ARefusedNodeLeavesOneDiagnosticsLineAndNoBox)
     TempConfig config;
     ui::ScriptedUi answers;
     resetGlobals();
+    // The diagnostics window lives as long as the program: in one process with other tests it
+    // holds their lines (up to its cap), so the count starts from a window not yet made.
+    unloadSystemWindow();
     auto scripted = std::make_unique<hid::ScriptedDevice>();
     const int handle = scripted->add(625);
     scripted->refusePermission(handle, QStringLiteral("/dev/hidraw5"));

@@ -59,6 +59,25 @@ TEST_F(SceneMemoryTest, AddTakesTheChannelsAsTheyAre)
     EXPECT_EQ(ch.FXChain[1].stored(), "REVERB  ");
 }
 
+// A MIDI table nobody filled yet holds channel 0, which no MIDI message carries: a new preset
+// takes channel 1 there, and a channel the table does hold as it is.
+TEST_F(SceneMemoryTest, AddTakesMidiChannelOneWhereTheTableHoldsNone)
+{
+    makePresets({"One"});
+    TriggerTables &t = globals().triggers;
+    t.MidiInChannel[2] = 0;
+    t.MidiOutChannel[2] = 0;
+    t.MidiInChannel[3] = 9;
+    t.MidiOutChannel[3] = 16;
+
+    Add_Scene();
+    const SceneRecord &r = sceneMemory().SceneMemory[1];
+    EXPECT_EQ(r.Channel[2].MidiInChannel, 1);
+    EXPECT_EQ(r.Channel[2].MidiOutChannel, 1);
+    EXPECT_EQ(r.Channel[3].MidiInChannel, 9);
+    EXPECT_EQ(r.Channel[3].MidiOutChannel, 16);
+}
+
 TEST_F(SceneMemoryTest, StoreFollowsItsGuards)
 {
     struct Case

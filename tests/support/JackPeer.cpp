@@ -15,6 +15,16 @@ bool JackPeer::jackAnswers()
     return midi::jackServerAnswers();
 }
 
+QString jackMissingReason()
+{
+    if (JackPeer::jackAnswers())
+        return {};
+    return QStringLiteral("no JACK server answers as \"%1\" (scripts/test.sh starts a dummy one)")
+        .arg(qEnvironmentVariableIsEmpty("JACK_DEFAULT_SERVER")
+                 ? QStringLiteral("default")
+                 : qEnvironmentVariable("JACK_DEFAULT_SERVER"));
+}
+
 JackPeer::JackPeer()
 {
     static std::atomic<int> serial{0};

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -14,7 +16,7 @@ typedef struct _jack_port jack_port_t;
 // A MIDI program of the test's own on the shared JACK server: one client of a name unique to
 // the test with an output port "out" (what it sends reaches whoever is connected) and an input
 // port "in" (what reaches it is kept). Plain JACK, so its teardown waits for its own cycle.
-// Make it only when jackAnswers().
+// Make it only when jackAnswers() (LUMORA_REQUIRE_JACK() in the test body).
 class JackPeer
 {
 public:
@@ -67,3 +69,18 @@ private:
     double m_streamDue = 0;                              // frame of the next stream event
     double m_streamStep = 0;                             // frames between two events
 };
+
+// Why a test that needs a JACK server cannot run: empty when one answers. In CI (CI set to a
+// value, as the CI services do) the run must prove the real road, so a missing server fails the
+// test there; on a developer's machine the test is skipped and says why.
+QString jackMissingReason();
+
+#define LUMORA_REQUIRE_JACK()                                                                   \
+    do {                                                                                        \
+        const QString lumoraJackMissing = jackMissingReason();                                  \
+        if (!lumoraJackMissing.isEmpty()) {                                                     \
+            if (!qEnvironmentVariableIsEmpty("CI"))                                             \
+                FAIL() << "CI needs a JACK server: " << lumoraJackMissing.toStdString();        \
+            GTEST_SKIP() << lumoraJackMissing.toStdString();                                    \
+        }                                                                                       \
+    } while (false)

@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <random>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -104,4 +107,35 @@ QString writeDamagedCopy(const QString &fixture, const QString &path, int garbag
     bytes.insert(bytes.size() * 2 / 5, noise);
     writeFileBytes(path, bytes);
     return path;
+}
+
+namespace {
+
+// capget and capset by their system calls: they act on the calling thread alone.
+bool threadCapabilities(bool set, __user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+} // namespace
+
+PermissionsAsUser::PermissionsAsUser()
+{
+    __user_cap_data_struct data[2]{};
+    if (!threadCapabilities(false, data))
+        return;
+    std::memcpy(m_saved, data, sizeof data);
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    m_dropped = threadCapabilities(true, data);
+}
+
+PermissionsAsUser::~PermissionsAsUser()
+{
+    if (!m_dropped)
+        return;
+    __user_cap_data_struct data[2]{};
+    std::memcpy(data, m_saved, sizeof data);
+    threadCapabilities(true, data);
 }

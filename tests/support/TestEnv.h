@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 // A private config and runtime folder for one test: XDG_CONFIG_HOME and XDG_RUNTIME_DIR point
@@ -52,3 +54,19 @@ void writeFileBytes(const QString &path, const QByteArray &bytes);
 // Writes a damaged copy of a fixture to `path`: `garbage` random bytes put in at two fifths of
 // the file, the same every run.
 QString writeDamagedCopy(const QString &fixture, const QString &path, int garbage = 700);
+
+// While it lives, the calling thread checks file permissions as any user does, even as root
+// (CI runs as root): it drops the overriding capabilities from its effective set and takes
+// them back at the end. Other threads keep theirs.
+class PermissionsAsUser
+{
+public:
+    PermissionsAsUser();
+    ~PermissionsAsUser();
+    PermissionsAsUser(const PermissionsAsUser &) = delete;
+    PermissionsAsUser &operator=(const PermissionsAsUser &) = delete;
+
+private:
+    std::uint32_t m_saved[6] = {};
+    bool m_dropped = false;
+};

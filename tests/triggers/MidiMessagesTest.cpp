@@ -164,8 +164,7 @@ TEST_F(TriggersTest, TheTransportSendsTheChannelsNoteWhenItStartsAndStops)
 
 TEST_F(TriggersTest, ExactBytesReachATestPortOverJack)
 {
-    if (!JackPeer::jackAnswers())
-        GTEST_SKIP() << "no JACK server answers (scripts/test.sh starts a dummy one)";
+    LUMORA_REQUIRE_JACK();
     JackPeer peer;
     ASSERT_NO_FATAL_FAILURE(openOnJack(peer, false));
     settingsStore().setFlag(SettingKey::SendPRGChange, true);

@@ -285,8 +285,7 @@ TEST_F(TimeCodeTest, TheWatchdogStopsWhatTimeCodeStartedWhenItStandsStill)
 
 TEST_F(TimeCodeTest, ARealStreamStartsACuedChannelAndItsEndStopsIt)
 {
-    if (!JackPeer::jackAnswers())
-        GTEST_SKIP() << "no JACK server answers (scripts/test.sh starts a dummy one)";
+    LUMORA_REQUIRE_JACK();
     JackPeer peer;
     ASSERT_NO_FATAL_FAILURE(openOnJack(peer, true));
     settingsStore().setFlag(SettingKey::UseMTC, true);
@@ -324,7 +323,10 @@ TEST_F(TimeCodeTest, ARealStreamStartsACuedChannelAndItsEndStopsIt)
         return done();
     };
     EXPECT_TRUE(waitFor([this] { return playing(0); }, 10000));
+    // A dropped cycle costs at most a quarter frame or two: the count is set again by the next
+    // whole sequence, two frames on, so the start lies within two sequences of the cue.
     ASSERT_GE(startedAt, 125);
+    ASSERT_LE(startedAt, 125 + 4);
     EXPECT_EQ(startedFrom, (startedAt - 125) * 1764);
     EXPECT_TRUE(window.display.contains(QStringLiteral("MTC ") + timeCodeText(startedAt, 25)))
         << window.display.join(", ").toStdString();

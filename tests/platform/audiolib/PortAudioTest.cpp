@@ -400,8 +400,7 @@ TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
 // default latency of two periods.
 TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
 {
-    if (!JackPeer::jackAnswers())
-        GTEST_SKIP() << "no JACK server is running (scripts/test.sh starts one)";
+    LUMORA_REQUIRE_JACK();
     JackRecorder recorder;
     ASSERT_TRUE(recorder.opened());
 

@@ -213,9 +213,7 @@ class MidiOverJack : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!JackPeer::jackAnswers()) {
-            GTEST_SKIP() << "no JACK server answers (scripts/test.sh starts a dummy one)";
-        }
+        LUMORA_REQUIRE_JACK();
         static int serial = 0;
         m_client = QStringLiteral("lumora%1_%2").arg(getpid()).arg(++serial);
         peer = std::make_unique<JackPeer>();
