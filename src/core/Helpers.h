@@ -83,6 +83,9 @@ void retranslateWith(QWidget *widget, std::function<void()> texts);
 // Windows and the system.
 void SetWindowTopMost(QWidget *window);
 void SetWindowNotTopMost(QWidget *window);
+// Moves a shown window the least way that brings its frame inside its screen's free area (a
+// window placed by another may otherwise hang off the screen's edge). UI thread only.
+void keepOnScreen(QWidget *window);
 void GetOSVersion();
 void ReadSystemDirectory();
 void ReadWindowsDirectory();

@@ -10,6 +10,7 @@
 #include "triggers/GpioPage.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -20,7 +21,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QRegularExpression>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -70,9 +73,13 @@ int widest(const QFontMetrics &fm, const QString &text)
     return width;
 }
 
+// The window and the nearest control with a name.
 QString where(const QWidget *w)
 {
-    return w->window()->objectName() + QLatin1Char('/') + w->objectName();
+    const QWidget *named = w;
+    while (named->objectName().isEmpty() && named->parentWidget())
+        named = named->parentWidget();
+    return w->window()->objectName() + QLatin1Char('/') + named->objectName();
 }
 
 QString cut(const QWidget *w, const QString &text, int need, int has)
@@ -163,6 +170,45 @@ QStringList cutCaptions(QWidget *window)
                 found << cut(header, text, need, has);
         }
     }
+    // Grid cells: the program's grids are captioned in their cells (a header row, the touch
+    // panel's keys), and no cell of them is shortened.
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (!visible(grid) || !grid->model())
+            continue;
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                           grid) + 1);
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (grid->isRowHidden(row) || grid->rowHeight(row) <= 0)
+                continue;
+            for (int col = 0; col < model->columnCount(); ++col) {
+                const QModelIndex index = model->index(row, col);
+                const QString text = index.data().toString();
+                if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0
+                    || text.trimmed().isEmpty() || grid->indexWidget(index))
+                    continue;
+                QFont font = grid->font();
+                if (const QVariant f = index.data(Qt::FontRole); f.isValid())
+                    font = f.value<QFont>();
+                const QFontMetrics fm(font);
+                const QRect room = grid->visualRect(index).adjusted(0, 0, -margin, 0);
+                int need = widest(fm, text);
+                if (grid->wordWrap()) {
+                    need = 0;
+                    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+                        need = std::max(need, fm.horizontalAdvance(word));
+                    const int high =
+                        fm.boundingRect(room, Qt::TextWordWrap, text).height();
+                    if (high > room.height() + 1) {
+                        found << cut(grid, text, high, room.height()) + QStringLiteral(" high");
+                        continue;
+                    }
+                }
+                if (need > room.width())
+                    found << cut(grid, text, need, room.width());
+            }
+        }
+    }
     for (QTabBar *bar : window->findChildren<QTabBar *>()) {
         if (!visible(bar))
             continue;
@@ -188,6 +234,9 @@ struct View
 
 class WholeProgram : public ProgramTest
 {
+public:
+    QWidget *mainWindow() const { return window(QStringLiteral("MainForm")); }
+
 protected:
     static void click(QWidget *w)
     {
@@ -337,6 +386,44 @@ TEST_F(WholeProgram, EveryWindowFitsOnScreen1024x768InEnglish)
 TEST_F(WholeProgram, EveryWindowFitsOnScreen1024x768InGerman)
 {
     everyWindowFits(QStringLiteral("deutsch"));
+}
+
+// The small screens: the main window takes the screen's size and shows every control on it.
+void mainWindowFits(WholeProgram &test)
+{
+    QWidget *main = test.mainWindow();
+    ASSERT_NE(main, nullptr);
+    QApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(main->frameGeometry()))
+        << main->frameGeometry().width() << "x" << main->frameGeometry().height();
+    for (QWidget *w : main->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        // A control inside a scrolled area may lie beyond it: the area shows it on demand.
+        bool scrolled = false;
+        for (const QWidget *p = w->parentWidget(); p && p != main; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<const QAbstractScrollArea *>(p);
+        const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!scrolled)
+            EXPECT_TRUE(screen.contains(onScreen)) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(WholeProgram, MainWindowFitsOnScreen800x600)
+{
+    if (!onItsScreen())
+        GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
+    start(QStringLiteral("english"));
+    mainWindowFits(*this);
+}
+
+TEST_F(WholeProgram, MainWindowFitsOnScreen640x480)
+{
+    if (!onItsScreen())
+        GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
+    start(QStringLiteral("english"));
+    mainWindowFits(*this);
 }
 
 TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InEnglish)
