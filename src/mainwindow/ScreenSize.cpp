@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 
 namespace {
@@ -106,6 +107,20 @@ void MainForm::SetScreenSize()
     m_smallScreenFontSize = s.smallScreenFontSize;
     if (!s.size.isEmpty())
         resize(s.size);
+    // On the small screens the controls cannot shrink to the size the window takes there, even
+    // in their small fonts: the window still fits its screen, and what it cannot show at once
+    // it scrolls to.
+    const QSize least = minimumSizeHint();
+    if (!s.size.isEmpty() && s.size != kMainFormDesignSize
+        && (least.width() > s.size.width() || least.height() > s.size.height())
+        && !qobject_cast<QScrollArea *>(centralWidget())) {
+        auto *area = new QScrollArea;
+        area->setObjectName(QStringLiteral("MainFormScroll"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(takeCentralWidget());
+        setCentralWidget(area);
+    }
     setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 

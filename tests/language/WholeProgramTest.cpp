@@ -397,6 +397,10 @@ void mainWindowFits(WholeProgram &test)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(main->frameGeometry()))
         << main->frameGeometry().width() << "x" << main->frameGeometry().height();
+    // A window manager keeps a window at its least size, whatever the screen.
+    const QSize least = main->minimumSize().expandedTo(main->minimumSizeHint());
+    EXPECT_LE(least.width(), screen.width()) << least.width() << "x" << least.height();
+    EXPECT_LE(least.height(), screen.height()) << least.width() << "x" << least.height();
     for (QWidget *w : main->findChildren<QWidget *>()) {
         if (!w->isVisible() || w->isWindow())
             continue;
