@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -344,6 +345,15 @@ protected:
                 << view.name.toStdString() << ": " << w->objectName().toStdString() << " at "
                 << w->frameGeometry().x() << "," << w->frameGeometry().y() << " size "
                 << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+            // A window manager keeps a window at its least size, whatever the screen; a
+            // window that scrolls has a least size of its own.
+            const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+            EXPECT_LE(least.width(), screen.width()) << view.name.toStdString();
+            EXPECT_LE(least.height(), screen.height()) << view.name.toStdString();
+            if (auto *area = w->findChild<QAbstractScrollArea *>(QStringLiteral("MainFormScroll")))
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible()
+                             || area->verticalScrollBar()->isVisible())
+                    << view.name.toStdString() << ": the main window scrolls";
         });
     }
 
