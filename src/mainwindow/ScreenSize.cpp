@@ -107,21 +107,26 @@ void MainForm::SetScreenSize()
     m_smallScreenFontSize = s.smallScreenFontSize;
     if (!s.size.isEmpty())
         resize(s.size);
+    m_smallScreenSize = s.size != kMainFormDesignSize ? s.size : QSize();
+    setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void MainForm::scrollWhenTooSmall()
+{
     // On the small screens the controls cannot shrink to the size the window takes there, even
     // in their small fonts: the window still fits its screen, and what it cannot show at once
     // it scrolls to.
     const QSize least = minimumSizeHint();
-    if (!s.size.isEmpty() && s.size != kMainFormDesignSize
-        && (least.width() > s.size.width() || least.height() > s.size.height())
-        && !qobject_cast<QScrollArea *>(centralWidget())) {
-        auto *area = new QScrollArea;
-        area->setObjectName(QStringLiteral("MainFormScroll"));
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setWidget(takeCentralWidget());
-        setCentralWidget(area);
-    }
-    setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    if (m_smallScreenSize.isEmpty() || qobject_cast<QScrollArea *>(centralWidget())
+        || (least.width() <= m_smallScreenSize.width()
+            && least.height() <= m_smallScreenSize.height()))
+        return;
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("MainFormScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(takeCentralWidget());
+    setCentralWidget(area);
 }
 
 void MainForm::MainResizer_PreResize()
