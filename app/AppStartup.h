@@ -9,7 +9,7 @@ class MainForm;
 class Views;
 
 // Wires start-up to the parts of the program that exist.
-class AppStartup final : public StartupComponents
+class AppStartup : public StartupComponents
 {
 public:
     AppStartup();

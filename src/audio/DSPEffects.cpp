@@ -193,11 +193,13 @@ DSPEffects::DSPEffects(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("DSPEffects"));
     setWindowTitle(QStringLiteral("Effects"));
 
+    // One effect a row, the channel's own controls beside the two short ones: the window fits
+    // a screen 1024 pixels wide.
     auto *grid = new QGridLayout(this);
     grid->addWidget(buildEffectPanel(Reverb), 0, 0);
-    grid->addWidget(buildEffectPanel(Delay), 0, 1);
-    grid->addWidget(buildEffectPanel(Chorus), 1, 0, 1, 2);
-    grid->addWidget(buildEffectPanel(Flanger), 2, 0, 1, 2);
+    grid->addWidget(buildEffectPanel(Delay), 1, 0);
+    grid->addWidget(buildEffectPanel(Chorus), 2, 0, 1, 2);
+    grid->addWidget(buildEffectPanel(Flanger), 3, 0, 1, 2);
 
     auto *varispeed = named<QGroupBox>(this, QStringLiteral("frmVariSpeed"));
     varispeed->setTitle(QStringLiteral("V a r i s p e e d"));
@@ -211,7 +213,7 @@ DSPEffects::DSPEffects(QWidget *parent) : QWidget(parent, Qt::Window)
     varispeedLayout->addWidget(m_knVariSpeed, 0, Qt::AlignHCenter);
     varispeedLayout->addWidget(new QLabel(QStringLiteral("-20 -10 0 +10 +20"), varispeed), 0,
                                Qt::AlignHCenter);
-    grid->addWidget(varispeed, 0, 2);
+    grid->addWidget(varispeed, 0, 1);
 
     m_frmFXChain = named<QGroupBox>(this, QStringLiteral("frmFXChain"));
     m_frmFXChain->setTitle(QStringLiteral("FX Chain"));
@@ -226,7 +228,7 @@ DSPEffects::DSPEffects(QWidget *parent) : QWidget(parent, Qt::Window)
         chain->addWidget(m_lblFXChain[i]);
     }
     chain->addWidget(new QLabel(QStringLiteral("OUT"), m_frmFXChain));
-    grid->addWidget(m_frmFXChain, 3, 0, 1, 2);
+    grid->addWidget(m_frmFXChain, 4, 0, 1, 2);
 
     m_frmChannel = named<QGroupBox>(this, QStringLiteral("frmChannel"));
     m_frmChannel->setTitle(QStringLiteral("Channel"));
@@ -238,7 +240,8 @@ DSPEffects::DSPEffects(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *channel = new QHBoxLayout(m_frmChannel);
     channel->addWidget(m_lblChannelSelect);
     channel->addWidget(m_updChannelSelect);
-    grid->addWidget(m_frmChannel, 1, 2);
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_frmChannel);
 
     auto *cpu = named<QGroupBox>(this, QStringLiteral("frmCPULoad"));
     m_lblCPULoadPercent = named<QLabel>(cpu, QStringLiteral("lblCPULoadPercent"),
@@ -250,7 +253,8 @@ DSPEffects::DSPEffects(QWidget *parent) : QWidget(parent, Qt::Window)
     cpuLayout->addWidget(new QLabel(QStringLiteral("CPU Load:"), cpu));
     cpuLayout->addWidget(m_lblCPULoadPercent);
     cpuLayout->addWidget(m_pbarCPULoad);
-    grid->addWidget(cpu, 2, 2);
+    side->addWidget(cpu);
+    grid->addLayout(side, 1, 1);
 
     m_chkLockNumbers = named<QCheckBox>(this, QStringLiteral("chkLockNumbers"),
                                         QStringLiteral("Lock channel numbers"));
@@ -261,7 +265,7 @@ DSPEffects::DSPEffects(QWidget *parent) : QWidget(parent, Qt::Window)
     bottom->addWidget(m_chkOnTop);
     bottom->addStretch();
     bottom->addWidget(m_btnClose);
-    grid->addLayout(bottom, 4, 0, 1, 3);
+    grid->addLayout(bottom, 5, 0, 1, 2);
 
     connect(m_chkOnTop, &QCheckBox::clicked, this, [this](bool on) {
         if (on)

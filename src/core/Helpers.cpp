@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -289,6 +291,25 @@ void SetWindowTopMost(QWidget *window)
 void SetWindowNotTopMost(QWidget *window)
 {
     setTopMost(window, false);
+}
+
+void keepOnScreen(QWidget *window)
+{
+    CHECK_OR(window, return);
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    // Before the window manager has framed it, its title bar still has to be allowed for.
+    if (frame.size() == window->size())
+        frame.setTop(frame.top() - window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int x = std::clamp(frame.left(), free.left(),
+                             std::max(free.left(), free.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.top(), free.top(),
+                             std::max(free.top(), free.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        window->move(window->pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
 void GetOSVersion()

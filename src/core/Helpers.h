@@ -86,6 +86,9 @@ void SetWindowNotTopMost(QWidget *window);
 // Shows a window the program opens by itself (diagnostics, please-wait) without taking the
 // keyboard from the window the operator is using; a window already shown stays as it is.
 void showWithoutActivating(QWidget *window);
+// Moves a shown window the least way that brings its frame inside its screen's free area (a
+// window placed by another may otherwise hang off the screen's edge). UI thread only.
+void keepOnScreen(QWidget *window);
 void GetOSVersion();
 void ReadSystemDirectory();
 void ReadWindowsDirectory();

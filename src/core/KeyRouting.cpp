@@ -4,11 +4,18 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +48,7 @@ public:
         m_lastReceiver = widget;
 
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!(*it)(*key))
+        if (fieldKeepsKey(widget, *key) || !(*it)(*key))
             return false;
         const WindowsKey k = windowsKey(*key);
         // X11 repeats a held key as release and press pairs: a held channel key is one press
@@ -63,6 +70,42 @@ private:
     const QEvent *m_lastEvent = nullptr;   // compared, never read
     QPointer<QWidget> m_lastReceiver;
 };
+
+// What kind of typing a control takes.
+enum class Field { None, Line, Number, Text };
+
+Field fieldKind(const QWidget *w)
+{
+    if (!w || !w->isEnabled())
+        return Field::None;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->isReadOnly() ? Field::None : Field::Line;
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+        // A spin button that only steps has a read-only text of its own.
+        const auto *text = spin->findChild<const QLineEdit *>();
+        return spin->isReadOnly() || !text || text->isReadOnly() ? Field::None : Field::Number;
+    }
+    if (const auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->isEditable() && combo->lineEdit() && !combo->lineEdit()->isReadOnly()
+                   ? Field::Line
+                   : Field::None;
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return text->isReadOnly() ? Field::None : Field::Text;
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return plain->isReadOnly() ? Field::None : Field::Text;
+    return Field::None;
+}
+
+bool isEditShortcut(const QKeyEvent &event)
+{
+    for (QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::Paste, QKeySequence::Undo,
+                                        QKeySequence::Redo, QKeySequence::SelectAll}) {
+        if (event.matches(k))
+            return true;
+    }
+    return false;
+}
 
 // Lives with the application object.
 KeyRouter &router()
@@ -90,6 +133,38 @@ void setKeyPolicy(QWidget *window, KeyPolicy policy)
         QObject::connect(window, &QObject::destroyed, &r,
                          [&r, window] { r.policies.remove(window); });
     r.policies.insert(window, std::move(policy));
+}
+
+bool fieldKeepsKey(const QWidget *focus, const QKeyEvent &event)
+{
+    const Field field = fieldKind(focus);
+    if (field == Field::None)
+        return false;
+    if (isEditShortcut(event))
+        return true;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return field != Field::Line;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    return !text.isEmpty()
+           && std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isPrint(); });
 }
 
 KeyPolicy allKeysPolicy()

@@ -171,6 +171,20 @@ void fillOptionsTree(QTreeWidget *tree, const QString &language)
     tree->setVisible(true);
 }
 
+void selectOptionsNode(int number)
+{
+    Options *options = loadedOptions();
+    if (!options)
+        return;
+    int n = 0;
+    for (QTreeWidgetItemIterator it(options->treOptions); *it; ++it) {
+        if (++n == number) {
+            options->treOptions->setCurrentItem(*it);
+            return;
+        }
+    }
+}
+
 OptionsPage::OptionsPage(const QString &title, QWidget *parent)
     : QFrame(parent)
 {

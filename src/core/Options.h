@@ -151,3 +151,6 @@ void addOptionsPages(const QString &name, OptionsPageBuilder builder);
 // The page tree's nodes in the language ("english" or "deutsch"; any other gives none), all
 // expanded; node keys in Qt::UserRole.
 void fillOptionsTree(QTreeWidget *tree, const QString &language);
+// Marks node `number` of the loaded dialog's tree (from 1, in the order the nodes were added)
+// as the selected node, without the click that would show its page.
+void selectOptionsNode(int number);

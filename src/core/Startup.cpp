@@ -3,6 +3,7 @@
 #include "core/ConfigPaths.h"
 #include "core/Diagnostics.h"
 #include "core/Helpers.h"
+#include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "platform/ui/UiService.h"
@@ -224,7 +225,11 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
             c.Add_Scene();
         }
     });
-    run([&] { seams().language().BuildOptionsTree(g.Language); });
+    run([&] {
+        seams().language().BuildOptionsTree(g.Language);
+        // The rebuilt tree has nothing selected: the dialog opens on "Interface".
+        selectOptionsNode(2);
+    });
     run([&] {
         DisplayPanelSeam &panel = seams().displayPanel();
         panel.XKeysFindDevice();

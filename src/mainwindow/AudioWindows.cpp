@@ -29,6 +29,7 @@ void MainForm::cmdDSPEffects_Click()
     window.updChannelSelect()->setValue(c + 1);
     window.move(pos() + QPoint(80, 100));
     window.show();
+    keepOnScreen(&window);
     window.raise();
     window.activateWindow();
 }

@@ -85,8 +85,8 @@ QWidget *MainForm::buildChannelPage(int page)
 {
     auto *widget = new QWidget;
     auto *grid = new QGridLayout(widget);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setSpacing(4);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
     for (int i = 0; i < 8; ++i)
         grid->addWidget(buildChannelPanel(page * 8 + i), i / 4, i % 4);
     return widget;

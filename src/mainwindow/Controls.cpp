@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -16,6 +17,8 @@ SpinButton::SpinButton(int minimum, int maximum, int step, int value, QWidget *p
     setSingleStep(step);
     setValue(value);
     setFixedWidth(20);
+    // Nothing to type into: its keys stay the keyboard map's.
+    lineEdit()->setReadOnly(true);
 }
 
 LabelHolder::LabelHolder(QLabel *label)

@@ -162,6 +162,9 @@ public:
     // ---- Screen sizing and fonts (ScreenSize.cpp)
     void SetScreenSize();
     void ChangeResizeFont();
+    // Puts the window's controls in a scrolled area when the small screen's size is below
+    // what they need.
+    void scrollWhenTooSmall();
     void ModifyResizing() override;
 
     // ---- Window buttons and the information box (WindowButtons.cpp)
@@ -563,6 +566,7 @@ private:
     bool m_mainResizerOn = false;
     bool m_resizeFontsPending = false;
     bool m_smallScreenFontSize = false;
+    QSize m_smallScreenSize;   // the size a small screen gave the window
 };
 
 // The LD-1 panel shows the channel without a sound ("?" and no time), or its sound list on the

@@ -78,6 +78,9 @@ MainForm::MainForm(QWidget *parent)
 
     auto *central = new QWidget;
     auto *grid = new QGridLayout(central);
+    // Narrow edges: four channel panels and the strip share a 1024-pixel screen in either
+    // language.
+    grid->setContentsMargins(4, 4, 4, 4);
 
     m_channelTabs = named<QTabWidget>(QStringLiteral("ChannelTabs"));
     for (int page = 0; page < 4; ++page) {

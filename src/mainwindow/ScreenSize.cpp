@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 
 namespace {
@@ -106,7 +107,26 @@ void MainForm::SetScreenSize()
     m_smallScreenFontSize = s.smallScreenFontSize;
     if (!s.size.isEmpty())
         resize(s.size);
+    m_smallScreenSize = s.size != kMainFormDesignSize ? s.size : QSize();
     setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void MainForm::scrollWhenTooSmall()
+{
+    // On the small screens the controls cannot shrink to the size the window takes there, even
+    // in their small fonts: the window still fits its screen, and what it cannot show at once
+    // it scrolls to.
+    const QSize least = minimumSizeHint();
+    if (m_smallScreenSize.isEmpty() || qobject_cast<QScrollArea *>(centralWidget())
+        || (least.width() <= m_smallScreenSize.width()
+            && least.height() <= m_smallScreenSize.height()))
+        return;
+    auto *area = new QScrollArea;
+    area->setObjectName(QStringLiteral("MainFormScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(takeCentralWidget());
+    setCentralWidget(area);
 }
 
 void MainForm::MainResizer_PreResize()

@@ -19,10 +19,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +82,7 @@ public:
 private:
     QTableWidgetItem *cell(int row, int col);
     void fillHeader();
+    void fitHeaderRow();
     QTableWidget *m_grid = nullptr;
     QRadioButton *m_on = nullptr;
     QRadioButton *m_off = nullptr;
@@ -241,6 +245,29 @@ void GpioPage::fillHeader()
                                        QStringLiteral("Status")};
     for (int col = 0; col < kColumns; ++col)
         cell(0, col)->setText(headers[col]);
+    fitHeaderRow();
+}
+
+void GpioPage::fitHeaderRow()
+{
+    // A column is at least as wide as the longest word of its caption, and the header row as
+    // high as the captions wrap to; the design widths stay where they are wider.
+    const QFontMetrics fm(m_grid->font());
+    // The cell's text margins and its grid line.
+    const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                         m_grid) + 1) + 1;
+    int high = 450 / 15;
+    for (int col = 0; col < kColumns; ++col) {
+        const QString text = cell(0, col)->text();
+        int widest = 0;
+        for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        const int width = std::max(kWidths[col] / 15, widest + margin);
+        m_grid->setColumnWidth(col, width);
+        high = std::max(high, fm.boundingRect(QRect(0, 0, width - margin, 1000),
+                                              Qt::TextWordWrap, text).height() + 2);
+    }
+    m_grid->setRowHeight(0, high);
 }
 
 void GpioPage::refresh()

@@ -145,6 +145,8 @@ void MidiPages::retranslateUi()
          text(QT_TRANSLATE_NOOP("MidiPages", "Active")), QStringLiteral("OUT Note"),
          text(QT_TRANSLATE_NOOP("MidiPages", "OUT Channel")),
          text(QT_TRANSLATE_NOOP("MidiPages", "Active"))});
+    // The columns take the width of their captions in the language now shown.
+    MidiGrid->resizeColumnsToContents();
 }
 
 QCheckBox *MidiPages::box(QWidget *parent, const char *name, const QString &text, K key)

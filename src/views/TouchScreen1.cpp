@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -304,13 +305,37 @@ void TouchScreen1::applyButtonFont()
     }
 }
 
+namespace {
+
+int widestWord(const QTableWidget *grid, const QFontMetrics &fm)
+{
+    int widest = 0;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (const QTableWidgetItem *item = grid->item(r, 0)) {
+            for (const QString &word : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = std::max(widest, fm.horizontalAdvance(word));
+        }
+    }
+    return widest;
+}
+
+} // namespace
+
 void TouchScreen1::sizeGrids()
 {
     for (QTableWidget *grid : {m_right, m_left}) {
         for (int r = 0; r < kGridRows; ++r)
             grid->setRowHeight(r, m_minRowTwips / kTwipsPerPixel);
-        grid->setColumnWidth(
-            0, std::min(grid->viewport()->width(), m_maxColumnTwips / kTwipsPerPixel));
+        const int width = std::min(grid->viewport()->width(), m_maxColumnTwips / kTwipsPerPixel);
+        grid->setColumnWidth(0, width);
+        // The keys' captions wrap at their blanks; where the screen's font is wider than the
+        // design's, the font gives way until every word fits its key.
+        const int room = width - 1 - 2 * (grid->style()->pixelMetric(
+                                              QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        QFont font = grid->font();
+        while (font.pointSizeF() > 5 && widestWord(grid, QFontMetrics(font)) > room)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        grid->setFont(font);
     }
 }
 

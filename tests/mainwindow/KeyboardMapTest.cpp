@@ -9,6 +9,7 @@
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -358,6 +359,64 @@ TEST_F(KeyboardMapTest, OtherWindowsPassTheirKeysByTheirPolicy)
     channel->setFocus();
     key(channel, Qt::Key_F2);
     EXPECT_EQ(calls, channelKey(1));
+}
+
+// A field the operator types into keeps its editing keys in every window that passes keys to
+// the map; the show's keys still reach the map from it.
+TEST_F(KeyboardMapTest, FocusedFieldsKeepTheKeysTheyEditWith)
+{
+    setRows(4, {sound("a.wav", 10 * kRate)});
+    pick(4, 0);
+    form->selectChannel(5);
+    form->cmdOffset_Click();
+    Offsets &w = offsetsForm();
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activation);
+    ASSERT_EQ(w.updChannel()->value(), 5);
+    auto *samples = w.findChild<QLineEdit *>("txtStartSamples");
+    ASSERT_NE(samples, nullptr);
+    samples->setFocus();
+    samples->selectAll();
+    QTest::keyClicks(samples, "1009");
+    key(samples, Qt::Key_Backspace);
+    key(samples, Qt::Key_Left);
+    key(samples, Qt::Key_Delete);
+    QTest::keyClicks(samples, "0");
+    key(samples, Qt::Key_Return);
+    EXPECT_EQ(samples->text(), "100");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(globals().CurrentChannel, 4);
+    // Typing 100 and one click up on the samples spinner gives 101.
+    auto *spinner = w.findChild<QAbstractSpinBox *>("updStartSamples");
+    ASSERT_NE(spinner, nullptr);
+    QTest::mousePress(spinner, Qt::LeftButton, {}, QPoint(spinner->width() - 5, 4));
+    QTest::mouseRelease(spinner, Qt::LeftButton, {}, QPoint(spinner->width() - 5, 4));
+    EXPECT_EQ(samples->text(), "101");
+    EXPECT_EQ(globals().ChannelStartOffset[4], 101);
+    // The show's keys are not the field's.
+    key(samples, Qt::Key_F3);
+    EXPECT_EQ(calls, channelKey(2));
+    calls.clear();
+
+    // The channel box takes a typed number; the window's channel and the main window follow.
+    w.updChannel()->setFocus();
+    w.updChannel()->selectAll();
+    QTest::keyClicks(w.updChannel(), "7");
+    EXPECT_EQ(w.updChannel()->value(), 7);
+    EXPECT_EQ(globals().CurrentChannel, 6);
+    EXPECT_TRUE(calls.empty());
+    w.hide();
+
+    // The settings dialog passes only the channel keys, and its fields keep theirs.
+    Options *options = optionsDialog();
+    options->show();
+    options->txtFTPName->setFocus();
+    QTest::keyClicks(options->txtFTPName, "Stage 2");
+    EXPECT_EQ(options->txtFTPName->text(), "Stage 2");
+    EXPECT_EQ(globals().CurrentChannel, 6);
+    key(options->txtFTPName, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(calls, channelKey(8));
+    unloadOptions();
 }
 
 // Key events as the X server sends them: the key, its modifiers and its scan code.

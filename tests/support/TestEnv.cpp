@@ -17,6 +17,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+QSize requestedTestScreen()
+{
+    const QList<QByteArray> parts = qgetenv("LUMORA_TEST_SCREEN").split('x');
+    if (parts.size() != 2)
+        return {};
+    return QSize(parts[0].toInt(), parts[1].toInt());
+}
+
 TempConfig::TempConfig()
     : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
     , m_oldRuntime(qgetenv("XDG_RUNTIME_DIR"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -43,6 +44,10 @@ private:
     int m_master = -1;
     QString m_slavePath;
 };
+
+// The screen a case named "...OnScreen<W>x<H>..." was started with when it runs alone (as CTest
+// runs every case); an empty size when it runs among others on the default screen.
+QSize requestedTestScreen();
 
 // A fixture file of tests/fixtures.
 QString fixturePath(const QString &name);

@@ -1,0 +1,453 @@
+#include "ProgramFixture.h"
+
+#include "audio/Locate.h"
+#include "core/Diagnostics.h"
+#include "core/Options.h"
+#include "core/SmallWindows.h"
+#include "presets/InitPlaylist.h"
+#include "tools/FtpWindow.h"
+#include "tools/MediaTools.h"
+#include "triggers/GpioPage.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+#include <vector>
+
+// The whole program after its real start-up: every window it has, opened the way the operator
+// opens it, on the screen sizes it is made for, in both languages.
+namespace {
+
+// Captions a window shortens on purpose: none so far.
+struct Elided
+{
+    const char *window;
+    const char *control;
+};
+constexpr Elided kElidedOnPurpose[] = {
+    {"", ""},
+};
+
+bool elidedOnPurpose(const QWidget *w)
+{
+    for (const Elided &e : kElidedOnPurpose) {
+        if (w->window()->objectName() == QLatin1String(e.window)
+            && w->objectName() == QLatin1String(e.control))
+            return true;
+    }
+    return false;
+}
+
+// The text as drawn: a single & marks the mnemonic and is not shown.
+QString shown(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int widest(const QFontMetrics &fm, const QString &text)
+{
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, fm.horizontalAdvance(line));
+    return width;
+}
+
+// The window and the nearest control with a name.
+QString where(const QWidget *w)
+{
+    const QWidget *named = w;
+    while (named->objectName().isEmpty() && named->parentWidget())
+        named = named->parentWidget();
+    return w->window()->objectName() + QLatin1Char('/') + named->objectName();
+}
+
+QString cut(const QWidget *w, const QString &text, int need, int has)
+{
+    return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(where(w), text).arg(need).arg(has);
+}
+
+// Every caption of the window's visible labels, buttons, frames, headers and tabs that its
+// control cannot show whole.
+QStringList cutCaptions(QWidget *window)
+{
+    QStringList found;
+    const auto visible = [](const QWidget *w) {
+        return w->isVisible() && w->width() > 0 && !elidedOnPurpose(w);
+    };
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        const QString text = shown(label->text());
+        if (!visible(label) || text.trimmed().isEmpty() || label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+            continue;
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                          -label->margin(), -label->margin());
+        const QFontMetrics fm = label->fontMetrics();
+        if (label->wordWrap()) {
+            const int need = fm.boundingRect(room, Qt::TextWordWrap, text).height();
+            if (need > room.height())
+                found << cut(label, text, need, room.height()) + QStringLiteral(" high");
+        } else if (widest(fm, text) > room.width()) {
+            found << cut(label, text, widest(fm, text), room.width());
+        }
+    }
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        const QString text = shown(button->text());
+        if (!visible(button) || text.trimmed().isEmpty())
+            continue;
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        opt.icon = button->icon();
+        opt.iconSize = button->iconSize();
+        QStyle::SubElement contents;
+        if (qobject_cast<QPushButton *>(button))
+            contents = QStyle::SE_PushButtonContents;
+        else if (qobject_cast<QCheckBox *>(button))
+            contents = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton *>(button))
+            contents = QStyle::SE_RadioButtonContents;
+        else
+            continue;
+        const int room = button->style()->subElementRect(contents, &opt, button).width();
+        const int need = widest(button->fontMetrics(), text)
+                         + (opt.icon.isNull() ? 0 : opt.iconSize.width() + 4);
+        if (need > room)
+            found << cut(button, text, need, room);
+    }
+    for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
+        if (!visible(box) || box->title().isEmpty())
+            continue;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(box);
+        opt.text = box->title();
+        opt.textAlignment = box->alignment();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (box->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opt.lineWidth = 1;
+        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                         QStyle::SC_GroupBoxLabel, box);
+        if (label.right() > box->rect().right() || label.left() < 0)
+            found << cut(box, shown(box->title()), label.width(), box->width() - label.left());
+    }
+    for (QHeaderView *header : window->findChildren<QHeaderView *>()) {
+        if (!visible(header) || !header->model())
+            continue;
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr,
+                                                            header);
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
+                continue;
+            const QString text =
+                header->model()->headerData(section, header->orientation()).toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            const int need = widest(header->fontMetrics(), text) + margin;
+            const int has = header->orientation() == Qt::Horizontal ? header->sectionSize(section)
+                                                                     : header->width();
+            if (need > has)
+                found << cut(header, text, need, has);
+        }
+    }
+    // Grid cells: the program's grids are captioned in their cells (a header row, the touch
+    // panel's keys), and no cell of them is shortened.
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (!visible(grid) || !grid->model())
+            continue;
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                           grid) + 1);
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (grid->isRowHidden(row) || grid->rowHeight(row) <= 0)
+                continue;
+            for (int col = 0; col < model->columnCount(); ++col) {
+                const QModelIndex index = model->index(row, col);
+                const QString text = index.data().toString();
+                if (grid->isColumnHidden(col) || grid->columnWidth(col) <= 0
+                    || text.trimmed().isEmpty() || grid->indexWidget(index))
+                    continue;
+                QFont font = grid->font();
+                if (const QVariant f = index.data(Qt::FontRole); f.isValid())
+                    font = f.value<QFont>();
+                const QFontMetrics fm(font);
+                const QRect room = grid->visualRect(index).adjusted(0, 0, -margin, 0);
+                int need = widest(fm, text);
+                if (grid->wordWrap()) {
+                    need = 0;
+                    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+"))))
+                        need = std::max(need, fm.horizontalAdvance(word));
+                    const int high =
+                        fm.boundingRect(room, Qt::TextWordWrap, text).height();
+                    if (high > room.height() + 1) {
+                        found << cut(grid, text, high, room.height()) + QStringLiteral(" high");
+                        continue;
+                    }
+                }
+                if (need > room.width())
+                    found << cut(grid, text, need, room.width());
+            }
+        }
+    }
+    for (QTabBar *bar : window->findChildren<QTabBar *>()) {
+        if (!visible(bar))
+            continue;
+        const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString text = shown(bar->tabText(i));
+            const int need = widest(bar->fontMetrics(), text);
+            const int has = bar->tabRect(i).width() - space;
+            if (bar->isTabVisible(i) && need > has)
+                found << cut(bar, text, need, has);
+        }
+    }
+    return found;
+}
+
+// One view of the program: a window with one of its pages shown.
+struct View
+{
+    QString name;
+    QString window;
+    std::function<void()> show;
+};
+
+class WholeProgram : public ProgramTest
+{
+public:
+    QWidget *mainWindow() const { return window(QStringLiteral("MainForm")); }
+
+protected:
+    static void click(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+        QApplication::processEvents();
+    }
+    static void clickButton(const char *name)
+    {
+        click(window(QStringLiteral("MainForm"))->findChild<QWidget *>(QLatin1String(name)));
+    }
+    static void showPage(QTabWidget *tabs, int index)
+    {
+        ASSERT_NE(tabs, nullptr);
+        tabs->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    static QTabWidget *mainTabs(const char *name)
+    {
+        return window(QStringLiteral("MainForm"))->findChild<QTabWidget *>(QLatin1String(name));
+    }
+
+    // Every window and every page of it, each opened as the operator opens it.
+    std::vector<View> everyView()
+    {
+        std::vector<View> views;
+        for (int page = 0; page < mainTabs("ChannelTabs")->count(); ++page)
+            views.push_back({QStringLiteral("channel page %1").arg(page), "MainForm",
+                             [page] { showPage(mainTabs("ChannelTabs"), page); }});
+        for (int page = mainTabs("SceneTabs")->count() - 1; page >= 0; --page)
+            views.push_back({QStringLiteral("preset page %1").arg(page), "MainForm",
+                             [page] { showPage(mainTabs("SceneTabs"), page); }});
+        const std::pair<const char *, const char *> buttons[] = {
+            {"cmdDSPEffects", "DSPEffects"}, {"cmdOffset", "Offsets"},
+            {"cmd_Cues", "MTCCues"},         {"cmdOverview", "OVForm"},
+            {"cmdTextReader", "TextReader"}, {"btnTouchScreen", "TouchScreen1"},
+            {"cmdOptions", "Options"},       {"cmdTools", "Tools"},
+        };
+        for (const auto &[button, name] : buttons)
+            views.push_back({QLatin1String(name), QLatin1String(name),
+                             [button = button] { clickButton(button); }});
+        if (Options *options = loadedOptions()) {
+            for (QTreeWidgetItemIterator it(options->treOptions); *it; ++it) {
+                const QString key = (*it)->data(0, Qt::UserRole).toString();
+                views.push_back({QStringLiteral("Options page ") + key, "Options", [key] {
+                                     Options *o = optionsDialog();
+                                     for (QTreeWidgetItemIterator n(o->treOptions); *n; ++n) {
+                                         if ((*n)->data(0, Qt::UserRole).toString() != key)
+                                             continue;
+                                         const QRect r = o->treOptions->visualItemRect(*n);
+                                         QTest::mouseClick(o->treOptions->viewport(),
+                                                           Qt::LeftButton, {}, r.center());
+                                     }
+                                     QApplication::processEvents();
+                                 }});
+            }
+        }
+        for (int page = 0; page < 2; ++page)
+            views.push_back({QStringLiteral("Tools page %1").arg(page), "Tools", [page] {
+                                 click(window(QStringLiteral("Tools"))->findChild<QWidget *>(
+                                     QStringLiteral("lblToolmenu_%1").arg(page)));
+                             }});
+        views.push_back({"FTP", "FTP", [] { ftpWindow()->show(); }});
+        views.push_back({"Locate", "Locate", [] { locateDialog()->show(); }});
+        views.push_back({"InitPlaylist", "InitPlaylist", [] { initPlaylistDialog()->show(); }});
+        views.push_back({"System", "System", [] { systemWindow()->show(); }});
+        views.push_back({"GPIO simulator", "GPIOSimulator", [] { gpioSimulatorWindow()->show(); }});
+        views.push_back({"UserMessage", "UserMessage", [] { userMessageSeam().show(true); }});
+        views.push_back({"Welcome", "Welcome", [] { welcomeWindow()->showInfoBox(); }});
+        return views;
+    }
+
+    // Opens every view in turn; `check` sees each view's window.
+    void walk(const std::function<void(const View &, QWidget *)> &check)
+    {
+        // Built in two rounds: the Options pages are known once the dialog exists.
+        optionsDialog();
+        for (const View &view : everyView()) {
+            SCOPED_TRACE(view.name.toStdString());
+            view.show();
+            QApplication::processEvents();
+            QWidget *w = window(view.window);
+            ASSERT_NE(w, nullptr) << view.window.toStdString();
+            EXPECT_TRUE(w->isVisible()) << view.window.toStdString();
+            check(view, w);
+        }
+    }
+
+    // Whether the case runs on the screen its name asks for.
+    static bool onItsScreen()
+    {
+        const QSize size = requestedTestScreen();
+        EXPECT_TRUE(size.isEmpty() || QGuiApplication::primaryScreen()->size() == size);
+        return !size.isEmpty() && QGuiApplication::primaryScreen()->size() == size;
+    }
+
+    void everyWindowFits(const QString &language)
+    {
+        if (!onItsScreen())
+            GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
+        start(language);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        walk([&](const View &view, QWidget *w) {
+            EXPECT_TRUE(screen.contains(w->frameGeometry()))
+                << view.name.toStdString() << ": " << w->objectName().toStdString() << " at "
+                << w->frameGeometry().x() << "," << w->frameGeometry().y() << " size "
+                << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+            // A window manager keeps a window at its least size, whatever the screen; a
+            // window that scrolls has a least size of its own.
+            const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+            EXPECT_LE(least.width(), screen.width()) << view.name.toStdString();
+            EXPECT_LE(least.height(), screen.height()) << view.name.toStdString();
+            if (auto *area = w->findChild<QAbstractScrollArea *>(QStringLiteral("MainFormScroll")))
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible()
+                             || area->verticalScrollBar()->isVisible())
+                    << view.name.toStdString() << ": the main window scrolls";
+        });
+    }
+
+    void noCaptionIsCut(const QString &language)
+    {
+        if (!onItsScreen())
+            GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
+        start(language);
+        QStringList found;
+        walk([&](const View &, QWidget *w) {
+            for (const QString &c : cutCaptions(w)) {
+                if (!found.contains(c))
+                    found << c;
+            }
+        });
+        EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+TEST_F(WholeProgram, StartUpSelectsTheInterfaceNodeOfTheOptionsTree)
+{
+    for (const char *language : {"english", "deutsch"}) {
+        SCOPED_TRACE(language);
+        start(QLatin1String(language));
+        Options *options = loadedOptions();
+        ASSERT_NE(options, nullptr);
+        QTreeWidgetItem *selected = options->treOptions->currentItem();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->data(0, Qt::UserRole).toString(), "Interface");
+        EXPECT_TRUE(selected->isSelected());
+        TearDown();
+    }
+}
+
+TEST_F(WholeProgram, EveryWindowFitsOnScreen1024x768InEnglish)
+{
+    everyWindowFits(QStringLiteral("english"));
+}
+
+TEST_F(WholeProgram, EveryWindowFitsOnScreen1024x768InGerman)
+{
+    everyWindowFits(QStringLiteral("deutsch"));
+}
+
+// The small screens: the main window takes the screen's size and shows every control on it.
+void mainWindowFits(WholeProgram &test)
+{
+    QWidget *main = test.mainWindow();
+    ASSERT_NE(main, nullptr);
+    QApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(main->frameGeometry()))
+        << main->frameGeometry().width() << "x" << main->frameGeometry().height();
+    // A window manager keeps a window at its least size, whatever the screen.
+    const QSize least = main->minimumSize().expandedTo(main->minimumSizeHint());
+    EXPECT_LE(least.width(), screen.width()) << least.width() << "x" << least.height();
+    EXPECT_LE(least.height(), screen.height()) << least.width() << "x" << least.height();
+    for (QWidget *w : main->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        // A control inside a scrolled area may lie beyond it: the area shows it on demand.
+        bool scrolled = false;
+        for (const QWidget *p = w->parentWidget(); p && p != main; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<const QAbstractScrollArea *>(p);
+        const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!scrolled)
+            EXPECT_TRUE(screen.contains(onScreen)) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(WholeProgram, MainWindowFitsOnScreen800x600)
+{
+    if (!onItsScreen())
+        GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
+    start(QStringLiteral("english"));
+    mainWindowFits(*this);
+}
+
+TEST_F(WholeProgram, MainWindowFitsOnScreen640x480)
+{
+    if (!onItsScreen())
+        GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
+    start(QStringLiteral("english"));
+    mainWindowFits(*this);
+}
+
+TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InEnglish)
+{
+    noCaptionIsCut(QStringLiteral("english"));
+}
+
+TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InGerman)
+{
+    noCaptionIsCut(QStringLiteral("deutsch"));
+}
+
+} // namespace
