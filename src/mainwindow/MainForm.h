@@ -278,6 +278,7 @@ public:
     // ---- Sound lists: selecting a row loads its sound into the channel; a double click also
     // plays it.
     void lstSoundList_Click(int channel) override;
+    void reloadReturnedSound(int channel) override;
     void lstSoundList_DblClick(int channel);
     // Any button makes the list the menu's channel; the right button opens the sound-list menu.
     void lstSoundList_MouseDown(int channel, int button);

@@ -1,4 +1,5 @@
 #include "MainRoadFixture.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -159,11 +161,18 @@ TEST_F(SoundLoading, OnlyLocalRegularFilesLoad)
 // with nothing of the sound before left on show.
 TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
 {
-    for (const QByteArray &content : {QByteArray("not a sound at all"), QByteArray()}) {
-        SCOPED_TRACE(content.size());
+    const QByteArray flac = fileBytes(fixturePath(QStringLiteral("audio/tone.flac")));
+    ASSERT_FALSE(flac.isEmpty());
+    const struct
+    {
+        QString name;
+        QByteArray content;
+    } cases[] = {{"junk.wav", "not a sound at all"}, {"empty.wav", {}}, {"tone.flac", flac}};
+    for (const auto &[name, content] : cases) {
+        SCOPED_TRACE(name.toStdString());
         resetChannelModel();
         ui.messages.clear();
-        QFile junk(file("junk.wav"));
+        QFile junk(file(name));
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write(content);
         junk.close();
@@ -176,8 +185,11 @@ TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
         EXPECT_FALSE(globals().ChannelLoaded[kC]);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "Lumora Audio Engine");
+        // The file and why: none of them is in a format the program reads.
         EXPECT_EQ(ui.messages[0].text,
-                  "Audio engine error while loading:\r\n" + junk.fileName());
+                  "Audio engine error while loading:\r\n" + junk.fileName()
+                      + "\r\n\r\nThe file is not in one of the formats Lumora reads: WAVE, "
+                        "AIFF, MP1, MP2, MP3, OGG VORBIS and Windows Media Audio.");
         EXPECT_EQ(pos(), "00:00:00");
         EXPECT_EQ(duration(), "00:00:00");
         EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
@@ -201,6 +213,46 @@ TEST_F(SoundLoading, AFadeStepOfTheOldSoundDoesNothingToTheNewOne)
     audioLib()->deliverEvents();
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
     EXPECT_EQ(loudness(1024), 0.0f);
+}
+
+// A sound that went missing and is put back: a click on its red row (already the selected
+// one) or a press of PLAY loads it, and the row is no longer shown as missing. While the file
+// is still away, neither does anything, and no second message comes.
+TEST_F(SoundLoading, ASoundPutBackOnDiskLoadsByAClickOnItsRowOrByPlay)
+{
+    for (const bool byPlay : {false, true}) {
+        SCOPED_TRACE(byPlay ? "play" : "click");
+        resetChannelModel();
+        ui.messages.clear();
+        globals().DisplayLoadFailed = 1;
+        const QString back = file("back.wav");
+        QFile::remove(back);
+        setRows(kC, {sound("other.wav"), back});
+        clickRow(kC, 1);
+        ASSERT_FALSE(globals().ChannelLoaded[kC]);
+        ASSERT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
+        ASSERT_EQ(ui.messages.size(), 1u);
+
+        const auto retry = [&] {
+            if (byPlay)
+                QTest::mouseClick(form->panel(kC).cmdPlay, Qt::LeftButton);
+            else
+                clickRow(kC, 1);
+        };
+        retry();
+        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_EQ(ui.messages.size(), 1u);
+
+        sound("back.wav");
+        retry();
+        EXPECT_TRUE(globals().ChannelLoaded[kC]);
+        EXPECT_EQ(loadedFile(), back);
+        EXPECT_EQ(duration(), "00:00:02");
+        EXPECT_FALSE(channelModel().lstSoundlist[kC].rows[1].missing);
+        EXPECT_NE(rowColour(1), QColor(Qt::red));
+        EXPECT_EQ(LMA__Channel_IsPlaying(kC), byPlay);
+        EXPECT_EQ(ui.messages.size(), 1u);
+    }
 }
 
 TEST_F(SoundLoading, ADoubleClickPlaysTheRow)

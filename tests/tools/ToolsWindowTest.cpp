@@ -266,10 +266,19 @@ TEST_F(ToolsWindowTest, ListFilesGathersTheShowAndTheListFollowsItsCommands)
     EXPECT_EQ(tools.lstBRFiles->count(), 0);
     EXPECT_FALSE(tools.btnBackup->isEnabled());
 
+    EXPECT_TRUE(scripted.messages.empty());
+
     makeShow();
     click(tools, "btnListFiles");
     EXPECT_EQ(entries(tools.lstBRFiles), (QStringList{show, one, two}));
     EXPECT_EQ(selectedEntries(tools.lstBRFiles), 3);
+    // The sound shown in red is not in the list, and the operator is told which it is.
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0].text,
+              "These sounds could not be loaded and are left out of the backup:\r\n"
+                  + path(QStringLiteral("gone.wav")));
+    EXPECT_EQ(scripted.messages[0].title, QStringLiteral("File Backup"));
+    EXPECT_EQ(scripted.messages[0].icon, ui::Icon::Exclamation);
     EXPECT_TRUE(tools.btnBackup->isEnabled());
     EXPECT_FALSE(tools.btnRestore->isEnabled());
 
