@@ -119,7 +119,8 @@ QString table(const Words &w, bool (*inGroup)(const Row &), bool english)
         const QString words = u(english ? r.english : r.german);
         if (words.isEmpty()) {
             // The twin of the row before; a twin of nothing shown is left out.
-            if (previous && previous->action == r.action && !keys.isEmpty())
+            if (previous && previous->action == r.action && previous->modifiers == r.modifiers
+                && !keys.isEmpty())
                 keys += QLatin1Char(' ') + u(w.orWord) + QLatin1Char(' ')
                         + modifierPrefix(r.modifiers, w) + keysOf(r, w);
             continue;
