@@ -540,6 +540,9 @@ private:
     QProgressBar *m_meterR = nullptr;
     QAction *m_mnuTimeDisplayBold = nullptr;
     QString m_lastSoundFolder; // where sounds were last taken from, for the next dialog
+    // Per channel, the file the engine last refused (it exists but cannot be read): pressing its
+    // row or PLAY again does not ask the engine, and its error box, once more.
+    std::array<QString, kChannelCount> m_refusedSound;
     QListWidget *m_lbxSceneMemory = nullptr;
     QComboBox *m_cmbPlaylistList = nullptr;
     QMenu *m_mnuPlayList = nullptr;

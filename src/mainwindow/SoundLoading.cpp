@@ -79,6 +79,7 @@ void MainForm::lstSoundList_Click(int c)
         g.ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
         setTimeTexts(c, kTimeZero, QString());
         setPositionSlider(c, -1);
+        m_refusedSound[c] = ok ? QString() : path;
         if (!ok) {
             engineErrorMessage(path, unknownFormat);
             showFailedLoad(c, row);
@@ -114,7 +115,8 @@ void MainForm::reloadReturnedSound(int c)
     const int row = list.ListIndex;
     if (row < 0 || row >= list.ListCount() || !list.rows[row].missing)
         return;
-    if (playableFile(list.rows[row].path))
+    const QString &path = list.rows[row].path;
+    if (playableFile(path) && path != m_refusedSound[c])
         lstSoundList_Click(c);
 }
 

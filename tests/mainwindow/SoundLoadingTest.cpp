@@ -195,6 +195,12 @@ TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
         EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
         EXPECT_FALSE(channelModel().lstSoundlist[kC].rows[0].missing);
         EXPECT_EQ(rowColour(1), QColor(Qt::red));
+        // The file is there but cannot be read: its row or PLAY pressed again during the show
+        // brings no second box.
+        clickRow(kC, 1);
+        QTest::mouseClick(form->panel(kC).cmdPlay, Qt::LeftButton);
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_FALSE(globals().ChannelLoaded[kC]);
     }
 }
 
