@@ -62,13 +62,12 @@ TEST(Manual, BothManualsListEveryKeyOfTheKeyTable)
         }
         EXPECT_GT(rows, 30);
         // The keys themselves, named for the language.
-        for (const char *keys : english ? std::initializer_list<const char *>{
-                                              "| Shift+F1 to F8 |", "| Ctrl+Alt+M |",
-                                              "| Ctrl+keypad 0 to keypad 9 |", "| Esc |"}
-                                        : std::initializer_list<const char *>{
-                                              "| Umschalt+F1 bis F8 |", "| Strg+Alt+M |",
-                                              "| Strg+Ziffernblock 0 bis Ziffernblock 9 |"})
-            EXPECT_TRUE(text.contains(QString::fromUtf8(keys))) << keys;
+        const QStringList englishKeys{"| Shift+F1 to F8 |", "| Ctrl+Alt+M |",
+                                      "| Ctrl+keypad 0 to keypad 9 |", "| Esc |"};
+        const QStringList germanKeys{"| Umschalt+F1 bis F8 |", "| Strg+Alt+M |",
+                                     "| Strg+Ziffernblock 0 bis Ziffernblock 9 |"};
+        for (const QString &keys : english ? englishKeys : germanKeys)
+            EXPECT_TRUE(text.contains(keys)) << keys.toStdString();
     }
 }
 
