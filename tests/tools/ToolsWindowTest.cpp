@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <utility>
+
 #include <functional>
 
 namespace {
@@ -148,7 +151,15 @@ protected:
     // Backs the listed show up into show.lfa.
     QString backUp(Tools &tools)
     {
+        // List Files first names the show's red row (its own test looks at that); the run's
+        // questions and answers come after it.
+        const std::deque<ui::Answer> answers = std::exchange(scripted.answers, {});
         click(tools, "btnListFiles");
+        scripted.answers = answers;
+        if (!scripted.messages.empty()
+            && scripted.messages.back().text.startsWith(
+                QStringLiteral("These sounds could not be loaded")))
+            scripted.messages.pop_back();
         scripted.files.push_back(ui::FileChoice{{path(QStringLiteral("show"))}, 1});
         click(tools, "btnBackup");
         return path(QStringLiteral("show.lfa"));
