@@ -227,37 +227,36 @@ TEST_F(SoundLoading, AFadeStepOfTheOldSoundDoesNothingToTheNewOne)
 // is still away, neither does anything, and no second message comes.
 TEST_F(SoundLoading, ASoundPutBackOnDiskLoadsByAClickOnItsRowOrByPlay)
 {
+    globals().DisplayLoadFailed = 1;
     for (const bool byPlay : {false, true}) {
         SCOPED_TRACE(byPlay ? "play" : "click");
-        resetChannelModel();
+        const int c = byPlay ? kC + 1 : kC; // each case on a fresh channel
         ui.messages.clear();
-        globals().DisplayLoadFailed = 1;
-        const QString back = file("back.wav");
-        QFile::remove(back);
-        setRows(kC, {sound("other.wav"), back});
-        clickRow(kC, 1);
-        ASSERT_FALSE(globals().ChannelLoaded[kC]);
-        ASSERT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
+        const QString back = file(QStringLiteral("back%1.wav").arg(c));
+        setRows(c, {sound(QStringLiteral("other%1.wav").arg(c)), back});
+        clickRow(c, 1);
+        ASSERT_FALSE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().lstSoundlist[c].rows[1].missing);
         ASSERT_EQ(ui.messages.size(), 1u);
 
         const auto retry = [&] {
             if (byPlay)
-                QTest::mouseClick(form->panel(kC).cmdPlay, Qt::LeftButton);
+                QTest::mouseClick(form->panel(c).cmdPlay, Qt::LeftButton);
             else
-                clickRow(kC, 1);
+                clickRow(c, 1);
         };
         retry();
-        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_FALSE(globals().ChannelLoaded[c]);
         EXPECT_EQ(ui.messages.size(), 1u);
 
-        sound("back.wav");
+        sound(QStringLiteral("back%1.wav").arg(c));
         retry();
-        EXPECT_TRUE(globals().ChannelLoaded[kC]);
-        EXPECT_EQ(loadedFile(), back);
-        EXPECT_EQ(duration(), "00:00:02");
-        EXPECT_FALSE(channelModel().lstSoundlist[kC].rows[1].missing);
-        EXPECT_NE(rowColour(1), QColor(Qt::red));
-        EXPECT_EQ(LMA__Channel_IsPlaying(kC), byPlay);
+        EXPECT_TRUE(globals().ChannelLoaded[c]);
+        EXPECT_EQ(lmaEngine().ChannelAudio[c].FileName, back);
+        EXPECT_EQ(form->panel(c).pnlDuration->text(), "00:00:02");
+        EXPECT_FALSE(channelModel().lstSoundlist[c].rows[1].missing);
+        EXPECT_NE(form->panel(c).lstSoundlist->item(1)->foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(LMA__Channel_IsPlaying(c), byPlay);
         EXPECT_EQ(ui.messages.size(), 1u);
     }
 }
