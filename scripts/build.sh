@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Configures and builds into build/<type> with Ninja and ccache.
-# Usage: scripts/build.sh [Release|Debug|RelWithDebInfo]
-# LUMORA_BUILD_DIR picks the build folder, LUMORA_JOBS the number of parallel jobs.
+# Usage: scripts/build.sh [Release|Debug|RelWithDebInfo] [target...]
+# Without targets everything is built (the program, tests, benchmarks); with targets only those
+# and what they need. LUMORA_BUILD_DIR picks the build folder, LUMORA_JOBS the number of jobs.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 type="${1:-RelWithDebInfo}"
+shift || true
 dir="${LUMORA_BUILD_DIR:-$top/build/$type}"
 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-$(nproc)}"
+targets=()
+for t in "$@"; do
+    targets+=(--target "$t")
+done
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-$(nproc)}" "${targets[@]}"

@@ -119,6 +119,8 @@ bool LMA__Channel_Load_Sound(int c, const QString &FileName)
         flags |= audiolib::Flag::kFloat;
     const StreamHandle handle = createStream(c, FileName, flags);
     e.ChannelStream[c] = handle;
+    e.LoadRefusedFormat = handle == 0 && audioLib()
+                          && audioLib()->lastError().code == audiolib::ErrorCode::IllegalType;
     AddAudioDebugMessage(QStringLiteral("Attaching: ") + FileName + QStringLiteral(" to device: ") +
                          r.DeviceName + QStringLiteral(" with Handle: ") + QString::number(handle));
     if (handle == 0) {

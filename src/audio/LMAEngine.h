@@ -117,6 +117,8 @@ struct LMAEngine
     std::array<int, kAudioChannels> ChannelSampleBytes{};
     int DSPChannel = 0;
     bool PreviewLoadResult = false;
+    // The last sound load failed because the file is not in a format the engine reads.
+    bool LoadRefusedFormat = false;
     // Shown stopped because their device went away; shown playing again when it is back.
     std::array<bool, kAudioChannels> ChannelDeviceLost{};
 };

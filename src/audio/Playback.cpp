@@ -250,6 +250,8 @@ void PlayButtonDown(int Channel)
     globals().UserStopRequested = false;
     seams().mainWindow().setSoundListMultiSelect(c, false);
     if (!globals().ChannelLoaded[c])
+        seams().mainWindow().reloadReturnedSound(c);
+    if (!globals().ChannelLoaded[c])
         return;
     if (LMA__Channel_IsPlaying(c))
         pressPlaying(c);

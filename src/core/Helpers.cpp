@@ -415,13 +415,40 @@ QString ProgramFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString manualPath(const QString &language)
+{
+    const QString name = language == QLatin1String("deutsch")
+                             ? QStringLiteral("Lumora Handbuch.PDF")
+                             : QStringLiteral("Lumora Manual.PDF");
+    const QString beside = AddBackslash(ProgramFolder()) + name;
+#ifdef LUMORA_INSTALLED_MANUALS
+    // An installed program keeps its manuals in the documentation folder, not beside itself.
+    if (!FileExists(beside)) {
+        const QString installed = QDir::cleanPath(
+            AddBackslash(ProgramFolder()) + QStringLiteral(LUMORA_INSTALLED_MANUALS "/") + name);
+        if (FileExists(installed))
+            return installed;
+    }
+#endif
+    return beside;
+}
+
+QString dialogFolder(const QStringList &candidates)
+{
+    const QString program = QDir(ProgramFolder()).absolutePath();
+    for (const QString &folder : candidates) {
+        if (folder.isEmpty() || !FolderExists(folder))
+            continue;
+        const QDir dir(folder);
+        if (dir.absolutePath() != program && !dir.isRoot())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
 void LaunchPDFManual()
 {
-    const bool german = globals().Language == QLatin1String("deutsch");
-    const QString file = AddBackslash(ProgramFolder())
-                         + (german ? QStringLiteral("Lumora Handbuch.PDF")
-                                   : QStringLiteral("Lumora Manual.PDF"));
-    if (ShellOpenDocument(file) >= 33)
+    if (ShellOpenDocument(manualPath(globals().Language)) >= 33)
         return;
     const QString crlf = QStringLiteral("\r\n");
     const auto text = [](const char *english) {

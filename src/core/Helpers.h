@@ -104,5 +104,12 @@ bool IsOdd(std::int64_t number);
 long long leadingNumber(const QString &text);
 QString BrowseForFolder(QWidget *owner);         // "" when cancelled
 int ShellOpenDocument(const QString &path);      // below 33 means failure
+// The manual for a language value: "Lumora Handbuch.PDF" for "deutsch", else "Lumora Manual.PDF",
+// beside the program or, installed, in the documentation folder.
+QString manualPath(const QString &language);
 void LaunchPDFManual();
 QString ProgramFolder();
+// Where a file dialog opens: the first of the candidates that exists and is neither the
+// program's own folder nor the root, else the user's home. Nobody keeps a show beside the
+// program (nor in the build folder), and the root is only where a missing setting points.
+QString dialogFolder(const QStringList &candidates);

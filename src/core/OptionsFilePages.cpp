@@ -88,7 +88,8 @@ void buildSoundlistPage(Options &options)
              K::DefaultWaveEditor, "btnEditorSelect"},
             [&options] {
                 ui::FileDialog dialog;
-                dialog.folder = QStringLiteral("/");
+                dialog.folder = dialogFolder(
+                    {FolderFromPath(settingsStore().text(K::DefaultWaveEditor))});
                 dialog.filters = {Options::tr("All files (*)"), QStringLiteral("Wave Editor (*)")};
                 dialog.filterIndex = 1;
                 const std::optional<ui::FileChoice> choice =
@@ -128,7 +129,9 @@ void buildPlaylistPage(Options &options)
             [&options] {
                 ui::FileDialog dialog;
                 dialog.title = Options::tr("Select Default Playlist");
-                dialog.folder = ProgramFolder();
+                dialog.folder =
+                    dialogFolder({FolderFromPath(settingsStore().text(K::DefaultPlayList)),
+                                  settingsStore().text(K::DefaultPlayListDir)});
                 dialog.filters = {Options::tr("All files (*)"),
                                   Options::tr("Playlist files (*.lum)")};
                 dialog.filterIndex = 1;

@@ -108,6 +108,8 @@ public:
     virtual void appendSoundsFromDialog(int /*channel*/) {}
     // The selection handler: runs after ListIndex was changed and loads the selected sound.
     virtual void lstSoundList_Click(int /*channel*/) {}
+    // A channel whose selected sound was missing and whose file is back loads it again.
+    virtual void reloadReturnedSound(int /*channel*/) {}
     // Both preset lists show the one list of the presets (sceneMemory().lbx_SceneMemory):
     // its names, order or selection changed.
     virtual void presetListChanged() {}

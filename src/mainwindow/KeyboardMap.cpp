@@ -1,5 +1,7 @@
 #include "mainwindow/KeyboardMap.h"
 
+#include "mainwindow/KeyTable.h"
+
 #include "audio/Locate.h"
 #include "audio/StartOffsets.h"
 #include "audio/TransportLink.h"
@@ -25,45 +27,22 @@
 
 namespace {
 
-constexpr int kLogPage = 4;
-constexpr int kShift = 1;
-constexpr int kCtrl = 2;
-constexpr int kAlt = 4;
-constexpr qint64 kSecondDigitMs = 2000;
+using namespace keytable;
 
-enum Code {
-    kReturn = 13, kEscape = 27, kPageUp = 33, kPageDown = 34, kDigit0 = 48, kDigit1 = 49,
-    kDigit9 = 57, kLetterA = 65, kLetterZ = 90, kPad0 = 96, kPad1 = 97, kPad9 = 105,
-    kPadPlus = 107, kPadMinus = 109, kF1 = 112, kF9 = 120, kF12 = 123, kPlus = 187,
-    kMinus = 189, kExtraKey = 226,
-};
+constexpr int kLogPage = 4;
+constexpr qint64 kSecondDigitMs = 2000;
 
 // The channel bank of F1 to F8 for a modifier state; -1 where the keys start nothing.
 int pressBank(int shift)
 {
-    switch (shift) {
-    case kShift: return 8;
-    case kCtrl: return 16;
-    case kShift + kCtrl: return 24;
-    case kCtrl + kAlt: return -1;
-    default: return 0;
-    }
+    const Row *row = find(kF1, shift);
+    return row && row->action == Action::PlayChannel ? row->arg : -1;
 }
 
 // At the release every state outside the four banks counts as bank 0, Ctrl+Alt too.
 int releaseBank(int shift)
 {
     return std::max(pressBank(shift), 0);
-}
-
-bool isPlus(int code)
-{
-    return code == kPlus || code == kPadPlus;
-}
-
-bool isMinus(int code)
-{
-    return code == kMinus || code == kPadMinus;
 }
 
 qint64 monotonicMs()
@@ -93,21 +72,11 @@ void KeyboardMap::Form_KeyDown(int &KeyCode, int Shift)
     // The log grid has every key while it is shown, except the channel keys and Ctrl's.
     if (m_form.channelPage() == kLogPage && Shift != kCtrl && !isChannelKeyCode(KeyCode))
         return;
-    if (Shift == kCtrl) {
-        ctrlKey(KeyCode);
-        return;
-    }
-    if (Shift == kCtrl + kAlt) {
-        ctrlAltKey(KeyCode);
+    // A key without a row ends here too (F9 to F12 among them), except under Ctrl alone,
+    // where the controls still see it.
+    const Row *row = find(KeyCode, Shift);
+    if (row ? runKey(*row, KeyCode, Shift) : Shift != kCtrl)
         KeyCode = 0;
-        return;
-    }
-    if (isChannelKeyCode(KeyCode)) {
-        channelKeyDown(KeyCode, pressBank(Shift));
-        KeyCode = 0;
-        return;
-    }
-    plainKey(KeyCode, Shift);
 }
 
 void KeyboardMap::Form_KeyUp(int &KeyCode, int Shift)
@@ -138,117 +107,99 @@ void KeyboardMap::channelKeyDown(int keyCode, int bank)
     m_form.DisplaySoundSettings(c);
 }
 
-void KeyboardMap::plainKey(int &KeyCode, int Shift)
+bool KeyboardMap::runKey(const Row &row, int code, int shift)
 {
-    const int code = KeyCode;
-    if (code == kDigit0 || code == kPad0) {
+    const int c = globals().CurrentChannel;
+    switch (row.action) {
+    case Action::PlayChannel:
+        channelKeyDown(code, row.arg);
+        return true;
+    case Action::FocusPresetList:
         m_form.m_lbxSceneMemory->setFocus();
-    } else if (code == kReturn) {
+        return true;
+    case Action::RecallPreset:
         m_form.cmdRecallScene_MouseDown(1, 0, 0, 0);
-    } else if (code == kEscape) {
+        return true;
+    case Action::StopAll:
         escapeAction();
-    } else if (isMinus(code)) {
-        m_form.cmdPreviousScene_MouseDown(1, Shift, 0, 0);
-        m_form.findChild<QPushButton *>(QStringLiteral("cmdPreviousScene"))->setFocus();
-    } else if (isPlus(code)) {
-        m_form.cmdNextScene_MouseDown(1, Shift, 0, 0);
-        m_form.findChild<QPushButton *>(QStringLiteral("cmdNextScene"))->setFocus();
-    } else if ((code >= kDigit1 && code <= kDigit9) || (code >= kPad1 && code <= kPad9)) {
+        return true;
+    case Action::PreviousPreset:
+    case Action::NextPreset: {
+        const bool next = row.action == Action::NextPreset;
+        // Ctrl+Alt steps as a plain click and leaves the focus where it is.
+        const int buttonShift = shift == kCtrl + kAlt ? 0 : shift;
+        next ? m_form.cmdNextScene_MouseDown(1, buttonShift, 0, 0)
+             : m_form.cmdPreviousScene_MouseDown(1, buttonShift, 0, 0);
+        if (shift != kCtrl + kAlt)
+            m_form.findChild<QPushButton *>(next ? QStringLiteral("cmdNextScene")
+                                                 : QStringLiteral("cmdPreviousScene"))
+                ->setFocus();
+        return true;
+    }
+    case Action::SelectChannel:
         selectChannelAndList(code >= kPad1 ? code - kPad0 : code - kDigit0);
-    } else if (code >= kLetterA && code <= kLetterZ) {
-        if (letterSearch(code))
-            return;
-    } else if (code == kExtraKey) {
+        return true;
+    case Action::FindSound:
+        // A found sound's list sees the letter as well.
+        return !letterSearch(code);
+    case Action::BlackScreen: {
         ProgramState &g = globals();
         g.BlackScreenChannel = g.CurrentChannel + 1;
         g.BlackScreenPage = g.CurrentChannel / 8 + 1;
         seams().views().showBlackScreen();
         m_form.setMainWindowShown(false);
-    } else if (code == kPageDown || code == kPageUp) {
-        if (!stepRecentPlaylist(code == kPageDown ? 1 : -1))
-            return;
+        return true;
     }
-    // F9 to F12 and every key no row names end here too: nothing, and no control sees them.
-    KeyCode = 0;
-}
-
-void KeyboardMap::ctrlKey(int &KeyCode)
-{
-    const int code = KeyCode;
-    const int c = globals().CurrentChannel;
-    switch (code) {
-    case kF1 + 0: case kF1 + 1: case kF1 + 2: case kF1 + 3:
-    case kF1 + 4: case kF1 + 5: case kF1 + 6: case kF1 + 7:
-        channelKeyDown(code, pressBank(kCtrl));
-        KeyCode = 0;
-        return;
-    case 'Z': {
+    case Action::NextPlaylist:
+    case Action::PreviousPlaylist:
+        return stepRecentPlaylist(row.action == Action::NextPlaylist ? 1 : -1);
+    case Action::SystemWindow: {
         SystemWindow *system = systemWindow();
         if (system->chkOnTop->isChecked())
             SetWindowTopMost(system);
         system->show();
-        break;
+        return false;
     }
-    case 'F':
+    case Action::EffectsWindow:
         m_form.cmdDSPEffects_Click();
-        break;
-    case 'G':
+        return false;
+    case Action::LocateWindow:
         locateDialog()->openForCurrentChannel();
-        break;
-    case 'L': {
+        return false;
+    case Action::SwitchLogging: {
         // A grey switch is left alone, and so is the key.
         const auto *logSwitch = m_form.findChild<QCheckBox *>(QStringLiteral("chkLogEnable"));
         if (logSwitch && logSwitch->checkState() == Qt::PartiallyChecked)
-            break;
+            return false;
         SettingsStore &s = settingsStore();
         s.setFlag(SettingKey::Logging, !s.flag(SettingKey::Logging));
-        KeyCode = 0;
-        return;
+        return true;
     }
-    case 'O':
+    case Action::CaptureStartOffset:
         Capture_StartOffset(c);
-        break;
-    case 'R':
+        return false;
+    case Action::ResetStartOffset:
         Reset_StartOffset(c);
-        break;
-    case 'V':
+        return false;
+    case Action::OverviewWindow:
         seams().views().showOverview();
-        break;
-    case 'E':
+        return false;
+    case Action::EditSound:
         globals().MenuChannel = c;
         m_form.mnuSoundListEditWave_Click();
-        KeyCode = 0;
-        return;
-    default:
-        if (isMinus(code) || isPlus(code)) {
-            const bool next = isPlus(code);
-            next ? m_form.cmdNextScene_MouseDown(1, kCtrl, 0, 0)
-                 : m_form.cmdPreviousScene_MouseDown(1, kCtrl, 0, 0);
-            m_form.findChild<QPushButton *>(next ? QStringLiteral("cmdNextScene")
-                                                 : QStringLiteral("cmdPreviousScene"))
-                ->setFocus();
-            KeyCode = 0;
-            return;
-        }
-        break;
+        return true;
+    case Action::TwoDigitChannel:
+        if (const int n = TwoKeyHandler(code); n > 0)
+            selectChannelAndList(n);
+        return false;
+    case Action::StopChannels:
+        stopChannels(row.arg, row.arg2);
+        return true;
+    case Action::TouchScreen:
+        seams().views().toggleTouchScreen();
+        return true;
     }
-    if (const int n = TwoKeyHandler(code); n > 0)
-        selectChannelAndList(n);
-}
-
-void KeyboardMap::ctrlAltKey(int KeyCode)
-{
-    switch (KeyCode) {
-    case 'A': m_form.cmdNextScene_MouseDown(1, 0, 0, 0); break;
-    case 'B': m_form.cmdPreviousScene_MouseDown(1, 0, 0, 0); break;
-    case 'I': stopChannels(0, 8); break;
-    case 'J': stopChannels(8, 8); break;
-    case 'K': stopChannels(16, 8); break;
-    case 'L': stopChannels(24, 8); break;
-    case 'M': stopChannels(0, kChannelCount); break;
-    case 'P': seams().views().toggleTouchScreen(); break;
-    default: break;
-    }
+    return false;
 }
 
 int KeyboardMap::TwoKeyHandler(int KeyCode)

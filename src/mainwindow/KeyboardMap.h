@@ -6,6 +6,9 @@
 #include <functional>
 
 class MainForm;
+namespace keytable {
+struct Row;
+}
 
 // The program's one keyboard map. Keys come as the map numbers them (F1 = 112, core/InputCodes.h)
 // with Shift 1, Ctrl 2, Alt 4 added; a key the map consumes has its code set to 0, any other
@@ -34,9 +37,8 @@ public:
 
 private:
     void channelKeyDown(int keyCode, int bank);
-    void plainKey(int &KeyCode, int Shift);
-    void ctrlKey(int &KeyCode);
-    void ctrlAltKey(int KeyCode);
+    // Does what the row says; true where the key ends in the map.
+    bool runKey(const keytable::Row &row, int code, int shift);
     void selectChannelAndList(int oneBased);
     bool letterSearch(int letter);
     // Page Down (step 1) or Page Up (step -1) in the recent playlists: false while the frame

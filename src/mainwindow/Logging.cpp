@@ -77,7 +77,7 @@ ui::FileDialog logFileDialog(const QString &title, const QString &textFilter)
     ui::FileDialog d;
     d.title = title;
     // Paths are case-sensitive here: the folder is taken as stored.
-    d.folder = last.isEmpty() ? ProgramFolder() : FolderFromPath(last);
+    d.folder = dialogFolder({last.isEmpty() ? QString() : FolderFromPath(last)});
     d.fileName = last;
     d.filters = {MainForm::tr("All files (*.*)"), MainForm::tr("Log format (*.llg)"), textFilter};
     d.filterIndex = 1;

@@ -281,6 +281,7 @@ public:
     // ---- Sound lists: selecting a row loads its sound into the channel; a double click also
     // plays it.
     void lstSoundList_Click(int channel) override;
+    void reloadReturnedSound(int channel) override;
     void lstSoundList_DblClick(int channel);
     // Any button makes the list the menu's channel; the right button opens the sound-list menu.
     void lstSoundList_MouseDown(int channel, int button);
@@ -542,6 +543,9 @@ private:
     QProgressBar *m_meterR = nullptr;
     QAction *m_mnuTimeDisplayBold = nullptr;
     QString m_lastSoundFolder; // where sounds were last taken from, for the next dialog
+    // Per channel, the file the engine last refused (it exists but cannot be read): pressing its
+    // row or PLAY again does not ask the engine, and its error box, once more.
+    std::array<QString, kChannelCount> m_refusedSound;
     QListWidget *m_lbxSceneMemory = nullptr;
     QComboBox *m_cmbPlaylistList = nullptr;
     QMenu *m_mnuPlayList = nullptr;

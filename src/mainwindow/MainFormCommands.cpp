@@ -467,6 +467,14 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
     case Role::SoundList:
         if (press)
             lstSoundList_MouseDown(t.channel, button);
+        // A click on the row already selected changes no selection: a sound that was missing
+        // and is back loads through it all the same.
+        if (press && button == 1) {
+            QListWidget *list = m_panels[t.channel].lstSoundlist;
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (list->indexAt(at).row() == list->currentRow() && list->currentRow() >= 0)
+                reloadReturnedSound(t.channel);
+        }
         return button == 2;
     case Role::SoundListKeys:
         return false;

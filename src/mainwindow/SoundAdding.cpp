@@ -30,14 +30,10 @@ QStringList soundFilters()
 }
 
 // Both dialogs open in the folder sounds were last taken from, else in the default sound
-// folder, else in the program's.
+// folder, else in the operator's home.
 QString startFolder(const QString &lastFolder)
 {
-    for (const QString &folder : {lastFolder, globals().SoundFolder[0]}) {
-        if (!folder.isEmpty() && FolderExists(folder))
-            return folder;
-    }
-    return ProgramFolder();
+    return dialogFolder({lastFolder, globals().SoundFolder[0]});
 }
 
 SoundRow rowFor(const QString &path)

@@ -32,11 +32,16 @@ void missingFileMessage(const QString &path)
                 MainForm::tr("Error while loading soundfile"), ui::Icon::Critical);
 }
 
-void engineErrorMessage(const QString &path)
+void engineErrorMessage(const QString &path, bool unknownFormat)
 {
     const QString crlf = QStringLiteral("\r\n");
-    ui::message(MainForm::tr("Audio engine error while loading:") + crlf + path,
-                QStringLiteral("Lumora Audio Engine"), ui::Icon::Critical);
+    QString text = MainForm::tr("Audio engine error while loading:") + crlf + path;
+    // The operator can do something about a format: say which ones are read.
+    if (unknownFormat)
+        text += crlf + crlf
+                + MainForm::tr("The file is not in one of the formats Lumora reads: WAVE, AIFF, "
+                               "MP1, MP2, MP3, OGG VORBIS and Windows Media Audio.");
+    ui::message(text, QStringLiteral("Lumora Audio Engine"), ui::Icon::Critical);
 }
 
 } // namespace
@@ -68,16 +73,24 @@ void MainForm::lstSoundList_Click(int c)
     } else {
         stopForSoundChange(c);
         const bool ok = LMA__Channel_Load_Sound(c, path);
+        const bool unknownFormat = !ok && lmaEngine().LoadRefusedFormat;
         g.ChannelStartOffset[c] = 0;
         setStartOffsetMarker(c, false);
         g.ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
         setTimeTexts(c, kTimeZero, QString());
         setPositionSlider(c, -1);
+        m_refusedSound[c] = ok ? QString() : path;
         if (!ok) {
-            engineErrorMessage(path);
+            engineErrorMessage(path, unknownFormat);
             showFailedLoad(c, row);
         } else {
             LMA__Channel_ApplySettings(c);
+            // A sound back on disk is no longer shown as missing: its row goes into a backup
+            // again.
+            if (row >= 0 && row < list.ListCount() && list.rows[row].missing) {
+                list.rows[row].missing = false;
+                soundListChanged(c);
+            }
             setTimeTexts(c, kTimeZero, LMA__Channel_GetLengthStringHMS(c));
             seams().views().SetPlayButtonName(c);
             seams().views().DrawSoundName(c, GetSoundListColumn(c, row, 1));
@@ -91,6 +104,20 @@ void MainForm::lstSoundList_Click(int c)
     }
 
     soundShown(c, row);
+}
+
+void MainForm::reloadReturnedSound(int c)
+{
+    CHECK_OR(c >= 0 && c < kChannelCount, return);
+    if (globals().ChannelLoaded[c])
+        return;
+    const SoundList &list = channelModel().lstSoundlist[c];
+    const int row = list.ListIndex;
+    if (row < 0 || row >= list.ListCount() || !list.rows[row].missing)
+        return;
+    const QString &path = list.rows[row].path;
+    if (playableFile(path) && path != m_refusedSound[c])
+        lstSoundList_Click(c);
 }
 
 void MainForm::soundShown(int c, int row)

@@ -178,17 +178,11 @@ std::optional<Unreadable> unreadable(const QString &path)
     return std::nullopt;
 }
 
-// The playlist's folder, else the default playlist folder, else the operator's home: never
-// the program's own folder, where nobody keeps a show (and which may not be writable).
+// The playlist's folder, else the default playlist folder, else the operator's home.
 QString playlistDialogFolder()
 {
-    const QString program = QDir(ProgramFolder()).absolutePath();
-    for (const QString &folder :
-         {globals().PlaylistFolder, settingsStore().text(SettingKey::DefaultPlayListDir)}) {
-        if (!folder.isEmpty() && FolderExists(folder) && QDir(folder).absolutePath() != program)
-            return folder;
-    }
-    return QDir::homePath();
+    return dialogFolder(
+        {globals().PlaylistFolder, settingsStore().text(SettingKey::DefaultPlayListDir)});
 }
 
 // The open and save dialogs start in the playlist's folder and offer playlist files first.

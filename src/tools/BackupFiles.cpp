@@ -151,24 +151,31 @@ std::optional<archive::Error> relinkPlaylist(const QString &playlistPath,
     return std::nullopt;
 }
 
-QStringList showFiles(const QString &playlistPath, const QList<QList<SoundRow>> &channels)
+ShowFiles showFiles(const QString &playlistPath, const QList<QList<SoundRow>> &channels)
 {
-    QStringList files;
+    ShowFiles show;
     QSet<QString> listed;
-    auto add = [&](const QString &path) {
+    auto add = [&listed](QStringList &to, const QString &path) {
         if (path.isEmpty() || listed.contains(path))
             return;
         listed.insert(path);
-        files.append(path);
+        to.append(path);
     };
-    add(playlistPath);
+    add(show.files, playlistPath);
     for (const QList<SoundRow> &rows : channels) {
         for (const SoundRow &row : rows) {
             if (!row.missing)
-                add(row.path);
+                add(show.files, row.path);
         }
     }
-    return files;
+    // A path also on a loaded row is in the backup all the same.
+    for (const QList<SoundRow> &rows : channels) {
+        for (const SoundRow &row : rows) {
+            if (row.missing)
+                add(show.leftOut, row.path);
+        }
+    }
+    return show;
 }
 
 QString archiveFileName(const QString &chosen)

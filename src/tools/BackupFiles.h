@@ -72,8 +72,14 @@ std::optional<archive::Error> relinkPlaylist(const QString &playlistPath,
 
 // The files of a show for a backup: the playlist first (when there is one), then every sound
 // row (column 0, the path as the playlist stores it) in channel order, skipping rows shown in
-// red (the sound did not load), empty rows and paths already listed (exact case).
-QStringList showFiles(const QString &playlistPath, const QList<QList<SoundRow>> &channels);
+// red (the sound did not load), empty rows and paths already listed (exact case). The red rows'
+// paths are kept apart, once each, so the operator learns what the backup leaves out.
+struct ShowFiles
+{
+    QStringList files;
+    QStringList leftOut;
+};
+ShowFiles showFiles(const QString &playlistPath, const QList<QList<SoundRow>> &channels);
 
 // The archive's file name: ".lfa" appended unless the name holds it already (exact case,
 // anywhere in the name, so "my.lfa.old" stays as it is).

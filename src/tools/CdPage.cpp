@@ -353,6 +353,14 @@ void CdPage::GetCDTracks()
     using Outcome = tools::CdTrackList::Outcome;
     if (list.outcome == Outcome::NotReady) {
         m_boxShown = false;
+    } else if (list.outcome == Outcome::NoTable) {
+        // Read again at every tick while the disc stays in: one box per disc.
+        if (!m_boxShown) {
+            m_boxShown = true;
+            ui::message(tr("Error retreiving number of tracks."), QStringLiteral("Lumora"),
+                        ui::Icon::None, ui::Buttons::Ok, &m_tools);
+        }
+        setStatus(tr("Can't get tracks!"));
     } else if (list.outcome == Outcome::DataTrack) {
         setStatus(tr("Track %1 is no audio track!").arg(list.stoppedAt));
     } else if (list.outcome == Outcome::BadTrack) {

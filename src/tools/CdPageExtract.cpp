@@ -70,7 +70,7 @@ QString CdPage::GetCDRipFilename()
 {
     ui::FileDialog dialog;
     dialog.title = tr("Select a name for the audiofile...");
-    dialog.folder = m_tools.lblCDExtractPath->text();
+    dialog.folder = dialogFolder({m_tools.lblCDExtractPath->text()});
     dialog.filters = {tr("All files (*.*)"), tr("Audio files (*.wav)")};
     dialog.filterIndex = 1;
     dialog.confirmOverwrite = false; // the page asks itself

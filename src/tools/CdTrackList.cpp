@@ -15,9 +15,12 @@ CdTrackList listCdTracks(cd::Drive &drive)
     CdTrackList list;
     if (!drive.discReady())
         return list;
+    // A disc always has a track: a ready one without any has a table that cannot be read.
     const std::vector<cd::Track> tracks = drive.tracks();
-    if (tracks.empty())
+    if (tracks.empty()) {
+        list.outcome = CdTrackList::Outcome::NoTable;
         return list;
+    }
     list.outcome = CdTrackList::Outcome::Ready;
     for (const cd::Track &track : tracks) {
         if (track.kind != cd::TrackKind::Audio || !track.valid) {

@@ -21,7 +21,8 @@ struct CdTrackRow
 struct CdTrackList
 {
     enum class Outcome {
-        NotReady,  // no disc (or none readable): nothing listed
+        NotReady,  // no disc: nothing listed
+        NoTable,   // a disc whose track table cannot be read: nothing listed
         Ready,     // every track listed
         DataTrack, // listing stopped at `stoppedAt`, which is not an audio track
         BadTrack,  // listing stopped at `stoppedAt`, whose length makes no sense

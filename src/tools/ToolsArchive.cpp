@@ -133,11 +133,18 @@ void Tools::btnListFiles_Click()
     QList<QList<SoundRow>> channels;
     for (const SoundList &list : channelModel().lstSoundlist)
         channels.append(list.rows);
-    for (const QString &path : showFiles(globals().PlaylistPath, channels))
+    const ShowFiles show = showFiles(globals().PlaylistPath, channels);
+    for (const QString &path : show.files)
         addEntry(path, false);
     btnBackup->setEnabled(lstBRFiles->count() > 0);
     btnRestore->setEnabled(false);
     cmbRestoreDestination->setEnabled(false);
+    if (!show.leftOut.isEmpty()) {
+        const QString crlf = QStringLiteral("\r\n");
+        ui::message(tr("These sounds could not be loaded and are left out of the backup:") + crlf
+                        + show.leftOut.join(crlf),
+                    tr("File Backup"), ui::Icon::Exclamation, ui::Buttons::Ok, this);
+    }
 }
 
 void Tools::btnAddFile_Click()

@@ -179,15 +179,12 @@ GpioPage::GpioPage(Options &dialog, QFrame *frame)
     // The module's chip and line offsets, with the simulator for a desk without hardware.
     auto *chipRow = new QHBoxLayout;
     m_chip = named(new QLineEdit(frame), QStringLiteral("txtGPIOChip"));
-    m_chip->setPlaceholderText(QStringLiteral("gpiochip0 / simulated"));
     m_offsets = named(new QLineEdit(frame), QStringLiteral("txtGPIOLineOffsets"));
-    auto *simulatorButton = named(new QPushButton(QStringLiteral("Simulator..."), frame),
-                                  QStringLiteral("cmdGPIOSimulator"));
-    chipRow->addWidget(
-        named(new QLabel(QStringLiteral("Chip"), frame), QStringLiteral("lblGPIOChip")));
+    auto *simulatorButton =
+        named(new QPushButton(frame), QStringLiteral("cmdGPIOSimulator"));
+    chipRow->addWidget(named(new QLabel(frame), QStringLiteral("lblGPIOChip")));
     chipRow->addWidget(m_chip, 1);
-    chipRow->addWidget(named(new QLabel(QStringLiteral("Line offsets"), frame),
-                             QStringLiteral("lblGPIOLineOffsets")));
+    chipRow->addWidget(named(new QLabel(frame), QStringLiteral("lblGPIOLineOffsets")));
     chipRow->addWidget(m_offsets, 1);
     chipRow->addWidget(simulatorButton);
 
@@ -283,6 +280,14 @@ void GpioPage::refresh()
         ->setTitle(QCoreApplication::translate("GpioPage", "GPI/O configuration"));
     m_on->setText(QCoreApplication::translate("GpioPage", "On"));
     m_off->setText(QCoreApplication::translate("GpioPage", "Off"));
+    QWidget *page = m_grid->parentWidget();
+    page->findChild<QLabel *>(QStringLiteral("lblGPIOChip"))
+        ->setText(QCoreApplication::translate("GpioPage", "Chip"));
+    page->findChild<QLabel *>(QStringLiteral("lblGPIOLineOffsets"))
+        ->setText(QCoreApplication::translate("GpioPage", "Line offsets"));
+    page->findChild<QPushButton *>(QStringLiteral("cmdGPIOSimulator"))
+        ->setText(QCoreApplication::translate("GpioPage", "Simulator..."));
+    m_chip->setPlaceholderText(QCoreApplication::translate("GpioPage", "gpiochip0 / simulated"));
     m_on->setChecked(s.flag(SettingKey::PIOActivate));
     m_off->setChecked(!s.flag(SettingKey::PIOActivate));
     m_global->setChecked(!s.flag(SettingKey::GPIOConfiguration));

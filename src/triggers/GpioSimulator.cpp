@@ -6,6 +6,8 @@
 
 #include "platform/gpio/SimulatedModule.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,13 +23,11 @@ public:
     GpioSimulator() : QWidget(nullptr, Qt::Window)
     {
         setObjectName(QStringLiteral("GPIOSimulator"));
-        setWindowTitle(QStringLiteral("GPI/O Simulator"));
         gpio::SimulatedModule &sim = gpio::simulator();
         auto *lines = new QGridLayout;
         for (int line = 1; line <= gpio::kLines; ++line) {
             auto *input = new QPushButton(QString::number(line), this);
             input->setObjectName(QStringLiteral("cmdSimInput_%1").arg(line));
-            input->setToolTip(QStringLiteral("Input %1: high while pressed").arg(line));
             connect(input, &QPushButton::pressed, this, [line] {
                 gpio::simulator().setInput(line, true);
             });
@@ -37,7 +37,6 @@ public:
             auto *lamp = new QLabel(this);
             lamp->setObjectName(QStringLiteral("lblSimOutput_%1").arg(line));
             lamp->setFixedSize(18, 18);
-            lamp->setToolTip(QStringLiteral("Output %1").arg(line));
             const int column = (line - 1) % 8;
             const int row = 2 * ((line - 1) / 8);
             lines->addWidget(input, row, column);
@@ -45,10 +44,12 @@ public:
             m_inputs[line] = input;
             m_lamps[line] = lamp;
         }
-        auto *attach = new QPushButton(QStringLiteral("Attach"), this);
-        attach->setObjectName(QStringLiteral("cmdSimAttach"));
-        auto *detach = new QPushButton(QStringLiteral("Detach"), this);
-        detach->setObjectName(QStringLiteral("cmdSimDetach"));
+        m_attach = new QPushButton(this);
+        m_attach->setObjectName(QStringLiteral("cmdSimAttach"));
+        m_detach = new QPushButton(this);
+        m_detach->setObjectName(QStringLiteral("cmdSimDetach"));
+        QPushButton *attach = m_attach;
+        QPushButton *detach = m_detach;
         m_state = new QLabel(this);
         m_state->setObjectName(QStringLiteral("lblSimState"));
         connect(attach, &QPushButton::clicked, this, [] { gpio::simulator().plugIn(); });
@@ -61,10 +62,34 @@ public:
         layout->addLayout(lines);
         layout->addLayout(buttons);
         connect(&sim, &gpio::SimulatedModule::changed, this, [this] { paint(); });
-        paint();
+        retranslate();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+        QWidget::changeEvent(event);
     }
 
 private:
+    static QString tr(const char *text)
+    {
+        return QCoreApplication::translate("GpioSimulator", text);
+    }
+    void retranslate()
+    {
+        setWindowTitle(tr("GPI/O Simulator"));
+        for (int line = 1; line <= gpio::kLines; ++line) {
+            m_inputs[line]->setToolTip(tr("Input %1: high while pressed").arg(line));
+            m_lamps[line]->setToolTip(tr("Output %1").arg(line));
+        }
+        m_attach->setText(tr("Attach"));
+        m_detach->setText(tr("Detach"));
+        paint();
+    }
+
     void paint()
     {
         const gpio::SimulatedModule &sim = gpio::simulator();
@@ -79,12 +104,14 @@ private:
             m_lamps[line]->setProperty("lit", sim.isOutput(line) && sim.output(line));
             m_inputs[line]->setEnabled(!sim.isOutput(line));
         }
-        m_state->setText(sim.present() ? QStringLiteral("Attached") : QStringLiteral("Detached"));
+        m_state->setText(sim.present() ? tr("Attached") : tr("Detached"));
     }
 
     QPushButton *m_inputs[gpio::kLines + 1] = {};
     QLabel *m_lamps[gpio::kLines + 1] = {};
     QLabel *m_state = nullptr;
+    QPushButton *m_attach = nullptr;
+    QPushButton *m_detach = nullptr;
 };
 
 QPointer<GpioSimulator> g_simulator;

@@ -35,7 +35,7 @@ std::int32_t windowsColourValue(const QColor &colour)
     return std::int32_t(colour.red() | colour.green() << 8 | colour.blue() << 16);
 }
 
-// A layout folder that has gone is forgotten; the dialogs then open in the program's folder.
+// A layout folder that has gone is forgotten; the dialogs then open in the operator's home.
 ui::FileDialog layoutDialog(const QString &title)
 {
     QString &folder = globals().OverviewLayoutFolder;
@@ -43,7 +43,7 @@ ui::FileDialog layoutDialog(const QString &title)
         folder.clear();
     ui::FileDialog d;
     d.title = title;
-    d.folder = folder.isEmpty() ? ProgramFolder() : folder;
+    d.folder = dialogFolder({folder});
     d.filters = {OVForm::tr("All files (*.*)"),
                  OVForm::tr("Overview layout files (*.lov)")};
     d.filterIndex = 1;

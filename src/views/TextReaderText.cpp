@@ -128,7 +128,7 @@ ui::FileDialog scriptDialog(const QString &title)
 {
     ui::FileDialog d;
     d.title = title;
-    d.folder = globals().TextFilePath;
+    d.folder = dialogFolder({globals().TextFilePath});
     d.filters = {TextReader::tr("All files (*.*)"), TextReader::tr("RTF files (*.rtf)"),
                  TextReader::tr("Text files (*.txt)")};
     d.filterIndex = 1;

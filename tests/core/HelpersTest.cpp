@@ -38,6 +38,29 @@ TEST(Helpers, PathPartsSplitOnBothSeparatorsAndKeepCase)
     }
 }
 
+// File dialogs never open in the root (where a missing folder setting points) nor beside the
+// program (the build folder): the first real candidate, else home.
+TEST(Helpers, DialogFoldersAreTheFirstUsableCandidateElseHome)
+{
+    TempConfig tmp;
+    const QString shows = tmp.file("Shows");
+    QDir().mkpath(shows);
+    const struct
+    {
+        QStringList candidates;
+        QString opened;
+    } cases[] = {
+        {{shows}, shows},
+        {{QString(), tmp.file("gone"), shows}, shows},
+        {{QStringLiteral("/"), ProgramFolder(), ProgramFolder() + "/"}, QDir::homePath()},
+        {{}, QDir::homePath()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.candidates.join(',').toStdString());
+        EXPECT_EQ(dialogFolder(c.candidates), c.opened);
+    }
+}
+
 TEST(Helpers, AddBackslashAppendsOneSeparator)
 {
     EXPECT_EQ(AddBackslash(""), "");

@@ -9,6 +9,7 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -378,7 +379,8 @@ TEST_F(CorePagesTest, PickersFillTheirFields)
     ui.files.push_back(ui::FileChoice{{QStringLiteral("/opt/editor/run.sh")}, 0});
     click(QStringLiteral("btnEditorSelect"));
     EXPECT_EQ(settingsStore().text(K::DefaultWaveEditor), QStringLiteral("/opt/editor/run.sh"));
-    EXPECT_EQ(ui.fileDialogs.back().folder, QStringLiteral("/"));
+    // No editor chosen yet: the home folder, not the root.
+    EXPECT_EQ(ui.fileDialogs.back().folder, QDir::homePath());
     ui.folders.push_back(QStringLiteral("/Shows/Sounds"));
     click(QStringLiteral("btnDirSelect"));
     EXPECT_EQ(settingsStore().text(K::DefaultSoundPath), QStringLiteral("/Shows/Sounds"));

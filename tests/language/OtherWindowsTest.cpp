@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QSet>
+#include <QMap>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -331,6 +333,83 @@ TEST(SourceCheck, NoInlinePairOfTextsIsLeftInTheSources)
         }
     }
     EXPECT_EQ(found, QStringList{});
+}
+
+// A caption written as a literal (a constructor's text, setText, setTitle, setWindowTitle,
+// setToolTip, setPlaceholderText, a tab, an item or a header) must be a text the translation
+// knows, that is one that some tr() or translate() of the sources carries, or one of the texts
+// that are the same in both languages, listed here. A new caption outside tr() fails.
+TEST(SourceCheck, EveryLiteralCaptionIsTranslatedOrTheSameInBothLanguages)
+{
+    const QSet<QString> sameInBoth = {
+        " User Mode", "&OK", "-%1db", "0dB", "Activate/Deactivate MIDI IN",
+        "Activate/Deactivate MIDI OUT", "Active Channel", "Audio Playback System",
+        "Auto Pan On/Off", "Autoplay", "Baud-Rate:", "CMD: ...", "CPU Load:", "CPU Load: %1 %",
+        "Captures the actual time", "Channel Pan", "Channel Select", "Channel Volume",
+        "Com Port:", "Cue", "Cue: 00:00:00:00", "Deselect All", "Dual View setup", "EQ On",
+        "Echo CMD's", "Frame Rate:", "Global", "Grid", "HOTKEY Mode", "IN", "LFO Waveform",
+        "LR-1 Remote", "LR-2 Remote", "Layout %1", "Lumora", "MIDI IN Monitor:",
+        "MIDI Program Change", "MIDI Time Code", "MIDI Timecode Display", "MTC 00:00:00:00",
+        "MTC Cues", "Mute", "OK", "OUT", "Offset", "Output Device/Channel", "PLAY", "Play Butons",
+        "Play:", "Playlist", "Preset", "Presets", "Program Info...", "Progress: ",
+        "Resizing main screen elements! Please wait...", "STOP!", "Select All",
+        "Selects a basic MIDI Note assignment", "Sets offset and time fields to zero",
+        "Sets the current time as start offset", "Solo", "Sound playback for the theatre\\r\\n",
+        "Sound uses a start offset!", "Sounds", "Status:", "Surround Destination",
+        "Touch Screen Position:", "Twips:", "Version "};
+    static const QRegularExpression translated(
+        QStringLiteral(R"re((?:\btr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP)\(\s*)re"
+                       R"re((?:"[^"]*"\s*,\s*)?"((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression captions[] = {
+        QRegularExpression(QStringLiteral(
+            R"re((?:->|\.)(?:setText|setTitle|setWindowTitle|setToolTip|setPlaceholderText)re"
+            R"re(|setStatusTip|addTab|setTabText|insertTab|addItem|addAction|setHeaderLabels)re"
+            R"re(|setHorizontalHeaderLabels|setVerticalHeaderLabels)\(\s*)re"
+            R"re((?:[A-Za-z_][\w\->.\[\]]*\s*,\s*)?\{?\s*)re"
+            R"re((?:QStringLiteral|QLatin1String|QString::fromUtf8|QString|u)?\(?\s*)re"
+            R"re("((?:[^"\\]|\\.)*)")re")),
+        QRegularExpression(QStringLiteral(
+            R"re(new\s+Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|Action|ToolButton)re"
+            R"re(|Menu)\(\s*(?:QStringLiteral|QLatin1String|QString::fromUtf8)?\(?\s*)re"
+            R"re("((?:[^"\\]|\\.)*)")re")),
+        QRegularExpression(QStringLiteral(
+            R"re(named<Q(?:Label|PushButton|CheckBox|RadioButton|GroupBox|ToolButton)>\(\s*)re"
+            R"re([^;]*?,\s*(?:QStringLiteral|QLatin1String)\(\s*"((?:[^"\\]|\\.)*)")re")),
+    };
+    // Object names, which some of the same calls take, are no captions.
+    static const QRegularExpression objectName(QStringLiteral(
+        R"re(^(?:frm|lbl|btn|cmd|chk|opt|txt|cmb|lst|lbx|upd|sld|mnu|tmr|kn|pnl|shp)[\w%]*$)re"));
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2}"));
+
+    const QString root = QStringLiteral(LUMORA_SOURCES);
+    QMap<QString, QString> sources;
+    QSet<QString> known;
+    QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString text = QString::fromUtf8(fileBytes(path));
+        sources.insert(path.mid(root.size() + 1), text);
+        for (auto m = translated.globalMatch(text); m.hasNext();)
+            known.insert(m.next().captured(1));
+    }
+    ASSERT_GT(known.size(), 500);
+    QStringList found;
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
+        for (const QRegularExpression &caption : captions) {
+            for (auto m = caption.globalMatch(it.value()); m.hasNext();) {
+                const QRegularExpressionMatch match = m.next();
+                const QString text = match.captured(1);
+                if (!words.match(text).hasMatch() || objectName.match(text).hasMatch()
+                    || known.contains(text) || sameInBoth.contains(text))
+                    continue;
+                const int line = int(it.value().left(match.capturedStart()).count('\n')) + 1;
+                found << it.key() + QLatin1Char(':') + QString::number(line) + QStringLiteral(": ")
+                             + text;
+            }
+        }
+    }
+    EXPECT_EQ(found, QStringList{}) << "put them in tr() and translate them";
 }
 
 } // namespace

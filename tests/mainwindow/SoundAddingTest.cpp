@@ -84,6 +84,20 @@ TEST_F(SoundAdding, OneFileGoesWhereTheModeSays)
     }
 }
 
+// A default sound folder that is the root (a missing setting) or the program's own folder
+// (the build folder) is where no sounds are kept: the dialog opens in the home folder.
+TEST_F(SoundAdding, WithoutAFolderOfSoundsTheDialogOpensInTheHomeFolder)
+{
+    for (const QString &folder : {QStringLiteral("/"), ProgramFolder(), QString()}) {
+        SCOPED_TRACE(folder.toStdString());
+        ui.fileDialogs.clear();
+        globals().SoundFolder[0] = folder;
+        form->SoundLoadDialog(kC, 1); // cancelled
+        ASSERT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_EQ(ui.fileDialogs[0].folder, QDir::homePath());
+    }
+}
+
 TEST_F(SoundAdding, TheDialogStartsInTheSoundFolderAndKeepsTheFilter)
 {
     globals().SoundFolder[0] = dir.path();

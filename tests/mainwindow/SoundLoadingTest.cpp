@@ -1,11 +1,14 @@
 #include "MainRoadFixture.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -159,11 +162,18 @@ TEST_F(SoundLoading, OnlyLocalRegularFilesLoad)
 // with nothing of the sound before left on show.
 TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
 {
-    for (const QByteArray &content : {QByteArray("not a sound at all"), QByteArray()}) {
-        SCOPED_TRACE(content.size());
+    const QByteArray flac = fileBytes(fixturePath(QStringLiteral("audio/tone.flac")));
+    ASSERT_FALSE(flac.isEmpty());
+    const struct
+    {
+        QString name;
+        QByteArray content;
+    } cases[] = {{"junk.wav", "not a sound at all"}, {"empty.wav", {}}, {"tone.flac", flac}};
+    for (const auto &[name, content] : cases) {
+        SCOPED_TRACE(name.toStdString());
         resetChannelModel();
         ui.messages.clear();
-        QFile junk(file("junk.wav"));
+        QFile junk(file(name));
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write(content);
         junk.close();
@@ -176,13 +186,22 @@ TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
         EXPECT_FALSE(globals().ChannelLoaded[kC]);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "Lumora Audio Engine");
+        // The file and why: none of them is in a format the program reads.
         EXPECT_EQ(ui.messages[0].text,
-                  "Audio engine error while loading:\r\n" + junk.fileName());
+                  "Audio engine error while loading:\r\n" + junk.fileName()
+                      + "\r\n\r\nThe file is not in one of the formats Lumora reads: WAVE, "
+                        "AIFF, MP1, MP2, MP3, OGG VORBIS and Windows Media Audio.");
         EXPECT_EQ(pos(), "00:00:00");
         EXPECT_EQ(duration(), "00:00:00");
         EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);
         EXPECT_FALSE(channelModel().lstSoundlist[kC].rows[0].missing);
         EXPECT_EQ(rowColour(1), QColor(Qt::red));
+        // The file is there but cannot be read: its row or PLAY pressed again during the show
+        // brings no second box.
+        clickRow(kC, 1);
+        QTest::mouseClick(form->panel(kC).cmdPlay, Qt::LeftButton);
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_FALSE(globals().ChannelLoaded[kC]);
     }
 }
 
@@ -201,6 +220,45 @@ TEST_F(SoundLoading, AFadeStepOfTheOldSoundDoesNothingToTheNewOne)
     audioLib()->deliverEvents();
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
     EXPECT_EQ(loudness(1024), 0.0f);
+}
+
+// A sound that went missing and is put back: a click on its red row (already the selected
+// one) or a press of PLAY loads it, and the row is no longer shown as missing. While the file
+// is still away, neither does anything, and no second message comes.
+TEST_F(SoundLoading, ASoundPutBackOnDiskLoadsByAClickOnItsRowOrByPlay)
+{
+    globals().DisplayLoadFailed = 1;
+    for (const bool byPlay : {false, true}) {
+        SCOPED_TRACE(byPlay ? "play" : "click");
+        const int c = byPlay ? kC + 1 : kC; // each case on a fresh channel
+        ui.messages.clear();
+        const QString back = file(QStringLiteral("back%1.wav").arg(c));
+        setRows(c, {sound(QStringLiteral("other%1.wav").arg(c)), back});
+        clickRow(c, 1);
+        ASSERT_FALSE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().lstSoundlist[c].rows[1].missing);
+        ASSERT_EQ(ui.messages.size(), 1u);
+
+        const auto retry = [&] {
+            if (byPlay)
+                QTest::mouseClick(form->panel(c).cmdPlay, Qt::LeftButton);
+            else
+                clickRow(c, 1);
+        };
+        retry();
+        EXPECT_FALSE(globals().ChannelLoaded[c]);
+        EXPECT_EQ(ui.messages.size(), 1u);
+
+        sound(QStringLiteral("back%1.wav").arg(c));
+        retry();
+        EXPECT_TRUE(globals().ChannelLoaded[c]);
+        EXPECT_EQ(lmaEngine().ChannelAudio[c].FileName, back);
+        EXPECT_EQ(form->panel(c).pnlDuration->text(), "00:00:02");
+        EXPECT_FALSE(channelModel().lstSoundlist[c].rows[1].missing);
+        EXPECT_NE(form->panel(c).lstSoundlist->item(1)->foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(LMA__Channel_IsPlaying(c), byPlay);
+        EXPECT_EQ(ui.messages.size(), 1u);
+    }
 }
 
 TEST_F(SoundLoading, ADoubleClickPlaysTheRow)

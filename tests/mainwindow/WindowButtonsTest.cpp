@@ -6,6 +6,8 @@
 #include "core/Options.h"
 #include "core/SmallWindows.h"
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,7 +15,9 @@
 #include <QSpinBox>
 #include <QScreen>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -116,6 +120,43 @@ TEST_F(WindowButtons, WindowButtonsOpenTheirWindowsWithoutBlockingTheShow)
     EXPECT_TRUE(ui.messages[0].text.startsWith("It was not possible to launch the PDF manual!"));
 }
 
+// The desktop's opener (xdg-open on Linux) recorded: Help hands it the manual of the language,
+// which the build wrote; it is put beside this program, where Help looks.
+class ManualOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toLocalFile(); }
+};
+
+TEST_F(WindowButtons, HelpOpensTheManualOfTheLanguage)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    QStringList copies;
+    for (const char *name : {"Lumora Manual.PDF", "Lumora Handbuch.PDF"}) {
+        const QString copy = folder + QLatin1String(name);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMORA_MANUAL_DIR "/") + name, copy)) << name;
+        copies << copy;
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        for (const QString &copy : copies)
+            QFile::remove(copy);
+    });
+    ManualOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+
+    globals().Language = QStringLiteral("english");
+    click("cmdHelp");
+    globals().Language = QStringLiteral("deutsch");
+    click("cmdHelp");
+    EXPECT_EQ(opener.opened, copies);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(WindowButtons, LogoShowsTheInformationBox)
 {
     for (const char *name : {"lblLogoText", "lblLogoTop"}) {
@@ -150,3 +191,5 @@ TEST_F(WindowButtons, CpuLoadShowsRoundedInTheMainAndTheEffectsWindow)
 }
 
 } // namespace
+
+#include "WindowButtonsTest.moc"

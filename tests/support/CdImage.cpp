@@ -53,3 +53,11 @@ CdImage writeCdImage(const QString &folder, const QString &name,
     writeFileBytes(image.cue, cue.toUtf8());
     return image;
 }
+
+CdImage writeCdImageWithoutTable(const QString &folder, const QString &name)
+{
+    CdImage image = writeCdImage(folder, name, {{true, 75}});
+    writeFileBytes(image.cue, QStringLiteral("FILE \"%1.bin\" BINARY\n").arg(name).toUtf8());
+    image.tracks.clear();
+    return image;
+}

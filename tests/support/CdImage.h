@@ -23,3 +23,7 @@ struct CdImage
 // bytes while the cue still names every track (a damaged copy).
 CdImage writeCdImage(const QString &folder, const QString &name,
                      const std::vector<CdImageTrack> &tracks, qint64 keepBytes = -1);
+
+// A disc whose track table cannot be read: name.bin holds a second of audio, name.cue names
+// the file but has lost every track entry.
+CdImage writeCdImageWithoutTable(const QString &folder, const QString &name);

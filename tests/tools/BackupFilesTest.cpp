@@ -203,11 +203,18 @@ TEST(BackupFiles, ListFilesTakesThePlaylistThenEachLoadedSoundOnce)
         {},
         {row("/s/A.wav"), row("/s/a.wav"), row("/t/a.wav")},
     };
-    EXPECT_EQ(showFiles(QStringLiteral("/s/Show.lum"), channels),
+    const ShowFiles show = showFiles(QStringLiteral("/s/Show.lum"), channels);
+    EXPECT_EQ(show.files,
               (QStringList{QStringLiteral("/s/Show.lum"), QStringLiteral("/s/a.wav"),
                            QStringLiteral("/s/A.wav"), QStringLiteral("/t/a.wav")}));
-    EXPECT_EQ(showFiles({}, {{row("/s/a.wav")}}), QStringList{QStringLiteral("/s/a.wav")});
-    EXPECT_TRUE(showFiles({}, {{row("/s/bad.wav", true)}}).isEmpty());
+    EXPECT_EQ(show.leftOut, QStringList{QStringLiteral("/s/bad.wav")});
+    EXPECT_EQ(showFiles({}, {{row("/s/a.wav")}}).files, QStringList{QStringLiteral("/s/a.wav")});
+    // A red row is named once, and not at all when the same file is loaded on another row.
+    const ShowFiles red = showFiles(
+        {}, {{row("/s/bad.wav", true), row("/s/bad.wav", true)}, {row("/s/x.wav", true)},
+             {row("/s/x.wav")}});
+    EXPECT_EQ(red.files, QStringList{QStringLiteral("/s/x.wav")});
+    EXPECT_EQ(red.leftOut, QStringList{QStringLiteral("/s/bad.wav")});
 }
 
 TEST(BackupFiles, ArchiveNamesEndInLfaUnlessTheyHoldIt)

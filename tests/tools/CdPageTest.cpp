@@ -4,6 +4,7 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ProgramState.h"
+#include "language/LanguageLayer.h"
 #include "platform/audiolib/AudioLib.h"
 #include "platform/cd/Cd.h"
 #include "platform/ui/ScriptedUi.h"
@@ -75,6 +76,7 @@ protected:
     void TearDown() override
     {
         tools.reset();
+        languageLayer().loadTranslation(QStringLiteral("english"));
         resetLMAEngine();
         QLocale::setDefault(QLocale::c());
     }
@@ -83,13 +85,17 @@ protected:
     void open(const std::vector<CdImageTrack> &tracks, qint64 keepBytes = -1,
               cd::Capabilities caps = {true, true, true, 0})
     {
-        tools.reset();
-        drive = nullptr;
         if (!tracks.empty())
             image = writeCdImage(dir.path(), QStringLiteral("disc%1").arg(++discs), tracks,
                                  keepBytes);
+        openWindow(tracks.empty(), caps);
+    }
+    // A new window whose one drive is `image` (none at all when `none`).
+    void openWindow(bool none, cd::Capabilities caps = {true, true, true, 0})
+    {
+        tools.reset();
+        drive = nullptr;
         CdPage::DriveAccess access;
-        const bool none = tracks.empty();
         access.list = [this, none] {
             return none ? std::vector<cd::DriveEntry>{}
                         : std::vector<cd::DriveEntry>{{image.cue, image.cue + ": image"}};
@@ -190,6 +196,42 @@ TEST_F(CdPageTest, TheTrackListShowsTheAudioTracksUpToTheFirstOtherAndTheDriveAb
         EXPECT_EQ(page->lblMaxReadSpeed->text(), QStringLiteral("7,056 Kbps"));
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A disc whose track table cannot be read is said so, once per disc, in either language; the
+// page does not stay waiting for a CD.
+TEST_F(CdPageTest, ADiscWithoutAReadableTrackTableIsReportedOnce)
+{
+    const struct
+    {
+        const char *language;
+        const char16_t *box;
+        const char16_t *status;
+    } cases[] = {
+        {"english", u"Error retreiving number of tracks.", u"Can't get tracks!"},
+        {"deutsch", u"Fehler beim ermitteln der Trackanzahl.", u"Trackanzahl nicht lesbar!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        languageLayer().loadTranslation(QString::fromLatin1(c.language));
+        globals().Language = QString::fromLatin1(c.language);
+        ui.messages.clear();
+        image = writeCdImageWithoutTable(dir.path(), QStringLiteral("broken%1").arg(++discs));
+        openWindow(false);
+        EXPECT_EQ(page->CDTracks->rowCount(), 0);
+        EXPECT_EQ(status(), QString::fromUtf16(c.status));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QString::fromUtf16(c.box));
+        EXPECT_EQ(ui.messages[0].title, QStringLiteral("Lumora"));
+        EXPECT_EQ(ui.messages[0].icon, ui::Icon::None);
+        EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
+        // The watch reads the disc again: the status stays, the box is not repeated.
+        page->tmrCDLoad_Timer();
+        EXPECT_EQ(status(), QString::fromUtf16(c.status));
+        EXPECT_EQ(ui.messages.size(), 1u);
+    }
+    languageLayer().loadTranslation(QStringLiteral("english"));
+    globals().Language = QStringLiteral("english");
 }
 
 TEST_F(CdPageTest, WithoutADriveThePageWaitsForACdAndRefusesToExtract)

@@ -74,6 +74,13 @@ TEST(CdTrackListTest, DiscsListTheirAudioTracksUpToTheFirstThatIsNone)
     const tools::CdTrackList none = tools::listCdTracks(open);
     EXPECT_EQ(none.outcome, Outcome::NotReady);
     EXPECT_TRUE(none.rows.empty());
+
+    // A disc in the drive whose track table cannot be read: not a disc still awaited.
+    auto broken = cd::openDrive(writeCdImageWithoutTable(dir.path(), QStringLiteral("toc")).cue);
+    ASSERT_TRUE(broken);
+    const tools::CdTrackList unreadable = tools::listCdTracks(*broken);
+    EXPECT_EQ(unreadable.outcome, Outcome::NoTable);
+    EXPECT_TRUE(unreadable.rows.empty());
 }
 
 TEST(CdTrackListTest, AnEmptyTargetMeansTheMusicFolderOrHome)

@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <utility>
+
 #include <functional>
 
 namespace {
@@ -148,7 +151,15 @@ protected:
     // Backs the listed show up into show.lfa.
     QString backUp(Tools &tools)
     {
+        // List Files first names the show's red row (its own test looks at that); the run's
+        // questions and answers come after it.
+        const std::deque<ui::Answer> answers = std::exchange(scripted.answers, {});
         click(tools, "btnListFiles");
+        scripted.answers = answers;
+        if (!scripted.messages.empty()
+            && scripted.messages.back().text.startsWith(
+                QStringLiteral("These sounds could not be loaded")))
+            scripted.messages.pop_back();
         scripted.files.push_back(ui::FileChoice{{path(QStringLiteral("show"))}, 1});
         click(tools, "btnBackup");
         return path(QStringLiteral("show.lfa"));
@@ -266,10 +277,19 @@ TEST_F(ToolsWindowTest, ListFilesGathersTheShowAndTheListFollowsItsCommands)
     EXPECT_EQ(tools.lstBRFiles->count(), 0);
     EXPECT_FALSE(tools.btnBackup->isEnabled());
 
+    EXPECT_TRUE(scripted.messages.empty());
+
     makeShow();
     click(tools, "btnListFiles");
     EXPECT_EQ(entries(tools.lstBRFiles), (QStringList{show, one, two}));
     EXPECT_EQ(selectedEntries(tools.lstBRFiles), 3);
+    // The sound shown in red is not in the list, and the operator is told which it is.
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0].text,
+              "These sounds could not be loaded and are left out of the backup:\r\n"
+                  + path(QStringLiteral("gone.wav")));
+    EXPECT_EQ(scripted.messages[0].title, QStringLiteral("File Backup"));
+    EXPECT_EQ(scripted.messages[0].icon, ui::Icon::Exclamation);
     EXPECT_TRUE(tools.btnBackup->isEnabled());
     EXPECT_FALSE(tools.btnRestore->isEnabled());
 

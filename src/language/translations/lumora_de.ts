@@ -128,6 +128,14 @@
         <translation>Warte auf CD...</translation>
     </message>
     <message>
+        <source>Error retreiving number of tracks.</source>
+        <translation>Fehler beim ermitteln der Trackanzahl.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t get tracks!</source>
+        <translation>Trackanzahl nicht lesbar!</translation>
+    </message>
+    <message>
         <source>CD Door is open!</source>
         <translation>CD Schublade ist offen!</translation>
     </message>
@@ -571,6 +579,53 @@
     <message>
         <source>Off</source>
         <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Chip</source>
+        <translation>Chip</translation>
+    </message>
+    <message>
+        <source>Line offsets</source>
+        <translation>Leitungs-Offsets</translation>
+    </message>
+    <message>
+        <source>Simulator...</source>
+        <translation>Simulator...</translation>
+    </message>
+    <message>
+        <source>gpiochip0 / simulated</source>
+        <translation>gpiochip0 / simuliert</translation>
+    </message>
+</context>
+<context>
+    <name>GpioSimulator</name>
+    <message>
+        <source>GPI/O Simulator</source>
+        <translation>GPI/O Simulator</translation>
+    </message>
+    <message>
+        <source>Input %1: high while pressed</source>
+        <translation>Eingang %1: aktiv, solange gedrückt</translation>
+    </message>
+    <message>
+        <source>Output %1</source>
+        <translation>Ausgang %1</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>Anstecken</translation>
+    </message>
+    <message>
+        <source>Detach</source>
+        <translation>Abziehen</translation>
+    </message>
+    <message>
+        <source>Attached</source>
+        <translation>Angesteckt</translation>
+    </message>
+    <message>
+        <source>Detached</source>
+        <translation>Abgezogen</translation>
     </message>
 </context>
 <context>
@@ -1433,6 +1488,10 @@
     <message>
         <source>Audio engine error while loading:</source>
         <translation>Audio Engine Fehler beim Laden von:</translation>
+    </message>
+    <message>
+        <source>The file is not in one of the formats Lumora reads: WAVE, AIFF, MP1, MP2, MP3, OGG VORBIS and Windows Media Audio.</source>
+        <translation>Die Datei hat keines der Formate, die Lumora liest: WAVE, AIFF, MP1, MP2, MP3, OGG VORBIS und Windows Media Audio.</translation>
     </message>
     <message>
         <source>Channel </source>
@@ -2874,6 +2933,10 @@
     <message>
         <source>File Backup</source>
         <translation>Datei Backup</translation>
+    </message>
+    <message>
+        <source>These sounds could not be loaded and are left out of the backup:</source>
+        <translation>Diese Sounds konnten nicht geladen werden und fehlen im Backup:</translation>
     </message>
     <message>
         <source>File Restore</source>
