@@ -15,6 +15,7 @@ struct RawDevice
     int outputs = 2;
     bool isDefault = false;
     bool emulated = false;
+    bool jack = false; // a client of the JACK server: played through JackOutput
 };
 
 // The library's device list: the default device first, then the others in the backend's order;

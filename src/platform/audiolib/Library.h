@@ -4,6 +4,7 @@
 // commands that reach their device's mixer, events back. Internal to the layer.
 #include "platform/audiolib/AudioLib.h"
 #include "platform/audiolib/DeviceList.h"
+#include "platform/audiolib/GivenUpOutput.h"
 #include "platform/audiolib/Mixer.h"
 #include "platform/audiolib/PortAudioOutput.h"
 #include "platform/audiolib/Producer.h"
@@ -22,6 +23,7 @@ class QTimer;
 namespace audiolib {
 
 class HeldStarts;
+struct Handback;
 
 inline constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread
 inline constexpr int kMinBufferMs = 100;
@@ -50,7 +52,10 @@ struct Hardware
     int ownRate = 0; // offline devices: their own rate
     bool lost = false;
     std::unique_ptr<Mixer> mixer;
-    std::unique_ptr<portaudio::Output> output;
+    std::unique_ptr<DeviceOutput> output;
+    // The output it had when it was lost, closing (or abandoned) on a thread of its own.
+    std::shared_ptr<GivenUpOutput> givenUp;
+    bool reopening = false; // an open is being tried off the UI thread
     // Periods its callbacks have run, for the whole run (see StreamInsert::setDeviceClock).
     std::atomic<std::uint64_t> periods{0};
     // The loss watch: the count at its last tick, its ticks since the count last moved, and
@@ -205,8 +210,21 @@ private:
     void discardCommands(Hardware &hardware);
     // Lets each stream's insert free what its callback can no longer reach.
     void reclaimInserts();
-    // Opens a lost device again and puts its streams back as the UI thread has them.
+    // The device's way to the sound, not opened yet.
+    static std::unique_ptr<DeviceOutput> makeOutput(const Hardware &hardware);
+    // The device's mixer goes; one whose output is still closing goes with that output.
+    static void dropMixer(Hardware &hardware);
+    // Opens a lost offline device again (at once) and puts its streams back.
     bool reopen(Hardware &hardware);
+    // Tries to open a lost real device again on a thread of its own: the servers and drivers
+    // that went away may not answer for a long time.
+    void tryReopen(Hardware &hardware);
+    // Takes up what the reopen tries handed back: devices that are back, tries that failed.
+    void takeReopened();
+    // The device plays again through `mixer` and `output`, its streams put back as the UI
+    // thread has them.
+    void comeBack(Hardware &hardware, std::unique_ptr<Mixer> mixer,
+                  std::unique_ptr<DeviceOutput> output);
     void wakeUi();
 
     bool m_offline;
@@ -218,6 +236,7 @@ private:
     mutable std::deque<Event> m_pendingEvents;    // taken from the devices, not yet delivered
     DecodeWorker m_worker;
     int m_eventFd = -1;
+    std::shared_ptr<Handback> m_handback; // shared with the reopen tries under way
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QTimer> m_watch;
     std::unique_ptr<QTimer> m_flush; // retries waiting commands while any wait

@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/FileDecoder.h"
 #include "platform/audiolib/Gain.h"
+#include "platform/audiolib/JackOutput.h"
 #include "platform/audiolib/StreamInsert.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -49,6 +53,39 @@ private:
     bool m_requested = false;
 };
 
+// One try to open a lost device again, made on a thread of its own.
+struct Reopening
+{
+    std::size_t hardware = 0;
+    int rate = 0;
+    std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<DeviceOutput> output;
+    Status status;
+};
+
+// What the reopen tries hand back to the UI thread, waking it through the library's eventfd.
+// Shared with them, as a try may outlive the library.
+struct Handback
+{
+    std::mutex mutex;
+    int wakeFd = -1; // -1 once the library is gone: nothing is handed back any more
+    int underway = 0;
+    std::vector<std::shared_ptr<Reopening>> done;
+
+    // Worker thread: false when there is nobody to take the try any more.
+    bool give(std::shared_ptr<Reopening> reopening)
+    {
+        std::lock_guard lock(mutex);
+        --underway;
+        if (wakeFd < 0)
+            return false;
+        done.push_back(std::move(reopening));
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(wakeFd, &one, sizeof one);
+        return true;
+    }
+};
+
 namespace {
 
 // The latency a device is opened at: what was asked for, else two periods.
@@ -68,6 +105,8 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     : m_offline(offline)
 {
     m_eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_handback = std::make_shared<Handback>();
+    m_handback->wakeFd = m_eventFd;
     std::vector<RawDevice> raw;
     std::vector<int> paIndex;
     std::vector<int> queueLimits;
@@ -136,20 +175,38 @@ Library::~Library()
     m_flush.reset();
     m_start.reset();
     m_notifier.reset();
+    int tries = 0;
+    {
+        std::lock_guard lock(m_handback->mutex);
+        m_handback->wakeFd = -1;
+        tries = m_handback->underway;
+    }
     for (auto &hardware : m_hardware) {
-        if (hardware->output)
+        if (hardware->output && hardware->output->failed()) {
+            // Its server is gone: closing could hang, so it is given up like a lost one.
+            hardware->mixer->retire();
+            hardware->givenUp = GivenUpOutput::close(std::move(hardware->output));
+        } else if (hardware->output) {
             hardware->output->close();
+        }
     }
     m_worker.stop();
-    // The callbacks have stopped: everything they held can go.
+    // The callbacks have stopped or let go: everything they held can go.
     for (auto &hardware : m_hardware)
         discardCommands(*hardware);
     m_streams.clear();
     m_dying.clear();
+    for (auto &hardware : m_hardware) {
+        dropMixer(*hardware);
+        // A reopen try under way runs a mixer that counts this device's periods and wakes
+        // through the eventfd: both stay for it.
+        if (hardware->reopening)
+            static_cast<void>(hardware.release());
+    }
     m_hardware.clear();
     if (m_portAudio)
         portaudio::release();
-    if (m_eventFd >= 0)
+    if (m_eventFd >= 0 && tries == 0)
         ::close(m_eventFd);
 }
 
@@ -199,7 +256,7 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd,
                                          hardware->periods, hardware->queueLimit);
     if (!m_offline) {
-        auto output = std::make_unique<portaudio::Output>();
+        auto output = makeOutput(*hardware);
         if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
                                          latencyMsOf(latencyFramesOf(bufferMs, sampleRate),
                                                      sampleRate),
@@ -269,8 +326,12 @@ Status Library::freeDevice(int device)
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware)
             streams.push_back(handle);
     }
-    if (hardware->output)
+    if (hardware->output && hardware->output->failed()) {
+        hardware->mixer->retire();
+        hardware->givenUp = GivenUpOutput::close(std::move(hardware->output));
+    } else if (hardware->output) {
         hardware->output->close();
+    }
     hardware->lost = true; // the callback is stopped: streams are freed at once
     hardware->reopenable = false;
     discardCommands(*hardware);
@@ -286,7 +347,7 @@ Status Library::freeDevice(int device)
     while (hardware->mixer->nextEvent()) {
     }
     hardware->output.reset();
-    hardware->mixer.reset();
+    dropMixer(*hardware);
     hardware->lost = false;
     hardware->rate = 0;
     return done(Status{});
@@ -341,6 +402,7 @@ int Library::deliverEvents()
     std::uint64_t count = 0;
     if (m_eventFd >= 0) [[maybe_unused]]
         ssize_t ignored = ::read(m_eventFd, &count, sizeof count);
+    takeReopened();
     collectGarbage();
     reclaimInserts();
     flushBacklogs();
@@ -634,9 +696,13 @@ void Library::watchDevices()
 {
     // Inserts of streams that do not play learn here that the device has moved on.
     reclaimInserts();
+    takeReopened();
     for (auto &hardware : m_hardware) {
         if (hardware->lost && hardware->reopenable) {
-            reopen(*hardware);
+            if (m_offline)
+                reopen(*hardware);
+            else
+                tryReopen(*hardware);
             continue;
         }
         const bool running =
@@ -661,14 +727,17 @@ void Library::watchDevices()
     }
 }
 
-// The device went away (or stopped calling back): its streams stall and the UI hears of it;
-// the other devices play on.
+// The device went away (or stopped calling back): its streams stall and the UI hears of it at
+// once; the other devices play on. Its output is closed on a thread of its own: a server that
+// is gone may never answer, and nothing here waits for it.
 void Library::loseDevice(Hardware &hardware)
 {
     if (hardware.lost)
         return;
-    if (hardware.output)
-        hardware.output->close();
+    if (hardware.output) {
+        hardware.mixer->retire();
+        hardware.givenUp = GivenUpOutput::close(std::move(hardware.output));
+    }
     hardware.lost = true;
     hardware.reopenable = true;
     discardCommands(hardware);
@@ -676,7 +745,7 @@ void Library::loseDevice(Hardware &hardware)
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware)
             stream->lost = true;
     }
-    // The callback is stopped, so what waited for it can go now.
+    // The callback has let go, so what waited for it can go now.
     std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
         return m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware;
     });
@@ -687,17 +756,93 @@ void Library::loseDevice(Hardware &hardware)
     wakeUi();
 }
 
+std::unique_ptr<DeviceOutput> Library::makeOutput(const Hardware &hardware)
+{
+    if (hardware.raw.jack)
+        return std::make_unique<JackOutput>(hardware.raw.name);
+    return std::make_unique<portaudio::Output>();
+}
+
+void Library::dropMixer(Hardware &hardware)
+{
+    if (hardware.givenUp && hardware.mixer)
+        hardware.givenUp->keep(std::move(hardware.mixer));
+    hardware.givenUp.reset();
+    hardware.mixer.reset();
+}
+
 bool Library::reopen(Hardware &hardware)
 {
-    auto mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
-                                         hardware.periods, hardware.queueLimit);
-    std::unique_ptr<portaudio::Output> output;
-    if (!m_offline) {
-        output = std::make_unique<portaudio::Output>();
-        if (!output->open(hardware.paIndex, hardware.raw.outputs, hardware.rate,
-                          hardware.bufferMs, mixer.get()))
-            return false; // not back yet
+    comeBack(hardware,
+             std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
+                                     hardware.periods, hardware.queueLimit),
+             nullptr);
+    return true;
+}
+
+void Library::tryReopen(Hardware &hardware)
+{
+    if (hardware.reopening)
+        return;
+    auto reopening = std::make_shared<Reopening>();
+    reopening->hardware = static_cast<std::size_t>(
+        std::find_if(m_hardware.begin(), m_hardware.end(),
+                     [&](const auto &owned) { return owned.get() == &hardware; }) -
+        m_hardware.begin());
+    reopening->rate = hardware.rate;
+    reopening->mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
+                                               hardware.periods, hardware.queueLimit);
+    reopening->output = makeOutput(hardware);
+    const int device = hardware.paIndex;
+    const int outputs = hardware.raw.outputs;
+    const int ms = hardware.bufferMs;
+    {
+        std::lock_guard lock(m_handback->mutex);
+        ++m_handback->underway;
     }
+    hardware.reopening = true;
+    try {
+        std::thread([handback = m_handback, reopening, device, outputs, ms] {
+            reopening->status = reopening->output->open(device, outputs, reopening->rate, ms,
+                                                        reopening->mixer.get());
+            if (!handback->give(reopening)) {
+                // The library is gone: the output closes before its mixer goes.
+                reopening->output.reset();
+                reopening->mixer.reset();
+            }
+        }).detach();
+    } catch (const std::system_error &) {
+        std::lock_guard lock(m_handback->mutex);
+        --m_handback->underway;
+        hardware.reopening = false; // tried again at the next tick
+    }
+}
+
+void Library::takeReopened()
+{
+    std::vector<std::shared_ptr<Reopening>> done;
+    {
+        std::lock_guard lock(m_handback->mutex);
+        done.swap(m_handback->done);
+    }
+    for (const auto &reopening : done) {
+        Hardware &hardware = *m_hardware[reopening->hardware];
+        hardware.reopening = false;
+        if (!reopening->status)
+            continue; // not back yet: tried again at the next tick
+        if (hardware.lost && hardware.reopenable && hardware.rate == reopening->rate) {
+            comeBack(hardware, std::move(reopening->mixer), std::move(reopening->output));
+        } else {
+            // Freed (or opened anew) meanwhile: the try is not wanted.
+            reopening->mixer->retire();
+            GivenUpOutput::close(std::move(reopening->output))->keep(std::move(reopening->mixer));
+        }
+    }
+}
+
+void Library::comeBack(Hardware &hardware, std::unique_ptr<Mixer> mixer,
+                       std::unique_ptr<DeviceOutput> output)
+{
     // The old callback has stopped: its events still count, what it handed back goes (the
     // streams that waited for it were freed at the loss), and the commands it never ran are
     // replaced by what the UI thread holds now.
@@ -731,6 +876,7 @@ bool Library::reopen(Hardware &hardware)
         stream.stalled = false;
         stream.lost = false;
     }
+    dropMixer(hardware);
     hardware.mixer = std::move(mixer);
     hardware.output = std::move(output);
     hardware.lost = false;
@@ -745,7 +891,6 @@ bool Library::reopen(Hardware &hardware)
     event.device = hardware.firstEntry;
     m_pendingEvents.push_back(event);
     wakeUi();
-    return true;
 }
 
 std::unique_ptr<AudioLib> createPortAudioLib()

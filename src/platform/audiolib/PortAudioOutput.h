@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/AudioLib.h"
 #include "platform/audiolib/DeviceList.h"
+#include "platform/audiolib/DeviceOutput.h"
 
 #include <atomic>
 #include <vector>
@@ -15,27 +16,35 @@ class Mixer;
 // runs a Mixer.
 namespace portaudio {
 
-// Reference-counted Pa_Initialize/Pa_Terminate.
+// Reference-counted Pa_Initialize/Pa_Terminate. PortAudio stays initialised for the rest of the
+// run where terminating it could hang or abort the program: while a stream given up on another
+// thread has not closed, or once the JACK server it connected to at the start has gone (its
+// JACK side then fails an assertion on the way down).
 bool acquire();
 void release();
 
 // Output devices; `index` receives PortAudio's device index of each.
 std::vector<RawDevice> devices(std::vector<int> &index);
 
-class Output
+// Opening and closing streams change PortAudio's own list of them, which it does not guard:
+// they take one lock, whatever thread they run on. The UI thread waits for it only briefly.
+class Output final : public DeviceOutput
 {
 public:
-    ~Output();
+    ~Output() override;
     // Opens and starts the stream: `outputs` float channels at `rate`, about 256 frames a
     // period; `latencyMs` 0 = the device's low latency.
-    Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer);
-    void close();
-    bool isOpen() const { return m_stream != nullptr; }
+    Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;
+    void close() override;
+    bool isOpen() const override { return m_stream != nullptr; }
     // The stream stopped by itself (the device went away) since it was opened.
-    bool failed() const;
-    int latencyMs() const;
+    bool failed() const override;
+    int latencyMs() const override;
     // Times the driver told the callback that the output ran dry since the open.
-    std::uint64_t underruns() const { return m_link.underruns.load(std::memory_order_relaxed); }
+    std::uint64_t underruns() const override
+    {
+        return m_link.underruns.load(std::memory_order_relaxed);
+    }
 
     // What the callbacks get: the mixer to run and the flag to raise when the stream stops.
     struct Link
