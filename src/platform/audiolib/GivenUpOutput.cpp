@@ -21,8 +21,11 @@ std::shared_ptr<GivenUpOutput> GivenUpOutput::close(std::unique_ptr<DeviceOutput
     DeviceOutput *closing = output.release();
     try {
         std::thread([givenUp, closing] {
-            delete closing; // closes it
-            givenUp->closed();
+            closing->close();
+            const bool leftOpen = closing->isOpen();
+            if (!leftOpen)
+                delete closing;
+            givenUp->closed(leftOpen);
         }).detach();
     } catch (const std::system_error &) {
         // No thread to close it on: it stays open, abandoned, rather than risk the UI thread.
@@ -42,8 +45,10 @@ void GivenUpOutput::keep(std::unique_ptr<Mixer> mixer)
         m_mixer = std::move(mixer);
 }
 
-void GivenUpOutput::closed()
+void GivenUpOutput::closed(bool leftOpen)
 {
+    if (leftOpen)
+        return; // still open: the mixer stays, and the close is never over
     std::unique_ptr<Mixer> mixer;
     {
         std::lock_guard lock(m_mutex);

@@ -11,20 +11,21 @@ class Mixer;
 // The output of a device that was lost, closed on a thread of its own: a server that is gone
 // may never answer the close, and then only that thread waits, abandoned with what it holds.
 // The mixer the output ran is kept until the close has returned, for a driver that calls back
-// once more on its way down (a retired mixer only answers with silence).
+// once more on its way down (a retired mixer only answers with silence); an output that stays
+// open because closing it would crash (see its close()) keeps both for good.
 class GivenUpOutput
 {
 public:
     // Starts closing `output` (its mixer retired already).
     static std::shared_ptr<GivenUpOutput> close(std::unique_ptr<DeviceOutput> output);
-    // Closes started and not returned yet, in the whole process.
+    // Outputs given up and not closed yet (or never to be), in the whole process.
     static int underway();
 
     // UI thread: the mixer goes with the output, freed at once if the close has returned.
     void keep(std::unique_ptr<Mixer> mixer);
 
 private:
-    void closed();
+    void closed(bool leftOpen);
 
     std::mutex m_mutex;
     bool m_closed = false;

@@ -37,6 +37,9 @@ JackOutput::~JackOutput()
 Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
 {
     close();
+    if (m_client)
+        return {ErrorCode::Driver, "the JACK server shut the client down"};
+    m_shutDown = false;
     jack_status_t status{};
     m_client = jack_client_open("Lumora", JackNoStartServer, &status);
     if (!m_client)
@@ -49,7 +52,6 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
     }
     m_mixer = mixer;
     m_outputs = outputs;
-    m_shutDown = false;
     m_mix.assign(static_cast<std::size_t>(kChunkFrames) * static_cast<std::size_t>(outputs), 0);
     for (int i = 0; i < outputs; ++i) {
         const std::string name = "out_" + std::to_string(i + 1);
@@ -83,7 +85,10 @@ void JackOutput::close()
     if (!m_client)
         return;
     // Closing deactivates first, which waits for a running cycle: the mixer is free afterwards.
-    // A server that went away has no cycle running and answers the close at once.
+    // A client its server shut down runs no cycle any more, and what JACK keeps of it is torn
+    // down already: it is not touched again.
+    if (failed())
+        return;
     jack_client_close(m_client);
     m_client = nullptr;
     m_ports.clear();

@@ -24,6 +24,7 @@ namespace audiolib {
 
 class HeldStarts;
 struct Handback;
+struct Reopening;
 
 inline constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread
 inline constexpr int kMinBufferMs = 100;
@@ -55,7 +56,8 @@ struct Hardware
     std::unique_ptr<DeviceOutput> output;
     // The output it had when it was lost, closing (or abandoned) on a thread of its own.
     std::shared_ptr<GivenUpOutput> givenUp;
-    bool reopening = false; // an open is being tried off the UI thread
+    // An open (again) under way off the UI thread.
+    std::shared_ptr<Reopening> reopening;
     // Periods its callbacks have run, for the whole run (see StreamInsert::setDeviceClock).
     std::atomic<std::uint64_t> periods{0};
     // The loss watch: the count at its last tick, its ticks since the count last moved, and
@@ -202,6 +204,7 @@ private:
     void watchDevices();
     // The device ran dry since the last tick: it goes on one step longer.
     void raiseLatency(Hardware &hardware);
+    void latencyRaised(Hardware &hardware, int ms);
     // The watch starts afresh: the device was opened (again).
     static void armWatch(Hardware &hardware);
     void loseDevice(Hardware &hardware);
@@ -212,15 +215,22 @@ private:
     void reclaimInserts();
     // The device's way to the sound, not opened yet.
     static std::unique_ptr<DeviceOutput> makeOutput(const Hardware &hardware);
+    // The callback lets go of the device's mixer and its output is closed on a thread of its
+    // own: nothing here waits for a server.
+    void giveUp(Hardware &hardware);
     // The device's mixer goes; one whose output is still closing goes with that output.
     static void dropMixer(Hardware &hardware);
     // Opens a lost offline device again (at once) and puts its streams back.
     bool reopen(Hardware &hardware);
-    // Tries to open a lost real device again on a thread of its own: the servers and drivers
-    // that went away may not answer for a long time.
-    void tryReopen(Hardware &hardware);
+    // Opens a real device again on a thread of its own, as servers and drivers may take long
+    // to answer: a lost one (with a new mixer), or one that plays on through its own mixer at
+    // a longer latency (its running output is closed first, on that thread too).
+    void tryReopen(Hardware &hardware, bool restart = false);
     // Takes up what the reopen tries handed back: devices that are back, tries that failed.
     void takeReopened();
+    // The device's try under way is no longer wanted (it is freed or lost): a mixer in the
+    // try's hands stays with the try, retired, and the device gets a fresh one.
+    void leaveReopening(Hardware &hardware);
     // The device plays again through `mixer` and `output`, its streams put back as the UI
     // thread has them.
     void comeBack(Hardware &hardware, std::unique_ptr<Mixer> mixer,

@@ -53,14 +53,19 @@ private:
     bool m_requested = false;
 };
 
-// One try to open a lost device again, made on a thread of its own.
+// One try to open a device again, made on a thread of its own.
 struct Reopening
 {
     std::size_t hardware = 0;
     int rate = 0;
-    std::unique_ptr<Mixer> mixer;
+    int latencyMs = 0;
+    std::unique_ptr<Mixer> mixer; // a lost device's new one, made on that thread
+    Mixer *running = nullptr;     // or the mixer the device plays on with
+    std::unique_ptr<DeviceOutput> closing; // the output that ran it, closed first
     std::unique_ptr<DeviceOutput> output;
     Status status;
+    // UI thread: the device was freed while its mixer was in the try's hands.
+    std::unique_ptr<Mixer> orphan;
 };
 
 // What the reopen tries hand back to the UI thread, waking it through the library's eventfd.
@@ -97,6 +102,23 @@ int latencyFramesOf(int bufferMs, int rate)
 int latencyMsOf(int frames, int rate)
 {
     return rate > 0 ? (frames * 1000 + rate - 1) / rate : 0;
+}
+
+// Closes the output. One that stays open because closing it would crash is kept alive for good
+// (its driver still holds it), and so must be what it runs: false then.
+bool closeOrKeep(std::unique_ptr<DeviceOutput> &output)
+{
+    output->close();
+    if (!output->isOpen())
+        return true;
+    static_cast<void>(output.release());
+    return false;
+}
+
+void keepRunning(std::unique_ptr<Mixer> &mixer)
+{
+    mixer->retire();
+    static_cast<void>(mixer.release());
 }
 
 } // namespace
@@ -181,27 +203,32 @@ Library::~Library()
         m_handback->wakeFd = -1;
         tries = m_handback->underway;
     }
+    // A try under way runs a mixer that counts its device's periods and wakes through the
+    // eventfd: the device and the eventfd stay for it.
     for (auto &hardware : m_hardware) {
-        if (hardware->output && hardware->output->failed()) {
-            // Its server is gone: closing could hang, so it is given up like a lost one.
-            hardware->mixer->retire();
-            hardware->givenUp = GivenUpOutput::close(std::move(hardware->output));
-        } else if (hardware->output) {
-            hardware->output->close();
-        }
+        if (hardware->reopening)
+            static_cast<void>(hardware.release());
+    }
+    for (auto &hardware : m_hardware) {
+        if (!hardware)
+            continue;
+        // One whose server is gone could hang or crash the close: given up like a lost one.
+        if (hardware->output && hardware->output->failed())
+            giveUp(*hardware);
+        else if (hardware->output && !closeOrKeep(hardware->output))
+            keepRunning(hardware->mixer);
     }
     m_worker.stop();
     // The callbacks have stopped or let go: everything they held can go.
-    for (auto &hardware : m_hardware)
-        discardCommands(*hardware);
+    for (auto &hardware : m_hardware) {
+        if (hardware)
+            discardCommands(*hardware);
+    }
     m_streams.clear();
     m_dying.clear();
     for (auto &hardware : m_hardware) {
-        dropMixer(*hardware);
-        // A reopen try under way runs a mixer that counts this device's periods and wakes
-        // through the eventfd: both stay for it.
-        if (hardware->reopening)
-            static_cast<void>(hardware.release());
+        if (hardware)
+            dropMixer(*hardware);
     }
     m_hardware.clear();
     if (m_portAudio)
@@ -326,12 +353,11 @@ Status Library::freeDevice(int device)
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware)
             streams.push_back(handle);
     }
-    if (hardware->output && hardware->output->failed()) {
-        hardware->mixer->retire();
-        hardware->givenUp = GivenUpOutput::close(std::move(hardware->output));
-    } else if (hardware->output) {
-        hardware->output->close();
-    }
+    if (hardware->output && hardware->output->failed())
+        giveUp(*hardware);
+    else if (hardware->output && !closeOrKeep(hardware->output))
+        keepRunning(hardware->mixer);
+    leaveReopening(*hardware);
     hardware->lost = true; // the callback is stopped: streams are freed at once
     hardware->reopenable = false;
     discardCommands(*hardware);
@@ -344,7 +370,7 @@ Status Library::freeDevice(int device)
         else
             ++it;
     }
-    while (hardware->mixer->nextEvent()) {
+    while (hardware->mixer && hardware->mixer->nextEvent()) {
     }
     hardware->output.reset();
     dropMixer(*hardware);
@@ -667,15 +693,14 @@ void Library::raiseLatency(Hardware &hardware)
     if (hardware.output) {
         // The mixer and its streams stay as they are: the callback goes on with the next
         // period on the reopened stream, after the gap of the reopening.
-        hardware.output->close();
-        if (!hardware.output->open(hardware.paIndex, hardware.raw.outputs, hardware.rate, ms,
-                                   hardware.mixer.get())) {
-            loseDevice(hardware);
-            return;
-        }
-        hardware.underruns = 0;
-        armWatch(hardware);
+        tryReopen(hardware, true);
+        return;
     }
+    latencyRaised(hardware, ms);
+}
+
+void Library::latencyRaised(Hardware &hardware, int ms)
+{
     Event event;
     event.type = EventType::LatencyRaised;
     event.device = hardware.firstEntry;
@@ -705,6 +730,8 @@ void Library::watchDevices()
                 tryReopen(*hardware);
             continue;
         }
+        if (hardware->reopening)
+            continue; // its output is being opened again at a longer latency
         const bool running =
             hardware->output ? hardware->output->isOpen() : hardware->watched && hardware->mixer;
         if (!running || hardware->lost)
@@ -734,10 +761,9 @@ void Library::loseDevice(Hardware &hardware)
 {
     if (hardware.lost)
         return;
-    if (hardware.output) {
-        hardware.mixer->retire();
-        hardware.givenUp = GivenUpOutput::close(std::move(hardware.output));
-    }
+    if (hardware.output)
+        giveUp(hardware);
+    leaveReopening(hardware);
     hardware.lost = true;
     hardware.reopenable = true;
     discardCommands(hardware);
@@ -763,6 +789,12 @@ std::unique_ptr<DeviceOutput> Library::makeOutput(const Hardware &hardware)
     return std::make_unique<portaudio::Output>();
 }
 
+void Library::giveUp(Hardware &hardware)
+{
+    hardware.mixer->retire();
+    hardware.givenUp = GivenUpOutput::close(std::move(hardware.output));
+}
+
 void Library::dropMixer(Hardware &hardware)
 {
     if (hardware.givenUp && hardware.mixer)
@@ -780,7 +812,7 @@ bool Library::reopen(Hardware &hardware)
     return true;
 }
 
-void Library::tryReopen(Hardware &hardware)
+void Library::tryReopen(Hardware &hardware, bool restart)
 {
     if (hardware.reopening)
         return;
@@ -790,21 +822,32 @@ void Library::tryReopen(Hardware &hardware)
                      [&](const auto &owned) { return owned.get() == &hardware; }) -
         m_hardware.begin());
     reopening->rate = hardware.rate;
-    reopening->mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
-                                               hardware.periods, hardware.queueLimit);
+    reopening->latencyMs = hardware.bufferMs;
+    if (restart) {
+        reopening->running = hardware.mixer.get();
+        reopening->closing = std::move(hardware.output);
+    }
     reopening->output = makeOutput(hardware);
     const int device = hardware.paIndex;
     const int outputs = hardware.raw.outputs;
-    const int ms = hardware.bufferMs;
+    const int queueLimit = hardware.queueLimit;
+    std::atomic<std::uint64_t> *periods = &hardware.periods;
     {
         std::lock_guard lock(m_handback->mutex);
         ++m_handback->underway;
     }
-    hardware.reopening = true;
+    hardware.reopening = reopening;
     try {
-        std::thread([handback = m_handback, reopening, device, outputs, ms] {
-            reopening->status = reopening->output->open(device, outputs, reopening->rate, ms,
-                                                        reopening->mixer.get());
+        std::thread([handback = m_handback, reopening, device, outputs, queueLimit, periods,
+                     wakeFd = m_eventFd] {
+            if (reopening->closing)
+                closeOrKeep(reopening->closing);
+            if (!reopening->running)
+                reopening->mixer = std::make_unique<Mixer>(outputs, reopening->rate, wakeFd,
+                                                           *periods, queueLimit);
+            reopening->status = reopening->output->open(
+                device, outputs, reopening->rate, reopening->latencyMs,
+                reopening->running ? reopening->running : reopening->mixer.get());
             if (!handback->give(reopening)) {
                 // The library is gone: the output closes before its mixer goes.
                 reopening->output.reset();
@@ -814,8 +857,21 @@ void Library::tryReopen(Hardware &hardware)
     } catch (const std::system_error &) {
         std::lock_guard lock(m_handback->mutex);
         --m_handback->underway;
-        hardware.reopening = false; // tried again at the next tick
+        hardware.reopening.reset();
+        if (restart)
+            hardware.output = std::move(reopening->closing);
     }
+}
+
+void Library::leaveReopening(Hardware &hardware)
+{
+    if (hardware.reopening && hardware.reopening->running) {
+        hardware.mixer->retire();
+        hardware.reopening->orphan = std::move(hardware.mixer);
+        hardware.mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
+                                                 hardware.periods, hardware.queueLimit);
+    }
+    hardware.reopening.reset();
 }
 
 void Library::takeReopened()
@@ -827,16 +883,34 @@ void Library::takeReopened()
     }
     for (const auto &reopening : done) {
         Hardware &hardware = *m_hardware[reopening->hardware];
-        hardware.reopening = false;
-        if (!reopening->status)
-            continue; // not back yet: tried again at the next tick
-        if (hardware.lost && hardware.reopenable && hardware.rate == reopening->rate) {
-            comeBack(hardware, std::move(reopening->mixer), std::move(reopening->output));
-        } else {
-            // Freed (or opened anew) meanwhile: the try is not wanted.
-            reopening->mixer->retire();
-            GivenUpOutput::close(std::move(reopening->output))->keep(std::move(reopening->mixer));
+        if (hardware.reopening != reopening) {
+            // The device was freed (and maybe opened anew) meanwhile: the try is not wanted.
+            if (reopening->status) {
+                Mixer *mixer = reopening->running ? reopening->orphan.get()
+                                                  : reopening->mixer.get();
+                mixer->retire();
+                GivenUpOutput::close(std::move(reopening->output))
+                    ->keep(reopening->running ? std::move(reopening->orphan)
+                                              : std::move(reopening->mixer));
+            }
+            continue;
         }
+        hardware.reopening.reset();
+        if (reopening->running) {
+            // A longer latency: the mixer plays on through the new output, or the device is
+            // lost (its callback stopped with the old one) and tried again as any lost one.
+            if (!reopening->status) {
+                loseDevice(hardware);
+                continue;
+            }
+            hardware.output = std::move(reopening->output);
+            hardware.underruns = 0;
+            armWatch(hardware);
+            latencyRaised(hardware, reopening->latencyMs);
+        } else if (reopening->status) {
+            comeBack(hardware, std::move(reopening->mixer), std::move(reopening->output));
+        }
+        // Otherwise not back yet: tried again at the next tick.
     }
 }
 

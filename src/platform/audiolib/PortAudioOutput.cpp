@@ -36,6 +36,8 @@ bool g_kept = false;
 // The client PortAudio's JACK side opened at the start, by the name the server gave it.
 std::string g_jackClient;
 std::timed_mutex g_streams;
+// A stream stays open for good: terminating would close it.
+std::atomic<bool> g_streamLeftOpen{false};
 
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 void quietJack(const char *) {}
@@ -108,6 +110,14 @@ std::string paText(PaError error)
     return Pa_GetErrorText(error);
 }
 
+bool jackServerAnswers()
+{
+    jack_client_t *check = jack_client_open("Lumora check", JackNoStartServer, nullptr);
+    if (check)
+        jack_client_close(check);
+    return check != nullptr;
+}
+
 // PortAudio's JACK client no longer has its server: a server that answers now is another
 // one, without that client.
 bool jackServerGone()
@@ -149,7 +159,7 @@ void release()
 {
     if (g_users <= 0 || --g_users > 0 || g_kept)
         return;
-    if (GivenUpOutput::underway() > 0 || jackServerGone()) {
+    if (GivenUpOutput::underway() > 0 || g_streamLeftOpen || jackServerGone()) {
         g_kept = true;
         return;
     }
@@ -200,6 +210,13 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
     if (!info)
         return {ErrorCode::NoDevice};
+    const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
+    const bool alsa = api && api->type == paALSA;
+    // ALSA's JACK plug-in without a server fails its open in a way PortAudio's ALSA side
+    // answers with a failed assertion: it is not asked then.
+    m_overJack = alsa && std::string(info->name) == "jack";
+    if (m_overJack && !jackServerAnswers())
+        return {ErrorCode::Driver, "no JACK server answers"};
     PaStreamParameters parameters{};
     parameters.device = device;
     parameters.channelCount = outputs;
@@ -218,11 +235,9 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     PaStream *stream = nullptr;
     // JACK calls at the server's own period: taken as it comes, PortAudio adds no buffer of
     // its own between the server and the mixer (which mixes any number of frames).
-    const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
     const bool jack = api && api->type == paJACK;
     const unsigned long period = jack ? paFramesPerBufferUnspecified : kPeriodFrames;
     m_link.countsUnderruns = !jack;
-    const bool alsa = api && api->type == paALSA;
     const std::set<pid_t> threadsBefore = alsa ? threadsOfProcess() : std::set<pid_t>{};
     rc = Pa_OpenStream(&stream, nullptr, &parameters, rate, period, paNoFlag, callback, &m_link);
     if (rc != paNoError)
@@ -245,8 +260,15 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
 
 void Output::close()
 {
-    if (!m_stream)
+    if (!m_stream || m_leftOpen)
         return;
+    // ALSA's JACK plug-in reaches into its JACK client on the way down, which a vanished server
+    // has torn down already, and crashes: such a stream stays open for good.
+    if (m_overJack && !jackServerAnswers()) {
+        m_leftOpen = true;
+        g_streamLeftOpen = true;
+        return;
+    }
     std::lock_guard lock(g_streams);
     m_closing = true;
     Pa_AbortStream(m_stream);

@@ -35,6 +35,7 @@ public:
     // Opens and starts the stream: `outputs` float channels at `rate`, about 256 frames a
     // period; `latencyMs` 0 = the device's low latency.
     Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;
+    // A stream that could not be closed safely stays open (isOpen()), for good.
     void close() override;
     bool isOpen() const override { return m_stream != nullptr; }
     // The stream stopped by itself (the device went away) since it was opened.
@@ -62,6 +63,8 @@ private:
     void *m_stream = nullptr;
     Link m_link;
     bool m_closing = false;
+    bool m_overJack = false; // ALSA's JACK plug-in
+    bool m_leftOpen = false;
 };
 
 // The device's own rate: a sound server's (asked of the server), JACK's, or the rate PortAudio

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <map>
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <set>
 #include <pthread.h>
 
@@ -263,6 +265,8 @@ public:
 
     bool start()
     {
+        // The server goes with the test, even one that crashed: a machine runs only a few.
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(QStringLiteral("jackd"),
@@ -338,30 +342,41 @@ TEST(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAnd
 
     auto lib = createPortAudioLib();
     int pulse = 0;
-    int jack = 0;
+    // The devices on the JACK server: its own (a client of ours) and, where ALSA has its JACK
+    // plug-in, that one too (its close and its open without a server crash in the libraries).
+    int ownJack = 0;
+    int alsaJack = 0;
     for (const DeviceInfo &candidate : lib->devices()) {
         if (candidate.name == "pulse")
             pulse = candidate.number;
-        if (jack == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
-            jack = candidate.number;
+        if (ownJack == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
+            ownJack = candidate.number;
+        if (candidate.driver == "ALSA: jack")
+            alsaJack = candidate.number;
     }
     if (pulse == 0)
         GTEST_SKIP() << "PortAudio lists no \"pulse\" device (package libasound2-plugins)";
-    ASSERT_NE(jack, 0) << "PortAudio lists no device on the JACK server";
+    ASSERT_NE(ownJack, 0) << "PortAudio lists no device on the JACK server";
+    std::vector<int> jack = {ownJack};
+    if (alsaJack != 0)
+        jack.push_back(alsaJack);
     ASSERT_TRUE(lib->openDevice(pulse, 0, 100));
-    ASSERT_TRUE(lib->openDevice(jack, 0, 0));
+    for (const int device : jack)
+        ASSERT_TRUE(lib->openDevice(device, 0, 0)) << lib->devices()[device - 1].name;
 
-    std::vector<Event> losses;
-    std::vector<Event> returns;
+    std::set<int> lost;
+    std::set<int> back;
     lib->setEventHandler([&](const Event &event) {
         if (event.type == EventType::DeviceLost)
-            losses.push_back(event);
+            lost.insert(event.device);
         if (event.type == EventType::DeviceBack)
-            returns.push_back(event);
+            back.insert(event.device);
     });
     QTemporaryDir dir;
+    std::vector<int> devices = jack;
+    devices.push_back(pulse);
     std::map<int, StreamHandle> streams;
-    for (const int device : {pulse, jack}) {
+    for (const int device : devices) {
         const int rate = lib->deviceCaps(device).value().sampleRate;
         const std::string tone =
             writeWav(dir, "tone" + std::to_string(device) + ".wav", rate, 2, 3 * rate,
@@ -386,30 +401,34 @@ TEST(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAnd
         const std::int64_t from = follow(device);
         return waitFor([&] { return follow(device) > from; }, ms);
     };
-    ASSERT_TRUE(advances(pulse, 3000));
-    ASSERT_TRUE(advances(jack, 3000));
+    for (const int device : devices)
+        ASSERT_TRUE(advances(device, 3000)) << lib->devices()[device - 1].name;
 
     UiLatencyProbe probe;
     probe.start();
     server.stop();
-    ASSERT_TRUE(waitFor([&] { return !losses.empty(); }, 5000)) << "the JACK device is not lost";
-    EXPECT_EQ(losses.front().device, jack);
-    EXPECT_FALSE(lib->isDeviceOpen(jack));
+    const std::set<int> onJack(jack.begin(), jack.end());
+    ASSERT_TRUE(waitFor([&] { return lost.count(jack.front()) > 0; }, 1000))
+        << "the JACK device is not lost at once";
     // The sound server's device plays on: a second of sound more, without a loss of its own.
     const std::int64_t before = follow(pulse);
     waitFor([&] { return follow(pulse) < 0; }, 1000);
     const double seconds = lib->bytesToSeconds(streams[pulse], follow(pulse) - before).value();
     EXPECT_GT(seconds, 0.8);
     EXPECT_TRUE(lib->isDeviceOpen(pulse));
+    // ALSA's plug-in is found silent by the watch, a little later.
+    ASSERT_TRUE(waitFor([&] { return lost == onJack; }, 5000)) << "lost: " << lost.size();
+    for (const int device : jack)
+        EXPECT_FALSE(lib->isDeviceOpen(device));
 
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitFor([&] { return !returns.empty(); }, 15000)) << "the JACK device is not back";
-    EXPECT_EQ(returns.front().device, jack);
-    EXPECT_TRUE(lib->isDeviceOpen(jack));
-    EXPECT_TRUE(advances(jack, 3000)) << "the JACK device's stream does not play on";
-    EXPECT_TRUE(advances(pulse, 3000));
-    for (const Event &loss : losses)
-        EXPECT_EQ(loss.device, jack);
+    ASSERT_TRUE(waitFor([&] { return back == onJack; }, 15000)) << "back: " << back.size();
+    for (const int device : devices) {
+        EXPECT_TRUE(lib->isDeviceOpen(device));
+        EXPECT_TRUE(advances(device, 3000))
+            << lib->devices()[device - 1].name << " does not play on";
+    }
+    EXPECT_EQ(lost, onJack);
     EXPECT_LT(probe.longestMs(), 100) << "the UI thread did not answer for that long";
 
     // Freed after its JACK server died once: PortAudio's JACK side is never torn down.
