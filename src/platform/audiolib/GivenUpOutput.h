@@ -23,12 +23,15 @@ public:
 
     // UI thread: the mixer goes with the output, freed at once if the close has returned.
     void keep(std::unique_ptr<Mixer> mixer);
+    // An output left open and what it runs, held for the rest of the run (either may be null).
+    static void keepForGood(std::unique_ptr<DeviceOutput> output, std::unique_ptr<Mixer> mixer);
 
 private:
-    void closed(bool leftOpen);
+    void closed(std::unique_ptr<DeviceOutput> leftOpen);
 
     std::mutex m_mutex;
     bool m_closed = false;
+    bool m_leftOpen = false;
     std::unique_ptr<Mixer> m_mixer;
 };
 

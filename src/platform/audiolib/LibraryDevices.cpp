@@ -111,14 +111,14 @@ bool closeOrKeep(std::unique_ptr<DeviceOutput> &output)
     output->close();
     if (!output->isOpen())
         return true;
-    static_cast<void>(output.release());
+    GivenUpOutput::keepForGood(std::move(output), nullptr);
     return false;
 }
 
 void keepRunning(std::unique_ptr<Mixer> &mixer)
 {
     mixer->retire();
-    static_cast<void>(mixer.release());
+    GivenUpOutput::keepForGood(nullptr, std::move(mixer));
 }
 
 } // namespace
