@@ -335,29 +335,51 @@ int main(int argc, char **argv)
         }
     }
 
+    // A figure that could not be measured says so instead of printing a number.
+    const auto skipped = [](const char *name, const char *reason) {
+        std::printf("%s: skipped (%s)\n", name, reason);
+    };
     std::printf("channels: %d\n", kChannels + 1);
     std::printf("show_seconds: %d\n", kSeconds);
     std::printf("cpu_seconds: %.3f\n", *cpu);
     std::printf("realtime_factor: %.1f\n", kSeconds / *cpu);
-    std::printf("trigger_latency_frames: %ld\n", latency);
+    if (latency >= 0)
+        std::printf("trigger_latency_frames: %ld\n", latency);
+    else
+        skipped("trigger_latency_frames", "the sound did not start within a second");
     std::printf("peak: %.3f\n", peak);
     std::printf("fx_cpu_seconds: %.3f\n", *fxCpu);
+    // Goal: at least 10.
     std::printf("fx_realtime_factor: %.1f\n", kSeconds / *fxCpu);
     std::printf("fx_peak: %.3f\n", fxPeak);
     // Goal: 0.
-    std::printf("loop_gap_frames: %ld\n", loopGapFrames(argv[1]));
+    if (const long gaps = loopGapFrames(argv[1]); gaps >= 0)
+        std::printf("loop_gap_frames: %ld\n", gaps);
+    else
+        skipped("loop_gap_frames", "the looping stream did not open");
     // Goal: at most 10.
-    std::printf("removed_fx_rss_growth_mb: %.1f\n", removedFxGrowthMb(files.front()));
+    if (const double growth = removedFxGrowthMb(files.front()); growth >= 0)
+        std::printf("removed_fx_rss_growth_mb: %.1f\n", growth);
+    else
+        skipped("removed_fx_rss_growth_mb", "the echo could not be attached and removed");
     // Goals: at most 20 on the sound server's null sink, 10.7 over the JACK dummy server.
     if (const auto ms = openedLatencyMs("ALSA", "pulse"))
         std::printf("output_latency_ms: %.1f\n", *ms);
+    else
+        skipped("output_latency_ms", "the sound server's device did not open");
     if (const auto ms = openedLatencyMs("JACK", ""))
         std::printf("jack_output_latency_ms: %.1f\n", *ms);
+    else
+        skipped("jack_output_latency_ms", "no JACK device opened");
     // Added to the idle program's UI thread by scripts/bench.sh: idle_cpu_percent_ours.
     if (const auto percent = idleCallbackPercent(files))
         std::printf("idle_callback_cpu_percent: %.2f\n", *percent);
+    else
+        skipped("idle_callback_cpu_percent", "the sound server's device did not open");
     // Goal: 0.
     if (const auto skew = groupStartSkewFrames(files.front()))
         std::printf("group_start_skew_frames: %ld\n", *skew);
+    else
+        skipped("group_start_skew_frames", "the sound server's device did not open");
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window's benchmarks' cue: a 10-second tone in channel 1's sound list, selected and
-// loaded as an operator's click would leave it.
+// The main window's benchmarks' cue: a tone (10 seconds unless asked otherwise) in channel 1's
+// sound list, selected and loaded as an operator's click would leave it.
 
 #include "BenchTone.h"
 
@@ -16,9 +16,10 @@
 #include <cstdio>
 
 // False, with a line naming the benchmark, when the cue did not load.
-inline bool loadCueOnChannelOne(MainForm &form, const QTemporaryDir &dir, const char *bench)
+inline bool loadCueOnChannelOne(MainForm &form, const QTemporaryDir &dir, const char *bench,
+                                int seconds = 10)
 {
-    const QString path = writeTone(dir.filePath(QStringLiteral("cue.wav")), 10);
+    const QString path = writeTone(dir.filePath(QStringLiteral("cue.wav")), seconds);
     channelModel().lstSoundlist[0].rows = {{path, QStringLiteral("cue"), false}};
     form.soundListChanged(0);
     form.panel(0).lstSoundlist->setCurrentRow(0);

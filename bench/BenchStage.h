@@ -13,6 +13,15 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+
+// CPU milliseconds so far of the process, or of the calling thread alone.
+inline double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 // Before the application is made.
 inline void chooseOffscreenPlatform()

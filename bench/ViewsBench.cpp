@@ -4,10 +4,17 @@
 //                           (Position, Duration and the Sound bar of 32 playing channels) and
 //                           four colour-timer ticks repainting the channel column
 //   overview_refill_ms      a preset recall's part: the grid emptied, 32 rows filled, one redraw
-// Autosizing and the progress bars are on, as at a fresh start.
+//   script_open_ms          a 240 KB rich-text script, 4,000 lines in one paragraph (soft
+//                           breaks), each with a bold speaker: read into a document
+//   script_shown_ms         the same script linked to the playlist with the script reader
+//                           open: read, laid out and painted
+// Autosizing and the progress bars are on, as at a fresh start; the touch panel, the script
+// reader and the keyboard view are created and hidden, as in the program.
 #include "BenchStage.h"
 
 #include "views/OVForm.h"
+#include "views/ScriptFiles.h"
+#include "views/TextReader.h"
 #include "views/Views.h"
 
 #include "audio/LMAEngine.h"
@@ -22,22 +29,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSoundSeconds = 300;
 constexpr int kRuns = 30;
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
+constexpr int kScriptLines = 4000;
 
 // A silent mono WAV whose header claims the length; the engine reads only what it plays.
 QString writeWav(const QString &path, int frames)
@@ -59,6 +60,27 @@ QString writeWav(const QString &path, int frames)
     return path;
 }
 
+// The script as a word processor writes a play typed with soft line breaks: one paragraph,
+// a bold name and the spoken line on each of its lines.
+QString writeScript(const QString &path, int lines)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n"
+                     "{\\colortbl;\\red0\\green0\\blue0;}\n\\pard\\f0\\fs24 ";
+    static const char *const kNames[] = {"HAMLET", "OPHELIA", "HORATIO", "GERTRUDE"};
+    for (int line = 0; line < lines; ++line) {
+        rtf += "{\\b ";
+        rtf += kNames[line % 4];
+        rtf += ":} Line ";
+        rtf += QByteArray::number(line + 1);
+        rtf += " of the play, as the cue sheet has it.\\line\n";
+    }
+    rtf += "}\n";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(rtf) != rtf.size())
+        return {};
+    return path;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -76,6 +98,7 @@ int main(int argc, char *argv[])
         return 1;
 
     Views views;
+    views.textReader();
     views.SetOverviewDefault();
     views.ResetOverviewColumns();
     globals().OverviewShowProgress = true;
@@ -134,6 +157,40 @@ int main(int argc, char *argv[])
     std::printf("overview_second_cpu_ms: %.2f\n", secondMs / kRuns);
     std::printf("overview_refill_ms: %.2f\n", refillMs / kRuns);
     views.overviewWindow().hide();
+
+    const QString script = writeScript(dir.filePath(QStringLiteral("script.rtf")), kScriptLines);
+    if (script.isEmpty()) {
+        std::printf("script_open_ms: skipped (the script could not be written)\n");
+        std::printf("script_shown_ms: skipped (the script could not be written)\n");
+    } else {
+        // The file read into a document as Open... and a playlist's link read it.
+        QTextDocument document;
+        QString error;
+        QElapsedTimer open;
+        open.start();
+        const bool read = readScript(script, ScriptType::RichText, document, &error);
+        const double openMs = double(open.nsecsElapsed()) * 1e-6;
+        if (!read || document.characterCount() < kScriptLines * 40)
+            std::printf("script_open_ms: skipped (the script did not read)\n");
+        else
+            std::printf("script_open_ms: %.1f\n", openMs);
+
+        // Linked as a playlist links it, with the reader open: read, laid out and painted.
+        views.showTextReader();
+        settle();
+        globals().TextFilePath = dir.path() + QLatin1Char('/');
+        globals().TextFileName = QStringLiteral("script.rtf");
+        QElapsedTimer shown;
+        shown.start();
+        views.textReaderScriptChanged();
+        settle();
+        const double shownMs = double(shown.nsecsElapsed()) * 1e-6;
+        if (views.textReaderPlainText().size() < kScriptLines * 40)
+            std::printf("script_shown_ms: skipped (the reader did not show the script)\n");
+        else
+            std::printf("script_shown_ms: %.1f\n", shownMs);
+        views.textReader().hide();
+    }
     LMA__Shutdown();
     return 0;
 }

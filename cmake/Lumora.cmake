@@ -12,7 +12,8 @@ endfunction()
 # those whose path matches EXCLUDE (a test tool with its own target), each GoogleTest case
 # registered with CTest under the label. Cases whose names match REAL_DEVICE play through a
 # real sound server with helper processes; they carry the label `realdevice` too, which the
-# ThreadSanitizer run leaves out (it cannot follow the helpers and sees races that are none).
+# ThreadSanitizer run leaves out (it cannot follow the helpers and sees races that are none),
+# and run one at a time: each records the one sink, where another's sound would mix in.
 # Cases whose names match JACK_PORTS make and connect MIDI ports on the shared JACK server: they
 # run one at a time, so no case's ports come and go while another picks its port.
 # Cases whose names match SERVERS, REAL_DEVICE or JACK_PORTS talk to a real server (a sound
@@ -30,7 +31,10 @@ function(lumora_tests name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
+        # A case that cannot run here (no such facility on this machine) shows as skipped, with
+        # its reason in the output, never as passed.
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+                   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
     if(ARG_REAL_DEVICE OR ARG_JACK_PORTS OR ARG_SERVERS)
         # Runs in CTest after the discovered cases are known (a label list cannot pass through
@@ -39,7 +43,8 @@ function(lumora_tests name)
         file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)\n")
         if(ARG_REAL_DEVICE)
             file(APPEND ${script} "  if(test MATCHES [==[${ARG_REAL_DEVICE}]==])
-    set_tests_properties(\${test} PROPERTIES LABELS \"${ARG_LABEL};realdevice\")
+    set_tests_properties(\${test} PROPERTIES LABELS \"${ARG_LABEL};realdevice\"
+                                             RESOURCE_LOCK sound_server_sink)
   endif()\n")
         endif()
         if(ARG_JACK_PORTS)

@@ -1,15 +1,76 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks: the audio library renders a 60 s show of 32 MP3 channels plus
-# the preview channel; ffmpeg mixes the same 32 files as the reference. Then the overview grid
-# under a running show, offscreen; then MIDI notes travel from a JACK port to a playing channel
-# (a dummy JACK server is started when none answers). Prints `name: value`.
-set -euo pipefail
+# Builds the program and every benchmark in bench/, then runs them all on a private PulseAudio
+# null sink and a private JACK dummy server that this script starts and stops (never a server
+# it did not start). Prints `name: value`; a figure that could not be measured is printed as
+# `name: skipped (reason)`, never as a number, and the script then exits non-zero.
+# LUMORA_BUILD_TYPE picks the build (Release by default), LUMORA_BUILD_DIR its folder,
+# LUMORA_JOBS the parallel jobs of the build, LUMORA_BENCH_FILES the folder of the show's MP3s.
+set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-dir="${LUMORA_BUILD_DIR:-$top/build/Release}"
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench_audiolib bench_views bench_midi bench_mtc bench_backup bench_cd bench_ftp bench_ld1 >/dev/null
+type="${LUMORA_BUILD_TYPE:-Release}"
+dir="${LUMORA_BUILD_DIR:-$top/build/$type}"
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null || exit 1
+# bench/all: every benchmark the folder defines, so a new one cannot be left unbuilt.
+cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench/all >/dev/null || exit 1
 
+missing=0
+skipped() { # <name> <reason>
+    echo "$1: skipped ($2)"
+    missing=1
+}
+
+# run_bench <name> <command...>: its figures, kept in bench-<name>.txt; a benchmark that fails
+# is one skipped figure with the reason it gave.
+run_bench() {
+    local name=$1 status err
+    shift
+    err=$(mktemp)
+    "$@" >"$dir/bench-$name.txt" 2>"$err"
+    status=$?
+    cat "$dir/bench-$name.txt"
+    grep -q ': skipped (' "$dir/bench-$name.txt" && missing=1
+    if [ "$status" -ne 0 ]; then
+        skipped "bench_$name" "exit status $status: $(grep -v '^\s*$' "$err" | tail -1)"
+    fi
+    rm -f "$err"
+}
+
+# figure <name> <value>: a number, or skipped when the value is not one.
+figure() {
+    if [[ "$2" =~ ^-?[0-9]+(\.[0-9]+)?$ ]]; then
+        echo "$1: $2"
+    else
+        skipped "$1" "${3:-not measured}"
+    fi
+}
+
+# ---- Private servers, as the tests have them: a folder of our own for the sound server and a
+# JACK server name of our own, so nothing here reaches or stops anyone else's.
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d /tmp/lumora-bench.XXXXXX)
+chmod 700 "$XDG_RUNTIME_DIR"
+unset PULSE_SERVER
+# No client may start a sound server of the desktop's kind in our folder behind our back.
+printf 'autospawn = no\n' >"$XDG_RUNTIME_DIR/client.conf"
+export PULSE_CLIENTCONFIG="$XDG_RUNTIME_DIR/client.conf"
+export JACK_DEFAULT_SERVER="lumora-bench-$$"
+export QT_QPA_PLATFORM=offscreen
+source "$top/scripts/soundserver.sh"
+source "$top/scripts/jackserver.sh"
+cleanup() {
+    stop_jack_server
+    stop_sound_server
+    rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+start_sound_server
+start_jack_server
+[ -n "$started_pulse" ] || echo "note: the private sound server did not start"
+[ -n "$started_jack_pid" ] || echo "note: the private JACK server did not start"
+
+# ---- The audio library: a 60 s show of 32 MP3 channels plus the preview channel, without and
+# with the full effect chain; ffmpeg mixes the same 32 files as the reference.
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
 for i in $(seq -w 1 33); do
@@ -21,65 +82,112 @@ for i in $(seq -w 1 33); do
         -filter_complex "[0][1]join=inputs=2:channel_layout=stereo" -c:a libmp3lame -b:a 192k "$file"
 done
 
-"$dir/bench/bench_audiolib" "$show" | tee "$dir/bench-audiolib.txt"
+# Goals: fx_realtime_factor at least 10, group_start_skew_frames 0.
+run_bench audiolib "$dir/bench/bench_audiolib" "$show"
 ours=$(sed -n 's/^cpu_seconds: //p' "$dir/bench-audiolib.txt")
 
 inputs=()
 for i in $(seq -w 1 32); do inputs+=(-i "$show/channel$i.mp3"); done
 TIMEFORMAT="%U %S"
-reference=$({ time ffmpeg -v error -threads 1 "${inputs[@]}" \
-    -filter_complex "amix=inputs=32" -f null - >/dev/null 2>&1; } 2>&1 | tail -1)
-theirs=$(echo "$reference" | awk '{ print $1 + $2 }')
-echo "ffmpeg_cpu_seconds: $theirs"
-awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "vs_ffmpeg_cpu_ratio: %.2f\n", a / b }'
+theirs=$({ time ffmpeg -v error -threads 1 "${inputs[@]}" \
+    -filter_complex "amix=inputs=32" -f null - >/dev/null 2>&1; } 2>&1 | tail -1 |
+    awk 'NF == 2 { print $1 + $2 }')
+figure ffmpeg_cpu_seconds "$theirs" "ffmpeg did not mix the show"
+# Goal: at most 0.5.
+if [ -n "$ours" ] && [ -n "$theirs" ]; then
+    figure vs_ffmpeg_cpu_ratio "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')"
+else
+    skipped vs_ffmpeg_cpu_ratio "one of the two CPU times is missing"
+fi
 
-# The idle program: the main window offscreen on fresh settings, its device open on the sound
-# server and nothing playing; its CPU over 10 s once it has settled. Most of it is the sound
-# server's client side (ALSA's plug-in and its library waking every period), which the program
-# cannot make cheaper: idle_cpu_percent_ours is our own share, the UI thread (its timers) plus
-# the device callbacks' own time measured above. Goal: our own share at most 2 % of a core.
+# ---- The idle program: the main window offscreen on fresh settings with a show loaded (the
+# tests' small playlist, its sounds one of the show's files), its devices open on the private
+# sound server and nothing playing; the CPU of all its threads (the sound server's client side
+# included) over 10 s once it has settled. Measured only while the program really holds a
+# stream on the server: a program that opened no device costs nothing and proves nothing.
+# Goal: idle_cpu_percent at most 2.
 idle_home=$(mktemp -d)
+LC_ALL=C sed -e "s#^/shows/.*\.\(wav\|mp3\)\r\$#$show/channel01.mp3\r#" \
+    "$top/tests/fixtures/presets/small.lum" >"$idle_home/show.lum"
 HOME="$idle_home" XDG_CONFIG_HOME="$idle_home/config" XDG_DATA_HOME="$idle_home/data" \
-    QT_QPA_PLATFORM=offscreen "$dir/app/lumora" >/dev/null 2>&1 &
+    "$dir/app/lumora" "$idle_home/show.lum" >/dev/null 2>&1 &
 idle_pid=$!
-ticks() { # <stat file>: user + system clock ticks
-    sed 's/.*) //' "$1" | awk '{ print $12 + $13 }'
+ticks() { # <stat file>: user + system clock ticks of the process (all its threads) or thread
+    sed 's/.*) //' "$1" 2>/dev/null | awk '{ print $12 + $13 }'
 }
 sleep 10
+streams=$(pactl list short sink-inputs 2>/dev/null | grep -c .)
 all0=$(ticks /proc/$idle_pid/stat) ui0=$(ticks /proc/$idle_pid/task/$idle_pid/stat)
 sleep 10
 all1=$(ticks /proc/$idle_pid/stat) ui1=$(ticks /proc/$idle_pid/task/$idle_pid/stat)
-kill "$idle_pid" 2>/dev/null || true
-wait "$idle_pid" 2>/dev/null || true
+kill -0 "$idle_pid" 2>/dev/null
+alive=$?
+kill "$idle_pid" 2>/dev/null
+wait "$idle_pid" 2>/dev/null
 rm -rf "$idle_home"
-callback=$(sed -n 's/^idle_callback_cpu_percent: //p' "$dir/bench-audiolib.txt")
-awk -v all=$((all1 - all0)) -v ui=$((ui1 - ui0)) -v cb="${callback:-0}" -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "idle_cpu_percent: %.1f\nidle_ui_thread_cpu_percent: %.1f\n", 100 * all / hz / 10, 100 * ui / hz / 10
-             printf "idle_cpu_percent_ours: %.1f\n", 100 * ui / hz / 10 + cb }'
+hz=$(getconf CLK_TCK)
+if [ "$alive" -ne 0 ] || [ -z "$all0" ] || [ -z "$all1" ]; then
+    skipped idle_cpu_percent "the program did not keep running"
+    skipped idle_ui_thread_cpu_percent "the program did not keep running"
+elif [ "${streams:-0}" -lt 1 ]; then
+    skipped idle_cpu_percent "the program held no stream on the sound server"
+    skipped idle_ui_thread_cpu_percent "the program held no stream on the sound server"
+else
+    figure idle_cpu_percent "$(awk -v t=$((all1 - all0)) -v hz="$hz" \
+        'BEGIN { printf "%.1f", 100 * t / hz / 10 }')"
+    figure idle_ui_thread_cpu_percent "$(awk -v t=$((ui1 - ui0)) -v hz="$hz" \
+        'BEGIN { printf "%.1f", 100 * t / hz / 10 }')"
+fi
 
-# Goal: overview_second_cpu_ms at most 10 (1 % of a core).
-QT_QPA_PLATFORM=offscreen "$dir/bench/bench_views" 2>/dev/null | tee "$dir/bench-views.txt"
+# ---- A key on the main window against paplay of the same file, each to the first sound on the
+# private sound server's sink, ten of each interleaved. Goal: press_to_sound_ms below
+# paplay_to_sound_ms.
+run_bench press "$dir/bench/bench_press"
+
+# ---- The windows. Goals: overview_second_cpu_ms and main_window_second_cpu_ms at most 5,
+# script_open_ms (a 240 KB script of 4,000 soft-broken lines read) at most 100,
+# log_tick_us under 2,000, key_to_first_frame within the next device period (256).
+run_bench views "$dir/bench/bench_views"
+run_bench mainwindow "$dir/bench/bench_mainwindow"
+run_bench log "$dir/bench/bench_log"
+run_bench keymap "$dir/bench/bench_keymap"
+
+# ---- Keys from outside to the play. Goals: remote_char_to_play_us and lr1_key_to_play_us
+# under 5,000, xkeys_key_to_play_us_max at most 11,000, xkeys_report_dispatch_us at most 50.
+run_bench remote "$dir/bench/bench_remote"
+run_bench panels "$dir/bench/bench_panels"
+run_bench xkeys "$dir/bench/bench_xkeys"
+
+# A preset recall that loads a different one of the MP3s above on each of the 32 channels.
+# Goals: recall_32_loads_ms at most 250, recall_32_ui_stall_ms at most 50.
+run_bench recall "$dir/bench/bench_recall" "$show"
 
 # The LD-1 panel's live values from 32 looping channels on a 19200-baud line, in every layout.
 # Goals: ld1_live_bytes_per_s at most 1,440 and ld1_backlog_max_bytes at most 192.
-QT_QPA_PLATFORM=offscreen "$dir/bench/bench_ld1" 2>/dev/null | tee "$dir/bench-ld1.txt"
+run_bench ld1 "$dir/bench/bench_ld1"
 
 # Backups of 256 MB and 1 GB shows (about 4 GB of files, removed afterwards). Goal: memory flat
 # (backup_rss_growth_mb near 0 at both sizes).
-"$dir/bench/bench_backup" | tee "$dir/bench-backup.txt"
+run_bench backup "$dir/bench/bench_backup"
 
 # A 10-minute CD track extracted from a generated image. Goal: memory flat
 # (cd_extract_rss_growth_mb near 0) and many times real time.
-"$dir/bench/bench_cd" | tee "$dir/bench-cd.txt"
+run_bench cd "$dir/bench/bench_cd"
 
 # A 200 MB download from the tests' FTP server. Goal: ftp_vs_curl_ratio at most 1.5.
-"$dir/bench/bench_ftp" | tee "$dir/bench-ftp.txt"
+run_bench ftp "$dir/bench/bench_ftp"
 
-# Goal: midi_note_to_play_ms at most one JACK period + 1 ms.
-source "$top/scripts/jackserver.sh"
-start_jack_server
-trap stop_jack_server EXIT
-"$dir/bench/bench_midi" | tee "$dir/bench-midi.txt"
+# MIDI over the private JACK server. Goals: midi_note_to_play_ms at most one JACK period + 1 ms,
+# mtc_cue_error_ms at most two quarter frames (20 ms at 25 fps).
+if [ -n "$started_jack_pid" ]; then
+    run_bench midi "$dir/bench/bench_midi"
+    run_bench mtc "$dir/bench/bench_mtc"
+else
+    skipped midi_note_to_play_ms "no JACK server"
+    skipped mtc_cue_error_ms "no JACK server"
+fi
 
-# Goal: mtc_cue_error_ms at most two quarter frames (20 ms at 25 fps).
-"$dir/bench/bench_mtc" | tee "$dir/bench-mtc.txt"
+if [ "$missing" -ne 0 ]; then
+    echo "note: some figures could not be measured" >&2
+    exit 1
+fi

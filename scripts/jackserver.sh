@@ -9,7 +9,8 @@ start_jack_server() {
     fi
     jackd --no-realtime -d dummy -r 48000 -p 256 >/dev/null 2>&1 &
     local pid=$!
-    for _ in $(seq 1 50); do
+    # Up to 10 s: on a busy machine the server takes its time to answer.
+    for _ in $(seq 1 100); do
         if jack_lsp >/dev/null 2>&1; then
             started_jack_pid=$pid
             return 0

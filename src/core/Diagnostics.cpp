@@ -59,17 +59,18 @@ void SystemWindow::applyLanguage()
     cmdClear->setText(tr("Clear"));
 }
 
+// A message brings the window up beside the operator's work; the keys stay where they were.
 void SystemWindow::AddDebugMessage(const QString &text, bool show)
 {
     if (show)
-        this->show();
+        showWithoutActivating(this);
     append(text);
 }
 
 void SystemWindow::AddAudioDebugMessage(const QString &text, bool show)
 {
     if (show)
-        this->show();
+        showWithoutActivating(this);
     if (chkShowAudioDebug->isChecked())
         append(text);
 }

@@ -13,8 +13,10 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -53,6 +55,39 @@ void setTopMost(QWidget *window, bool onTop)
         window->setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
 }
+
+// Some window systems activate every window that is shown, whatever it asked for. While a
+// window the program showed by itself settles, its activation goes back to the window the
+// operator was using. Only for that moment: a later click into it is the operator's own.
+class ActivationReturn final : public QObject
+{
+public:
+    static constexpr int kSettleMs = 1000;
+
+    ActivationReturn(QWidget *shown, QWidget *operatorWindow)
+        : QObject(shown), m_operatorWindow(operatorWindow)
+    {
+        shown->installEventFilter(this);
+        QTimer::singleShot(kSettleMs, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            // A button held is the operator's click into the new window.
+            if (m_operatorWindow && m_operatorWindow->isVisible()
+                && QGuiApplication::mouseButtons() == Qt::NoButton)
+                m_operatorWindow->activateWindow();
+            deleteLater();
+        } else if (event->type() == QEvent::Hide) {
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_operatorWindow;
+};
 
 } // namespace
 
@@ -231,6 +266,19 @@ void WaitBusy(int milliseconds)
 {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void showWithoutActivating(QWidget *window)
+{
+    if (!window || window->isVisible())
+        return;
+    QWidget *operatorWindow = QApplication::activeWindow();
+    const bool asked = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, asked);
+    if (operatorWindow && operatorWindow != window)
+        new ActivationReturn(window, operatorWindow);
 }
 
 void SetWindowTopMost(QWidget *window)

@@ -83,6 +83,9 @@ void retranslateWith(QWidget *widget, std::function<void()> texts);
 // Windows and the system.
 void SetWindowTopMost(QWidget *window);
 void SetWindowNotTopMost(QWidget *window);
+// Shows a window the program opens by itself (diagnostics, please-wait) without taking the
+// keyboard from the window the operator is using; a window already shown stays as it is.
+void showWithoutActivating(QWidget *window);
 void GetOSVersion();
 void ReadSystemDirectory();
 void ReadWindowsDirectory();

@@ -44,8 +44,19 @@ bool RemoteFileBrowser::setDriveIndex(int index)
     return true;
 }
 
-void RemoteFileBrowser::lbxRemoteDir_Change(const QString &folder)
+namespace {
+// A relative folder would be read against whatever the working folder is at that moment, and
+// its parents could not be climbed: every folder the browser holds is absolute.
+QString absoluteFolder(const QString &folder)
 {
+    return folder.isEmpty() || QDir::isAbsolutePath(folder) ? folder
+                                                            : QDir(folder).absolutePath();
+}
+} // namespace
+
+void RemoteFileBrowser::lbxRemoteDir_Change(const QString &given)
+{
+    const QString folder = absoluteFolder(given);
     m_folder = folder;
     const QDir dir(folder);
     // An unreadable or vanished folder lists nothing.
@@ -68,7 +79,11 @@ void RemoteFileBrowser::lbxRemoteDir_Change(const QString &folder)
         m_parents << up;
         if (up == top || QDir(up).isRoot())
             break;
-        up = QFileInfo(up).path();
+        const QString parent = QFileInfo(up).path();
+        // Nothing further up ("." or a name that is its own parent).
+        if (parent == up)
+            break;
+        up = parent;
     }
     m_folderIndex = -1;
     readFiles(folder);
@@ -76,9 +91,9 @@ void RemoteFileBrowser::lbxRemoteDir_Change(const QString &folder)
 
 void RemoteFileBrowser::readFiles(const QString &folder)
 {
-    m_fileFolder = folder;
+    m_fileFolder = absoluteFolder(folder);
     const QStringList patterns = m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    m_files = QDir(folder).entryList(patterns, QDir::Files, QDir::Name);
+    m_files = QDir(m_fileFolder).entryList(patterns, QDir::Files, QDir::Name);
     m_fileIndex = -1;
     emit changed();
 }
@@ -129,7 +144,7 @@ std::optional<QString> RemoteFileBrowser::chosenFile() const
 
 void RemoteFileBrowser::showFolder(const QString &folder, const QString &pattern)
 {
-    if (folder == m_folder && pattern == m_pattern)
+    if (absoluteFolder(folder) == m_folder && pattern == m_pattern)
         return;
     m_pattern = pattern;
     lbxRemoteDir_Change(folder);

@@ -34,7 +34,8 @@ public:
 
     // lbxRemoteDrive_Change: the folder list goes to the root of that drive.
     void lbxRemoteDrive_Change(const QString &drive);
-    // lbxRemoteDir_Change: the file list shows the folder now chosen.
+    // lbxRemoteDir_Change: the file list shows the folder now chosen; a relative folder is
+    // taken from the working folder of this moment.
     void lbxRemoteDir_Change(const QString &folder);
     // A folder and pattern together; the lists are read again only when either differs, so a
     // browser putting back what the list already holds keeps its entries and selection.

@@ -202,7 +202,8 @@ void UserMessageSeam::show(bool progressVisible)
     UserMessage *window = userMessageWindow();
     window->ProgressBar->setVisible(progressVisible);
     window->lblMessage->setText(globals().UserMessageText);
-    window->show();
+    // On top of the show, but the keys stay with the operator's window: Escape must still stop.
+    showWithoutActivating(window);
     window->raise();
     window->lblMessage->repaint();
     // One turn of the event loop so the text is on screen before the caller goes on; the

@@ -137,6 +137,9 @@ QGroupBox *MainForm::buildChannelPanel(int c)
 
     p.sldPosition = named<QSlider>(arrayName("sldPosition", c), Qt::Horizontal);
     p.sldPosition->setRange(0, 100);
+    // It moves every few seconds of a playing sound; painting its own background keeps the
+    // repaint to the slider instead of the channel's frame behind it.
+    p.sldPosition->setAutoFillBackground(true);
     box->addWidget(p.sldPosition);
     watch(p.sldPosition, Role::PositionSlider, c);
 
@@ -149,8 +152,8 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     p.pnlDuration = timePanel("pnlDuration", c);
     watch(p.pnlPos, Role::TimePanel, c);
     watch(p.pnlDuration, Role::TimePanel, c);
-    times->addWidget(p.pnlPos, 1, 0);
-    times->addWidget(p.pnlDuration, 1, 1);
+    times->addWidget(new LabelHolder(p.pnlPos), 1, 0);
+    times->addWidget(new LabelHolder(p.pnlDuration), 1, 1);
     box->addLayout(times);
 
     auto *modes = new QGridLayout;

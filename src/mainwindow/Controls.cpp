@@ -3,7 +3,9 @@
 #include "core/SettingsStore.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -14,6 +16,44 @@ SpinButton::SpinButton(int minimum, int maximum, int step, int value, QWidget *p
     setSingleStep(step);
     setValue(value);
     setFixedWidth(20);
+}
+
+LabelHolder::LabelHolder(QLabel *label)
+    : m_label(label)
+{
+    label->setParent(this);
+    setSizePolicy(label->sizePolicy());
+    m_hint = label->sizeHint();
+}
+
+QSize LabelHolder::sizeHint() const
+{
+    return m_label->sizeHint();
+}
+
+QSize LabelHolder::minimumSizeHint() const
+{
+    return m_label->minimumSizeHint();
+}
+
+bool LabelHolder::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // The label's text or font changed: the layouts above hear of it only when its size
+        // would change.
+        if (const QSize hint = m_label->sizeHint(); hint != m_hint) {
+            m_hint = hint;
+            updateGeometry();
+        }
+        return true;
+    case QEvent::Resize:
+        m_label->setGeometry(rect());
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 QString arrayName(const char *name, int index)

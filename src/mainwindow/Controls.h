@@ -9,6 +9,7 @@
 
 class QColor;
 class QFont;
+class QLabel;
 class QObject;
 class QWidget;
 enum class SettingKey;
@@ -23,6 +24,25 @@ public:
 
 protected:
     QString textFromValue(int) const override { return {}; }
+};
+
+// Holds a label whose text changes all the time (a playing channel's times) and fills itself
+// with it. A label's new text asks every layout above it to work anew, and the channel tabs
+// repaint all their channels for that, every second of a show; here the request stops unless
+// the label's size hint really changed.
+class LabelHolder final : public QWidget
+{
+public:
+    explicit LabelHolder(QLabel *label);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QLabel *m_label;
+    QSize m_hint;
 };
 
 // The object name of a member of a control array: "cmdPlay_3".

@@ -48,6 +48,30 @@ bool panelMode()
     return comModeIs("LR-1") || comModeIs("LR-2");
 }
 
+// The handshake and modem lines of the remote in use, in the order the panels expect them.
+// The LR-1 holds clear-to-send low while it is busy and sends its keys only while we hold
+// request-to-send; the user mode's terminal sees request-to-send up and paces nothing; the
+// LR-2 runs with no handshake and both lines down. False when the open line refused one.
+bool setRemoteLines(serial::Port &port)
+{
+    if (comModeIs("LR-1")) {
+        const bool handshake = port.setHandshake(serial::Handshake::RtsCts);
+        return port.setRequestToSend(true) && handshake;
+    }
+    const bool handshake = port.setHandshake(serial::Handshake::None);
+    if (comModeIs("LR-2")) {
+        const bool rts = port.setRequestToSend(false);
+        return port.setDataTerminalReady(false) && rts && handshake;
+    }
+    return port.setRequestToSend(true) && handshake;
+}
+
+QString refusedLines()
+{
+    return QStringLiteral("The port refused the handshake or modem lines of the remote %1")
+        .arg(globals().ComMode);
+}
+
 int errorNumber(serial::OpenFailure failure)
 {
     switch (failure) {
@@ -112,6 +136,9 @@ QString MainForm::openRemotePort(serial::OpenFailure &failure)
         failure = serial::OpenFailure::NotFound;
         return tr("This port is not existing");
     }
+    // The lines are the port's settings: given before the open, the panel never sees the
+    // port up with the lines of another remote (a cleared request-to-send, no handshake).
+    setRemoteLines(*com1);
     const QString why = com1->open(device, lineSettings());
     failure = com1->lastOpenFailure();
     return why;
@@ -199,6 +226,9 @@ void MainForm::cmbComMode_Click()
             if (!why.isEmpty())
                 ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, why});
         }
+        // Its lines whether the port is open or not: they take effect when it opens.
+        if (!setRemoteLines(*com1))
+            ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, refusedLines()});
         return;
     }
     if (!panelMode())
@@ -212,6 +242,11 @@ void MainForm::cmbComMode_Click()
         if (comModeIs("LR-2"))
             com1->readAll(); // what the line held before is no key of the panel
     }
+    // The LR-2's lines go down whether the port is open or not; the LR-1's are set on an open
+    // port (a closed one gets them when it opens). A line that refuses them is reported and the
+    // panel started all the same: it may still draw.
+    if ((open || comModeIs("LR-2")) && !setRemoteLines(*com1))
+        ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, refusedLines()});
     if (open || comModeIs("LR-2")) {
         g.comQueue.ComQueueIn = 0;
         g.comQueue.ComQueueOut = 0;

@@ -1,6 +1,7 @@
 #include "panels/PanelText.h"
 
 #include "core/ComQueue.h"
+#include "core/PanelBytes.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QList>
@@ -48,7 +49,7 @@ QByteArray convertToDisplayCharset(const QString &text, Signs signs)
         std::optional<char> b = lookUp(kLetters, c);
         if (!b && signs == Signs::Ascii)
             b = lookUp(kSigns, c);
-        bytes.append(b ? *b : char(windows1252Byte(c).value_or('?')));
+        bytes.append(panelTextByte(b ? *b : char(windows1252Byte(c).value_or('?'))));
     }
     return bytes;
 }

@@ -12,7 +12,8 @@ namespace panels {
 enum class Signs { Ascii, Own };
 
 // The panels' one text encoder: the letters their fonts hold at code page 437 points, every
-// other character as its Windows-1252 byte, "?" where that has none.
+// other character as its Windows-1252 byte, "?" where that has none and for a control
+// character, which the panels would take as a command.
 QByteArray convertToDisplayCharset(const QString &text, Signs signs);
 
 // A text fitted to a field of width bytes: shorter ones padded with blanks, longer ones cut

@@ -180,7 +180,9 @@ void BlackScreen::setNameColours(int tile, const QColor &text, const QColor &bac
         p.setColor(QPalette::WindowText, text);
     if (back.isValid())
         p.setColor(QPalette::Window, back);
-    name->setPalette(p);
+    // The colour timer repeats the state it painted a moment ago.
+    if (p != name->palette())
+        name->setPalette(p);
 }
 
 void BlackScreen::markTile(int tile)

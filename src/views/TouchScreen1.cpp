@@ -246,8 +246,8 @@ void TouchScreen1::paintPlayButton(int Index, const QColor &stateColour)
     CHECK_OR(Index >= 0 && Index < kChannelCount, return );
     Tile &t = m_tiles[Index];
     t.stateColour = stateColour;
-    t.btnPlay->setStyleSheet(playButtonStyleSheet(
-        stateColour, settingsStore().colour(SettingKey::TouchScreenFontColor)));
+    setPlayButtonLook(t.btnPlay, stateColour,
+                      settingsStore().colour(SettingKey::TouchScreenFontColor));
 }
 
 // ---- Settings

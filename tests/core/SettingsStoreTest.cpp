@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QSettings>
@@ -408,6 +409,42 @@ TEST_F(SettingsStoreTest, AcknowledgeAndEchoExcludeEachOther)
 
     store->setFlag(K::SendACK, true);
     EXPECT_FALSE(globals().EchoCMD);
+}
+
+TEST_F(SettingsStoreTest, PlaylistFolderOfAnyFormLoadsAndTheBrowserHoldsItAbsolute)
+{
+    // Start-up from the config folder, which holds "Shows".
+    const QString work = QDir(config.path()).canonicalPath();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    struct Case
+    {
+        QString stored;
+        QString browsed;   // the browser's folder after the load
+        QString setting;   // the setting after the load
+    };
+    const Case cases[] = {
+        {"Shows", work + "/Shows", "Shows"},
+        {"./Shows/", work + "/Shows", "./Shows/"},
+        {work + "/Shows", work + "/Shows", work + "/Shows"},
+        {".", work, "."},
+        {"..", QFileInfo(work).path(), ".."},
+        {"Missing", driveRoot(ProgramFolder()), ProgramFolder()},
+        {"/", "/", "/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        write(K::DefaultPlayListDir, c.stored);
+        store->LoadRegistrySettings();
+        const RemoteFileBrowser &browser = remoteFileBrowser();
+        EXPECT_EQ(browser.folder(), c.browsed);
+        EXPECT_EQ(store->text(K::DefaultPlayListDir), c.setting);
+        // The folder list climbs to a root and ends there.
+        ASSERT_LT(browser.folderFirstIndex(), 0);
+        EXPECT_TRUE(QDir(browser.folderAt(browser.folderFirstIndex())).isRoot()
+                    || browser.drives().contains(browser.folderAt(browser.folderFirstIndex())));
+    }
+    QDir::setCurrent(previous);
 }
 
 TEST_F(SettingsStoreTest, OwnersHearLoadsAndChanges)

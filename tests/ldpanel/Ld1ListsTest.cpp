@@ -368,3 +368,42 @@ TEST_F(Ld1Lists, RedrawBringsBackEachListScreenInFull)
         EXPECT_EQ(sim.rowText(2), QString(42, QChar(0x2500)));
     }
 }
+
+TEST_F(Ld1Lists, ControlBytesInSoundPresetAndPlaylistNamesReachThePanelAsQuestionMarks)
+{
+    // Each is a command byte of the panel (0x0C clears, 0x1B and 0x1F open commands) or of
+    // another one; a name from a file, a playlist or the keyboard may hold any of them.
+    const char controls[] = {0x01, 0x09, 0x0A, 0x0C, 0x0D, 0x10, 0x1B, 0x1F};
+    const auto named = [](char head, char c) {
+        return QString(QChar(head)) + QChar(char16_t(c)) + QChar('x');
+    };
+    for (const char c : controls) {
+        SCOPED_TRACE(int(c));
+        load(0, named('S', c));
+        PresetList &presets = sceneMemory().lbx_SceneMemory;
+        presets.items = {named('P', c)};
+        presets.ListIndex = 0;
+        setLayout(3);
+        globals().DM500Screen = 1;
+        panel.DM500FirstChannel = 0;
+        panel.DM500InitDisplayMode();
+        panel.DM500DrawMainScreen();
+        sent();
+        // The sound in channel 1's row, the preset selected in the preset box.
+        EXPECT_TRUE(sim.rowText(1).contains(QStringLiteral("S?x")));
+        EXPECT_EQ(sim.text(30, 4, 3), QStringLiteral("P?x"));
+
+        panel.DM500ShowPresetSelection(true);
+        sent();
+        expectSelectionBar(QStringLiteral(" P?x "));
+
+        for (const QString &old : QDir(lists).entryList(QDir::Files))
+            QFile::remove(QDir(lists).filePath(old));
+        touch(lists, named('L', c) + ".lum");
+        remoteFileBrowser().showFolder(lists, QStringLiteral("*.lum"));
+        panel.DM500DrawPlaylistDirectory(true);
+        sent();
+        expectSelectionBar(QStringLiteral(" L?x.lum "));
+        EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
+    }
+}

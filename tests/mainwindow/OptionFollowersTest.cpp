@@ -31,7 +31,7 @@ TEST_F(OptionFollowers, ButtonColoursOfTheSettingsPaintEveryChannelAtOnce)
     // The text colour of the load at start meets buttons not painted yet.
     settingsStore().setColour(K::ButtonColorText, QColor(0, 0, 255));
     EXPECT_EQ(form->playButtonColour(9), settingsStore().colour(K::ButtonColorStopNew));
-    EXPECT_TRUE(form->panel(9).cmdPlay->styleSheet().contains("color: #0000ff"));
+    EXPECT_EQ(form->panel(9).cmdPlay->property("textColour").value<QColor>(), QColor(0, 0, 255));
 
     form->PlayButtonColorON(5);
     settingsStore().setColour(K::ButtonColorStopNew, QColor(10, 20, 30));
@@ -41,12 +41,12 @@ TEST_F(OptionFollowers, ButtonColoursOfTheSettingsPaintEveryChannelAtOnce)
     form->PlayButtonColorON(5);
     settingsStore().setColour(K::ButtonColorText, QColor(255, 0, 0));
     for (int c : {0, 5, 31}) {
-        EXPECT_TRUE(form->panel(c).cmdPlay->styleSheet().contains("color: #ff0000")) << c;
+        EXPECT_EQ(form->panel(c).cmdPlay->property("textColour").value<QColor>(), QColor(255, 0, 0)) << c;
     }
     EXPECT_EQ(form->playButtonColour(5), settingsStore().colour(K::ButtonColorPlayNew));
     // A painter keeps the text colour.
     form->PlayButtonColorOFF(7);
-    EXPECT_TRUE(form->panel(7).cmdPlay->styleSheet().contains("color: #ff0000"));
+    EXPECT_EQ(form->panel(7).cmdPlay->property("textColour").value<QColor>(), QColor(255, 0, 0));
 }
 
 TEST_F(OptionFollowers, SoundListsShowPathsOrNamesAsTheSettingSays)

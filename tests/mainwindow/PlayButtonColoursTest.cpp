@@ -1,6 +1,7 @@
 #include "MainRoadFixture.h"
 
 #include "core/SettingsStore.h"
+#include "support/PlayButtonShot.h"
 
 #include <QPushButton>
 
@@ -70,7 +71,8 @@ TEST_F(PlayButtonColours, EachPainterUsesItsColourOfTheSettings)
     for (const Case &k : cases) {
         (form.get()->*k.painter)(9);
         EXPECT_EQ(shown(9), colour(k.key));
-        EXPECT_TRUE(form->panel(9).cmdPlay->styleSheet().contains(colour(k.key).name()));
+        QPushButton *button = form->panel(9).cmdPlay;
+        EXPECT_TRUE(wears(button, colour(k.key))) << shownStateColour(button).name().toStdString();
     }
     // A colour changed in the settings shows at the next paint.
     settingsStore().setColour(SettingKey::ButtonColorPlayNew, QColor(1, 2, 3));
@@ -111,6 +113,72 @@ TEST_F(PlayButtonColours, EndWarningStartsWhenTheRoundedPositionPassesTheRange)
     EXPECT_EQ(fourTicks(0), QList<QColor>({end, end, end, end}));
     settingsStore().setFlag(SettingKey::ShowEndSignal, false);
     EXPECT_EQ(fourTicks(0).front(), play);
+}
+
+TEST_F(PlayButtonColours, APlayingButtonKeepsItsColoursUnderThePointer)
+{
+    const QColor play = colour(SettingKey::ButtonColorPlayNew);
+    const QColor stop = colour(SettingKey::ButtonColorStopNew);
+    settingsStore().setFlag(SettingKey::FlashStatePlay, false);
+    form->show();
+    loadSeconds(0, 20);
+    QPushButton *button = form->panel(0).cmdPlay;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(LMA__Channel_IsPlaying(0));
+    // The pointer comes to rest on the playing button and stays there through the ticks (from
+    // elsewhere: a move to where the pointer already is would be no move at all).
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseMove(form.get(), QPoint(1, 1));
+    QTest::mouseMove(button, button->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(button->underMouse());
+    EXPECT_TRUE(wears(button, play)) << shownStateColour(button).name().toStdString();
+    fourTicks(0);
+    EXPECT_TRUE(wears(button, play)) << shownStateColour(button).name().toStdString();
+    // Stopped under the pointer it shows the stop colour, not the hover's.
+    form->PlayButtonColorOFF(0);
+    EXPECT_TRUE(wears(button, stop)) << shownStateColour(button).name().toStdString();
+}
+
+// Counts the paint events a widget receives.
+class PaintCount final : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(PlayButtonColours, TicksThatKeepTheColourNeitherRestyleNorRepaint)
+{
+    settingsStore().setFlag(SettingKey::FlashStatePlay, false);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    loadSeconds(0, 20);
+    QPushButton *button = form->panel(0).cmdPlay;
+    form->cmdPlay_MouseDown(0, 1);
+    QCoreApplication::processEvents();
+    PaintCount count, neighbour;
+    button->installEventFilter(&count);
+    QPushButton *load = form->panel(0).cmdAdd;
+    load->installEventFilter(&neighbour);
+    // A repaint of the neighbour is the barrier: the window paints whatever waits at once.
+    const auto paintsAfterTicks = [&] {
+        count.paints = neighbour.paints = 0;
+        fourTicks(0);
+        load->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return neighbour.paints > 0; }, 5000));
+        return count.paints;
+    };
+    EXPECT_EQ(paintsAfterTicks(), 0);
+    EXPECT_TRUE(button->styleSheet().isEmpty());
+    // Flashing, each change of colour is a repaint.
+    settingsStore().setFlag(SettingKey::FlashStatePlay, true);
+    EXPECT_GE(paintsAfterTicks(), 1);
+    EXPECT_TRUE(button->styleSheet().isEmpty());
 }
 
 TEST_F(PlayButtonColours, AStoppedChannelIsNotPaintedByTheTimer)

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -411,6 +412,140 @@ TEST_F(RemotePort, AnLr1PanelAwayThreeSecondsGetsOneLineNoSendAndNoRestart)
     sender.tick(line, 10);
     EXPECT_EQ(line.written, "Q");
     EXPECT_TRUE(panels.log.empty());
+}
+
+// A port that records every setting it is given, in order, and holds them as a line would:
+// a pseudo-terminal has no modem lines to look at.
+class LineSettingsPort final : public serial::Port
+{
+public:
+    using serial::Port::Port;
+    QString open(const QString &, const QString &settings) override
+    {
+        log.push_back("open " + settings.toStdString());
+        m_open = true;
+        return {};
+    }
+    serial::OpenFailure lastOpenFailure() const override { return serial::OpenFailure::None; }
+    QString setSettings(const QString &settings) override
+    {
+        log.push_back("settings " + settings.toStdString());
+        return {};
+    }
+    void close() override
+    {
+        log.push_back("close");
+        m_open = false;
+    }
+    bool isOpen() const override { return m_open; }
+    QString device() const override { return QStringLiteral("line"); }
+    bool write(const QByteArray &) override { return m_open; }
+    QByteArray readAll() override
+    {
+        log.push_back("discard input");
+        return {};
+    }
+    bool clearToSend() const override { return true; }
+    bool setHandshake(serial::Handshake h) override
+    {
+        m_handshake = h;
+        log.push_back(h == serial::Handshake::RtsCts ? "handshake rts/cts" : "handshake none");
+        return true;
+    }
+    serial::Handshake handshake() const override { return m_handshake; }
+    bool setRequestToSend(bool on) override
+    {
+        m_rts = on;
+        log.push_back(on ? "rts on" : "rts off");
+        return true;
+    }
+    bool requestToSend() const override { return m_rts; }
+    bool setDataTerminalReady(bool on) override
+    {
+        m_dtr = on;
+        log.push_back(on ? "dtr on" : "dtr off");
+        return true;
+    }
+    bool dataTerminalReady() const override { return m_dtr; }
+
+    std::vector<std::string> log;
+
+private:
+    bool m_open = false;
+    serial::Handshake m_handshake = serial::Handshake::None;
+    bool m_rts = false;
+    bool m_dtr = true;
+};
+
+class RemotePortLines : public RemotePort
+{
+protected:
+    RemotePortLines()
+    {
+        serial::setPortFactory([](QObject *parent) -> std::unique_ptr<serial::Port> {
+            return std::make_unique<LineSettingsPort>(parent);
+        });
+    }
+    ~RemotePortLines() override { serial::setPortFactory({}); }
+    LineSettingsPort &line() { return *dynamic_cast<LineSettingsPort *>(com1); }
+};
+
+TEST_F(RemotePortLines, EachRemoteGivesThePortItsHandshakeAndLinesInOrderBeforeAndAfterTheOpen)
+{
+    ASSERT_NE(dynamic_cast<LineSettingsPort *>(com1), nullptr);
+    line().log.clear();
+    using Log = std::vector<std::string>;
+    const auto mode = [](const char *m) {
+        return [m] { settingsStore().setText(K::ComMode, QString::fromLatin1(m)); };
+    };
+    const auto enabled = [](bool on) { return [on] { settingsStore().setFlag(K::EnableCom, on); }; };
+    const struct
+    {
+        const char *step;
+        std::function<void()> act;
+        Log log;
+        serial::Handshake handshake;
+        bool rts, dtr;
+    } cases[] = {
+        // A closed port takes the LR-1's lines only when it opens.
+        {"LR-1, closed", mode("LR-1"), {}, serial::Handshake::None, false, true},
+        {"LR-1, enabled", enabled(true),
+         {"handshake rts/cts", "rts on", "open 19200,N,8,1", "settings 19200,N,8,1",
+          "handshake rts/cts", "rts on"},
+         serial::Handshake::RtsCts, true, true},
+        {"LR-2, open", mode("LR-2"),
+         {"settings 9600,N,8,1", "discard input", "handshake none", "rts off", "dtr off"},
+         serial::Handshake::None, false, false},
+        // The user mode raises request-to-send and leaves data-terminal-ready as it was.
+        {"User, open", mode("User"),
+         {"settings 19200,N,8,1", "handshake none", "rts on"}, serial::Handshake::None, true,
+         false},
+        {"User, disabled", enabled(false), {"close"}, serial::Handshake::None, true, false},
+        {"LR-2, closed", mode("LR-2"), {"handshake none", "rts off", "dtr off"},
+         serial::Handshake::None, false, false},
+        {"LR-1 from LR-2, enabled", [] {
+             settingsStore().setText(K::ComMode, QStringLiteral("LR-1"));
+             settingsStore().setFlag(K::EnableCom, true);
+         },
+         {"handshake rts/cts", "rts on", "open 19200,N,8,1", "settings 19200,N,8,1",
+          "handshake rts/cts", "rts on"},
+         serial::Handshake::RtsCts, true, false},
+        {"User, closed", [] {
+             settingsStore().setFlag(K::EnableCom, false);
+             settingsStore().setText(K::ComMode, QStringLiteral("User"));
+         },
+         {"close", "handshake none", "rts on"}, serial::Handshake::None, true, false},
+        {"User, enabled", enabled(true), {"handshake none", "rts on", "open 19200,N,8,1"},
+         serial::Handshake::None, true, false},
+    };
+    for (const auto &c : cases) {
+        c.act();
+        EXPECT_EQ(std::exchange(line().log, {}), c.log) << c.step;
+        EXPECT_EQ(line().handshake(), c.handshake) << c.step;
+        EXPECT_EQ(line().requestToSend(), c.rts) << c.step;
+        EXPECT_EQ(line().dataTerminalReady(), c.dtr) << c.step;
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 } // namespace

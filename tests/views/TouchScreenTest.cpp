@@ -4,6 +4,8 @@
 #include "presets/SceneMemory.h"
 #include "views/TouchScreen1.h"
 
+#include "support/PlayButtonShot.h"
+
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -333,9 +335,8 @@ TEST_F(TouchRoad, APlayButtonPlaysItsChannelAndTheRightButtonStopsIt)
     EXPECT_TRUE(LMA__Channel_IsPlaying(3));
     EXPECT_EQ(globals().CurrentChannel, 3);
     // The button wears the main window's play colour.
-    EXPECT_TRUE(touchControl<QPushButton>(touch(), QStringLiteral("btnPlay_3"))
-                    ->styleSheet()
-                    .contains(settingsStore().colour(SettingKey::ButtonColorPlayNew).name()));
+    EXPECT_TRUE(wears(touchControl<QPushButton>(touch(), QStringLiteral("btnPlay_3")),
+                      settingsStore().colour(SettingKey::ButtonColorPlayNew)));
     loudness(kRate + kRate / 10);
     form->PlayTimer_Timer();
     EXPECT_EQ(touchControl<QLabel>(touch(), QStringLiteral("lblPosition_3"))->text(),

@@ -1,5 +1,6 @@
 #include "ldpanel/ld1/Ld1Text.h"
 
+#include "core/PanelBytes.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ constexpr std::array<std::pair<char16_t, unsigned char>, 34> kPanelLetters{{
 unsigned char panelByte(char32_t c)
 {
     if (c < 128)
-        return static_cast<unsigned char>(c);
+        return static_cast<unsigned char>(panelTextByte(char(c)));
     for (const auto &[letter, code] : kPanelLetters) {
         if (letter == c)
             return code;

@@ -8,8 +8,8 @@ namespace ld1 {
 
 // The one text-to-bytes step for names and other texts that may hold accented letters: the
 // panel's own codes for the 34 letters its character set shares with ours, every other
-// character as its Windows-1252 byte, and one "?" for a character neither holds, so a text
-// keeps its width.
+// character as its Windows-1252 byte, and one "?" for a character neither holds and for a
+// control character (the panel's commands begin with those), so a text keeps its width.
 QByteArray DM500ConvertText(const QString &text);
 
 // A fixed text of the panel (context "ld1::Panel") in the operator's language, in the panel's

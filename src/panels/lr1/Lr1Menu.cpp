@@ -5,6 +5,7 @@
 #include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
+#include "core/PanelBytes.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
@@ -31,8 +32,10 @@ QByteArray menuText(int line)
     case 4: return "Recall Preset";
     case 5: {
         const QString name = EA9710Display().EA9710TextName;
-        // The reader's short name goes as it is, like the panel's own texts.
-        return "Text Reader (" + (name.isEmpty() ? QByteArray("empty") : name.toLatin1()) + ')';
+        // The reader's short name goes as it is, like the panel's own texts, but it is a file's
+        // name: no control byte of it reaches the panel.
+        return "Text Reader ("
+               + (name.isEmpty() ? QByteArray("empty") : panelTextBytes(name.toLatin1())) + ')';
     }
     case 6: return "Keep text position";
     default:

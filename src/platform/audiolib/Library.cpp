@@ -173,6 +173,15 @@ void Library::queue(Hardware &hardware, const Command &command)
         ++hardware.commandWaits;
         scheduleFlush();
     }
+    // A held play sounds with its group's start, which wakes the device then.
+    if (!command.held)
+        wake(hardware);
+}
+
+void Library::wake(Hardware &hardware)
+{
+    if (hardware.output && !hardware.lost)
+        hardware.output->wake();
 }
 
 void Library::startHeld()
@@ -195,8 +204,13 @@ void Library::flushBacklog(Hardware &hardware)
         return;
     // What the callback handed back goes first, so its queue always has room for more.
     collectGarbage(hardware);
-    while (!hardware.backlog.empty() && hardware.mixer->post(hardware.backlog.front()))
+    bool posted = false;
+    while (!hardware.backlog.empty() && hardware.mixer->post(hardware.backlog.front())) {
         hardware.backlog.pop_front();
+        posted = true;
+    }
+    if (posted)
+        wake(hardware);
 }
 
 void Library::flushBacklogs()
@@ -306,8 +320,10 @@ Status Library::seek(Stream &stream, std::int64_t frame)
     const std::uint32_t epoch = (published >> 1) + 1;
     stream.published.store((epoch << 1) | static_cast<std::uint32_t>(other),
                            std::memory_order_release);
-    if (hardware.mixer)
+    if (hardware.mixer) {
         hardware.mixer->nudge(); // an idle callback takes the new stretch up too
+        wake(hardware);
+    }
     stream.seekEpoch = epoch;
     stream.seekTarget = frame;
     if (ended(stream)) {

@@ -183,6 +183,8 @@ private:
     }
     // Queues a command for the device's mixer, behind any that wait already.
     void queue(Hardware &hardware, const Command &command);
+    // Commands wait for the device: a sleeping output takes them up now.
+    void wake(Hardware &hardware);
     // A play waits in the device's mixer until the UI event is over.
     void hold(Hardware &hardware);
     // The plays held since the UI event began sound, one start command a device.
@@ -213,8 +215,11 @@ private:
     void discardCommands(Hardware &hardware);
     // Lets each stream's insert free what its callback can no longer reach.
     void reclaimInserts();
-    // The device's way to the sound, not opened yet.
-    static std::unique_ptr<DeviceOutput> makeOutput(const Hardware &hardware);
+    // Opens the device's output for `mixer`: our own JACK client for a JACK device, the sound
+    // server's own stream where the device leads to a server that answers, else PortAudio's.
+    // Any thread.
+    static Status openOutput(const RawDevice &raw, int paIndex, int rate, int latencyMs,
+                             Mixer *mixer, std::unique_ptr<DeviceOutput> &output);
     // The callback lets go of the device's mixer and its output is closed on a thread of its
     // own: nothing here waits for a server.
     void giveUp(Hardware &hardware);

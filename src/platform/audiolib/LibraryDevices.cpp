@@ -3,6 +3,7 @@
 #include "platform/audiolib/FileDecoder.h"
 #include "platform/audiolib/Gain.h"
 #include "platform/audiolib/JackOutput.h"
+#include "platform/audiolib/SoundServerOutput.h"
 #include "platform/audiolib/StreamInsert.h"
 
 #include <QCoreApplication>
@@ -283,11 +284,11 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd,
                                          hardware->periods, hardware->queueLimit);
     if (!m_offline) {
-        auto output = makeOutput(*hardware);
-        if (Status status = output->open(hardware->paIndex, hardware->raw.outputs, sampleRate,
-                                         latencyMsOf(latencyFramesOf(bufferMs, sampleRate),
-                                                     sampleRate),
-                                         mixer.get());
+        std::unique_ptr<DeviceOutput> output;
+        if (Status status = openOutput(hardware->raw, hardware->paIndex, sampleRate,
+                                       latencyMsOf(latencyFramesOf(bufferMs, sampleRate),
+                                                   sampleRate),
+                                       mixer.get(), output);
             !status) {
             status.detail = hardware->raw.name + ": " + status.detail;
             return done(status);
@@ -304,6 +305,22 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     hardware->reopenable = false;
     armWatch(*hardware);
     return done(Status{});
+}
+
+Status Library::openOutput(const RawDevice &raw, int paIndex, int rate, int latencyMs,
+                           Mixer *mixer, std::unique_ptr<DeviceOutput> &output)
+{
+    if (raw.jack) {
+        output = std::make_unique<JackOutput>(raw.name);
+        return output->open(paIndex, raw.outputs, rate, latencyMs, mixer);
+    }
+    if (raw.soundServer) {
+        output = std::make_unique<SoundServerOutput>();
+        if (output->open(paIndex, raw.outputs, rate, latencyMs, mixer))
+            return {};
+    }
+    output = std::make_unique<portaudio::Output>();
+    return output->open(paIndex, raw.outputs, rate, latencyMs, mixer);
 }
 
 bool Library::isDeviceOpen(int device) const
@@ -736,6 +753,12 @@ void Library::watchDevices()
             hardware->output ? hardware->output->isOpen() : hardware->watched && hardware->mixer;
         if (!running || hardware->lost)
             continue;
+        if (hardware->output && hardware->output->asleep() && !hardware->output->failed()) {
+            // Asleep it runs no periods, which is no sign of a loss.
+            hardware->stallTicks = 0;
+            hardware->lastPeriods = hardware->periods.load();
+            continue;
+        }
         const std::uint64_t periods = hardware->periods.load();
         if (periods != hardware->lastPeriods) {
             hardware->calledBack = true;
@@ -782,13 +805,6 @@ void Library::loseDevice(Hardware &hardware)
     wakeUi();
 }
 
-std::unique_ptr<DeviceOutput> Library::makeOutput(const Hardware &hardware)
-{
-    if (hardware.raw.jack)
-        return std::make_unique<JackOutput>(hardware.raw.name);
-    return std::make_unique<portaudio::Output>();
-}
-
 void Library::giveUp(Hardware &hardware)
 {
     hardware.mixer->retire();
@@ -827,7 +843,7 @@ void Library::tryReopen(Hardware &hardware, bool restart)
         reopening->running = hardware.mixer.get();
         reopening->closing = std::move(hardware.output);
     }
-    reopening->output = makeOutput(hardware);
+    const RawDevice raw = hardware.raw;
     const int device = hardware.paIndex;
     const int outputs = hardware.raw.outputs;
     const int queueLimit = hardware.queueLimit;
@@ -838,16 +854,17 @@ void Library::tryReopen(Hardware &hardware, bool restart)
     }
     hardware.reopening = reopening;
     try {
-        std::thread([handback = m_handback, reopening, device, outputs, queueLimit, periods,
+        std::thread([handback = m_handback, reopening, raw, device, outputs, queueLimit, periods,
                      wakeFd = m_eventFd] {
             if (reopening->closing)
                 closeOrKeep(reopening->closing);
             if (!reopening->running)
                 reopening->mixer = std::make_unique<Mixer>(outputs, reopening->rate, wakeFd,
                                                            *periods, queueLimit);
-            reopening->status = reopening->output->open(
-                device, outputs, reopening->rate, reopening->latencyMs,
-                reopening->running ? reopening->running : reopening->mixer.get());
+            reopening->status = openOutput(
+                raw, device, reopening->rate, reopening->latencyMs,
+                reopening->running ? reopening->running : reopening->mixer.get(),
+                reopening->output);
             if (!handback->give(reopening)) {
                 // The library is gone: the output closes before its mixer goes.
                 reopening->output.reset();
@@ -907,6 +924,8 @@ void Library::takeReopened()
             hardware.underruns = 0;
             armWatch(hardware);
             latencyRaised(hardware, reopening->latencyMs);
+            // Commands queued while no output was there woke none.
+            wake(hardware);
         } else if (reopening->status) {
             comeBack(hardware, std::move(reopening->mixer), std::move(reopening->output));
         }

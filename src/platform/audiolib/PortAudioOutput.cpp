@@ -105,6 +105,20 @@ void raiseServerThreadsMadeSince(const std::set<pid_t> &before)
     }
 }
 
+// ALSA's default device leads to the sound server where its configuration makes it the pulse
+// or pipewire plug-in (Debian's does while a server runs).
+bool alsaDefaultIsSoundServer()
+{
+    snd_config_t *node = nullptr;
+    const char *type = nullptr;
+    if (snd_config_update() < 0 || !snd_config ||
+        snd_config_search(snd_config, "pcm.default.type", &node) < 0 ||
+        snd_config_get_string(node, &type) < 0 || !type)
+        return false;
+    const std::string name = type;
+    return name == "pulse" || name == "pipewire";
+}
+
 std::string paText(PaError error)
 {
     return Pa_GetErrorText(error);
@@ -172,6 +186,7 @@ std::vector<RawDevice> devices(std::vector<int> &index)
     index.clear();
     const PaDeviceIndex defaultDevice = Pa_GetDefaultOutputDevice();
     const int count = Pa_GetDeviceCount();
+    const bool defaultIsServer = alsaDefaultIsSoundServer();
     for (int i = 0; i < count; ++i) {
         const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
         if (!info || info->maxOutputChannels <= 0)
@@ -184,6 +199,8 @@ std::vector<RawDevice> devices(std::vector<int> &index)
         device.isDefault = i == defaultDevice;
         device.emulated = alsa && isAlsaPlugin(device.name);
         device.jack = api && api->type == paJACK;
+        device.soundServer = alsa && (device.name == "pulse" || device.name == "pipewire" ||
+                                      (device.name == "default" && defaultIsServer));
         // ALSA's plug-in and server entries claim dozens of channels; only hardware devices
         // (named "... (hw:N,M)") and JACK really have further output pairs.
         const bool hardware = !alsa || device.name.find("(hw:") != std::string::npos;

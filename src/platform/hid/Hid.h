@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace hid {
@@ -62,8 +64,19 @@ protected:
     QString m_lastPath;
 };
 
+// One interface node as hidapi lists it. hidapi 0.13 lists a node once for every collection of
+// its report descriptor, nested ones included; the top-level collection comes first.
+struct Listing
+{
+    std::string path;
+    int productId = 0;
+    int usagePage = 0;
+};
+
 // The real devices through hidapi's hidraw backend.
 std::unique_ptr<Device> makeSystemDevice();
+// The same backend over another listing of the vendor's nodes (a recorded enumeration in tests).
+std::unique_ptr<Device> makeSystemDevice(std::function<std::vector<Listing>(int vendorId)> lister);
 
 // A scripted device for tests: interfaces listed at will, reports queued per handle, every
 // written report recorded, a device unplugged or its node refused.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace hid {
 
@@ -17,7 +18,11 @@ namespace {
 class SystemDevice : public Device
 {
 public:
-    SystemDevice() { hid_init(); }
+    explicit SystemDevice(std::function<std::vector<Listing>(int)> lister)
+        : m_lister(std::move(lister))
+    {
+        hid_init();
+    }
     ~SystemDevice() override
     {
         for (auto &[handle, dev] : m_open)
@@ -25,24 +30,28 @@ public:
         hid_exit();
     }
 
+    // One entry per node, carrying the usage page of its top-level collection: a keyboard
+    // interface whose nested collection uses the keypad's page must not pass for the keypad's
+    // data interface.
     int enumerate(int vendorId, std::vector<Entry> &list) override
     {
         list.clear();
-        hid_device_info *all = hid_enumerate(std::uint16_t(vendorId), 0);
-        for (hid_device_info *d = all; d; d = d->next) {
-            const std::string path = d->path ? d->path : "";
+        std::vector<std::string> seen;
+        for (const Listing &node : m_lister(vendorId)) {
+            if (std::find(seen.begin(), seen.end(), node.path) != seen.end())
+                continue;
+            seen.push_back(node.path);
             int handle = 0;
             for (const auto &[h, p] : m_paths) {
-                if (p == path)
+                if (p == node.path)
                     handle = h;
             }
             if (handle == 0) {
                 handle = m_nextHandle++;
-                m_paths[handle] = path;
+                m_paths[handle] = node.path;
             }
-            list.push_back({d->product_id, 0, d->usage_page, handle});
+            list.push_back({node.productId, 0, node.usagePage, handle});
         }
-        hid_free_enumeration(all);
         return kOk;
     }
 
@@ -132,16 +141,32 @@ public:
     }
 
 private:
+    std::function<std::vector<Listing>(int)> m_lister;
     std::map<int, std::string> m_paths;
     std::map<int, hid_device *> m_open;
     int m_nextHandle = 1;
 };
 
+std::vector<Listing> hidapiListing(int vendorId)
+{
+    std::vector<Listing> nodes;
+    hid_device_info *all = hid_enumerate(std::uint16_t(vendorId), 0);
+    for (hid_device_info *d = all; d; d = d->next)
+        nodes.push_back({d->path ? d->path : "", d->product_id, d->usage_page});
+    hid_free_enumeration(all);
+    return nodes;
+}
+
 }   // namespace
 
 std::unique_ptr<Device> makeSystemDevice()
 {
-    return std::make_unique<SystemDevice>();
+    return std::make_unique<SystemDevice>(hidapiListing);
+}
+
+std::unique_ptr<Device> makeSystemDevice(std::function<std::vector<Listing>(int vendorId)> lister)
+{
+    return std::make_unique<SystemDevice>(std::move(lister));
 }
 
 }   // namespace hid

@@ -208,6 +208,14 @@ private:
 std::unique_ptr<InputDriver> makeSystemInput(const QString &clientName);
 std::unique_ptr<OutputDriver> makeSystemOutput(const QString &clientName);
 
+// A port's name as the system drivers list it: the sequencer's "Client:Port 20:5" without its
+// numbers (they change from one plug-in to the next), a JACK name as it stands.
+enum class PortSystem { Sequencer, Jack };
+QString shownPortName(PortSystem system, const QString &fullName);
+// Whether a port belongs to the program's own client clientName: on JACK also when the server
+// renamed a second client of that name ("name-01").
+bool ownPortName(PortSystem system, const QString &fullName, const QString &clientName);
+
 // Whether a JACK server answers now (a client that never starts a server).
 bool jackServerAnswers();
 

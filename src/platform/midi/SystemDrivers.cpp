@@ -150,26 +150,17 @@ public:
 private:
     bool ownPort(RtMidi::Api api, const std::string &name) const
     {
-        const QString text = QString::fromStdString(name);
-        const QString client = text.section(QLatin1Char(':'), 0, 0);
-        if (api == RtMidi::UNIX_JACK) {
-            // JACK renames a second client of one name "name-01".
-            static const QRegularExpression renamed(QStringLiteral("-\\d+$"));
-            QString base = client;
-            base.remove(renamed);
-            return client == m_client || base == m_client;
-        }
-        return client == m_client;
+        return ownPortName(system(api), QString::fromStdString(name), m_client);
     }
 
     static QString shown(RtMidi::Api api, const std::string &name)
     {
-        QString text = QString::fromStdString(name);
-        if (api == RtMidi::LINUX_ALSA) {
-            static const QRegularExpression numbers(QStringLiteral("\\s+\\d+:\\d+$"));
-            text.remove(numbers);
-        }
-        return text;
+        return shownPortName(system(api), QString::fromStdString(name));
+    }
+
+    static PortSystem system(RtMidi::Api api)
+    {
+        return api == RtMidi::LINUX_ALSA ? PortSystem::Sequencer : PortSystem::Jack;
     }
 
     QString m_client;
@@ -366,6 +357,29 @@ private:
 };
 
 } // namespace
+
+QString shownPortName(PortSystem system, const QString &fullName)
+{
+    QString text = fullName;
+    if (system == PortSystem::Sequencer) {
+        static const QRegularExpression numbers(QStringLiteral("\\s+\\d+:\\d+$"));
+        text.remove(numbers);
+    }
+    return text;
+}
+
+bool ownPortName(PortSystem system, const QString &fullName, const QString &clientName)
+{
+    const QString client = fullName.section(QLatin1Char(':'), 0, 0);
+    if (system == PortSystem::Jack) {
+        // JACK renames a second client of one name "name-01".
+        static const QRegularExpression renamed(QStringLiteral("-\\d+$"));
+        QString base = client;
+        base.remove(renamed);
+        return client == clientName || base == clientName;
+    }
+    return client == clientName;
+}
 
 bool jackServerAnswers()
 {

@@ -126,6 +126,9 @@ public:
 
     void run()
     {
+        // One edit for the whole file: outside an edit every insertion lays out its paragraph
+        // again to place the cursor, and a script of soft line breaks is one long paragraph.
+        m_cursor.beginEditBlock();
         while (m_p < m_end && !m_finished) {
             const char c = *m_p++;
             switch (c) {
@@ -148,6 +151,7 @@ public:
         // The last paragraph mark of the file is the document's own end.
         if (!m_pendingBreak)
             m_cursor.setBlockFormat(blockFormat());
+        m_cursor.endEditBlock();
     }
 
 private:

@@ -5,6 +5,8 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <cerrno>
+
 #include <sys/ioctl.h>
 #include <termios.h>
 
@@ -64,13 +66,16 @@ public:
         if (m_port.isOpen())
             m_port.close();
         m_port.setPortName(device);
+        // Given to the closed port, the line settings and the handshake are the first the
+        // device gets: no moment at another rate or without the handshake.
+        apply(*line);
         if (!m_port.open(QIODevice::ReadWrite)) {
             m_failure = failureOf(m_port.error(), m_port.portName());
             return m_port.errorString();
         }
         m_failure = OpenFailure::None;
-        apply(*line);
         applyRequestToSend();
+        applyDataTerminalReady();
         return {};
     }
 
@@ -155,6 +160,13 @@ public:
     }
     bool requestToSend() const override { return m_requestToSend; }
 
+    bool setDataTerminalReady(bool on) override
+    {
+        m_dataTerminalReady = on;
+        return applyDataTerminalReady();
+    }
+    bool dataTerminalReady() const override { return m_dataTerminalReady; }
+
     qint64 unsentBytes() const override
     {
         if (!m_port.isOpen())
@@ -177,16 +189,39 @@ private:
 
     bool applyRequestToSend()
     {
-        // Under RTS/CTS the driver owns the line (Qt refuses to set it by hand); it raises it
-        // on open and whenever it can take bytes again.
-        if (!m_port.isOpen() || m_handshake == Handshake::RtsCts)
+        if (!m_port.isOpen())
             return true;
-        if (m_port.setRequestToSend(m_requestToSend))
+        // Qt refuses to touch the line under RTS/CTS, yet the driver only drops and raises it
+        // around a full buffer: a line that was down (the LR-2 runs with it down) stays down
+        // and the panel never sends. The driver's own call sets it.
+        if (m_handshake == Handshake::RtsCts)
+            return setModemLine(TIOCM_RTS, m_requestToSend);
+        return setOrAbsent(m_port.setRequestToSend(m_requestToSend));
+    }
+
+    bool applyDataTerminalReady()
+    {
+        if (!m_port.isOpen())
             return true;
-        // A line without modem signals has no request-to-send to set.
+        return setOrAbsent(m_port.setDataTerminalReady(m_dataTerminalReady));
+    }
+
+    // A line without modem signals has none to set: that is no failure.
+    bool setOrAbsent(bool set)
+    {
+        if (set)
+            return true;
         const bool none = m_port.error() == QSerialPort::UnsupportedOperationError;
         m_port.clearError();
         return none;
+    }
+
+    bool setModemLine(int line, bool on)
+    {
+        int bits = line;
+        if (::ioctl(int(m_port.handle()), on ? TIOCMBIS : TIOCMBIC, &bits) == 0)
+            return true;
+        return errno == ENOTTY || errno == EINVAL;
     }
 
     static QSerialPort::FlowControl flowOf(Handshake handshake)
@@ -227,6 +262,7 @@ private:
     OpenFailure m_failure = OpenFailure::None;
     Handshake m_handshake = Handshake::None;
     bool m_requestToSend = false;
+    bool m_dataTerminalReady = true;
     QTimer m_drainPoll;
 };
 

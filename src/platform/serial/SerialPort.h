@@ -28,11 +28,11 @@ enum class Handshake {
 // One serial line as the remote panels and the display panel use it: opened by device
 // path with a settings text such as "19200,N,8,1", raw bytes out, bytes in with a signal.
 //
-// The handshake and the request-to-send line are properties of the port object: set before
-// open() they take effect when it opens, set on an open port at once, and they stay for the
-// next open. unsentBytes() counts what was written but has not left for the line yet (our
-// buffer and the driver's); drained() follows the moment that count falls back to 0, so a
-// writer that holds back while the line is busy knows when to go on.
+// The handshake and the request-to-send and data-terminal-ready lines are properties of the
+// port object: set before open() they take effect when it opens, set on an open port at once,
+// and they stay for the next open. unsentBytes() counts what was written but has not left for
+// the line yet (our buffer and the driver's); drained() follows the moment that count falls
+// back to 0, so a writer that holds back while the line is busy knows when to go on.
 class Port : public QObject
 {
     Q_OBJECT
@@ -61,10 +61,15 @@ public:
     // False when the open line refused it (the setting is kept for the next open).
     virtual bool setHandshake(Handshake handshake) { return handshake == Handshake::None; }
     virtual Handshake handshake() const { return Handshake::None; }
-    // Under RTS/CTS the driver raises and drops request-to-send itself: the wish is kept and
-    // the call succeeds. A line without modem signals (a pseudo-terminal) takes it as done.
+    // Under RTS/CTS the driver drops request-to-send while its buffer is full and raises it
+    // again; the line is set as asked, so a panel may send once the handshake starts. A line
+    // without modem signals (a pseudo-terminal) takes it as done.
     virtual bool setRequestToSend(bool /*on*/) { return true; }
     virtual bool requestToSend() const { return false; }
+    // A line opens with data-terminal-ready raised until it is asked otherwise. A line
+    // without modem signals takes it as done.
+    virtual bool setDataTerminalReady(bool /*on*/) { return true; }
+    virtual bool dataTerminalReady() const { return true; }
     // Bytes written that have not left for the line; 0 on a closed port.
     virtual qint64 unsentBytes() const { return 0; }
 

@@ -31,6 +31,15 @@ public:
     bool write(const QByteArray &bytes) override { return m_port->write(bytes); }
     bool waitForWritten(int msecs) override { return m_port->waitForWritten(msecs); }
     QByteArray readAll() override { return m_port->readAll(); }
+    bool setHandshake(serial::Handshake handshake) override
+    {
+        return m_port->setHandshake(handshake);
+    }
+    serial::Handshake handshake() const override { return m_port->handshake(); }
+    bool setRequestToSend(bool on) override { return m_port->setRequestToSend(on); }
+    bool requestToSend() const override { return m_port->requestToSend(); }
+    bool setDataTerminalReady(bool on) override { return m_port->setDataTerminalReady(on); }
+    bool dataTerminalReady() const override { return m_port->dataTerminalReady(); }
     bool clearToSend() const override
     {
         return m_port->isOpen() && m_simulator && m_simulator->clearToSend;

@@ -1,4 +1,5 @@
 #include "OfflineRig.h"
+#include "platform/audiolib/StreamInsert.h"
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
 
@@ -17,11 +18,12 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <set>
-#include <pthread.h>
+#include <thread>
 
 using namespace audiolib;
 
@@ -51,8 +53,8 @@ int defaultSinkRate()
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     const auto sink = QRegularExpression(QStringLiteral("Default Sink: (\\S+)")).match(text);
     QProcess list;
-    list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"),
-                                         QStringLiteral("sinks")});
+    list.start(QStringLiteral("pactl"),
+               {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     list.waitForFinished(5000);
     for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
         const QStringList fields = line.split('\t');
@@ -72,6 +74,27 @@ struct Recording
     std::function<std::vector<float>()> finish;
 };
 
+// One second of a 1 kHz tone at 0.25, stereo, at `rate`.
+std::string writeTone(const QTemporaryDir &dir, int rate)
+{
+    return writeWav(dir, "tone.wav", rate, 2, rate,
+                    [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+}
+
+// Where the sound in a recording (left and right, interleaved) begins and ends: the indexes of
+// its first and last loud left samples; first > last when it holds none.
+std::pair<std::size_t, std::size_t> loudSpan(const std::vector<float> &samples)
+{
+    std::size_t first = samples.size(), last = 0;
+    for (std::size_t i = 0; i < samples.size(); i += 2) {
+        if (std::fabs(samples[i]) > 0.05f) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    return {first, last};
+}
+
 // Two streams of one second of a 1 kHz tone at 0.25 play together on `device` (open) while
 // `recording` runs: both end with their event, and the recording holds one second of the tone
 // at 0.5 on both sides.
@@ -79,8 +102,7 @@ void checkToneOfTwoStreams(AudioLib &lib, int device, const Recording &recording
 {
     const int rate = lib.deviceCaps(device).value().sampleRate;
     QTemporaryDir dir;
-    const std::string tone = writeWav(dir, "tone.wav", rate, 2, rate,
-                                      [&](int f, int) { return sine(f, 1000, rate, 0.25); });
+    const std::string tone = writeTone(dir, rate);
     // A device may also report that it ran dry and plays on later: only the ends count here.
     std::vector<Event> ends;
     lib.setEventHandler([&](const Event &event) {
@@ -112,13 +134,7 @@ void checkToneOfTwoStreams(AudioLib &lib, int device, const Recording &recording
     EXPECT_EQ(channels, (std::set<int>{0, 1}));
     EXPECT_EQ(lib.state(streams[0]), PlayState::Stopped);
 
-    std::size_t first = samples.size(), last = 0;
-    for (std::size_t i = 0; i < samples.size(); i += 2) {
-        if (std::fabs(samples[i]) > 0.05f) {
-            first = std::min(first, i);
-            last = i;
-        }
-    }
+    const auto [first, last] = loudSpan(samples);
     ASSERT_LT(first, last) << "no tone in " << samples.size() / 2 << " recorded frames";
 
     // One second of sound, both streams in step: a tone of amplitude 0.5.
@@ -164,38 +180,118 @@ bool mayUseRealTime()
     return true;
 }
 
-} // namespace
-
-// The real path: PortAudio through ALSA's pulse plug-in into the sound server's null sink,
-// recorded from the sink's monitor.
-TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
+// Why the sound server's tests cannot run here; empty when they can.
+std::string soundServerMissing()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
-        GTEST_SKIP() << "parec is not installed (package pulseaudio-utils)";
+        return "parec is not installed (package pulseaudio-utils)";
     QProcess info;
     info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
     if (!info.waitForFinished(5000) || info.exitStatus() != QProcess::NormalExit ||
         info.exitCode() != 0)
-        GTEST_SKIP() << "no PulseAudio server is running (scripts/test.sh starts one): "
-                     << info.readAllStandardError().trimmed().toStdString();
+        return "no PulseAudio server is running (scripts/test.sh starts one): " +
+               info.readAllStandardError().trimmed().toStdString();
+    return {};
+}
 
-    auto lib = createPortAudioLib();
-    int device = 0;
-    for (const DeviceInfo &candidate : lib->devices()) {
-        if (candidate.name == "pulse")
-            device = candidate.number;
+// For each of this process's streams on the sound server, whether it is corked, as pactl
+// lists them.
+std::vector<bool> corkedStreamsOfThisProcess()
+{
+    QProcess list;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    list.setProcessEnvironment(environment);
+    list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    list.waitForFinished(5000);
+    const QString ours =
+        QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    std::vector<bool> corked;
+    for (const QString &input : QString::fromUtf8(list.readAllStandardOutput())
+                                    .split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
+        if (input.contains(ours))
+            corked.push_back(input.contains(QStringLiteral("Corked: yes")));
     }
-    if (device == 0)
-        GTEST_SKIP() << "PortAudio lists no \"pulse\" device (ALSA's pulse plug-in, package "
-                        "libasound2-plugins)";
+    return corked;
+}
+
+// parec on the default sink's monitor, keeping what it records.
+class MonitorRecording
+{
+public:
+    bool start(int rate)
+    {
+        QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, &m_parec,
+                         [this] { m_recorded += m_parec.readAllStandardOutput(); });
+        m_parec.start(QStringLiteral("parec"),
+                      {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                       QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(rate),
+                       QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+        return m_parec.waitForStarted(5000);
+    }
+
+    Recording recording()
+    {
+        return {[this] { return static_cast<std::size_t>(m_recorded.size()) / 8; },
+                [this] {
+                    m_parec.terminate();
+                    m_parec.waitForFinished(3000);
+                    m_recorded += m_parec.readAllStandardOutput();
+                    std::vector<float> samples(static_cast<std::size_t>(m_recorded.size()) /
+                                               sizeof(float));
+                    std::memcpy(samples.data(), m_recorded.constData(),
+                                samples.size() * sizeof(float));
+                    return samples;
+                }};
+    }
+
+private:
+    QProcess m_parec;
+    QByteArray m_recorded;
+};
+
+} // namespace
+
+// The real devices' tests; those on the sound server open its "pulse" entry first.
+class AudioLibPortAudio : public ::testing::Test
+{
+protected:
+    // Opens the "pulse" device at the server's rate: skips the test where the sound server's
+    // tests cannot run, fails it where the device does not open. Go on only if ready().
+    void openPulse(int latencyMs)
+    {
+        if (const std::string missing = soundServerMissing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        lib = createPortAudioLib();
+        for (const DeviceInfo &candidate : lib->devices()) {
+            if (candidate.name == "pulse")
+                device = candidate.number;
+        }
+        if (device == 0)
+            GTEST_SKIP() << "PortAudio lists no \"pulse\" device (ALSA's pulse plug-in, package "
+                            "libasound2-plugins)";
+        const Status opened = lib->openDevice(device, 0, latencyMs);
+        ASSERT_TRUE(opened) << opened.text();
+    }
+    static bool ready() { return !IsSkipped() && !HasFatalFailure(); }
+
+    std::unique_ptr<AudioLib> lib;
+    int device = 0;
+};
+
+// The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
+// the server does not take one) into the server's null sink, recorded from the sink's monitor.
+TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
+{
     // A generous buffer: the test checks the path, not how busy the machine is. No rate: the
     // device runs at the server's own (ALSA's plug-in alone would say 44.1 kHz).
-    const Status opened = lib->openDevice(device, 0, 100);
-    ASSERT_TRUE(opened) << opened.text();
+    openPulse(100);
+    if (!ready())
+        return;
     const int rate = lib->deviceCaps(device).value().sampleRate;
     EXPECT_EQ(rate, defaultSinkRate());
-    // The plug-in's own thread carries our periods to the server: on a busy machine it must
-    // not wait behind ordinary work, or the server runs dry although the callback kept up.
+    // The thread that carries our periods to the server: on a busy machine it must not wait
+    // behind ordinary work, or the server runs dry although the mixing kept up.
     if (mayUseRealTime()) {
         const std::vector<int> policies = policiesOfThreadsNamed("threaded-ml");
         ASSERT_FALSE(policies.empty());
@@ -203,41 +299,115 @@ TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWi
             EXPECT_EQ(policy, SCHED_FIFO);
     }
 
-    QProcess recorder;
-    QByteArray recorded;
-    QObject::connect(&recorder, &QProcess::readyReadStandardOutput, &recorder,
-                     [&] { recorded += recorder.readAllStandardOutput(); });
-    recorder.start(QStringLiteral("parec"),
-                   {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
-                    QStringLiteral("--format=float32le"),
-                    QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=2"),
-                    QStringLiteral("--latency-msec=20")});
-    ASSERT_TRUE(recorder.waitForStarted(5000));
-    checkToneOfTwoStreams(
-        *lib, device,
-        {[&] { return static_cast<std::size_t>(recorded.size()) / 8; },
-         [&] {
-             recorder.terminate();
-             recorder.waitForFinished(3000);
-             recorded += recorder.readAllStandardOutput();
-             std::vector<float> samples(static_cast<std::size_t>(recorded.size()) / sizeof(float));
-             std::memcpy(samples.data(), recorded.constData(), samples.size() * sizeof(float));
-             return samples;
-         }});
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(rate));
+    checkToneOfTwoStreams(*lib, device, recording.recording());
+}
+
+// An open device with nothing to play costs nothing: its stream on the server is corked, from
+// the open on and again once a sound is over; the press that starts a sound wakes it.
+TEST_F(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
+{
+    openPulse(100);
+    if (!ready())
+        return;
+    const std::vector<bool> corked{true};
+    EXPECT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000))
+        << "after the open";
+
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(lib->deviceCaps(device).value().sampleRate));
+    checkToneOfTwoStreams(*lib, device, recording.recording());
+    EXPECT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000))
+        << "after the sound";
+}
+
+// Holds the mixing up once, a while into the sound, so the server's stream runs dry.
+class StallOnce final : public StreamInsert
+{
+public:
+    void process(float *, int frames, int, double sampleRate) noexcept override
+    {
+        m_frames += frames;
+        if (!m_stalled && m_frames > sampleRate / 5) {
+            m_stalled = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+    }
+
+private:
+    long m_frames = 0;
+    bool m_stalled = false;
+};
+
+// A device that ran dry is opened again at a longer latency in the middle of the sound: the
+// sound plays on to its end from there, the stream never left asleep with something to play.
+TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const std::string tone = writeTone(dir, rate);
+    const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
+    ASSERT_TRUE(stream) << stream.error().text();
+    ASSERT_TRUE(lib->setMark(stream.value(), MarkType::End, 1025, 0, false));
+    ASSERT_TRUE(lib->setInsert(stream.value(), std::make_unique<StallOnce>()));
+    bool raised = false, ended = false;
+    lib->setEventHandler([&](const Event &event) {
+        raised = raised || event.type == EventType::LatencyRaised;
+        ended = ended || event.type == EventType::End;
+    });
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(rate));
+    const Recording recorded = recording.recording();
+    ASSERT_TRUE(waitFor([&] { return recorded.frames() >= std::size_t(rate / 10); }, 5000));
+
+    ASSERT_TRUE(lib->play(stream.value(), false));
+    EXPECT_TRUE(waitFor([&] { return ended; }, 10000)) << "the sound never ended";
+    EXPECT_TRUE(raised);
+    waitFor([] { return false; }, 200);
+    const std::vector<float> samples = recorded.finish();
+    const auto [first, last] = loudSpan(samples);
+    ASSERT_LT(first, last);
+    EXPECT_GT(static_cast<double>(last - first) / 2 / rate, 0.95);
+}
+
+// Asleep, the device still takes up what needs its mixer but makes no sound: a stream placed
+// twice in a row (the second placing waits for the mixer to let go of the first) without
+// waking the stream on the server.
+TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
+{
+    openPulse(100);
+    if (!ready())
+        return;
+    const std::vector<bool> corked{true};
+    ASSERT_TRUE(waitFor([&] { return corkedStreamsOfThisProcess() == corked; }, 5000));
+
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const std::string tone = writeTone(dir, rate);
+    const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
+    ASSERT_TRUE(stream) << stream.error().text();
+    for (const std::int64_t bytes : {std::int64_t{8000}, std::int64_t{16000}, std::int64_t{800}}) {
+        const Status placed = lib->setPosition(stream.value(), bytes);
+        EXPECT_TRUE(placed) << bytes << ": " << placed.text();
+    }
+    EXPECT_EQ(corkedStreamsOfThisProcess(), corked);
 }
 
 // The same on the JACK server, recorded by a client of the test's own: listed as a device of
 // the JACK server (a client that takes audio), it is the device the library plays to, its
 // ports connected by the library; the device at the server's rate and at its default latency.
-TEST(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
+TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
 {
     if (!JackPeer::jackAnswers())
         GTEST_SKIP() << "no JACK server is running (scripts/test.sh starts one)";
     JackRecorder recorder;
     ASSERT_TRUE(recorder.opened());
 
-    auto lib = createPortAudioLib();
-    int device = 0;
+    lib = createPortAudioLib();
     for (const DeviceInfo &candidate : lib->devices()) {
         if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
             device = candidate.number;
@@ -323,7 +493,7 @@ private:
 // for the dead server's handles, the sound server's device plays on, the JACK device is lost
 // and comes back once a server answers again, and nothing aborts on the way (nor when the
 // library is freed after its JACK server died).
-TEST(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
+TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
         GTEST_SKIP() << "jackd is not installed (package jackd2)";

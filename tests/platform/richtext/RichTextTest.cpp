@@ -3,6 +3,7 @@
 #include "platform/richtext/RichText.h"
 
 #include <QFile>
+#include <QObject>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -172,6 +173,67 @@ TEST(RichTextReader, RefusesBytesThatAreNotRichText)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(document.isEmpty());
     }
+}
+
+// The document as runs: each fragment's format and text, a paragraph's end and a line break
+// both written "\n", so the same script reads the same whichever way its lines are broken.
+QString runs(const QTextDocument &document)
+{
+    QString out;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin())
+            out += QLatin1Char('\n');
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            out += QStringLiteral("<%1 %2 %3%4 %5>")
+                       .arg(f.fontFamilies().toStringList().join(QLatin1Char(',')))
+                       .arg(f.fontPointSize())
+                       .arg(f.fontWeight() == QFont::Bold ? QLatin1String("b") : QLatin1String(""))
+                       .arg(f.fontItalic() ? QLatin1String("i") : QLatin1String(""))
+                       .arg(f.foreground().color().name());
+            out += it.fragment().text().replace(QChar::LineSeparator, QLatin1Char('\n'));
+        }
+    }
+    return out;
+}
+
+TEST(RichTextReader, OneLongParagraphReadsAsTheSameLinesSplitIntoParagraphs)
+{
+    // 20,000 runs: a bold coloured name and the spoken words on each of 10,000 lines, once
+    // with soft line breaks in one paragraph and once a paragraph a line.
+    constexpr int kLines = 10000;
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Tahoma;}}"
+                            "{\\colortbl;\\red200\\green0\\blue0;}\\pard\\f0\\fs20 ";
+    QByteArray soft = head;
+    QByteArray hard = head;
+    for (int line = 0; line < kLines; ++line) {
+        const QByteArray text = "{\\b\\f1\\cf1 NAME" + QByteArray::number(line % 7)
+                                + ":} spoken line " + QByteArray::number(line);
+        const QByteArray end = line + 1 < kLines ? QByteArray("\n") : QByteArray();
+        soft += text + (end.isEmpty() ? "" : "\\line") + end;
+        hard += text + (end.isEmpty() ? "" : "\\par") + end;
+    }
+    soft += "}";
+    hard += "}";
+
+    QTextDocument oneParagraph;
+    QTextDocument paragraphs;
+    // The text arrives in one change (after the emptying), not one a run: each change lays
+    // out its paragraph again, which made a long paragraph take minutes.
+    int changes = 0;
+    QObject::connect(&oneParagraph, &QTextDocument::contentsChanged, &oneParagraph,
+                     [&] { ++changes; });
+    ASSERT_TRUE(richtext::read(soft, oneParagraph));
+    EXPECT_LE(changes, 2);
+    ASSERT_TRUE(richtext::read(hard, paragraphs));
+    EXPECT_EQ(oneParagraph.blockCount(), 1);
+    EXPECT_EQ(paragraphs.blockCount(), kLines);
+    // Positions count a line break as a paragraph break: one character each.
+    EXPECT_EQ(oneParagraph.characterCount(), paragraphs.characterCount());
+    const QString expected = runs(paragraphs);
+    EXPECT_EQ(expected.count(QStringLiteral("<Tahoma 10 b #c80000>NAME")), kLines);
+    EXPECT_EQ(expected.count(QStringLiteral("<Arial 10  #000000> spoken line ")), kLines);
+    EXPECT_TRUE(runs(oneParagraph) == expected);
 }
 
 // A script as the reader edits it: fonts, sizes, the three attributes, colours, alignments,

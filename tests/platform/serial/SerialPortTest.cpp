@@ -29,20 +29,23 @@ QByteArray readFarEnd(PtyPair &pty, const std::function<bool()> &done)
     return got;
 }
 
-TEST(SerialPort, HandshakeAndRequestToSendHoldAcrossOpensAndALineWithoutModemSignalsTakesThem)
+TEST(SerialPort, HandshakeAndModemLinesHoldAcrossOpensAndALineWithoutModemSignalsTakesThem)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     std::unique_ptr<serial::Port> port = serial::makeRealPort();
     EXPECT_EQ(port->handshake(), serial::Handshake::None);
     EXPECT_FALSE(port->requestToSend());
+    EXPECT_TRUE(port->dataTerminalReady());
 
     // Set before the open: they take effect when it opens.
     EXPECT_TRUE(port->setHandshake(serial::Handshake::RtsCts));
     EXPECT_TRUE(port->setRequestToSend(true));
+    EXPECT_TRUE(port->setDataTerminalReady(false));
     ASSERT_EQ(port->open(pty.slavePath(), kLine), QString());
     EXPECT_EQ(port->handshake(), serial::Handshake::RtsCts);
     EXPECT_TRUE(port->requestToSend());
+    EXPECT_FALSE(port->dataTerminalReady());
     // A pseudo-terminal has no request-to-send line: the port stays open and bytes still flow.
     ASSERT_TRUE(port->write("ab"));
     EXPECT_EQ(pty.read(), "ab");
@@ -51,11 +54,14 @@ TEST(SerialPort, HandshakeAndRequestToSendHoldAcrossOpensAndALineWithoutModemSig
     EXPECT_TRUE(port->setHandshake(serial::Handshake::None));
     EXPECT_TRUE(port->setRequestToSend(false));
     EXPECT_TRUE(port->setRequestToSend(true));
+    EXPECT_TRUE(port->setDataTerminalReady(true));
+    EXPECT_TRUE(port->setDataTerminalReady(false));
     EXPECT_TRUE(port->isOpen());
     port->close();
     ASSERT_EQ(port->open(pty.slavePath(), kLine), QString());
     EXPECT_EQ(port->handshake(), serial::Handshake::None);
     EXPECT_TRUE(port->requestToSend());
+    EXPECT_FALSE(port->dataTerminalReady());
     EXPECT_EQ(port->setSettings(QStringLiteral("9600,E,7,2")), QString());
     EXPECT_EQ(port->handshake(), serial::Handshake::None);
     ASSERT_TRUE(port->write("c"));

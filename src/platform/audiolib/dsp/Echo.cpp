@@ -73,7 +73,11 @@ void Echo::process(float *samples, int frames, int channels, double sampleRate) 
         setTargets(false);
     }
 
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames;) {
+        if (steady(channels)) {
+            i += steadyBlock(samples + i * channels, frames - i, channels);
+            continue;
+        }
         const float mix = m_mix.next();
         const float feedback = m_feedback.next();
         const float cross = channels == 2 ? m_cross.next() : 0.0f;
@@ -88,7 +92,64 @@ void Echo::process(float *samples, int frames, int channels, double sampleRate) 
             frame[ch] = dry + (wet[ch] - dry) * mix;
             advanceTap(m_taps[ch]);
         }
+        ++i;
     }
+}
+
+bool Echo::steady(int channels) const noexcept
+{
+    for (int ch = 0; ch < channels; ++ch) {
+        if (m_taps[ch].fadeLeft != 0 || m_taps[ch].to != m_taps[ch].wanted)
+            return false;
+    }
+    return true;
+}
+
+// With no tap moving, a run of frames shorter than the delays reads only what was written
+// before it, and each side's memory is read and written straight on where it does not wrap:
+// the same sums as frame by frame, in loops the compiler can vectorise.
+int Echo::steadyBlock(float *samples, int frames, int channels) noexcept
+{
+    std::size_t room = std::min<std::size_t>(std::size_t(frames), kBlockFrames);
+    const float *read[kMaxChannels];
+    float *write[kMaxChannels];
+    for (int ch = 0; ch < channels; ++ch) {
+        DelayLine &line = m_lines[ch];
+        const std::size_t at = line.position();
+        const std::size_t from = (at - m_taps[ch].to) & line.mask();
+        room = std::min({room, m_taps[ch].to, line.mask() + 1 - at, line.mask() + 1 - from});
+        read[ch] = line.data() + from;
+        write[ch] = line.data() + at;
+    }
+    const int count = static_cast<int>(room);
+    float mix[kBlockFrames];
+    float feedback[kBlockFrames];
+    float cross[kBlockFrames];
+    for (int n = 0; n < count; ++n) {
+        mix[n] = m_mix.next();
+        feedback[n] = m_feedback.next();
+        cross[n] = channels == 2 ? m_cross.next() : 0.0f;
+    }
+    if (channels == 2) {
+        for (int n = 0; n < count; ++n) {
+            float *frame = samples + n * 2;
+            const float wet0 = read[0][n], wet1 = read[1][n];
+            const float dry0 = frame[0], dry1 = frame[1];
+            write[0][n] = dry0 + feedback[n] * (wet0 + (wet1 - wet0) * cross[n]);
+            frame[0] = dry0 + (wet0 - dry0) * mix[n];
+            write[1][n] = dry1 + feedback[n] * (wet1 + (wet0 - wet1) * cross[n]);
+            frame[1] = dry1 + (wet1 - dry1) * mix[n];
+        }
+    } else {
+        for (int n = 0; n < count; ++n) {
+            const float wet = read[0][n], dry = samples[n];
+            write[0][n] = dry + feedback[n] * (wet + (wet - wet) * cross[n]);
+            samples[n] = dry + (wet - dry) * mix[n];
+        }
+    }
+    for (int ch = 0; ch < channels; ++ch)
+        m_lines[ch].setPosition(m_lines[ch].position() + room);
+    return count;
 }
 
 } // namespace audiolib::dsp

@@ -30,6 +30,12 @@ private:
     void setTargets(bool jump) noexcept;
     float readTap(int ch) const noexcept;
     void advanceTap(Tap &tap) noexcept;
+    // Whether no tap of these channels cross-fades or waits to move.
+    bool steady(int channels) const noexcept;
+    // Frames processed from `samples` on, at most `frames`, while steady.
+    int steadyBlock(float *samples, int frames, int channels) noexcept;
+
+    static constexpr std::size_t kBlockFrames = 64;
 
     EchoParams m_live;
     double m_rate = 0;

@@ -7,6 +7,19 @@ constexpr double kChorusMaxDelayMs = 20.0;
 constexpr double kFlangerMaxDelayMs = 4.0;
 constexpr double kChorusSweepMs = 10.0;
 constexpr double kFlangerSweepMs = 4.0;
+// The memory `at` frames before `pos`, between frames read in a straight line. `at` lies
+// between 1 and the memory's length, so a plain int conversion gives its whole frames, cheaper
+// than one to size_t.
+inline float interpolate(const float *memory, std::size_t mask, std::size_t pos, float at) noexcept
+{
+    const int wholeFrames = static_cast<int>(at);
+    const float frac = at - static_cast<float>(wholeFrames);
+    const auto whole = static_cast<std::size_t>(wholeFrames);
+    const float a = memory[(pos - whole) & mask];
+    const float b = memory[(pos - whole - 1) & mask];
+    return a + (b - a) * frac;
+}
+
 } // namespace
 
 Modulation::Modulation(FxType type)
@@ -101,6 +114,32 @@ void Modulation::process(float *samples, int frames, int channels, double sample
             mix[i] = m_mix.next();
             feedback[i] = m_feedback.next();
         }
+        if (channels == 2) {
+            // Both sides in one pass: each side's steps wait on its previous ones, so the
+            // two side by side keep the processor busy.
+            float *const left = m_lines[0].data();
+            float *const right = m_lines[1].data();
+            const std::size_t mask = m_lines[0].mask();
+            std::size_t posLeft = m_lines[0].position(), posRight = m_lines[1].position();
+            float atLeft = delay[0], atRight = delay[1];
+            float *p = samples + start * 2;
+            for (int i = 0; i < count; ++i, p += 2) {
+                atLeft += step[0];
+                atRight += step[1];
+                const float wetLeft = interpolate(left, mask, posLeft, atLeft);
+                const float wetRight = interpolate(right, mask, posRight, atRight);
+                const float dryLeft = p[0], dryRight = p[1];
+                left[posLeft] = dryLeft + feedback[i] * wetLeft;
+                right[posRight] = dryRight + feedback[i] * wetRight;
+                posLeft = (posLeft + 1) & mask;
+                posRight = (posRight + 1) & mask;
+                p[0] = dryLeft + (wetLeft - dryLeft) * mix[i];
+                p[1] = dryRight + (wetRight - dryRight) * mix[i];
+            }
+            m_lines[0].setPosition(posLeft);
+            m_lines[1].setPosition(posRight);
+            continue;
+        }
         for (int ch = 0; ch < channels; ++ch) {
             float *const memory = m_lines[ch].data();
             const std::size_t mask = m_lines[ch].mask();
@@ -109,11 +148,7 @@ void Modulation::process(float *samples, int frames, int channels, double sample
             float *p = samples + start * channels + ch;
             for (int i = 0; i < count; ++i, p += channels) {
                 at += step[ch];
-                const auto whole = static_cast<std::size_t>(at);
-                const float frac = at - static_cast<float>(whole);
-                const float a = memory[(pos - whole) & mask];
-                const float b = memory[(pos - whole - 1) & mask];
-                const float wet = a + (b - a) * frac;
+                const float wet = interpolate(memory, mask, pos, at);
                 const float dry = *p;
                 memory[pos] = dry + feedback[i] * wet;
                 pos = (pos + 1) & mask;

@@ -14,17 +14,59 @@ constexpr double kMinDampingHz = 1500.0;
 constexpr float kInputScale = 0.35f;
 constexpr float kOutputScale = 0.5f;
 
-// In-place fast Walsh-Hadamard transform of eight values, scaled to stay orthogonal; written
-// out, as the compiler does not unroll the butterfly loops into straight vector code.
-void hadamard8(std::array<float, Reverb::kLines> &v) noexcept
+// Four of the eight lines side by side: the compiler turns each operation into one vector
+// instruction, with every lane computed exactly as it would be alone.
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes load4(const float *p) noexcept
 {
-    const float a0 = v[0] + v[1], a1 = v[0] - v[1], a2 = v[2] + v[3], a3 = v[2] - v[3];
-    const float a4 = v[4] + v[5], a5 = v[4] - v[5], a6 = v[6] + v[7], a7 = v[6] - v[7];
-    const float b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
-    const float b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
+    Lanes v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store4(float *p, Lanes v) noexcept
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
+// Lanes 2, 3, 0, 1.
+Lanes swapPairs(Lanes v) noexcept
+{
+    return __builtin_shufflevector(v, v, 2, 3, 0, 1);
+}
+
+// Rows of four in, columns out.
+void transpose4(Lanes r0, Lanes r1, Lanes r2, Lanes r3, Lanes *out) noexcept
+{
+    const Lanes t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const Lanes t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const Lanes t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const Lanes t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    out[0] = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    out[1] = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    out[2] = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    out[3] = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
+}
+
+// Fast Walsh-Hadamard transform of the eight lines, scaled to stay orthogonal. A difference is
+// taken as the sum with the negated value, which is the same number to the last bit.
+void hadamard8(Lanes lo, Lanes hi, Lanes &outLo, Lanes &outHi) noexcept
+{
+    const auto butterflies = [](Lanes v) {
+        // (v0 + v1, v0 - v1, v2 + v3, v2 - v3)
+        const Lanes p = __builtin_shufflevector(v, v, 0, 0, 2, 2);
+        const Lanes q = __builtin_shufflevector(v, v, 1, 1, 3, 3);
+        const Lanes a = p + q * Lanes{1, -1, 1, -1};
+        // (a0 + a2, a1 + a3, a0 - a2, a1 - a3)
+        const Lanes r = __builtin_shufflevector(a, a, 0, 1, 0, 1);
+        const Lanes s = __builtin_shufflevector(a, a, 2, 3, 2, 3);
+        return r + s * Lanes{1, 1, -1, -1};
+    };
+    const Lanes b = butterflies(lo), c = butterflies(hi);
     const float scale = 0.35355339f; // 1 / sqrt(8)
-    v = {(b0 + b4) * scale, (b1 + b5) * scale, (b2 + b6) * scale, (b3 + b7) * scale,
-         (b0 - b4) * scale, (b1 - b5) * scale, (b2 - b6) * scale, (b3 - b7) * scale};
+    outLo = (b + c) * scale;
+    outHi = (b - c) * scale;
 }
 
 } // namespace
@@ -33,11 +75,10 @@ Reverb::Reverb(const ReverbParams &params)
     : EffectWith(FxType::Reverb, params)
     , m_live(params)
 {
-    const std::size_t tankFrames =
-        nextPowerOfTwo(framesFor(*std::max_element(kLineMs.begin(), kLineMs.end()),
-                                 kMaxSampleRate) + 1);
-    m_tank.assign(tankFrames * kLines, 0.0f);
-    m_tankMask = tankFrames - 1;
+    m_lineFrames = nextPowerOfTwo(
+        framesFor(*std::max_element(kLineMs.begin(), kLineMs.end()), kMaxSampleRate) + 1);
+    m_tank.assign(m_lineFrames * kLines, 0.0f);
+    m_tankMask = m_lineFrames - 1;
     for (int i = 0; i < 2; ++i)
         m_diffusers[i] = DelayLine(framesFor(kDiffuserMs[i], kMaxSampleRate));
     setTargets(true);
@@ -79,11 +120,20 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
         m_mix.setTime(sampleRate);
         m_time.setTime(sampleRate / kControlFrames);
         m_hfRatio.setTime(sampleRate / kControlFrames);
-        for (int i = 0; i < kLines; ++i)
-            m_lengths[i] = std::min(framesFor(kLineMs[i], sampleRate), m_tankMask);
-        for (int i = 0; i < 2; ++i)
+        std::size_t longest = 1;
+        std::size_t shortest = kControlFrames;
+        for (int i = 0; i < kLines; ++i) {
+            m_lengths[i] = std::min(framesFor(kLineMs[i], sampleRate), m_lineFrames - 1);
+            longest = std::max(longest, m_lengths[i]);
+            shortest = std::min(shortest, m_lengths[i]);
+        }
+        m_tankMask = std::min(nextPowerOfTwo(longest + 1), m_lineFrames) - 1;
+        for (int i = 0; i < 2; ++i) {
             m_diffuserLengths[i] =
                 std::min(framesFor(kDiffuserMs[i], sampleRate), m_diffusers[i].capacity());
+            shortest = std::min(shortest, m_diffuserLengths[i]);
+        }
+        m_blockFrames = static_cast<int>(std::max<std::size_t>(1, shortest));
         setTargets(true);
         dirty = true;
     } else if (fresh) {
@@ -91,6 +141,7 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
     }
 
     float *const tank = m_tank.data();
+    const std::size_t lineFrames = m_lineFrames;
     const std::size_t mask = m_tankMask;
     std::size_t pos = m_tankPos;
     std::array<float, kLines> lowpass = m_lowpass;
@@ -103,42 +154,122 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
         }
         const std::array<float, kLines> loss = m_loss;
         const std::array<float, kLines> damping = m_damping;
-        std::array<std::size_t, kLines> lengths = m_lengths;
-        const int end = std::min(frames, start + kControlFrames);
-        float *frame = samples + start * channels;
-        for (int n = start; n < end; ++n, frame += channels) {
-            const float inGain = m_inGain.next();
-            const float mix = m_mix.next();
-            float in = frame[0];
-            if (channels == 2)
-                in = 0.5f * (in + frame[1]);
-            in *= inGain * kInputScale;
+        const std::array<std::size_t, kLines> lengths = m_lengths;
+        const int controlEnd = std::min(frames, start + kControlFrames);
+        for (int first = start, count = 0; first < controlEnd; first += count) {
+            // A block also ends where a line's reading or writing would wrap round its ring,
+            // so each line is read and written straight on.
+            std::size_t room = std::min<std::size_t>(std::size_t(m_blockFrames),
+                                                     std::size_t(controlEnd - first));
+            room = std::min(room, mask + 1 - pos);
+            const float *reads[kLines];
+            float *writes[kLines];
+            for (int i = 0; i < kLines; ++i) {
+                const std::size_t at = (pos - lengths[i]) & mask;
+                room = std::min(room, mask + 1 - at);
+                reads[i] = tank + i * lineFrames + at;
+                writes[i] = tank + i * lineFrames + pos;
+            }
             for (int d = 0; d < 2; ++d) {
-                const float delayed = m_diffusers[d].read(m_diffuserLengths[d]);
-                const float v = in + kDiffusion * delayed;
-                m_diffusers[d].write(v);
-                in = delayed - kDiffusion * v;
+                const DelayLine &line = m_diffusers[d];
+                const std::size_t at = line.position();
+                room = std::min(room, line.mask() + 1 - at);
+                room = std::min(room, line.mask() + 1 - ((at - m_diffuserLengths[d]) & line.mask()));
+            }
+            count = static_cast<int>(room);
+            float *const block = samples + first * channels;
+            float inGain[kControlFrames];
+            float mix[kControlFrames];
+            float in[kControlFrames];
+            for (int n = 0; n < count; ++n) {
+                inGain[n] = m_inGain.next();
+                mix[n] = m_mix.next();
+            }
+            for (int n = 0; n < count; ++n) {
+                float x = block[n * channels];
+                if (channels == 2)
+                    x = 0.5f * (x + block[n * channels + 1]);
+                in[n] = x * (inGain[n] * kInputScale);
+            }
+            // No delay is shorter than the block, so each stage can take the whole block in
+            // turn: what it reads was written before the block began.
+            for (int d = 0; d < 2; ++d) {
+                DelayLine &line = m_diffusers[d];
+                const std::size_t at = line.position();
+                float *const write = line.data() + at;
+                const float *const read =
+                    line.data() + ((at - m_diffuserLengths[d]) & line.mask());
+                for (int n = 0; n < count; ++n) {
+                    const float delayed = read[n];
+                    const float v = in[n] + kDiffusion * delayed;
+                    write[n] = v;
+                    in[n] = delayed - kDiffusion * v;
+                }
+                line.setPosition(at + std::size_t(count));
             }
 
-            std::array<float, kLines> taps;
-            for (int i = 0; i < kLines; ++i) {
-                const float x = tank[((pos - lengths[i]) & mask) * kLines + i] * loss[i];
-                lowpass[i] = x + (lowpass[i] - x) * damping[i];
-                taps[i] = lowpass[i];
+            float left[kControlFrames];
+            float right[kControlFrames];
+            const Lanes lossLo = load4(loss.data()), lossHi = load4(loss.data() + 4);
+            const Lanes dampLo = load4(damping.data()), dampHi = load4(damping.data() + 4);
+            Lanes lowLo = load4(lowpass.data()), lowHi = load4(lowpass.data() + 4);
+            // One frame through the network: the lines' values in, their next values out.
+            const auto step = [&](int n, Lanes xLo, Lanes xHi, Lanes &wLo, Lanes &wHi) {
+                xLo *= lossLo;
+                xHi *= lossHi;
+                lowLo = xLo + (lowLo - xLo) * dampLo;
+                lowHi = xHi + (lowHi - xHi) * dampHi;
+                // Lane 0 ends as taps 0 - 2 + 4 - 6, lane 1 as taps 1 - 3 + 5 - 7.
+                const Lanes sides =
+                    (lowLo - swapPairs(lowLo) + lowHi - swapPairs(lowHi)) * kOutputScale;
+                left[n] = sides[0];
+                right[n] = sides[1];
+                Lanes outLo, outHi;
+                hadamard8(lowLo, lowHi, outLo, outHi);
+                const Lanes input = Lanes{1, -1, 1, -1} * in[n];
+                wLo = outLo + input;
+                wHi = outHi + input;
+            };
+            // Four frames at a time, turned between four frames of a line and one frame of
+            // four lines.
+            int n = 0;
+            for (; n + 4 <= count; n += 4) {
+                Lanes x[8], w[8];
+                for (int half = 0; half < 2; ++half) {
+                    transpose4(load4(reads[4 * half] + n), load4(reads[4 * half + 1] + n),
+                               load4(reads[4 * half + 2] + n), load4(reads[4 * half + 3] + n),
+                               x + 4 * half);
+                }
+                for (int k = 0; k < 4; ++k)
+                    step(n + k, x[k], x[4 + k], w[k], w[4 + k]);
+                Lanes out[8];
+                transpose4(w[0], w[1], w[2], w[3], out);
+                transpose4(w[4], w[5], w[6], w[7], out + 4);
+                for (int i = 0; i < kLines; ++i)
+                    store4(writes[i] + n, out[i]);
             }
-            const float left = (taps[0] - taps[2] + taps[4] - taps[6]) * kOutputScale;
-            const float right = (taps[1] - taps[3] + taps[5] - taps[7]) * kOutputScale;
-            hadamard8(taps);
-            float *write = tank + pos * kLines;
-            for (int i = 0; i < kLines; ++i)
-                write[i] = taps[i] + ((i & 1) ? -in : in);
-            pos = (pos + 1) & mask;
+            for (; n < count; ++n) {
+                Lanes wLo, wHi;
+                step(n, Lanes{reads[0][n], reads[1][n], reads[2][n], reads[3][n]},
+                     Lanes{reads[4][n], reads[5][n], reads[6][n], reads[7][n]}, wLo, wHi);
+                for (int i = 0; i < 4; ++i) {
+                    writes[i][n] = wLo[i];
+                    writes[i + 4][n] = wHi[i];
+                }
+            }
+            store4(lowpass.data(), lowLo);
+            store4(lowpass.data() + 4, lowHi);
+            pos = (pos + count) & mask;
 
             if (channels == 2) {
-                frame[0] = frame[0] * inGain + left * mix;
-                frame[1] = frame[1] * inGain + right * mix;
+                for (int n = 0; n < count; ++n) {
+                    float *frame = block + n * 2;
+                    frame[0] = frame[0] * inGain[n] + left[n] * mix[n];
+                    frame[1] = frame[1] * inGain[n] + right[n] * mix[n];
+                }
             } else {
-                frame[0] = frame[0] * inGain + 0.5f * (left + right) * mix;
+                for (int n = 0; n < count; ++n)
+                    block[n] = block[n] * inGain[n] + 0.5f * (left[n] + right[n]) * mix[n];
             }
         }
     }

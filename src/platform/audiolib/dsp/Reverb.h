@@ -33,12 +33,18 @@ private:
     std::array<float, kLines> m_loss{};    // gain per pass at low frequencies
     std::array<float, kLines> m_damping{}; // low-pass pole per pass
     std::array<float, kLines> m_lowpass{}; // low-pass state
-    // The eight lines share one memory, frame by frame, so a frame's eight writes are one store.
+    // Each line has its own stretch of one memory, so a block reads and writes every line in
+    // order; only as much of each stretch as the device's rate needs is used, which keeps a
+    // show's reverbs in the processor's cache.
     std::vector<float> m_tank;
-    std::size_t m_tankMask = 0; // in frames
+    std::size_t m_lineFrames = 0; // each line's stretch
+    std::size_t m_tankMask = 0;   // in frames, for the current rate
     std::size_t m_tankPos = 0;
     std::array<std::size_t, 2> m_diffuserLengths{};
     std::array<DelayLine, 2> m_diffusers;
+    // Frames a block may hold: no more than the shortest delay, so nothing a block reads was
+    // written by that same block.
+    int m_blockFrames = 1;
 };
 
 } // namespace audiolib::dsp

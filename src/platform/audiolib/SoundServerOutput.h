@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/audiolib/DeviceOutput.h"
+
+#include <atomic>
+#include <cstdint>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+namespace audiolib {
+
+// The sound server's own stream (PulseAudio, or PipeWire's PulseAudio interface) on its default
+// sink, in place of ALSA's plug-in in between. While nothing plays it is corked and its buffer
+// emptied: the server and both ends of the stream sleep, where a running stream woke every
+// period to hand over silence. The press that starts a sound mixes its first periods on the
+// spot, writes them at the head of the empty buffer and uncorks: it waits neither for the next
+// period nor behind a buffer of silence.
+//
+// The mixer runs on the server library's thread, or on the UI thread in wake(); both hold that
+// library's lock, so never two at once.
+class SoundServerOutput final : public DeviceOutput
+{
+public:
+    ~SoundServerOutput() override;
+    // `device` is not used: the stream plays on the server's default sink.
+    Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;
+    void close() override;
+    bool isOpen() const override { return m_loop != nullptr; }
+    bool failed() const override;
+    int latencyMs() const override;
+    std::uint64_t underruns() const override { return m_underruns.load(std::memory_order_relaxed); }
+    void wake() override;
+    bool asleep() const override { return m_asleep.load(std::memory_order_acquire); }
+
+private:
+    static void onContextState(pa_context *context, void *user);
+    static void onStreamState(pa_stream *stream, void *user);
+    static void onWrite(pa_stream *stream, std::size_t bytes, void *user);
+    static void onUnderflow(pa_stream *stream, void *user);
+    // With the lock held: mixes and writes `frames`, a period at a time; false when the server
+    // gave no buffer for it.
+    bool mix(std::size_t frames);
+    // With the lock held: the stream is corked and its buffer, silence by now, dropped.
+    void sleep();
+    // With the lock held, on open: waits for the context and the stream to be ready.
+    bool waitUntilReady(int timeoutMs);
+
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    Mixer *m_mixer = nullptr;
+    int m_outputs = 2;
+    int m_rate = 48000;
+    std::size_t m_frameBytes = 8;
+    std::size_t m_latencyFrames = 0; // the buffer the server granted
+    std::size_t m_idleFrames = 0;    // mixed in a row with nothing to play
+    std::size_t m_sleepAfterFrames = 0;
+    bool m_closing = false;
+    std::atomic<bool> m_asleep{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<std::uint64_t> m_underruns{0};
+};
+
+} // namespace audiolib
