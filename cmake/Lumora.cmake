@@ -8,7 +8,7 @@ function(lumora_library layer)
 endfunction()
 
 # lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>] [JACK_PORTS <regex>]
-# [EXCLUDE <regex>]): one test executable built from every .cpp below the calling folder but
+# [SERVERS <regex>] [EXCLUDE <regex>]): one test executable built from every .cpp below the calling folder but
 # those whose path matches EXCLUDE (a test tool with its own target), each GoogleTest case
 # registered with CTest under the label. Cases whose names match REAL_DEVICE play through a
 # real sound server with helper processes; they carry the label `realdevice` too, which the
@@ -16,8 +16,12 @@ endfunction()
 # and run one at a time: each records the one sink, where another's sound would mix in.
 # Cases whose names match JACK_PORTS make and connect MIDI ports on the shared JACK server: they
 # run one at a time, so no case's ports come and go while another picks its port.
+# Cases whose names match SERVERS, REAL_DEVICE or JACK_PORTS talk to a real server (a sound
+# server, JACK, FTP, a pseudo-terminal's far end): one that stops answering must fail the case
+# soon, not hold the run for the default limit, so they end after LUMORA_SERVER_TIMEOUT seconds.
+set(LUMORA_SERVER_TIMEOUT 60)
 function(lumora_tests name)
-    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE;JACK_PORTS;EXCLUDE" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE;JACK_PORTS;SERVERS;EXCLUDE" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -32,7 +36,7 @@ function(lumora_tests name)
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
                    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
-    if(ARG_REAL_DEVICE OR ARG_JACK_PORTS)
+    if(ARG_REAL_DEVICE OR ARG_JACK_PORTS OR ARG_SERVERS)
         # Runs in CTest after the discovered cases are known (a label list cannot pass through
         # the discovery's properties).
         set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
@@ -48,6 +52,16 @@ function(lumora_tests name)
     set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK jack_midi_ports)
   endif()\n")
         endif()
+        set(servers "")
+        foreach(pattern IN ITEMS ARG_SERVERS ARG_REAL_DEVICE ARG_JACK_PORTS)
+            if(${pattern})
+                list(APPEND servers "(${${pattern}})")
+            endif()
+        endforeach()
+        list(JOIN servers "|" servers)
+        file(APPEND ${script} "  if(test MATCHES [==[${servers}]==])
+    set_tests_properties(\${test} PROPERTIES TIMEOUT ${LUMORA_SERVER_TIMEOUT})
+  endif()\n")
         file(APPEND ${script} "endforeach()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endif()

@@ -17,6 +17,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     pulseaudio pulseaudio-utils libasound2-plugins python3-pyftpdlib clang ffmpeg socat
     fonts-dejavu-core  # the grids' fonts (Tahoma and the others) fall back to these
+    libjack-jackd2-dev  # JACK devices play through a client of our own
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
 )
 

@@ -36,25 +36,19 @@ int JackRecorder::rate() const
     return m_jack ? static_cast<int>(jack_get_sample_rate(m_jack)) : 0;
 }
 
-std::vector<std::string> JackRecorder::outputsOf(const std::string &client) const
+std::string JackRecorder::client() const
 {
-    std::vector<std::string> names;
-    if (!m_jack)
-        return names;
-    const char **ports = jack_get_ports(m_jack, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-    for (const char **port = ports; port && *port; ++port) {
-        const std::string name = *port;
-        if (name.substr(0, name.find(':')) == client)
-            names.push_back(name);
-    }
-    jack_free(ports);
-    std::sort(names.begin(), names.end());
-    return names;
+    return m_jack ? jack_get_client_name(m_jack) : "";
 }
 
-bool JackRecorder::connect(const std::string &source, int input)
+int JackRecorder::connections() const
 {
-    return m_jack && jack_connect(m_jack, source.c_str(), jack_port_name(m_in[input])) == 0;
+    int count = 0;
+    for (jack_port_t *in : m_in) {
+        if (in)
+            count += jack_port_connected(in);
+    }
+    return count;
 }
 
 std::size_t JackRecorder::frames()

@@ -18,10 +18,10 @@ public:
 
     bool opened() const { return m_jack != nullptr; }
     int rate() const;
-    // The audio output ports of the JACK client `client`, by name.
-    std::vector<std::string> outputsOf(const std::string &client) const;
-    // Connects the port `source` to input 0 or 1; true when it is connected.
-    bool connect(const std::string &source, int input);
+    // Its client name, which the server lists it under.
+    std::string client() const;
+    // Ports connected to its inputs, counted over both.
+    int connections() const;
     // Frames kept so far.
     std::size_t frames();
     // Stops keeping and hands over what was kept: two floats a frame.

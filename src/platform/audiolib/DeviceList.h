@@ -15,6 +15,7 @@ struct RawDevice
     int outputs = 2;
     bool isDefault = false;
     bool emulated = false;
+    bool jack = false; // a client of the JACK server: played through JackOutput
     // It plays through the sound server (ALSA's pulse or pipewire plug-in, or the default that
     // leads to one): the library plays it on the server's own stream where the server answers.
     bool soundServer = false;

@@ -4,6 +4,7 @@
 // commands that reach their device's mixer, events back. Internal to the layer.
 #include "platform/audiolib/AudioLib.h"
 #include "platform/audiolib/DeviceList.h"
+#include "platform/audiolib/GivenUpOutput.h"
 #include "platform/audiolib/Mixer.h"
 #include "platform/audiolib/PortAudioOutput.h"
 #include "platform/audiolib/Producer.h"
@@ -22,6 +23,8 @@ class QTimer;
 namespace audiolib {
 
 class HeldStarts;
+struct Handback;
+struct Reopening;
 
 inline constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread
 inline constexpr int kMinBufferMs = 100;
@@ -51,6 +54,10 @@ struct Hardware
     bool lost = false;
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<DeviceOutput> output;
+    // The output it had when it was lost, closing (or abandoned) on a thread of its own.
+    std::shared_ptr<GivenUpOutput> givenUp;
+    // An open (again) under way off the UI thread.
+    std::shared_ptr<Reopening> reopening;
     // Periods its callbacks have run, for the whole run (see StreamInsert::setDeviceClock).
     std::atomic<std::uint64_t> periods{0};
     // The loss watch: the count at its last tick, its ticks since the count last moved, and
@@ -199,6 +206,7 @@ private:
     void watchDevices();
     // The device ran dry since the last tick: it goes on one step longer.
     void raiseLatency(Hardware &hardware);
+    void latencyRaised(Hardware &hardware, int ms);
     // The watch starts afresh: the device was opened (again).
     static void armWatch(Hardware &hardware);
     void loseDevice(Hardware &hardware);
@@ -207,12 +215,31 @@ private:
     void discardCommands(Hardware &hardware);
     // Lets each stream's insert free what its callback can no longer reach.
     void reclaimInserts();
-    // Opens the device's output for `mixer`: the sound server's own stream where the device
-    // leads to a server that answers, else PortAudio's.
-    Status openOutput(const Hardware &hardware, int rate, int latencyMs, Mixer *mixer,
-                      std::unique_ptr<DeviceOutput> &output) const;
-    // Opens a lost device again and puts its streams back as the UI thread has them.
+    // Opens the device's output for `mixer`: our own JACK client for a JACK device, the sound
+    // server's own stream where the device leads to a server that answers, else PortAudio's.
+    // Any thread.
+    static Status openOutput(const RawDevice &raw, int paIndex, int rate, int latencyMs,
+                             Mixer *mixer, std::unique_ptr<DeviceOutput> &output);
+    // The callback lets go of the device's mixer and its output is closed on a thread of its
+    // own: nothing here waits for a server.
+    void giveUp(Hardware &hardware);
+    // The device's mixer goes; one whose output is still closing goes with that output.
+    static void dropMixer(Hardware &hardware);
+    // Opens a lost offline device again (at once) and puts its streams back.
     bool reopen(Hardware &hardware);
+    // Opens a real device again on a thread of its own, as servers and drivers may take long
+    // to answer: a lost one (with a new mixer), or one that plays on through its own mixer at
+    // a longer latency (its running output is closed first, on that thread too).
+    void tryReopen(Hardware &hardware, bool restart = false);
+    // Takes up what the reopen tries handed back: devices that are back, tries that failed.
+    void takeReopened();
+    // The device's try under way is no longer wanted (it is freed or lost): a mixer in the
+    // try's hands stays with the try, retired, and the device gets a fresh one.
+    void leaveReopening(Hardware &hardware);
+    // The device plays again through `mixer` and `output`, its streams put back as the UI
+    // thread has them.
+    void comeBack(Hardware &hardware, std::unique_ptr<Mixer> mixer,
+                  std::unique_ptr<DeviceOutput> output);
     void wakeUi();
 
     bool m_offline;
@@ -224,6 +251,7 @@ private:
     mutable std::deque<Event> m_pendingEvents;    // taken from the devices, not yet delivered
     DecodeWorker m_worker;
     int m_eventFd = -1;
+    std::shared_ptr<Handback> m_handback; // shared with the reopen tries under way
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QTimer> m_watch;
     std::unique_ptr<QTimer> m_flush; // retries waiting commands while any wait

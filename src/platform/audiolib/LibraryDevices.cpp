@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/FileDecoder.h"
 #include "platform/audiolib/Gain.h"
+#include "platform/audiolib/JackOutput.h"
 #include "platform/audiolib/SoundServerOutput.h"
 #include "platform/audiolib/StreamInsert.h"
 
@@ -12,6 +13,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -50,6 +54,44 @@ private:
     bool m_requested = false;
 };
 
+// One try to open a device again, made on a thread of its own.
+struct Reopening
+{
+    std::size_t hardware = 0;
+    int rate = 0;
+    int latencyMs = 0;
+    std::unique_ptr<Mixer> mixer; // a lost device's new one, made on that thread
+    Mixer *running = nullptr;     // or the mixer the device plays on with
+    std::unique_ptr<DeviceOutput> closing; // the output that ran it, closed first
+    std::unique_ptr<DeviceOutput> output;
+    Status status;
+    // UI thread: the device was freed while its mixer was in the try's hands.
+    std::unique_ptr<Mixer> orphan;
+};
+
+// What the reopen tries hand back to the UI thread, waking it through the library's eventfd.
+// Shared with them, as a try may outlive the library.
+struct Handback
+{
+    std::mutex mutex;
+    int wakeFd = -1; // -1 once the library is gone: nothing is handed back any more
+    int underway = 0;
+    std::vector<std::shared_ptr<Reopening>> done;
+
+    // Worker thread: false when there is nobody to take the try any more.
+    bool give(std::shared_ptr<Reopening> reopening)
+    {
+        std::lock_guard lock(mutex);
+        --underway;
+        if (wakeFd < 0)
+            return false;
+        done.push_back(std::move(reopening));
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(wakeFd, &one, sizeof one);
+        return true;
+    }
+};
+
 namespace {
 
 // The latency a device is opened at: what was asked for, else two periods.
@@ -63,12 +105,31 @@ int latencyMsOf(int frames, int rate)
     return rate > 0 ? (frames * 1000 + rate - 1) / rate : 0;
 }
 
+// Closes the output. One that stays open because closing it would crash is kept alive for good
+// (its driver still holds it), and so must be what it runs: false then.
+bool closeOrKeep(std::unique_ptr<DeviceOutput> &output)
+{
+    output->close();
+    if (!output->isOpen())
+        return true;
+    GivenUpOutput::keepForGood(std::move(output), nullptr);
+    return false;
+}
+
+void keepRunning(std::unique_ptr<Mixer> &mixer)
+{
+    mixer->retire();
+    GivenUpOutput::keepForGood(nullptr, std::move(mixer));
+}
+
 } // namespace
 
 Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     : m_offline(offline)
 {
     m_eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_handback = std::make_shared<Handback>();
+    m_handback->wakeFd = m_eventFd;
     std::vector<RawDevice> raw;
     std::vector<int> paIndex;
     std::vector<int> queueLimits;
@@ -137,20 +198,43 @@ Library::~Library()
     m_flush.reset();
     m_start.reset();
     m_notifier.reset();
+    int tries = 0;
+    {
+        std::lock_guard lock(m_handback->mutex);
+        m_handback->wakeFd = -1;
+        tries = m_handback->underway;
+    }
+    // A try under way runs a mixer that counts its device's periods and wakes through the
+    // eventfd: the device and the eventfd stay for it.
     for (auto &hardware : m_hardware) {
-        if (hardware->output)
-            hardware->output->close();
+        if (hardware->reopening)
+            static_cast<void>(hardware.release());
+    }
+    for (auto &hardware : m_hardware) {
+        if (!hardware)
+            continue;
+        // One whose server is gone could hang or crash the close: given up like a lost one.
+        if (hardware->output && hardware->output->failed())
+            giveUp(*hardware);
+        else if (hardware->output && !closeOrKeep(hardware->output))
+            keepRunning(hardware->mixer);
     }
     m_worker.stop();
-    // The callbacks have stopped: everything they held can go.
-    for (auto &hardware : m_hardware)
-        discardCommands(*hardware);
+    // The callbacks have stopped or let go: everything they held can go.
+    for (auto &hardware : m_hardware) {
+        if (hardware)
+            discardCommands(*hardware);
+    }
     m_streams.clear();
     m_dying.clear();
+    for (auto &hardware : m_hardware) {
+        if (hardware)
+            dropMixer(*hardware);
+    }
     m_hardware.clear();
     if (m_portAudio)
         portaudio::release();
-    if (m_eventFd >= 0)
+    if (m_eventFd >= 0 && tries == 0)
         ::close(m_eventFd);
 }
 
@@ -201,10 +285,10 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
                                          hardware->periods, hardware->queueLimit);
     if (!m_offline) {
         std::unique_ptr<DeviceOutput> output;
-        if (Status status =
-                openOutput(*hardware, sampleRate,
-                           latencyMsOf(latencyFramesOf(bufferMs, sampleRate), sampleRate),
-                           mixer.get(), output);
+        if (Status status = openOutput(hardware->raw, hardware->paIndex, sampleRate,
+                                       latencyMsOf(latencyFramesOf(bufferMs, sampleRate),
+                                                   sampleRate),
+                                       mixer.get(), output);
             !status) {
             status.detail = hardware->raw.name + ": " + status.detail;
             return done(status);
@@ -223,16 +307,20 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     return done(Status{});
 }
 
-Status Library::openOutput(const Hardware &hardware, int rate, int latencyMs, Mixer *mixer,
-                           std::unique_ptr<DeviceOutput> &output) const
+Status Library::openOutput(const RawDevice &raw, int paIndex, int rate, int latencyMs,
+                           Mixer *mixer, std::unique_ptr<DeviceOutput> &output)
 {
-    if (hardware.raw.soundServer) {
+    if (raw.jack) {
+        output = std::make_unique<JackOutput>(raw.name);
+        return output->open(paIndex, raw.outputs, rate, latencyMs, mixer);
+    }
+    if (raw.soundServer) {
         output = std::make_unique<SoundServerOutput>();
-        if (output->open(hardware.paIndex, hardware.raw.outputs, rate, latencyMs, mixer))
+        if (output->open(paIndex, raw.outputs, rate, latencyMs, mixer))
             return {};
     }
     output = std::make_unique<portaudio::Output>();
-    return output->open(hardware.paIndex, hardware.raw.outputs, rate, latencyMs, mixer);
+    return output->open(paIndex, raw.outputs, rate, latencyMs, mixer);
 }
 
 bool Library::isDeviceOpen(int device) const
@@ -282,8 +370,11 @@ Status Library::freeDevice(int device)
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == hardware)
             streams.push_back(handle);
     }
-    if (hardware->output)
-        hardware->output->close();
+    if (hardware->output && hardware->output->failed())
+        giveUp(*hardware);
+    else if (hardware->output && !closeOrKeep(hardware->output))
+        keepRunning(hardware->mixer);
+    leaveReopening(*hardware);
     hardware->lost = true; // the callback is stopped: streams are freed at once
     hardware->reopenable = false;
     discardCommands(*hardware);
@@ -296,10 +387,10 @@ Status Library::freeDevice(int device)
         else
             ++it;
     }
-    while (hardware->mixer->nextEvent()) {
+    while (hardware->mixer && hardware->mixer->nextEvent()) {
     }
     hardware->output.reset();
-    hardware->mixer.reset();
+    dropMixer(*hardware);
     hardware->lost = false;
     hardware->rate = 0;
     return done(Status{});
@@ -354,6 +445,7 @@ int Library::deliverEvents()
     std::uint64_t count = 0;
     if (m_eventFd >= 0) [[maybe_unused]]
         ssize_t ignored = ::read(m_eventFd, &count, sizeof count);
+    takeReopened();
     collectGarbage();
     reclaimInserts();
     flushBacklogs();
@@ -618,15 +710,14 @@ void Library::raiseLatency(Hardware &hardware)
     if (hardware.output) {
         // The mixer and its streams stay as they are: the callback goes on with the next
         // period on the reopened stream, after the gap of the reopening.
-        hardware.output->close();
-        if (!hardware.output->open(hardware.paIndex, hardware.raw.outputs, hardware.rate, ms,
-                                   hardware.mixer.get())) {
-            loseDevice(hardware);
-            return;
-        }
-        hardware.underruns = 0;
-        armWatch(hardware);
+        tryReopen(hardware, true);
+        return;
     }
+    latencyRaised(hardware, ms);
+}
+
+void Library::latencyRaised(Hardware &hardware, int ms)
+{
     Event event;
     event.type = EventType::LatencyRaised;
     event.device = hardware.firstEntry;
@@ -647,11 +738,17 @@ void Library::watchDevices()
 {
     // Inserts of streams that do not play learn here that the device has moved on.
     reclaimInserts();
+    takeReopened();
     for (auto &hardware : m_hardware) {
         if (hardware->lost && hardware->reopenable) {
-            reopen(*hardware);
+            if (m_offline)
+                reopen(*hardware);
+            else
+                tryReopen(*hardware);
             continue;
         }
+        if (hardware->reopening)
+            continue; // its output is being opened again at a longer latency
         const bool running =
             hardware->output ? hardware->output->isOpen() : hardware->watched && hardware->mixer;
         if (!running || hardware->lost)
@@ -680,14 +777,16 @@ void Library::watchDevices()
     }
 }
 
-// The device went away (or stopped calling back): its streams stall and the UI hears of it;
-// the other devices play on.
+// The device went away (or stopped calling back): its streams stall and the UI hears of it at
+// once; the other devices play on. Its output is closed on a thread of its own: a server that
+// is gone may never answer, and nothing here waits for it.
 void Library::loseDevice(Hardware &hardware)
 {
     if (hardware.lost)
         return;
     if (hardware.output)
-        hardware.output->close();
+        giveUp(hardware);
+    leaveReopening(hardware);
     hardware.lost = true;
     hardware.reopenable = true;
     discardCommands(hardware);
@@ -695,7 +794,7 @@ void Library::loseDevice(Hardware &hardware)
         if (m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware)
             stream->lost = true;
     }
-    // The callback is stopped, so what waited for it can go now.
+    // The callback has let go, so what waited for it can go now.
     std::erase_if(m_dying, [&](const std::unique_ptr<Stream> &stream) {
         return m_hardware[static_cast<std::size_t>(stream->hardware)].get() == &hardware;
     });
@@ -706,13 +805,137 @@ void Library::loseDevice(Hardware &hardware)
     wakeUi();
 }
 
+void Library::giveUp(Hardware &hardware)
+{
+    hardware.mixer->retire();
+    hardware.givenUp = GivenUpOutput::close(std::move(hardware.output));
+}
+
+void Library::dropMixer(Hardware &hardware)
+{
+    if (hardware.givenUp && hardware.mixer)
+        hardware.givenUp->keep(std::move(hardware.mixer));
+    hardware.givenUp.reset();
+    hardware.mixer.reset();
+}
+
 bool Library::reopen(Hardware &hardware)
 {
-    auto mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
-                                         hardware.periods, hardware.queueLimit);
-    std::unique_ptr<DeviceOutput> output;
-    if (!m_offline && !openOutput(hardware, hardware.rate, hardware.bufferMs, mixer.get(), output))
-        return false; // not back yet
+    comeBack(hardware,
+             std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
+                                     hardware.periods, hardware.queueLimit),
+             nullptr);
+    return true;
+}
+
+void Library::tryReopen(Hardware &hardware, bool restart)
+{
+    if (hardware.reopening)
+        return;
+    auto reopening = std::make_shared<Reopening>();
+    reopening->hardware = static_cast<std::size_t>(
+        std::find_if(m_hardware.begin(), m_hardware.end(),
+                     [&](const auto &owned) { return owned.get() == &hardware; }) -
+        m_hardware.begin());
+    reopening->rate = hardware.rate;
+    reopening->latencyMs = hardware.bufferMs;
+    if (restart) {
+        reopening->running = hardware.mixer.get();
+        reopening->closing = std::move(hardware.output);
+    }
+    const RawDevice raw = hardware.raw;
+    const int device = hardware.paIndex;
+    const int outputs = hardware.raw.outputs;
+    const int queueLimit = hardware.queueLimit;
+    std::atomic<std::uint64_t> *periods = &hardware.periods;
+    {
+        std::lock_guard lock(m_handback->mutex);
+        ++m_handback->underway;
+    }
+    hardware.reopening = reopening;
+    try {
+        std::thread([handback = m_handback, reopening, raw, device, outputs, queueLimit, periods,
+                     wakeFd = m_eventFd] {
+            if (reopening->closing)
+                closeOrKeep(reopening->closing);
+            if (!reopening->running)
+                reopening->mixer = std::make_unique<Mixer>(outputs, reopening->rate, wakeFd,
+                                                           *periods, queueLimit);
+            reopening->status = openOutput(
+                raw, device, reopening->rate, reopening->latencyMs,
+                reopening->running ? reopening->running : reopening->mixer.get(),
+                reopening->output);
+            if (!handback->give(reopening)) {
+                // The library is gone: the output closes before its mixer goes.
+                reopening->output.reset();
+                reopening->mixer.reset();
+            }
+        }).detach();
+    } catch (const std::system_error &) {
+        std::lock_guard lock(m_handback->mutex);
+        --m_handback->underway;
+        hardware.reopening.reset();
+        if (restart)
+            hardware.output = std::move(reopening->closing);
+    }
+}
+
+void Library::leaveReopening(Hardware &hardware)
+{
+    if (hardware.reopening && hardware.reopening->running) {
+        hardware.mixer->retire();
+        hardware.reopening->orphan = std::move(hardware.mixer);
+        hardware.mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
+                                                 hardware.periods, hardware.queueLimit);
+    }
+    hardware.reopening.reset();
+}
+
+void Library::takeReopened()
+{
+    std::vector<std::shared_ptr<Reopening>> done;
+    {
+        std::lock_guard lock(m_handback->mutex);
+        done.swap(m_handback->done);
+    }
+    for (const auto &reopening : done) {
+        Hardware &hardware = *m_hardware[reopening->hardware];
+        if (hardware.reopening != reopening) {
+            // The device was freed (and maybe opened anew) meanwhile: the try is not wanted.
+            if (reopening->status) {
+                Mixer *mixer = reopening->running ? reopening->orphan.get()
+                                                  : reopening->mixer.get();
+                mixer->retire();
+                GivenUpOutput::close(std::move(reopening->output))
+                    ->keep(reopening->running ? std::move(reopening->orphan)
+                                              : std::move(reopening->mixer));
+            }
+            continue;
+        }
+        hardware.reopening.reset();
+        if (reopening->running) {
+            // A longer latency: the mixer plays on through the new output, or the device is
+            // lost (its callback stopped with the old one) and tried again as any lost one.
+            if (!reopening->status) {
+                loseDevice(hardware);
+                continue;
+            }
+            hardware.output = std::move(reopening->output);
+            hardware.underruns = 0;
+            armWatch(hardware);
+            latencyRaised(hardware, reopening->latencyMs);
+            // Commands queued while no output was there woke none.
+            wake(hardware);
+        } else if (reopening->status) {
+            comeBack(hardware, std::move(reopening->mixer), std::move(reopening->output));
+        }
+        // Otherwise not back yet: tried again at the next tick.
+    }
+}
+
+void Library::comeBack(Hardware &hardware, std::unique_ptr<Mixer> mixer,
+                       std::unique_ptr<DeviceOutput> output)
+{
     // The old callback has stopped: its events still count, what it handed back goes (the
     // streams that waited for it were freed at the loss), and the commands it never ran are
     // replaced by what the UI thread holds now.
@@ -746,6 +969,7 @@ bool Library::reopen(Hardware &hardware)
         stream.stalled = false;
         stream.lost = false;
     }
+    dropMixer(hardware);
     hardware.mixer = std::move(mixer);
     hardware.output = std::move(output);
     hardware.lost = false;
@@ -760,7 +984,6 @@ bool Library::reopen(Hardware &hardware)
     event.device = hardware.firstEntry;
     m_pendingEvents.push_back(event);
     wakeUi();
-    return true;
 }
 
 std::unique_ptr<AudioLib> createPortAudioLib()

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <unistd.h>
 
 namespace audiolib {
@@ -67,6 +68,25 @@ double Mixer::step(const Stream &stream) const noexcept
 }
 
 void Mixer::process(float *out, int frames) noexcept
+{
+    // Either retire() sees this period under way and waits for it, or the period sees the
+    // mixer retired (both sequentially consistent).
+    m_mixing.store(true, std::memory_order_seq_cst);
+    if (m_retired.load(std::memory_order_seq_cst))
+        std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * m_outputs);
+    else
+        mixPeriod(out, frames);
+    m_mixing.store(false, std::memory_order_seq_cst);
+}
+
+void Mixer::retire() noexcept
+{
+    m_retired.store(true, std::memory_order_seq_cst);
+    while (m_mixing.load(std::memory_order_seq_cst))
+        std::this_thread::yield();
+}
+
+void Mixer::mixPeriod(float *out, int frames) noexcept
 {
     const double started = now();
     const bool commands = runCommands();

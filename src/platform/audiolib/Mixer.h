@@ -86,10 +86,17 @@ public:
     bool idleLastPeriod() const noexcept { return m_idle; }
 
     // Callback thread: mixes `frames` frames (any number) into `out`, interleaved, outputs()
-    // floats a frame; `out` is overwritten.
+    // floats a frame; `out` is overwritten. Silence once retired.
     void process(float *out, int frames) noexcept;
 
+    // UI thread: the device's callback lets go of the mixer for good, even where its stream
+    // cannot be closed (a server gone that never answers the close): when this returns, a
+    // callback that still comes touches nothing but the mixer object itself, so its queues,
+    // streams and inserts are the UI thread's alone. Waits for one period's mixing at most.
+    void retire() noexcept;
+
 private:
+    void mixPeriod(float *out, int frames) noexcept;
     // True when it ran any.
     bool runCommands() noexcept;
     // Nothing plays, slides, owes an event or waits to be handed back.
@@ -128,6 +135,8 @@ private:
     bool m_removing = false; // some stream waits to be handed back
     bool m_idle = false;     // as of the end of the last period
     std::atomic<bool> m_nudged{false};
+    std::atomic<bool> m_retired{false};
+    std::atomic<bool> m_mixing{false}; // a callback is inside process()
     std::atomic<std::uint64_t> m_streamPasses{0};
     std::atomic<std::uint64_t> m_eventWaits{0};
     std::atomic<float> m_load{0};

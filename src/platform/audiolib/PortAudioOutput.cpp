@@ -1,18 +1,23 @@
 #include "platform/audiolib/PortAudioOutput.h"
 
+#include "platform/audiolib/GivenUpOutput.h"
 #include "platform/audiolib/Mixer.h"
 #include "platform/audiolib/SoundServer.h"
 
 #include <alsa/asoundlib.h>
+#include <jack/jack.h>
+#include <pa_jack.h>
 #include <pa_linux_alsa.h>
 #include <portaudio.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
+#include <mutex>
 #include <sched.h>
 #include <set>
 #include <string>
@@ -22,7 +27,17 @@ namespace audiolib::portaudio {
 namespace {
 
 constexpr unsigned long kPeriodFrames = 256;
+// How long an open waits for a close under way elsewhere before it gives up (the UI thread
+// must not wait on a stream whose server is gone).
+constexpr auto kStreamsLockWait = std::chrono::milliseconds(300);
 int g_users = 0;
+// PortAudio was left initialised for good (see release()).
+bool g_kept = false;
+// The client PortAudio's JACK side opened at the start, by the name the server gave it.
+std::string g_jackClient;
+std::timed_mutex g_streams;
+// A stream stays open for good: terminating would close it.
+std::atomic<bool> g_streamLeftOpen{false};
 
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
 void quietJack(const char *) {}
@@ -109,11 +124,35 @@ std::string paText(PaError error)
     return Pa_GetErrorText(error);
 }
 
+bool jackServerAnswers()
+{
+    jack_client_t *check = jack_client_open("Lumora check", JackNoStartServer, nullptr);
+    if (check)
+        jack_client_close(check);
+    return check != nullptr;
+}
+
+// PortAudio's JACK client no longer has its server: a server that answers now is another
+// one, without that client.
+bool jackServerGone()
+{
+    if (g_jackClient.empty())
+        return false;
+    jack_client_t *check = jack_client_open("Lumora check", JackNoStartServer, nullptr);
+    if (!check)
+        return true;
+    char *uuid = jack_get_uuid_for_client_name(check, g_jackClient.c_str());
+    const bool gone = uuid == nullptr;
+    jack_free(uuid);
+    jack_client_close(check);
+    return gone;
+}
+
 } // namespace
 
 bool acquire()
 {
-    if (g_users++ > 0)
+    if (g_users++ > 0 || g_kept)
         return true;
     snd_lib_error_set_handler(quietAlsa);
     quietJackIfLoaded();
@@ -122,13 +161,23 @@ bool acquire()
         return false;
     }
     quietJackIfLoaded();
+    const char *client = nullptr;
+    g_jackClient = Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0 &&
+                           PaJack_GetClientName(&client) == paNoError && client
+                       ? client
+                       : "";
     return true;
 }
 
 void release()
 {
-    if (g_users > 0 && --g_users == 0)
-        Pa_Terminate();
+    if (g_users <= 0 || --g_users > 0 || g_kept)
+        return;
+    if (GivenUpOutput::underway() > 0 || g_streamLeftOpen || jackServerGone()) {
+        g_kept = true;
+        return;
+    }
+    Pa_Terminate();
 }
 
 std::vector<RawDevice> devices(std::vector<int> &index)
@@ -149,6 +198,7 @@ std::vector<RawDevice> devices(std::vector<int> &index)
         device.driver = std::string(api ? api->name : "?") + ": " + info->name;
         device.isDefault = i == defaultDevice;
         device.emulated = alsa && isAlsaPlugin(device.name);
+        device.jack = api && api->type == paJACK;
         device.soundServer = alsa && (device.name == "pulse" || device.name == "pipewire" ||
                                       (device.name == "default" && defaultIsServer));
         // ALSA's plug-in and server entries claim dozens of channels; only hardware devices
@@ -170,9 +220,20 @@ Output::~Output()
 
 Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mixer)
 {
+    close();
+    std::unique_lock lock(g_streams, std::defer_lock);
+    if (!lock.try_lock_for(kStreamsLockWait))
+        return {ErrorCode::Driver, "another device is still closing"};
     const PaDeviceInfo *info = Pa_GetDeviceInfo(device);
     if (!info)
         return {ErrorCode::NoDevice};
+    const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
+    const bool alsa = api && api->type == paALSA;
+    // ALSA's JACK plug-in without a server fails its open in a way PortAudio's ALSA side
+    // answers with a failed assertion: it is not asked then.
+    m_overJack = alsa && std::string(info->name) == "jack";
+    if (m_overJack && !jackServerAnswers())
+        return {ErrorCode::Driver, "no JACK server answers"};
     PaStreamParameters parameters{};
     parameters.device = device;
     parameters.channelCount = outputs;
@@ -184,7 +245,6 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     PaError rc = Pa_IsFormatSupported(nullptr, &parameters, rate);
     if (rc != paFormatIsSupported)
         return {ErrorCode::Format, std::to_string(rate) + " Hz: " + paText(rc)};
-    close();
     m_link.mixer = mixer;
     m_link.finished = false;
     m_link.underruns = 0;
@@ -192,11 +252,9 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     PaStream *stream = nullptr;
     // JACK calls at the server's own period: taken as it comes, PortAudio adds no buffer of
     // its own between the server and the mixer (which mixes any number of frames).
-    const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi);
     const bool jack = api && api->type == paJACK;
     const unsigned long period = jack ? paFramesPerBufferUnspecified : kPeriodFrames;
     m_link.countsUnderruns = !jack;
-    const bool alsa = api && api->type == paALSA;
     const std::set<pid_t> threadsBefore = alsa ? threadsOfProcess() : std::set<pid_t>{};
     rc = Pa_OpenStream(&stream, nullptr, &parameters, rate, period, paNoFlag, callback, &m_link);
     if (rc != paNoError)
@@ -210,6 +268,7 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
     }
     m_stream = stream;
     if ((rc = Pa_StartStream(stream)) != paNoError) {
+        lock.unlock();
         close();
         return {ErrorCode::Driver, paText(rc)};
     }
@@ -218,8 +277,16 @@ Status Output::open(int device, int outputs, int rate, int latencyMs, Mixer *mix
 
 void Output::close()
 {
-    if (!m_stream)
+    if (!m_stream || m_leftOpen)
         return;
+    // ALSA's JACK plug-in reaches into its JACK client on the way down, which a vanished server
+    // has torn down already, and crashes: such a stream stays open for good.
+    if (m_overJack && !jackServerAnswers()) {
+        m_leftOpen = true;
+        g_streamLeftOpen = true;
+        return;
+    }
+    std::lock_guard lock(g_streams);
     m_closing = true;
     Pa_AbortStream(m_stream);
     Pa_CloseStream(m_stream);
@@ -262,6 +329,11 @@ DeviceCaps probe(int device, int outputs)
     caps.minBufferMs = static_cast<int>(std::lround(info->defaultLowOutputLatency * 1000.0));
     caps.latencyMs = caps.minBufferMs;
     caps.speakers = outputs;
+    // JACK plays at its server's rate alone (and its client may be dead: not asked).
+    if (const PaHostApiInfo *api = Pa_GetHostApiInfo(info->hostApi); api && api->type == paJACK) {
+        caps.minRate = caps.maxRate = static_cast<int>(std::lround(info->defaultSampleRate));
+        return caps;
+    }
     PaStreamParameters parameters{};
     parameters.device = device;
     parameters.channelCount = outputs;

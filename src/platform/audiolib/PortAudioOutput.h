@@ -16,23 +16,32 @@ class Mixer;
 // runs a Mixer.
 namespace portaudio {
 
-// Reference-counted Pa_Initialize/Pa_Terminate.
+// Reference-counted Pa_Initialize/Pa_Terminate. PortAudio stays initialised for the rest of the
+// run where terminating it could hang or abort the program: while a stream given up on another
+// thread has not closed, or once the JACK server it connected to at the start has gone (its
+// JACK side then fails an assertion on the way down).
 bool acquire();
 void release();
 
 // Output devices; `index` receives PortAudio's device index of each.
 std::vector<RawDevice> devices(std::vector<int> &index);
 
-// About 256 frames a period; always running.
+// Opening and closing streams change PortAudio's own list of them, which it does not guard:
+// they take one lock, whatever thread they run on. The UI thread waits for it only briefly.
 class Output final : public DeviceOutput
 {
 public:
     ~Output() override;
+    // Opens and starts the stream: `outputs` float channels at `rate`, about 256 frames a
+    // period; `latencyMs` 0 = the device's low latency.
     Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;
+    // A stream that could not be closed safely stays open (isOpen()), for good.
     void close() override;
     bool isOpen() const override { return m_stream != nullptr; }
+    // The stream stopped by itself (the device went away) since it was opened.
     bool failed() const override;
     int latencyMs() const override;
+    // Times the driver told the callback that the output ran dry since the open.
     std::uint64_t underruns() const override
     {
         return m_link.underruns.load(std::memory_order_relaxed);
@@ -54,6 +63,8 @@ private:
     void *m_stream = nullptr;
     Link m_link;
     bool m_closing = false;
+    bool m_overJack = false; // ALSA's JACK plug-in
+    bool m_leftOpen = false;
 };
 
 // The device's own rate: a sound server's (asked of the server), JACK's, or the rate PortAudio

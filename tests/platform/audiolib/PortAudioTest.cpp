@@ -12,14 +12,16 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include <pa_jack.h>
 #include <portaudio.h>
 
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <set>
 #include <thread>
 
@@ -395,9 +397,9 @@ TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
     EXPECT_EQ(corkedStreamsOfThisProcess(), corked);
 }
 
-// The same over PortAudio's JACK host API on the JACK server, recorded by a client of the
-// test's own connected to the library's ports; the device at the server's rate and at its
-// default latency of two periods.
+// The same on the JACK server, recorded by a client of the test's own: listed as a device of
+// the JACK server (a client that takes audio), it is the device the library plays to, its
+// ports connected by the library; the device at the server's rate and at its default latency.
 TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsWithAnEvent)
 {
     LUMORA_REQUIRE_JACK();
@@ -406,7 +408,7 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsW
 
     lib = createPortAudioLib();
     for (const DeviceInfo &candidate : lib->devices()) {
-        if (device == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
+        if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
             device = candidate.number;
     }
     if (device == 0)
@@ -414,14 +416,190 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsW
     const Status opened = lib->openDevice(device, 0, 0);
     ASSERT_TRUE(opened) << opened.text();
     EXPECT_EQ(lib->deviceCaps(device).value().sampleRate, recorder.rate());
-
-    // PortAudio's client in this process, under the name the server gave it.
-    const char *client = nullptr;
-    ASSERT_EQ(PaJack_GetClientName(&client), paNoError);
-    const std::vector<std::string> ports = recorder.outputsOf(client);
-    ASSERT_GE(ports.size(), 2u) << client << " shows no output ports";
-    ASSERT_TRUE(recorder.connect(ports[0], 0));
-    ASSERT_TRUE(recorder.connect(ports[1], 1));
+    ASSERT_TRUE(waitFor([&] { return recorder.connections() == 2; }, 3000))
+        << "the library's ports are not connected to the device's";
     checkToneOfTwoStreams(*lib, device,
                           {[&] { return recorder.frames(); }, [&] { return recorder.take(); }});
+}
+
+namespace {
+
+// A JACK dummy server of the test's own, under a name of its own: the shared server the other
+// cases use stays up. Started, killed and started again as an operator's would be.
+class PrivateJackServer
+{
+public:
+    explicit PrivateJackServer(QString name) : m_name(std::move(name)) {}
+    ~PrivateJackServer() { stop(); }
+
+    bool start()
+    {
+        // The server goes with the test, even one that crashed: a machine runs only a few.
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("jackd"),
+                        {QStringLiteral("-n"), m_name, QStringLiteral("--no-realtime"),
+                         QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
+                         QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+        return m_process.waitForStarted(5000);
+    }
+    // As `kill` does it: the server shuts down at once, its clients cut off.
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        waitFor([&] { return m_process.state() == QProcess::NotRunning; }, 5000);
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+private:
+    QString m_name;
+    QProcess m_process;
+};
+
+// The longest time the UI thread left a 10 ms timer waiting, from start() on.
+class UiLatencyProbe
+{
+public:
+    UiLatencyProbe()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+} // namespace
+
+// The JACK server goes away while the sound server's device plays: the UI thread never waits
+// for the dead server's handles, the sound server's device plays on, the JACK device is lost
+// and comes back once a server answers again, and nothing aborts on the way (nor when the
+// library is freed after its JACK server died).
+TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
+        GTEST_SKIP() << "jackd is not installed (package jackd2)";
+    QProcess info;
+    info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    if (!info.waitForFinished(5000) || info.exitStatus() != QProcess::NormalExit ||
+        info.exitCode() != 0)
+        GTEST_SKIP() << "no PulseAudio server is running (scripts/test.sh starts one)";
+
+    const QString name =
+        QStringLiteral("lumora-loss-%1").arg(QCoreApplication::applicationPid());
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    PrivateJackServer server(name);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitFor([] { return JackPeer::jackAnswers(); }, 10000)) << "jackd did not start";
+
+    auto lib = createPortAudioLib();
+    int pulse = 0;
+    // The devices on the JACK server: its own (a client of ours) and, where ALSA has its JACK
+    // plug-in, that one too (its close and its open without a server crash in the libraries).
+    int ownJack = 0;
+    int alsaJack = 0;
+    for (const DeviceInfo &candidate : lib->devices()) {
+        if (candidate.name == "pulse")
+            pulse = candidate.number;
+        if (ownJack == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
+            ownJack = candidate.number;
+        if (candidate.driver == "ALSA: jack")
+            alsaJack = candidate.number;
+    }
+    if (pulse == 0)
+        GTEST_SKIP() << "PortAudio lists no \"pulse\" device (package libasound2-plugins)";
+    ASSERT_NE(ownJack, 0) << "PortAudio lists no device on the JACK server";
+    std::vector<int> jack = {ownJack};
+    if (alsaJack != 0)
+        jack.push_back(alsaJack);
+    ASSERT_TRUE(lib->openDevice(pulse, 0, 100));
+    for (const int device : jack)
+        ASSERT_TRUE(lib->openDevice(device, 0, 0)) << lib->devices()[device - 1].name;
+
+    std::set<int> lost;
+    std::set<int> back;
+    lib->setEventHandler([&](const Event &event) {
+        if (event.type == EventType::DeviceLost)
+            lost.insert(event.device);
+        if (event.type == EventType::DeviceBack)
+            back.insert(event.device);
+    });
+    QTemporaryDir dir;
+    std::vector<int> devices = jack;
+    devices.push_back(pulse);
+    std::map<int, StreamHandle> streams;
+    for (const int device : devices) {
+        const int rate = lib->deviceCaps(device).value().sampleRate;
+        const std::string tone =
+            writeWav(dir, "tone" + std::to_string(device) + ".wav", rate, 2, 3 * rate,
+                     [&](int f, int) { return sine(f, 440, rate, 0.25); });
+        const auto stream = lib->createFileStream(device, tone, Flag::kFloat | Flag::kLoop);
+        ASSERT_TRUE(stream) << stream.error().text();
+        ASSERT_TRUE(lib->play(stream.value(), false));
+        streams[device] = stream.value();
+    }
+    // How far a stream has played, in bytes of its file (looping: counted over the loops, so
+    // asked more often than a loop lasts).
+    std::map<int, std::int64_t> played;
+    std::map<int, std::int64_t> last;
+    const auto follow = [&](int device) {
+        const std::int64_t now = lib->position(streams[device]).value();
+        if (now < last[device])
+            played[device] += lib->length(streams[device]).value();
+        last[device] = now;
+        return played[device] + now;
+    };
+    const auto advances = [&](int device, int ms) {
+        const std::int64_t from = follow(device);
+        return waitFor([&] { return follow(device) > from; }, ms);
+    };
+    for (const int device : devices)
+        ASSERT_TRUE(advances(device, 3000)) << lib->devices()[device - 1].name;
+
+    UiLatencyProbe probe;
+    probe.start();
+    server.stop();
+    const std::set<int> onJack(jack.begin(), jack.end());
+    ASSERT_TRUE(waitFor([&] { return lost.count(jack.front()) > 0; }, 1000))
+        << "the JACK device is not lost at once";
+    // The sound server's device plays on: a second of sound more, without a loss of its own.
+    const std::int64_t before = follow(pulse);
+    waitFor([&] { return follow(pulse) < 0; }, 1000);
+    const double seconds = lib->bytesToSeconds(streams[pulse], follow(pulse) - before).value();
+    EXPECT_GT(seconds, 0.8);
+    EXPECT_TRUE(lib->isDeviceOpen(pulse));
+    // ALSA's plug-in is found silent by the watch, a little later.
+    ASSERT_TRUE(waitFor([&] { return lost == onJack; }, 5000)) << "lost: " << lost.size();
+    for (const int device : jack)
+        EXPECT_FALSE(lib->isDeviceOpen(device));
+
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitFor([&] { return back == onJack; }, 15000)) << "back: " << back.size();
+    for (const int device : devices) {
+        EXPECT_TRUE(lib->isDeviceOpen(device));
+        EXPECT_TRUE(advances(device, 3000))
+            << lib->devices()[device - 1].name << " does not play on";
+    }
+    EXPECT_EQ(lost, onJack);
+    EXPECT_LT(probe.longestMs(), 100) << "the UI thread did not answer for that long";
+
+    // Freed after its JACK server died once: PortAudio's JACK side is never torn down.
+    lib.reset();
 }

@@ -1,0 +1,130 @@
+#include "platform/audiolib/JackOutput.h"
+
+#include "platform/audiolib/Mixer.h"
+
+#include <jack/jack.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace audiolib {
+namespace {
+
+// Frames mixed at once; a longer cycle is mixed in chunks of it.
+constexpr int kChunkFrames = 4096;
+
+// JACK takes port names as a regular expression: the client's own name must match as itself.
+std::string literalPattern(const std::string &text)
+{
+    std::string pattern = "^";
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + ":";
+}
+
+} // namespace
+
+JackOutput::JackOutput(std::string target) : m_target(std::move(target)) {}
+
+JackOutput::~JackOutput()
+{
+    close();
+}
+
+Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
+{
+    close();
+    if (m_client)
+        return {ErrorCode::Driver, "the JACK server shut the client down"};
+    m_shutDown = false;
+    jack_status_t status{};
+    m_client = jack_client_open("Lumora", JackNoStartServer, &status);
+    if (!m_client)
+        return {ErrorCode::Driver, "no JACK server answers"};
+    if (const int serverRate = static_cast<int>(jack_get_sample_rate(m_client));
+        serverRate != rate) {
+        close();
+        return {ErrorCode::Format, std::to_string(rate) + " Hz: the JACK server runs at " +
+                                       std::to_string(serverRate) + " Hz"};
+    }
+    m_mixer = mixer;
+    m_outputs = outputs;
+    m_mix.assign(static_cast<std::size_t>(kChunkFrames) * static_cast<std::size_t>(outputs), 0);
+    for (int i = 0; i < outputs; ++i) {
+        const std::string name = "out_" + std::to_string(i + 1);
+        jack_port_t *port = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                               JackPortIsOutput, 0);
+        if (!port) {
+            close();
+            return {ErrorCode::Driver, "JACK refused the port " + name};
+        }
+        m_ports.push_back(port);
+    }
+    jack_set_process_callback(m_client, onProcess, this);
+    jack_on_info_shutdown(m_client, onShutdown, this);
+    if (jack_activate(m_client) != 0) {
+        close();
+        return {ErrorCode::Driver, "the JACK server did not start the client"};
+    }
+    // The device's inputs in the server's order, one for each output; a device that has fewer
+    // (or is gone from the server) leaves the rest unconnected, as a cable not plugged in.
+    if (const char **inputs = jack_get_ports(m_client, literalPattern(m_target).c_str(),
+                                             JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
+        for (std::size_t i = 0; i < m_ports.size() && inputs[i]; ++i)
+            jack_connect(m_client, jack_port_name(m_ports[i]), inputs[i]);
+        jack_free(inputs);
+    }
+    return {};
+}
+
+void JackOutput::close()
+{
+    if (!m_client)
+        return;
+    // Closing deactivates first, which waits for a running cycle: the mixer is free afterwards.
+    // A client its server shut down runs no cycle any more, and what JACK keeps of it is torn
+    // down already: it is not touched again.
+    if (failed())
+        return;
+    jack_client_close(m_client);
+    m_client = nullptr;
+    m_ports.clear();
+}
+
+int JackOutput::latencyMs() const
+{
+    if (!m_client || m_ports.empty())
+        return 0;
+    jack_latency_range_t range{};
+    jack_port_get_latency_range(m_ports.front(), JackPlaybackLatency, &range);
+    const double rate = jack_get_sample_rate(m_client);
+    const double frames = static_cast<double>(jack_get_buffer_size(m_client)) + range.max;
+    return rate > 0 ? static_cast<int>(std::lround(frames * 1000.0 / rate)) : 0;
+}
+
+int JackOutput::onProcess(jack_nframes_t frames, void *user)
+{
+    auto &self = *static_cast<JackOutput *>(user);
+    const auto outputs = static_cast<std::size_t>(self.m_outputs);
+    for (jack_nframes_t done = 0; done < frames;) {
+        const auto chunk = std::min<jack_nframes_t>(frames - done, kChunkFrames);
+        self.m_mixer->process(self.m_mix.data(), static_cast<int>(chunk));
+        for (std::size_t port = 0; port < outputs; ++port) {
+            auto *buffer = static_cast<float *>(jack_port_get_buffer(self.m_ports[port], frames));
+            for (jack_nframes_t frame = 0; frame < chunk; ++frame)
+                buffer[done + frame] = self.m_mix[frame * outputs + port];
+        }
+        done += chunk;
+    }
+    return 0;
+}
+
+void JackOutput::onShutdown(jack_status_t, const char *, void *user)
+{
+    static_cast<JackOutput *>(user)->m_shutDown.store(true, std::memory_order_release);
+}
+
+} // namespace audiolib
