@@ -16,6 +16,7 @@ packages=(
     libminizip-dev  # writes the backup archives (members of one name, which libzip refuses)
     libgtest-dev libgmock-dev libbenchmark-dev
     pulseaudio pulseaudio-utils libasound2-plugins python3-pyftpdlib clang ffmpeg socat
+    libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes, which clang only recommends
     fonts-dejavu-core  # the grids' fonts (Tahoma and the others) fall back to these
     libjack-jackd2-dev  # JACK devices play through a client of our own
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
