@@ -20,6 +20,9 @@ endfunction()
 # server, JACK, FTP, a pseudo-terminal's far end): one that stops answering must fail the case
 # soon, not hold the run for the default limit, so they end after LUMORA_SERVER_TIMEOUT seconds.
 set(LUMORA_SERVER_TIMEOUT 60)
+set(LUMORA_TEST_TIMEOUT 300)
+# A little before CTest's limit a hanging case prints every thread's stack (tests/support).
+set(LUMORA_HANG_MARGIN 15)
 function(lumora_tests name)
     cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE;JACK_PORTS;SERVERS;EXCLUDE" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -28,14 +31,17 @@ function(lumora_tests name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE lumora_testsupport ${ARG_DEPS})
+    math(EXPR hang "${LUMORA_TEST_TIMEOUT} - ${LUMORA_HANG_MARGIN}")
+    math(EXPR server_hang "${LUMORA_SERVER_TIMEOUT} - ${LUMORA_HANG_MARGIN}")
+    set(environment "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         # A case that cannot run here (no such facility on this machine) shows as skipped, with
         # its reason in the output, never as passed.
-        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300
+        PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${LUMORA_TEST_TIMEOUT}
                    SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+                   ENVIRONMENT "${environment};LUMORA_TEST_HANG_SECONDS=${hang}")
     if(ARG_REAL_DEVICE OR ARG_JACK_PORTS OR ARG_SERVERS)
         # Runs in CTest after the discovered cases are known (a label list cannot pass through
         # the discovery's properties).
@@ -61,6 +67,8 @@ function(lumora_tests name)
         list(JOIN servers "|" servers)
         file(APPEND ${script} "  if(test MATCHES [==[${servers}]==])
     set_tests_properties(\${test} PROPERTIES TIMEOUT ${LUMORA_SERVER_TIMEOUT})
+    set_tests_properties(\${test} PROPERTIES
+                         ENVIRONMENT \"${environment};LUMORA_TEST_HANG_SECONDS=${server_hang}\")
   endif()\n")
         file(APPEND ${script} "endforeach()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})

@@ -6,6 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 // A test that presses a button to open a menu and never lets go would leave QTest believing the
@@ -17,6 +28,67 @@ class MouseAtRest : public ::testing::EmptyTestEventListener
     {
         QTestPrivate::qtestMouseButtons = Qt::NoButton;
     }
+};
+
+// A case that hangs is killed by CTest with nothing to show where it stood. Shortly before that
+// limit, a watchdog prints the stack of every thread (through gdb, when the machine has it) and
+// aborts, so a hang seen once on a loaded machine can be read afterwards.
+class HangWatch : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit HangWatch(int seconds)
+        : m_limit(seconds)
+    {
+        // A debugger started by this process may attach to it even where only a parent may.
+        prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+        std::thread([this] { watch(); }).detach();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void OnTestStart(const ::testing::TestInfo &info) override
+    {
+        m_name = std::string(info.test_suite_name()) + '.' + info.name();
+        m_started.store(Clock::now().time_since_epoch().count());
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override { m_started.store(0); }
+
+    void watch()
+    {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const auto started = m_started.load();
+            if (started == 0)
+                continue;
+            const auto ran = Clock::now() - Clock::time_point(Clock::duration(started));
+            if (ran < std::chrono::seconds(m_limit))
+                continue;
+            std::fprintf(stderr, "\n%s has run for %d s: the stacks of every thread follow\n",
+                         m_name.c_str(), m_limit);
+            std::fflush(stderr);
+            dumpStacks();
+            std::abort();
+        }
+    }
+    static void dumpStacks()
+    {
+        const std::string pid = std::to_string(getpid());
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            execlp("gdb", "gdb", "-batch", "-nx", "-p", pid.c_str(), "-ex",
+                   "thread apply all bt 40", static_cast<char *>(nullptr));
+            std::fprintf(stderr, "no gdb on this machine: no stacks\n");
+            _exit(127);
+        }
+        if (child > 0)
+            waitpid(child, nullptr, 0);
+    }
+
+    const int m_limit;
+    std::string m_name;   // written before m_started, read after it
+    std::atomic<Clock::rep> m_started{0};
 };
 
 // A case whose name holds "OnScreen<W>x<H>", run alone as CTest runs every case, gets an
@@ -61,5 +133,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new MouseAtRest);
+    // CTest gives each case a limit; the watchdog fires a little before it.
+    if (const int hang = qEnvironmentVariableIntValue("LUMORA_TEST_HANG_SECONDS"); hang > 0)
+        ::testing::UnitTest::GetInstance()->listeners().Append(new HangWatch(hang));
     return RUN_ALL_TESTS();
 }

@@ -6,8 +6,12 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -384,12 +388,25 @@ bool ownPortName(PortSystem system, const QString &fullName, const QString &clie
 bool jackServerAnswers()
 {
     silenceJack();
-    jack_status_t status{};
-    jack_client_t *probe = jack_client_open("lumora-probe", JackNoStartServer, &status);
-    if (!probe)
+    // The ports are listed on the UI thread, and a server that stopped answering, or the
+    // per-user store JACK shares between all its clients left locked by one that was killed,
+    // holds a client's open for good. The probe runs on a thread of its own: an answer later
+    // than this counts as no server, and a probe still hanging is not started twice.
+    constexpr auto kWait = std::chrono::seconds(3);
+    static std::atomic<bool> pending{false};
+    if (pending.exchange(true))
         return false;
-    jack_client_close(probe);
-    return true;
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> answered = answer->get_future();
+    std::thread([answer] {
+        jack_status_t status{};
+        jack_client_t *probe = jack_client_open("lumora-probe", JackNoStartServer, &status);
+        if (probe)
+            jack_client_close(probe);
+        pending.store(false);
+        answer->set_value(probe != nullptr);
+    }).detach();
+    return answered.wait_for(kWait) == std::future_status::ready && answered.get();
 }
 
 std::unique_ptr<InputDriver> makeSystemInput(const QString &clientName)

@@ -2,6 +2,7 @@
 #include "platform/audiolib/StreamInsert.h"
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
+#include "support/PrivateJackServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,7 +22,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <set>
 #include <thread>
 
@@ -424,44 +424,6 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsW
 
 namespace {
 
-// A JACK dummy server of the test's own, under a name of its own: the shared server the other
-// cases use stays up. Started, killed and started again as an operator's would be.
-class PrivateJackServer
-{
-public:
-    explicit PrivateJackServer(QString name) : m_name(std::move(name)) {}
-    ~PrivateJackServer() { stop(); }
-
-    bool start()
-    {
-        // The server goes with the test, even one that crashed: a machine runs only a few.
-        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("jackd"),
-                        {QStringLiteral("-n"), m_name, QStringLiteral("--no-realtime"),
-                         QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                         QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
-        return m_process.waitForStarted(5000);
-    }
-    // As `kill` does it: the server shuts down at once, its clients cut off.
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        waitFor([&] { return m_process.state() == QProcess::NotRunning; }, 5000);
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-
-private:
-    QString m_name;
-    QProcess m_process;
-};
-
 // The longest time the UI thread left a 10 ms timer waiting, from start() on.
 class UiLatencyProbe
 {
@@ -494,7 +456,7 @@ private:
 // library is freed after its JACK server died).
 TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
+    if (!PrivateJackServer::installed())
         GTEST_SKIP() << "jackd is not installed (package jackd2)";
     QProcess info;
     info.start(QStringLiteral("pactl"), {QStringLiteral("info")});

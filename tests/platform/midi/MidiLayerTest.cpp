@@ -2,7 +2,9 @@
 #include "platform/midi/Midi.h"
 
 #include "support/JackPeer.h"
+#include "support/PrivateJackServer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -201,6 +203,42 @@ TEST(MidiSystem, WithoutAServerNothingIsListedAndNothingOpens)
         EXPECT_FALSE(midi::jackServerAnswers());
         EXPECT_FALSE(in.open(0).isEmpty());
         out.send(0x90, 1, 1);
+    }
+    if (old.isNull())
+        qunsetenv("JACK_DEFAULT_SERVER");
+    else
+        qputenv("JACK_DEFAULT_SERVER", old);
+}
+
+// The ports are listed on the UI thread (the Options dialog, the unplug watch): a JACK server
+// that stopped answering must not hold it. Its ports are left out, the listing returns.
+TEST(MidiSystem, AServerThatStoppedAnsweringIsLeftOutAndNeverHoldsTheListing)
+{
+    if (!PrivateJackServer::installed())
+        GTEST_SKIP() << "jackd is not installed (package jackd2)";
+    const QByteArray old = qgetenv("JACK_DEFAULT_SERVER");
+    const QString name = QStringLiteral("lumora-stalled-%1").arg(getpid());
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    {
+        PrivateJackServer server(name);
+        ASSERT_TRUE(server.start());
+        QElapsedTimer up;
+        up.start();
+        while (!JackPeer::jackAnswers() && up.elapsed() < 10000)
+            QTest::qWait(50);
+        ASSERT_TRUE(JackPeer::jackAnswers()) << "jackd did not start";
+        server.pause();
+        midi::MidiInput in(midi::makeSystemInput(QStringLiteral("LumoraStalled")));
+        QElapsedTimer clock;
+        clock.start();
+        const QStringList ports = in.ports();
+        EXPECT_LT(clock.elapsed(), 10000);
+        for (const QString &port : ports)
+            EXPECT_FALSE(port.contains(QLatin1String("system"))) << port.toStdString();
+        // A second listing while the first probe still hangs does not wait again.
+        clock.restart();
+        in.ports();
+        EXPECT_LT(clock.elapsed(), 1000);
     }
     if (old.isNull())
         qunsetenv("JACK_DEFAULT_SERVER");
