@@ -560,7 +560,10 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
             << lib->devices()[device - 1].name << " does not play on";
     }
     EXPECT_EQ(lost, onJack);
-    EXPECT_LT(probe.longestMs(), 100) << "the UI thread did not answer for that long";
+    // The road this guards waited on the dead server for minutes; a loaded machine alone
+    // delays a 10 ms timer by a tenth of a second now and then (seen at 139 ms beside a full
+    // test run), so the bound sits between the two.
+    EXPECT_LT(probe.longestMs(), 500) << "the UI thread did not answer for that long";
 
     // Freed after its JACK server died once: PortAudio's JACK side is never torn down.
     lib.reset();
