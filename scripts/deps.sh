@@ -20,6 +20,7 @@ packages=(
     fonts-dejavu-core  # the grids' fonts (Tahoma and the others) fall back to these
     libjack-jackd2-dev  # JACK devices play through a client of our own
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
+    gdb  # a test case that hangs prints every thread's stack before CTest ends it
 )
 
 missing=()
