@@ -80,8 +80,9 @@ protected:
         settingsStore().setText(K::ComMode, QString::fromLatin1(mode));
         settingsStore().setFlag(K::EnableCom, true);
         ASSERT_TRUE(com1->isOpen());
-        if (globals().SendACK && comModeIs("User"))
+        if (globals().SendACK && comModeIs("User")) {
             EXPECT_EQ(answer(), "Lumora User Mode Ready \r\n");
+        }
     }
     // Waits until the far end has received text ending in `lines` more line ends than before.
     QByteArray answer(int lines = 1)

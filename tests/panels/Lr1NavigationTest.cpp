@@ -85,8 +85,9 @@ TEST_F(Lr1Keys, UpAndDownMoveTheSelectionAndItsFrame)
             ASSERT_EQ(shownFrames.size(), 1);
             EXPECT_TRUE(sameCorners(shownFrames[0], c.hotkeys ? cellFrame(c.to)
                                                               : columnFrame(c.to)));
-            if (c.to != c.from || c.key == Left || c.key == Right)
+            if (c.to != c.from || c.key == Left || c.key == Right) {
                 EXPECT_EQ(globals().CurrentChannel, c.to - 1);   // the main window follows
+            }
         }
     }
 }
