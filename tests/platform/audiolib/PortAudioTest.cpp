@@ -3,12 +3,14 @@
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
 #include "support/PrivateJackServer.h"
+#include "support/PrivateSoundServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -219,14 +221,20 @@ std::vector<bool> corkedStreamsOfThisProcess()
 class MonitorRecording
 {
 public:
-    bool start(int rate)
+    // On the server PULSE_SERVER names, or on the one at `server`.
+    bool start(int rate, const QString &server = {})
     {
         QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, &m_parec,
                          [this] { m_recorded += m_parec.readAllStandardOutput(); });
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=float32le"), QStringLiteral("--rate=%1").arg(rate),
-                       QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+        QStringList arguments = {QStringLiteral("--device=@DEFAULT_MONITOR@"),
+                                 QStringLiteral("--raw"),
+                                 QStringLiteral("--format=float32le"),
+                                 QStringLiteral("--rate=%1").arg(rate),
+                                 QStringLiteral("--channels=2"),
+                                 QStringLiteral("--latency-msec=20")};
+        if (!server.isEmpty())
+            arguments << QStringLiteral("--server=%1").arg(server);
+        m_parec.start(QStringLiteral("parec"), arguments);
         return m_parec.waitForStarted(5000);
     }
 
@@ -448,6 +456,66 @@ private:
     qint64 m_longest = 0;
 };
 
+// A looping tone of three seconds playing on each of some open devices, and how far each has
+// played, counted over the loops (so asked more often than a loop lasts).
+class LoopingTones
+{
+public:
+    LoopingTones(AudioLib &lib, const std::vector<int> &devices)
+        : m_lib(lib)
+    {
+        for (const int device : devices) {
+            const int rate = lib.deviceCaps(device).value().sampleRate;
+            const std::string tone =
+                writeWav(m_dir, "tone" + std::to_string(device) + ".wav", rate, 2, 3 * rate,
+                         [&](int f, int) { return sine(f, 440, rate, 0.25); });
+            const auto stream = lib.createFileStream(device, tone, Flag::kFloat | Flag::kLoop);
+            if (!stream) {
+                m_error = stream.error().text();
+                return;
+            }
+            m_streams[device] = stream.value();
+            if (!lib.play(stream.value(), false)) {
+                m_error = "no play on device " + std::to_string(device);
+                return;
+            }
+        }
+    }
+    // Empty when every tone plays.
+    const std::string &error() const { return m_error; }
+
+    // Bytes of its file the device's tone has played so far.
+    std::int64_t played(int device)
+    {
+        const std::int64_t now = m_lib.position(m_streams[device]).value();
+        if (now < m_last[device])
+            m_loops[device] += m_lib.length(m_streams[device]).value();
+        m_last[device] = now;
+        return m_loops[device] + now;
+    }
+    // The device's tone moves on within `ms`.
+    bool advances(int device, int ms)
+    {
+        const std::int64_t from = played(device);
+        return waitFor([&] { return played(device) > from; }, ms);
+    }
+    // Seconds of its tone the device plays in the next second.
+    double secondPlayed(int device)
+    {
+        const std::int64_t before = played(device);
+        waitFor([&] { return played(device) < 0; }, 1000);
+        return m_lib.bytesToSeconds(m_streams[device], played(device) - before).value();
+    }
+
+private:
+    AudioLib &m_lib;
+    QTemporaryDir m_dir;
+    std::string m_error;
+    std::map<int, StreamHandle> m_streams;
+    std::map<int, std::int64_t> m_loops;
+    std::map<int, std::int64_t> m_last;
+};
+
 } // namespace
 
 // The JACK server goes away while the sound server's device plays: the UI thread never waits
@@ -466,7 +534,9 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
 
     const QString name =
         QStringLiteral("lumora-loss-%1").arg(QCoreApplication::applicationPid());
+    const QByteArray shared = qgetenv("JACK_DEFAULT_SERVER");
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("JACK_DEFAULT_SERVER", shared); });
     PrivateJackServer server(name);
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(waitFor([] { return JackPeer::jackAnswers(); }, 10000)) << "jackd did not start";
@@ -503,37 +573,12 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
         if (event.type == EventType::DeviceBack)
             back.insert(event.device);
     });
-    QTemporaryDir dir;
     std::vector<int> devices = jack;
     devices.push_back(pulse);
-    std::map<int, StreamHandle> streams;
-    for (const int device : devices) {
-        const int rate = lib->deviceCaps(device).value().sampleRate;
-        const std::string tone =
-            writeWav(dir, "tone" + std::to_string(device) + ".wav", rate, 2, 3 * rate,
-                     [&](int f, int) { return sine(f, 440, rate, 0.25); });
-        const auto stream = lib->createFileStream(device, tone, Flag::kFloat | Flag::kLoop);
-        ASSERT_TRUE(stream) << stream.error().text();
-        ASSERT_TRUE(lib->play(stream.value(), false));
-        streams[device] = stream.value();
-    }
-    // How far a stream has played, in bytes of its file (looping: counted over the loops, so
-    // asked more often than a loop lasts).
-    std::map<int, std::int64_t> played;
-    std::map<int, std::int64_t> last;
-    const auto follow = [&](int device) {
-        const std::int64_t now = lib->position(streams[device]).value();
-        if (now < last[device])
-            played[device] += lib->length(streams[device]).value();
-        last[device] = now;
-        return played[device] + now;
-    };
-    const auto advances = [&](int device, int ms) {
-        const std::int64_t from = follow(device);
-        return waitFor([&] { return follow(device) > from; }, ms);
-    };
+    LoopingTones tones(*lib, devices);
+    ASSERT_EQ(tones.error(), "");
     for (const int device : devices)
-        ASSERT_TRUE(advances(device, 3000)) << lib->devices()[device - 1].name;
+        ASSERT_TRUE(tones.advances(device, 3000)) << lib->devices()[device - 1].name;
 
     UiLatencyProbe probe;
     probe.start();
@@ -542,10 +587,7 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
     ASSERT_TRUE(waitFor([&] { return lost.count(jack.front()) > 0; }, 1000))
         << "the JACK device is not lost at once";
     // The sound server's device plays on: a second of sound more, without a loss of its own.
-    const std::int64_t before = follow(pulse);
-    waitFor([&] { return follow(pulse) < 0; }, 1000);
-    const double seconds = lib->bytesToSeconds(streams[pulse], follow(pulse) - before).value();
-    EXPECT_GT(seconds, 0.8);
+    EXPECT_GT(tones.secondPlayed(pulse), 0.8);
     EXPECT_TRUE(lib->isDeviceOpen(pulse));
     // ALSA's plug-in is found silent by the watch, a little later.
     ASSERT_TRUE(waitFor([&] { return lost == onJack; }, 5000)) << "lost: " << lost.size();
@@ -556,7 +598,7 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
     ASSERT_TRUE(waitFor([&] { return back == onJack; }, 15000)) << "back: " << back.size();
     for (const int device : devices) {
         EXPECT_TRUE(lib->isDeviceOpen(device));
-        EXPECT_TRUE(advances(device, 3000))
+        EXPECT_TRUE(tones.advances(device, 3000))
             << lib->devices()[device - 1].name << " does not play on";
     }
     EXPECT_EQ(lost, onJack);
@@ -567,4 +609,83 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
 
     // Freed after its JACK server died once: PortAudio's JACK side is never torn down.
     lib.reset();
+}
+
+// The sound server goes away while a JACK device plays: its device is lost within a second, the
+// UI thread never waits for the dead server, the JACK device plays on, and once the server
+// answers again the device comes back and its sound reaches the server's sink.
+TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
+{
+    if (const QString missing = PrivateSoundServer::missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    LUMORA_REQUIRE_JACK();
+    QTemporaryDir folder;
+    PrivateSoundServer server(folder.path());
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
+    // The library and ALSA's plug-in find the server where an operator's would be told to.
+    const QByteArray shared = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        lib.reset();
+        qputenv("PULSE_SERVER", shared);
+    });
+
+    lib = createPortAudioLib();
+    int pulse = 0;
+    int jack = 0;
+    for (const DeviceInfo &candidate : lib->devices()) {
+        if (candidate.name == "pulse")
+            pulse = candidate.number;
+        if (jack == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
+            jack = candidate.number;
+    }
+    if (pulse == 0)
+        GTEST_SKIP() << "PortAudio lists no \"pulse\" device (package libasound2-plugins)";
+    ASSERT_NE(jack, 0) << "PortAudio lists no device on the JACK server";
+    ASSERT_TRUE(lib->openDevice(pulse, 0, 100));
+    ASSERT_TRUE(lib->openDevice(jack, 0, 0));
+
+    std::set<int> lost;
+    std::set<int> back;
+    lib->setEventHandler([&](const Event &event) {
+        if (event.type == EventType::DeviceLost)
+            lost.insert(event.device);
+        if (event.type == EventType::DeviceBack)
+            back.insert(event.device);
+    });
+    LoopingTones tones(*lib, {pulse, jack});
+    ASSERT_EQ(tones.error(), "");
+    for (const int device : {pulse, jack})
+        ASSERT_TRUE(tones.advances(device, 3000)) << lib->devices()[device - 1].name;
+
+    UiLatencyProbe probe;
+    probe.start();
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return lost.count(pulse) > 0; }, 1000))
+        << "the sound server's device is not lost at once";
+    EXPECT_FALSE(lib->isDeviceOpen(pulse));
+    // The JACK device plays on through a second of tries to reopen the lost one.
+    EXPECT_GT(tones.secondPlayed(jack), 0.8);
+    EXPECT_TRUE(lib->isDeviceOpen(jack));
+
+    ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
+    ASSERT_TRUE(waitFor([&] { return back.count(pulse) > 0; }, 15000))
+        << "the sound server's device does not come back";
+    EXPECT_TRUE(lib->isDeviceOpen(pulse));
+    for (const int device : {pulse, jack})
+        EXPECT_TRUE(tones.advances(device, 3000))
+            << lib->devices()[device - 1].name << " does not play on";
+    // Its tone reaches the new server's sink.
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(lib->deviceCaps(pulse).value().sampleRate, server.address()));
+    const Recording recorded = recording.recording();
+    const int rate = lib->deviceCaps(pulse).value().sampleRate;
+    waitFor([&] { return recorded.frames() >= std::size_t(rate / 2); }, 5000);
+    const auto [first, last] = loudSpan(recorded.finish());
+    EXPECT_LT(first, last) << "no tone on the sink after the server's return";
+
+    EXPECT_EQ(lost, std::set<int>{pulse});
+    // The bound sits between a loaded machine's delays of a 10 ms timer (a tenth of a second
+    // now and then) and a wait on a dead server.
+    EXPECT_LT(probe.longestMs(), 500) << "the UI thread did not answer for that long";
 }
