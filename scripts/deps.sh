@@ -18,6 +18,7 @@ packages=(
     pulseaudio pulseaudio-utils libasound2-plugins python3-pyftpdlib clang ffmpeg socat
     libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes, which clang only recommends
     fonts-dejavu-core  # the grids' fonts (Tahoma and the others) fall back to these
+    fonts-liberation  # its narrow face stands in for the small screens' "Small Fonts"
     libjack-jackd2-dev  # JACK devices play through a client of our own
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
     gdb  # a test case that hangs prints every thread's stack before CTest ends it

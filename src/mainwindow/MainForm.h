@@ -162,9 +162,6 @@ public:
     // ---- Screen sizing and fonts (ScreenSize.cpp)
     void SetScreenSize();
     void ChangeResizeFont();
-    // Puts the window's controls in a scrolled area when the small screen's size is below
-    // what they need.
-    void scrollWhenTooSmall();
     void ModifyResizing() override;
 
     // ---- Window buttons and the information box (WindowButtons.cpp)
@@ -455,6 +452,8 @@ private:
     QWidget *buildChannelPage(int page);
     QGroupBox *buildChannelPanel(int channel);
     QWidget *buildStripPage();
+    // Every control whose least size follows a text, fitted to its font and caption again.
+    void fitToText();
     QWidget *buildPresetPage();
     QWidget *buildLogPage();
     QWidget *buildWindowButtons();
@@ -570,7 +569,7 @@ private:
     bool m_mainResizerOn = false;
     bool m_resizeFontsPending = false;
     bool m_smallScreenFontSize = false;
-    QSize m_smallScreenSize;   // the size a small screen gave the window
+    double m_scale = 1.0; // how much a small screen shrinks the controls
 };
 
 // The LD-1 panel shows the channel without a sound ("?" and no time), or its sound list on the

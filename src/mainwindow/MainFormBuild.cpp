@@ -121,7 +121,7 @@ MainForm::MainForm(QWidget *parent)
         LabelChannel(c);
     DisplaySoundSettings(0);
     retranslateUi();
-    fitButtonsToText(this);
+    fitToText();
     // The map sees every key of this window before its controls.
     m_keyMap = std::make_unique<KeyboardMap>(*this);
     setKeyPolicy(this, allKeysPolicy());
@@ -259,7 +259,9 @@ QWidget *MainForm::buildLogPage()
     print->addWidget(named<QLabel>(QStringLiteral("lblLogResize"), QStringLiteral("Page width")),
                      row, 0);
     auto *pageWidth = named<QSpinBox>(QStringLiteral("updLogColWidth"));
-    pageWidth->setRange(10, 500);   // per cent of the columns' design widths
+    // Per cent of the columns' design widths; below 40 the columns cannot show their headers
+    // in the log's font.
+    pageWidth->setRange(40, 500);
     pageWidth->setValue(100);
     print->addWidget(pageWidth, row, 2);
     side->addWidget(frmLogPrint);

@@ -73,7 +73,7 @@ void MainForm::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
         // Another language's captions are longer or shorter: each button fits its own again.
-        fitButtonsToText(this);
+        fitToText();
     }
     QMainWindow::changeEvent(event);
 }

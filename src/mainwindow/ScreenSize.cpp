@@ -7,16 +7,24 @@
 #include "core/SettingsStore.h"
 #include "core/SmallWindows.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QDial>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -24,6 +32,63 @@ const QString kSmallFonts = QStringLiteral("Small Fonts");
 const QString kTahoma = QStringLiteral("Tahoma");
 
 int g_testScreenWidth = 0;
+
+// The screen the window is designed for.
+constexpr int kDesignScreenWidth = 1024;
+
+int shrunk(int size, double scale)
+{
+    // Negative measures mean "the style decides"; a line stays at least one pixel.
+    return size > 0 ? std::max(1, int(size * scale)) : size;
+}
+
+// A fresh copy of the program's style; Fusion when the factory does not know it by name.
+QStyle *newBaseStyle()
+{
+    QStyle *style = QStyleFactory::create(QApplication::style()->name());
+    return style ? style : QStyleFactory::create(QStringLiteral("Fusion"));
+}
+
+// The style's own measures, shrunk.
+class ShrunkStyle final : public QProxyStyle
+{
+public:
+    explicit ShrunkStyle(double scale)
+        : QProxyStyle(newBaseStyle())
+        , m_full(newBaseStyle())
+        , m_scale(scale)
+    {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        return shrunk(QProxyStyle::pixelMetric(metric, option, widget), m_scale);
+    }
+    int layoutSpacing(QSizePolicy::ControlType control1, QSizePolicy::ControlType control2,
+                      Qt::Orientation orientation, const QStyleOption *option,
+                      const QWidget *widget) const override
+    {
+        return shrunk(QProxyStyle::layoutSpacing(control1, control2, orientation, option, widget),
+                      m_scale);
+    }
+    // What the style adds around a control's text (frames, arrows, indicators, padding)
+    // shrinks; the text keeps the room its font needs. A list box's arrow is drawn at its full
+    // width, so the box keeps that beside its text.
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override
+    {
+        const QSize full = m_full->sizeFromContents(type, option, contents, widget);
+        const int padding = full.width() - contents.width();
+        return {contents.width() + (type == CT_ComboBox ? padding : shrunk(padding, m_scale)),
+                contents.height() + shrunk(full.height() - contents.height(), m_scale)};
+    }
+
+    double scale() const { return m_scale; }
+
+private:
+    std::unique_ptr<QStyle> m_full; // the measures before shrinking
+    double m_scale;
+};
 
 void setFamily(QWidget *w, const QString &family)
 {
@@ -56,11 +121,46 @@ void setScreenWidthForTests(int width)
     g_testScreenWidth = width;
 }
 
+void shrinkControls(QWidget *root, double scale)
+{
+    // The layouts first, while their spacing still comes from the full-size style.
+    for (QLayout *layout : root->findChildren<QLayout *>()) {
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(shrunk(m.left(), scale), shrunk(m.top(), scale),
+                                   shrunk(m.right(), scale), shrunk(m.bottom(), scale));
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            grid->setHorizontalSpacing(shrunk(grid->horizontalSpacing(), scale));
+            grid->setVerticalSpacing(shrunk(grid->verticalSpacing(), scale));
+            for (int col = 0; col < grid->columnCount(); ++col)
+                grid->setColumnMinimumWidth(col, shrunk(grid->columnMinimumWidth(col), scale));
+            for (int row = 0; row < grid->rowCount(); ++row)
+                grid->setRowMinimumHeight(row, shrunk(grid->rowMinimumHeight(row), scale));
+        } else if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+            box->setSpacing(shrunk(box->spacing(), scale));
+        }
+    }
+    auto *style = new ShrunkStyle(scale);
+    style->setParent(root);
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->isWindow())
+            continue;
+        w->setMinimumSize(shrunk(w->minimumWidth(), scale), shrunk(w->minimumHeight(), scale));
+        const QSize most = w->maximumSize();
+        w->setMaximumSize(
+            most.width() < QWIDGETSIZE_MAX ? shrunk(most.width(), scale) : QWIDGETSIZE_MAX,
+            most.height() < QWIDGETSIZE_MAX ? shrunk(most.height(), scale) : QWIDGETSIZE_MAX);
+        w->setStyle(style);
+    }
+}
+
 void fitButtonsToText(QWidget *root)
 {
     for (QPushButton *b : root->findChildren<QPushButton *>()) {
         const QString caption = QString(b->text()).remove(QLatin1Char('&'));
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + 16);
+        // Frame and margins around the caption, shrunk with the rest on a small screen.
+        const auto *shrunkStyle = dynamic_cast<const ShrunkStyle *>(b->style());
+        const int padding = shrunkStyle ? shrunk(16, shrunkStyle->scale()) : 16;
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(caption) + padding);
     }
 }
 
@@ -89,13 +189,21 @@ ScreenSizing SetScreenSize(int screenWidth, bool resizing, bool smallFonts)
     } else {
         s.resizeFontsPending = true;
     }
+    // A smaller screen makes the window a smaller copy of itself.
+    if (s.smallScreenFontSize)
+        s.scale = double(s.size.width()) / kDesignScreenWidth;
     return s;
 }
 
 QString resizeFontFamily(int screenWidth, bool tahomaInstalled)
 {
-    if (screenWidth >= 600 && screenWidth <= 1023)
+    if (screenWidth >= 600 && screenWidth <= 1023) {
+        // The small screens' font is a narrow one; Linux has it under other names.
+        QFont::insertSubstitutions(kSmallFonts, {QStringLiteral("Liberation Sans Narrow"),
+                                                 QStringLiteral("Nimbus Sans Narrow"),
+                                                 QStringLiteral("DejaVu Sans Condensed")});
         return kSmallFonts;
+    }
     return tahomaInstalled ? kTahoma : QString();
 }
 
@@ -105,28 +213,10 @@ void MainForm::SetScreenSize()
     m_mainResizerOn = s.relayout;
     m_resizeFontsPending = s.resizeFontsPending;
     m_smallScreenFontSize = s.smallScreenFontSize;
+    m_scale = s.scale;
     if (!s.size.isEmpty())
         resize(s.size);
-    m_smallScreenSize = s.size != kMainFormDesignSize ? s.size : QSize();
     setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
-}
-
-void MainForm::scrollWhenTooSmall()
-{
-    // On the small screens the controls cannot shrink to the size the window takes there, even
-    // in their small fonts: the window still fits its screen, and what it cannot show at once
-    // it scrolls to.
-    const QSize least = minimumSizeHint();
-    if (m_smallScreenSize.isEmpty() || qobject_cast<QScrollArea *>(centralWidget())
-        || (least.width() <= m_smallScreenSize.width()
-            && least.height() <= m_smallScreenSize.height()))
-        return;
-    auto *area = new QScrollArea;
-    area->setObjectName(QStringLiteral("MainFormScroll"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setWidget(takeCentralWidget());
-    setCentralWidget(area);
 }
 
 void MainForm::MainResizer_PreResize()
@@ -144,7 +234,19 @@ void MainForm::MainResizer_PreResize()
             bar->setValue(bar->value() != bar->maximum() ? bar->value() + 1 : bar->minimum());
         }
     }
-    fitButtonsToText(this);
+    if (m_scale < 1.0) {
+        shrinkControls(this, m_scale);
+        // The meters show no text: the height a percentage would need is none of theirs, and
+        // they take the height of the controls beside them.
+        for (const char *name : {"MeterL", "MeterR"})
+            findChild<QWidget *>(QLatin1String(name))->setMinimumHeight(1);
+        // Two rows of a sound list at the least: it takes whatever height the panel has over.
+        for (const ChannelPanel &p : m_panels) {
+            const int frame = 2 * p.lstSoundlist->frameWidth();
+            p.lstSoundlist->setMinimumHeight(2 * p.lstSoundlist->fontMetrics().height() + frame);
+        }
+    }
+    fitToText();
 }
 
 void MainForm::ChangeResizeFont()
@@ -162,7 +264,7 @@ void MainForm::ChangeResizeFont()
             p.cmdPlay->setFont(f);
         }
     }
-    fitButtonsToText(this);
+    fitToText();
 }
 
 void MainForm::ModifyResizing()
@@ -199,5 +301,5 @@ void MainForm::ModifyResizing()
         f.setPointSize(40);
         logo->setFont(f);
     }
-    fitButtonsToText(this);
+    fitToText();
 }

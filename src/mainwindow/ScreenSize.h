@@ -20,6 +20,7 @@ struct ScreenSizing
     bool relayout = false;           // the relayout pass runs at start
     bool resizeFontsPending = false; // ChangeResizeFont follows
     bool smallScreenFontSize = false;// the relayout pass forces font size 6
+    double scale = 1.0;              // the relayout pass shrinks every control by it
 };
 
 // The decision over the screen's width in pixels, the "Resizing" setting and small system
@@ -33,6 +34,11 @@ void setScreenWidthForTests(int width);
 
 // The family ChangeResizeFont gives every control; "" when the fonts stay as they are.
 QString resizeFontFamily(int screenWidth, bool tahomaInstalled);
+
+// Shrinks every control below root, its layouts' margins and spacing and the style's own
+// measures (indicators, frames, arrows, scroll bars) by scale, so the window is a smaller copy
+// of itself. Fonts are the caller's: they set the text's share of every size.
+void shrinkControls(QWidget *root, double scale);
 
 // Lets every push button below root shrink to its caption rather than to the style's wide
 // minimum, so the window's right-hand column fits a 1024-pixel screen. Called again after

@@ -116,7 +116,6 @@ void MainForm::Form_Load()
         MainResizer_PreResize();
     if (m_resizeFontsPending)
         ChangeResizeFont();
-    scrollWhenTooSmall();
     m_channelTabs->setCurrentIndex(0);
     m_sceneTabs->setCurrentIndex(0);
     setWindowTitle(QStringLiteral("Lumora ") + programVersion());

@@ -1,5 +1,6 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ScreenSize.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +71,23 @@ constexpr EqBandDesign kBands[] = {
 };
 
 } // namespace
+
+void MainForm::fitToText()
+{
+    fitButtonsToText(this);
+    if (m_scale < 1.0) {
+        // Text boxes, lists and spin boxes keep room for a 14-pixel line whatever their font;
+        // on a small screen they are as high as their own text and frame.
+        for (QWidget *w : findChildren<QWidget *>()) {
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                qobject_cast<QAbstractSpinBox *>(w))
+                w->setMaximumHeight(w->fontMetrics().height() + 4);
+        }
+    }
+    // The widest frequency keeps its room, so the bands do not move as the values change.
+    for (QLabel *value : m_strip.lblEQFreq)
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("16000")));
+}
 
 QWidget *MainForm::buildStripPage()
 {
@@ -163,8 +181,6 @@ QWidget *MainForm::buildStripPage()
         bands->addWidget(label(d.freqCaption, "Frq."), 2, col);
         s.lblEQFreq[b] = label(d.freqLabel, "");
         s.lblEQFreq[b]->setNum(d.freqValue);
-        s.lblEQFreq[b]->setMinimumWidth(s.lblEQFreq[b]->fontMetrics().horizontalAdvance(
-            QStringLiteral("16000")));
         s.updEQFreq[b] = spinButton(d.freq, d.freqMin, d.freqMax, d.freqStep, d.freqValue);
         bands->addWidget(s.lblEQFreq[b], 2, col + 1);
         bands->addWidget(s.updEQFreq[b], 2, col + 2);

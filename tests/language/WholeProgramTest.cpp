@@ -1,9 +1,13 @@
 #include "ProgramFixture.h"
 
 #include "audio/Locate.h"
+#include "audio/RenderFixture.h"
+#include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
+#include "core/Helpers.h"
 #include "core/Options.h"
 #include "core/SmallWindows.h"
+#include "mainwindow/MainForm.h"
 #include "presets/InitPlaylist.h"
 #include "tools/FtpWindow.h"
 #include "tools/MediaTools.h"
@@ -11,21 +15,26 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
-#include <QRegularExpression>
 #include <QTabBar>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -357,6 +366,8 @@ protected:
         });
     }
 
+    void smallScreen(const QString &language);
+
     void noCaptionIsCut(const QString &language)
     {
         if (!onItsScreen())
@@ -398,46 +409,118 @@ TEST_F(WholeProgram, EveryWindowFitsOnScreen1024x768InGerman)
     everyWindowFits(QStringLiteral("deutsch"));
 }
 
-// The small screens: the main window takes the screen's size and shows every control on it.
-void mainWindowFits(WholeProgram &test)
+// The small screens: the main window is a smaller copy of itself. It lies on the screen at
+// a size that holds every control whole, on every page, with its caption; and a channel plays
+// from its PLAY button.
+void WholeProgram::smallScreen(const QString &language)
 {
-    QWidget *main = test.mainWindow();
+    if (!onItsScreen())
+        GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
+    start(language);
+    auto *main = qobject_cast<MainForm *>(mainWindow());
     ASSERT_NE(main, nullptr);
     QApplication::processEvents();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(main->frameGeometry()))
         << main->frameGeometry().width() << "x" << main->frameGeometry().height();
-    // A window manager keeps a window at its least size, whatever the screen.
+    // A window's least size is what its controls need whole; the screen's own size must hold
+    // it, with room for a window manager's title bar, and no scrolling makes up for it.
     const QSize least = main->minimumSize().expandedTo(main->minimumSizeHint());
-    EXPECT_LE(least.width(), screen.width()) << least.width() << "x" << least.height();
-    EXPECT_LE(least.height(), screen.height()) << least.width() << "x" << least.height();
-    for (QWidget *w : main->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->isWindow())
+    EXPECT_LE(least.width(), main->width()) << least.width() << "x" << least.height();
+    EXPECT_LE(least.height(), main->height()) << least.width() << "x" << least.height();
+    EXPECT_LE(least.height(), screen.height() - 24) << least.width() << "x" << least.height();
+    for (const QWidget *p = main->panel(0).frmChannel; p != main; p = p->parentWidget())
+        EXPECT_EQ(qobject_cast<const QAbstractScrollArea *>(p), nullptr) << "the channels scroll";
+
+    QStringList cutOrOut;
+    for (const View &view : everyView()) {
+        if (view.window != QLatin1String("MainForm"))
             continue;
-        // A control inside a scrolled area may lie beyond it: the area shows it on demand.
-        bool scrolled = false;
-        for (const QWidget *p = w->parentWidget(); p && p != main; p = p->parentWidget())
-            scrolled = scrolled || qobject_cast<const QAbstractScrollArea *>(p);
-        const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
-        if (!scrolled)
-            EXPECT_TRUE(screen.contains(onScreen)) << w->objectName().toStdString();
+        view.show();
+        QApplication::processEvents();
+        // Every channel of a page keeps its controls.
+        const int page = mainTabs("ChannelTabs")->currentIndex();
+        for (int c = page * 8; page < 4 && c < page * 8 + 8; ++c) {
+            const ChannelPanel &p = main->panel(c);
+            const std::vector<const QWidget *> kept{
+                p.cmdPlay,     p.cmdAdd,       p.lstSoundlist, p.sldPosition,   p.pnlPos,
+                p.pnlDuration, p.updPlayGroup, p.updStopGroup, p.lblChannelInfo};
+            for (const QWidget *w : kept)
+                EXPECT_TRUE(w->isVisible()) << where(w).toStdString();
+            for (const QCheckBox *mode : p.modeBox)
+                EXPECT_TRUE(mode->isVisible()) << where(mode).toStdString();
+        }
+        for (QWidget *w : main->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->isWindow() || !w->parentWidget()->isVisible())
+                continue;
+            // Rows of a list may lie past its end: the list shows them on demand.
+            bool listed = false;
+            for (const QWidget *p = w->parentWidget(); p != main; p = p->parentWidget())
+                listed = listed || qobject_cast<const QAbstractScrollArea *>(p);
+            const QRect onScreen(w->mapToGlobal(QPoint(0, 0)), w->size());
+            const QRect inParent = w->geometry();
+            if (!listed &&
+                (!screen.contains(onScreen) || !w->parentWidget()->rect().contains(inParent)))
+                cutOrOut << view.name + QStringLiteral(": ") + where(w) + QStringLiteral(" out");
+        }
+        QStringList cuts = cutCaptions(main);
+        // The list boxes' shown entries too: the boxes shrink with the window.
+        for (QComboBox *box : main->findChildren<QComboBox *>()) {
+            if (!box->isVisible())
+                continue;
+            QStyleOptionComboBox opt;
+            opt.initFrom(box);
+            opt.currentText = box->currentText();
+            // The entry is drawn a pixel inside the field on either side.
+            const int has =
+                box->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
+                    .width() -
+                2;
+            const int need = box->fontMetrics().horizontalAdvance(box->currentText());
+            if (need > has)
+                cuts << cut(box, box->currentText(), need, has);
+        }
+        for (const QString &c : cuts) {
+            if (!cutOrOut.contains(c))
+                cutOrOut << c;
+        }
     }
+    EXPECT_TRUE(cutOrOut.isEmpty()) << cutOrOut.join(QLatin1Char('\n')).toStdString();
+
+    // Channel 1 on its page: a click on its sound and on PLAY, as the operator makes them.
+    showPage(mainTabs("ChannelTabs"), 0);
+    const QString wav =
+        writeWav(config.path() + QStringLiteral("/bell.wav"), 2, 2 * kRate, qint16(8000));
+    SoundList &list = channelModel().lstSoundlist[0];
+    list.rows.push_back({wav, SoundNameFromPath(wav), false});
+    main->soundListChanged(0);
+    QListWidget *rows = main->panel(0).lstSoundlist;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(rows->item(0)).center());
+    ASSERT_TRUE(globals().ChannelLoaded[0]);
+    click(main->panel(0).cmdPlay);
+    EXPECT_TRUE(LMA__Channel_IsPlaying(0));
 }
 
-TEST_F(WholeProgram, MainWindowFitsOnScreen800x600)
+TEST_F(WholeProgram, SmallScreenShowsEveryControlOnScreen800x600InEnglish)
 {
-    if (!onItsScreen())
-        GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
-    start(QStringLiteral("english"));
-    mainWindowFits(*this);
+    smallScreen(QStringLiteral("english"));
 }
 
-TEST_F(WholeProgram, MainWindowFitsOnScreen640x480)
+TEST_F(WholeProgram, SmallScreenShowsEveryControlOnScreen800x600InGerman)
 {
-    if (!onItsScreen())
-        GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
-    start(QStringLiteral("english"));
-    mainWindowFits(*this);
+    smallScreen(QStringLiteral("deutsch"));
+}
+
+TEST_F(WholeProgram, SmallScreenShowsEveryControlOnScreen640x480InEnglish)
+{
+    smallScreen(QStringLiteral("english"));
+}
+
+TEST_F(WholeProgram, SmallScreenShowsEveryControlOnScreen640x480InGerman)
+{
+    smallScreen(QStringLiteral("deutsch"));
 }
 
 TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InEnglish)

@@ -94,6 +94,8 @@ TEST(ScreenSizing, DecisionFollowsWidthResizingAndSmallFonts)
         EXPECT_EQ(s.relayout, k.relayout);
         EXPECT_EQ(s.resizeFontsPending, k.fontsPending);
         EXPECT_EQ(s.smallScreenFontSize, k.smallFontSize);
+        // Only the small screens shrink the controls, as much as the window shrinks.
+        EXPECT_DOUBLE_EQ(s.scale, k.smallFontSize ? k.size.width() / 1024.0 : 1.0);
     }
 
     EXPECT_EQ(resizeFontFamily(599, true), "Tahoma");
