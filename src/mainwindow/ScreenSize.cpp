@@ -72,14 +72,15 @@ public:
                       m_scale);
     }
     // What the style adds around a control's text (frames, arrows, indicators, padding)
-    // shrinks; the text keeps the room its font needs. A list box's arrow is drawn at its full
-    // width, so the box keeps that beside its text.
+    // shrinks; the text keeps the room its font needs. The arrows of list and spin boxes are
+    // drawn at their full width, so those boxes keep it beside their text.
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
                            const QWidget *widget) const override
     {
         const QSize full = m_full->sizeFromContents(type, option, contents, widget);
         const int padding = full.width() - contents.width();
-        return {contents.width() + (type == CT_ComboBox ? padding : shrunk(padding, m_scale)),
+        const bool arrows = type == CT_ComboBox || type == CT_SpinBox;
+        return {contents.width() + (arrows ? padding : shrunk(padding, m_scale)),
                 contents.height() + shrunk(full.height() - contents.height(), m_scale)};
     }
 

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -480,6 +481,16 @@ void WholeProgram::smallScreen(const QString &language)
             const int need = box->fontMetrics().horizontalAdvance(box->currentText());
             if (need > has)
                 cuts << cut(box, box->currentText(), need, has);
+        }
+        // And the spin boxes' numbers, a text box's margin of two pixels inside their field.
+        for (QAbstractSpinBox *spin : main->findChildren<QAbstractSpinBox *>()) {
+            auto *field = spin->findChild<QLineEdit *>();
+            if (!spin->isVisible() || !field || field->text().isEmpty())
+                continue;
+            const int has = field->contentsRect().width() - 4;
+            const int need = field->fontMetrics().horizontalAdvance(field->text());
+            if (need > has)
+                cuts << cut(spin, field->text(), need, has);
         }
         for (const QString &c : cuts) {
             if (!cutOrOut.contains(c))
