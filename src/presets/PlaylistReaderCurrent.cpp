@@ -10,6 +10,7 @@
 #include "core/SettingsStore.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -32,21 +33,21 @@ constexpr NumberRule kRule = NumberRule::Whole;
 // One channel's lines, in file order (Autostart before the MIDI fields).
 void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
 {
-    auto byte = [&] { return toByte(in.next(), kRule); };
-    auto long32 = [&] { return toLong(in.next(), kRule); };
-    auto truth = [&] { return toTruth(in.next()); };
+    auto byte = [&] { return toByte(in.nextView(), kRule); };
+    auto long32 = [&] { return toLong(in.nextView(), kRule); };
+    auto truth = [&] { return toTruth(in.nextView()); };
     auto singles = [&](std::initializer_list<float *> fields) {
         for (float *field : fields)
-            *field = toSingle(in.next());
+            *field = toSingle(in.nextView());
     };
     if (v.channelInfo) {
-        ch.ChannelInfo = in.next();
+        ch.ChannelInfo = in.nextView();
         ch.ChannelInfoColor = long32();
     } else {
         in.skip(1);
     }
-    ch.PlayGroup = in.next();
-    ch.StopGroup = in.next();
+    ch.PlayGroup = in.nextView();
+    ch.StopGroup = in.nextView();
     ch.RestartMode = byte();
     ch.LoopMode = byte();
     ch.PauseMode = byte();
@@ -59,10 +60,10 @@ void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
     ch.MidiOutNote = byte();
     ch.MidiOutChannel = byte();
     ch.MidiOutEnabled = truth();
-    ch.DeviceName = in.next();
+    ch.DeviceName = in.nextView();
     if (v.deviceNumber)
         ch.DeviceNumber = long32();
-    ch.SoundListIndex = toInteger(in.next(), kRule);
+    ch.SoundListIndex = toInteger(in.nextView(), kRule);
     ch.StartOffset = long32();
     ch.SoundLength = long32();
     ch.Rollback = byte();
@@ -90,7 +91,7 @@ void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
     singles({&ch.FlangerDelay});
     ch.FlangerPhase = long32();
     for (auto &slot : ch.FXChain)
-        slot = in.next();
+        slot = in.nextView();
     ch.SpeakerFlags = long32();
     ch.FadeInTime = long32();
     ch.FadeInActive = truth();
@@ -110,10 +111,15 @@ void readLayoutBlock(PlaylistLines &in, int format)
     }
     ViewsSeam &views = seams().views();
     if (format == 2) {
-        views.Load_Overview_Layout_Fileformat2(in.lines(), in.position());
+        in.readBlock([&views](const QStringList &lines, qsizetype &next) {
+            return views.Load_Overview_Layout_Fileformat2(lines, next);
+        });
         return;
     }
-    if (!views.Load_Overview_Layout_Fileformat3(in.lines(), in.position()))
+    const bool complete = in.readBlock([&views](const QStringList &lines, qsizetype &next) {
+        return views.Load_Overview_Layout_Fileformat3(lines, next);
+    });
+    if (!complete)
         throw in.atEnd() ? inputPastEnd() : typeMismatch();
 }
 
@@ -122,27 +128,30 @@ bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
     const bool fits = readPresetBlock(in, [&](SceneRecord &record) {
         for (SceneChannel &channel : record.Channel)
             readChannel(in, channel, v);
-        record.TextPosition = toLong(in.next(), kRule);
-        record.PanelTextLine = toLong(in.next(), kRule);
+        record.TextPosition = toLong(in.nextView(), kRule);
+        record.PanelTextLine = toLong(in.nextView(), kRule);
     });
     if (!fits)
         return false;
     readSoundLists(in, SoundListRules{2, kRule, true});
     readLayoutBlock(in, v.layoutFormat);
     readScriptTextLine(in);
-    if (v.gpioBlock && in.next() == QLatin1String("~") &&
+    if (v.gpioBlock && in.nextView() == QLatin1String("~") &&
         settingsStore().flag(SettingKey::GPIOConfiguration) && !checkingOnly()) {
         // Its own errors end only the block.
-        seams().triggers().GPIOReadConfiguration(in.lines(), in.position());
+        in.readBlock([](const QStringList &lines, qsizetype &next) {
+            seams().triggers().GPIOReadConfiguration(lines, next);
+            return true;
+        });
     }
     linkScriptText();
     selectAndRecallFirstPreset(true);
     return true;
 }
 
-bool runCurrent(const QString &path, const CurrentVersion &v, ChainReader older)
+bool runCurrent(const PlaylistSource &file, const CurrentVersion &v, ChainReader older)
 {
-    return runReader(path, v.version, older,
+    return runReader(file, v.version, older,
                      [&v](PlaylistLines &in) { return readCurrent(in, v); });
 }
 
@@ -150,21 +159,27 @@ bool runCurrent(const QString &path, const CurrentVersion &v, ChainReader older)
 
 bool Load_Playlist_From_Disk_Format17(const QString &Path)
 {
-    return runCurrent(Path, kVersion17, Load_Playlist_From_Disk_Format16);
+    const std::optional<PlaylistSource> file = readPlaylistSource(Path);
+    return file && Load_Playlist_From_Disk_Format17(*file);
 }
 
-bool Load_Playlist_From_Disk_Format16(const QString &Path)
+bool Load_Playlist_From_Disk_Format17(const PlaylistSource &File)
 {
-    return runCurrent(Path, kVersion16, Load_Playlist_From_Disk_Format15);
+    return runCurrent(File, kVersion17, Load_Playlist_From_Disk_Format16);
 }
 
-bool Load_Playlist_From_Disk_Format15(const QString &Path)
+bool Load_Playlist_From_Disk_Format16(const PlaylistSource &File)
 {
-    return runCurrent(Path, kVersion15, Load_Playlist_From_Disk_Format14);
+    return runCurrent(File, kVersion16, Load_Playlist_From_Disk_Format15);
 }
 
-bool Load_Playlist_From_Disk_Format14(const QString &Path)
+bool Load_Playlist_From_Disk_Format15(const PlaylistSource &File)
+{
+    return runCurrent(File, kVersion15, Load_Playlist_From_Disk_Format14);
+}
+
+bool Load_Playlist_From_Disk_Format14(const PlaylistSource &File)
 {
     selectDevicesByName();
-    return runCurrent(Path, kVersion14, Load_Playlist_From_Disk_Format13);
+    return runCurrent(File, kVersion14, Load_Playlist_From_Disk_Format13);
 }

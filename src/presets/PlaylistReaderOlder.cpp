@@ -44,12 +44,12 @@ constexpr NumberRule kRule = NumberRule::Leading;
 // The channel lines a version carries, in file order; each field came with the version named.
 void readChannel(PlaylistLines &in, SceneChannel &ch, int version)
 {
-    auto byte = [&] { return toByte(in.next(), kRule); };
-    auto long32 = [&] { return toLong(in.next(), kRule); };
+    auto byte = [&] { return toByte(in.nextView(), kRule); };
+    auto long32 = [&] { return toLong(in.nextView(), kRule); };
     in.skip(1);
-    ch.PlayGroup = in.next();
+    ch.PlayGroup = in.nextView();
     if (version >= 4)
-        ch.StopGroup = in.next();
+        ch.StopGroup = in.nextView();
     ch.RestartMode = byte();
     ch.LoopMode = byte();
     ch.PauseMode = byte();
@@ -64,13 +64,13 @@ void readChannel(PlaylistLines &in, SceneChannel &ch, int version)
     if (version >= 10)
         ch.MidiInChannel = byte();
     if (version >= 13)
-        ch.MidiInEnabled = toTruth(in.next());
+        ch.MidiInEnabled = toTruth(in.nextView());
     if (version >= 3) {
-        ch.DeviceName = in.next();
+        ch.DeviceName = in.nextView();
         in.skip(1);
     }
     if (version >= 5)
-        ch.SoundListIndex = toInteger(in.next(), kRule);
+        ch.SoundListIndex = toInteger(in.nextView(), kRule);
     if (version >= 6) {
         ch.StartOffset = long32();
         ch.SoundLength = long32();
@@ -93,8 +93,8 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
         if (v.fortyLines)
             in.skip(40);
         if (v.textPositions) {
-            record.TextPosition = toLong(in.next(), kRule);
-            record.PanelTextLine = toLong(in.next(), kRule);
+            record.TextPosition = toLong(in.nextView(), kRule);
+            record.PanelTextLine = toLong(in.nextView(), kRule);
         }
     });
     if (!fits)
@@ -104,7 +104,9 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
         checkLayoutBlock(in, 21, false);
     } else if (v.layoutBlock) {
         // It ends quietly on errors; reading goes on behind the last line it took.
-        seams().views().Load_Overview_Layout_Fileformat1(in.lines(), in.position());
+        in.readBlock([](const QStringList &lines, qsizetype &next) {
+            return seams().views().Load_Overview_Layout_Fileformat1(lines, next);
+        });
     }
     if (v.scriptLine)
         readScriptTextLine(in);
@@ -113,70 +115,70 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
     return true;
 }
 
-bool runOlder(const QString &path, const OlderVersion &v, ChainReader older)
+bool runOlder(const PlaylistSource &file, const OlderVersion &v, ChainReader older)
 {
     selectDevicesByName();
-    return runReader(path, v.version, older, [&v](PlaylistLines &in) { return readOlder(in, v); });
+    return runReader(file, v.version, older, [&v](PlaylistLines &in) { return readOlder(in, v); });
 }
 
 } // namespace
 
-bool Load_Playlist_From_Disk_Format13(const QString &Path)
+bool Load_Playlist_From_Disk_Format13(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion13, Load_Playlist_From_Disk_Format12);
+    return runOlder(File, kVersion13, Load_Playlist_From_Disk_Format12);
 }
 
-bool Load_Playlist_From_Disk_Format12(const QString &Path)
+bool Load_Playlist_From_Disk_Format12(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion12, Load_Playlist_From_Disk_Format11);
+    return runOlder(File, kVersion12, Load_Playlist_From_Disk_Format11);
 }
 
-bool Load_Playlist_From_Disk_Format11(const QString &Path)
+bool Load_Playlist_From_Disk_Format11(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion11, Load_Playlist_From_Disk_Format10);
+    return runOlder(File, kVersion11, Load_Playlist_From_Disk_Format10);
 }
 
-bool Load_Playlist_From_Disk_Format10(const QString &Path)
+bool Load_Playlist_From_Disk_Format10(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion10, Load_Playlist_From_Disk_Format9);
+    return runOlder(File, kVersion10, Load_Playlist_From_Disk_Format9);
 }
 
-bool Load_Playlist_From_Disk_Format9(const QString &Path)
+bool Load_Playlist_From_Disk_Format9(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion9, Load_Playlist_From_Disk_Format8);
+    return runOlder(File, kVersion9, Load_Playlist_From_Disk_Format8);
 }
 
-bool Load_Playlist_From_Disk_Format8(const QString &Path)
+bool Load_Playlist_From_Disk_Format8(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion8, Load_Playlist_From_Disk_Format7);
+    return runOlder(File, kVersion8, Load_Playlist_From_Disk_Format7);
 }
 
-bool Load_Playlist_From_Disk_Format7(const QString &Path)
+bool Load_Playlist_From_Disk_Format7(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion7, Load_Playlist_From_Disk_Format6);
+    return runOlder(File, kVersion7, Load_Playlist_From_Disk_Format6);
 }
 
-bool Load_Playlist_From_Disk_Format6(const QString &Path)
+bool Load_Playlist_From_Disk_Format6(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion6, Load_Playlist_From_Disk_Format5);
+    return runOlder(File, kVersion6, Load_Playlist_From_Disk_Format5);
 }
 
-bool Load_Playlist_From_Disk_Format5(const QString &Path)
+bool Load_Playlist_From_Disk_Format5(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion5, Load_Playlist_From_Disk_Format4);
+    return runOlder(File, kVersion5, Load_Playlist_From_Disk_Format4);
 }
 
-bool Load_Playlist_From_Disk_Format4(const QString &Path)
+bool Load_Playlist_From_Disk_Format4(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion4, Load_Playlist_From_Disk_Format3);
+    return runOlder(File, kVersion4, Load_Playlist_From_Disk_Format3);
 }
 
-bool Load_Playlist_From_Disk_Format3(const QString &Path)
+bool Load_Playlist_From_Disk_Format3(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion3, Load_Playlist_From_Disk_Format2);
+    return runOlder(File, kVersion3, Load_Playlist_From_Disk_Format2);
 }
 
-bool Load_Playlist_From_Disk_Format2(const QString &Path)
+bool Load_Playlist_From_Disk_Format2(const PlaylistSource &File)
 {
-    return runOlder(Path, kVersion2, nullptr);
+    return runOlder(File, kVersion2, nullptr);
 }

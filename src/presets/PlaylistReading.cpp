@@ -128,14 +128,19 @@ Scanned scanNumber(QStringView text, bool decimalComma)
     return s;
 }
 
-double lineValue(const QString &line, NumberRule rule)
+double lineValue(QStringView line, NumberRule rule)
 {
     if (rule == NumberRule::Leading) {
-        QString packed = line;
-        packed.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char('\n'));
+        const auto blank = [](QChar c) {
+            return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+        };
+        if (std::none_of(line.begin(), line.end(), blank))
+            return scanNumber(line, false).value;
+        QString packed = line.toString();
+        packed.removeIf(blank);
         return scanNumber(packed, false).value;
     }
-    const QString text = line.trimmed();
+    const QStringView text = line.trimmed();
     const Scanned s = scanNumber(text, true);
     if (!s.digits || s.length != text.size())
         throw typeMismatch();
@@ -143,7 +148,7 @@ double lineValue(const QString &line, NumberRule rule)
 }
 
 template <typename T>
-T whole(const QString &line, NumberRule rule, double lowest, double highest)
+T whole(QStringView line, NumberRule rule, double lowest, double highest)
 {
     const double rounded = std::nearbyint(lineValue(line, rule)); // halves to even
     if (rounded < lowest || rounded > highest)
@@ -187,19 +192,33 @@ std::optional<int> channelOfLine(const QString &line, const SoundListRules &rule
     return std::nullopt;
 }
 
-// The first line of the file, "" for an empty file (so an empty file names no version).
-// Only the start of a long line is read: it is no version line anyway, and a file of another
-// kind is not read whole by each reader of the chain.
-std::optional<QString> versionLine(QFile &file)
+// Enough of a file's start for its version line: a longer first line names no version.
+constexpr qint64 kVersionLineBytes = 64;
+
+// The version (2 to 17) the first line of a file's start names exactly, 0 for none (an empty
+// file names none).
+int versionNamed(const QByteArray &start)
 {
-    QByteArray line = file.readLine(64);
-    if (!line.endsWith('\n') && !file.atEnd())
-        return std::nullopt;
-    if (line.endsWith('\n'))
-        line.chop(1);
+    qsizetype end = start.indexOf('\n');
+    if (end < 0) {
+        if (start.size() >= kVersionLineBytes)
+            return 0;
+        end = start.size();
+    }
+    QByteArray line = start.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
-    return playlistFileText(line);
+    // "Fileformat " and the version as written, without sign, blanks or leading zero.
+    const QString text = playlistFileText(line);
+    const QLatin1String prefix("Fileformat ");
+    if (!text.startsWith(prefix))
+        return 0;
+    const QStringView digits = QStringView(text).mid(prefix.size());
+    if (digits.isEmpty() || digits.size() > 2 || digits[0] == QLatin1Char('0') ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return isDigit(c, 10); }))
+        return 0;
+    const int version = digits.toInt();
+    return version >= 2 && version <= 17 ? version : 0;
 }
 
 void reportMissingSound(const QString &path, bool pathInMessage)
@@ -235,47 +254,74 @@ ReadError overflow()
 }
 
 PlaylistLines::PlaylistLines(const QByteArray &bytes)
+    : m_text(playlistFileText(bytes))
 {
-    const QString text = playlistFileText(bytes);
-    m_lines = text.split(QLatin1Char('\n'));
-    // A final line end closes the last line; it opens no empty one.
-    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-        m_lines.removeLast();
-    for (QString &line : m_lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    m_spans.reserve(std::size_t(m_text.count(QLatin1Char('\n'))) + 1);
+    qsizetype start = 0;
+    while (start < m_text.size()) {
+        qsizetype end = m_text.indexOf(QLatin1Char('\n'), start);
+        // A final line end closes the last line; it opens no empty one.
+        const qsizetype next = end < 0 ? m_text.size() : end + 1;
+        if (end < 0)
+            end = m_text.size();
+        if (end > start && m_text[end - 1] == QLatin1Char('\r'))
+            --end;
+        m_spans.emplace_back(start, end - start);
+        start = next;
     }
 }
 
-QString PlaylistLines::next()
+QStringView PlaylistLines::nextView()
 {
     if (atEnd())
         throw inputPastEnd();
-    return m_lines[m_next++];
+    const auto [start, length] = m_spans[std::size_t(m_next++)];
+    return QStringView(m_text).mid(start, length);
 }
 
 void PlaylistLines::skip(int count)
 {
     for (int i = 0; i < count; ++i)
-        next();
+        nextView();
 }
 
-std::uint8_t toByte(const QString &line, NumberRule rule)
+QStringList PlaylistLines::lines() const
+{
+    QStringList all;
+    all.reserve(count());
+    for (const auto &[start, length] : m_spans)
+        all.append(m_text.mid(start, length));
+    return all;
+}
+
+bool PlaylistLines::readBlock(const std::function<bool(const QStringList &, qsizetype &)> &read)
+{
+    QStringList rest;
+    rest.reserve(count() - m_next);
+    for (std::size_t i = std::size_t(m_next); i < m_spans.size(); ++i)
+        rest.append(m_text.mid(m_spans[i].first, m_spans[i].second));
+    qsizetype taken = 0;
+    const bool result = read(rest, taken);
+    m_next += std::clamp<qsizetype>(taken, 0, rest.size());
+    return result;
+}
+
+std::uint8_t toByte(QStringView line, NumberRule rule)
 {
     return whole<std::uint8_t>(line, rule, 0, 255);
 }
 
-std::int16_t toInteger(const QString &line, NumberRule rule)
+std::int16_t toInteger(QStringView line, NumberRule rule)
 {
     return whole<std::int16_t>(line, rule, -32768, 32767);
 }
 
-std::int32_t toLong(const QString &line, NumberRule rule)
+std::int32_t toLong(QStringView line, NumberRule rule)
 {
     return whole<std::int32_t>(line, rule, -2147483648.0, 2147483647.0);
 }
 
-float toSingle(const QString &line)
+float toSingle(QStringView line)
 {
     const double value = lineValue(line, NumberRule::Whole);
     if (std::fabs(value) > double(FLT_MAX))
@@ -283,9 +329,9 @@ float toSingle(const QString &line)
     return float(value);
 }
 
-bool toTruth(const QString &line)
+bool toTruth(QStringView line)
 {
-    const QString text = line.trimmed();
+    const QStringView text = line.trimmed();
     if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
@@ -312,7 +358,7 @@ bool readPresetBlock(PlaylistLines &in, const std::function<void(SceneRecord &)>
     // A check reads every preset into one record of its own.
     std::unique_ptr<SceneRecord> scratch;
     if (g_checkingOnly)
-        scratch = std::make_unique<SceneRecord>();
+        scratch = std::make_unique<SceneRecord>(emptySceneRecord());
     int count = 0;
     while (!in.atEnd()) {
         const QString name = in.next();
@@ -342,11 +388,12 @@ void readSoundLists(PlaylistLines &in, const SoundListRules &rules)
     bool changed[kChannelCount] = {};
     const QLatin1String channelWord("Channel");
     while (!in.atEnd()) {
-        const QString line = in.next();
-        if (line == QLatin1String("~"))
+        const QStringView view = in.nextView();
+        if (view == QLatin1String("~"))
             break;
         if (g_checkingOnly)
             continue;
+        const QString line = view.toString();
         if (line.startsWith(channelWord)) {
             channel = channelOfLine(line, rules);
             if (!channel) {
@@ -438,46 +485,46 @@ int playlistFileVersion(const QString &Path)
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    const std::optional<QString> line = versionLine(file);
-    for (int version = 17; line && version >= 2; --version) {
-        if (*line == QStringLiteral("Fileformat %1").arg(version))
-            return version;
-    }
-    return 0;
+    return versionNamed(file.peek(kVersionLineBytes));
 }
 
-bool runReader(const QString &path, int version, ChainReader older,
-               const std::function<bool(PlaylistLines &)> &body)
+std::optional<PlaylistSource> readPlaylistSource(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        reportReadError(version, ReadError{52, QStringLiteral("Bad file name or number")});
-        return false;
+        reportReadError(17, ReadError{52, QStringLiteral("Bad file name or number")});
+        return std::nullopt;
     }
-    if (versionLine(file) != QStringLiteral("Fileformat %1").arg(version)) {
-        file.close();
+    PlaylistSource source{path, file.peek(kVersionLineBytes)};
+    if (versionNamed(source.bytes) > 0)
+        source.bytes = file.readAll();
+    return source;
+}
+
+bool runReader(const PlaylistSource &file, int version, ChainReader older,
+               const std::function<bool(PlaylistLines &)> &body)
+{
+    if (versionNamed(file.bytes) != version) {
         if (!g_checkingOnly)
             seams().mainWindow().setBusyCursor(false);
         if (older)
-            return older(path);
+            return older(file);
         if (!g_checkingOnly)
             globals().LoadedFileFormat = 1;
         return false;
     }
-    // The whole file again, so that one decoder reads it in the encoding its start names.
-    file.seek(0);
-    PlaylistLines in(file.readAll());
-    file.close();
+    // One decoder reads the whole file in the encoding its start names.
+    PlaylistLines in(file.bytes);
     in.skip(1);
     bool complete = false;
     try {
         if (!g_checkingOnly)
-            announceLoading(path, version);
+            announceLoading(file.path, version);
         complete = body(in);
     } catch (ReadError &error) {
         // A line that did not convert was the last one taken; past the end this names the
         // file's last line.
-        error.line = int(std::min(in.position(), in.lines().size()));
+        error.line = int(std::min(in.position(), in.count()));
         if (!g_checkingOnly) {
             // What was read stays for the operator to see; nothing of it is recalled.
             presetListsChanged();
@@ -490,24 +537,40 @@ bool runReader(const QString &path, int version, ChainReader older,
     return complete;
 }
 
-bool checkPlaylistFile(const QString &Path, bool report)
+namespace {
+
+bool checkOnly(bool report, const std::function<bool()> &load)
 {
     FlagGuard checking(g_checkingOnly);
     const bool wasQuiet = g_quietCheck;
     g_quietCheck = !report;
-    const bool intact = Load_Playlist_From_Disk_Format17(Path);
+    const bool intact = load();
     g_quietCheck = wasQuiet;
     return intact;
+}
+
+} // namespace
+
+bool checkPlaylistFile(const QString &Path, bool report)
+{
+    return checkOnly(report, [&Path] { return Load_Playlist_From_Disk_Format17(Path); });
+}
+
+bool checkPlaylistFile(const PlaylistSource &File, bool report)
+{
+    return checkOnly(report, [&File] { return Load_Playlist_From_Disk_Format17(File); });
 }
 
 void checkLayoutBlock(PlaylistLines &in, int columns, bool strict)
 {
     if (!strict) {
-        in.skip(int(std::min<qsizetype>(5 + 3 * columns + 3,
-                                        in.lines().size() - in.position())));
+        in.skip(int(std::min<qsizetype>(5 + 3 * columns + 3, in.count() - in.position())));
         return;
     }
     // The layout reader's own conversions, so a file the check passes loads whole.
-    if (!readOverviewLayoutBlock(in.lines(), in.position(), columns).complete)
+    const bool complete = in.readBlock([columns](const QStringList &lines, qsizetype &next) {
+        return readOverviewLayoutBlock(lines, next, columns).complete;
+    });
+    if (!complete)
         throw in.atEnd() ? inputPastEnd() : typeMismatch();
 }

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
+struct PlaylistSource;
 struct SceneRecord;
 
 // What the playlist readers of every file version share: the file as lines, the conversions of
@@ -29,23 +32,33 @@ ReadError overflow();     // 6
 // The lines of a playlist file (or of the recent-playlists file), read from the start, in the
 // encoding the file's start names (playlistFileText). Lines end in CR LF or LF; a last line
 // without an end still counts. The readers take the version line first, so a line's index is
-// its line number less one.
+// its line number less one. The text is decoded once and a line becomes a string of its own
+// only when a reader keeps it: most lines are numbers, converted where they stand.
 class PlaylistLines
 {
 public:
     explicit PlaylistLines(const QByteArray &bytes);
 
-    bool atEnd() const { return m_next >= m_lines.size(); }
+    qsizetype count() const { return qsizetype(m_spans.size()); }
+    bool atEnd() const { return m_next >= count(); }
     // The next line; ReadError 62 past the end.
-    QString next();
+    QString next() { return nextView().toString(); }
+    // The same without a copy: valid while these lines are.
+    QStringView nextView();
     void skip(int count);
+    // The index of the next line.
+    qsizetype position() const { return m_next; }
 
-    // For the blocks other parts of the program read: the lines and the index of the next one.
-    const QStringList &lines() const { return m_lines; }
-    qsizetype &position() { return m_next; }
+    // Every line, for readers that walk the list themselves.
+    QStringList lines() const;
+    // A block that other parts of the program read from a list of lines: read gets the lines
+    // from the next one on and the index of its first (0); the index it leaves is how many it
+    // took. Returns what read returns.
+    bool readBlock(const std::function<bool(const QStringList &, qsizetype &)> &read);
 
 private:
-    QStringList m_lines;
+    QString m_text;
+    std::vector<std::pair<qsizetype, qsizetype>> m_spans; // start, length
     qsizetype m_next = 0;
 };
 
@@ -61,12 +74,12 @@ enum class NumberRule {
 
 // Whole numbers are rounded to the nearest, halves to the even neighbour; a value outside the
 // field's type is an overflow error.
-std::uint8_t toByte(const QString &line, NumberRule rule);
-std::int16_t toInteger(const QString &line, NumberRule rule);
-std::int32_t toLong(const QString &line, NumberRule rule);
-float toSingle(const QString &line);
+std::uint8_t toByte(QStringView line, NumberRule rule);
+std::int16_t toInteger(QStringView line, NumberRule rule);
+std::int32_t toLong(QStringView line, NumberRule rule);
+float toSingle(QStringView line);
 // A number (0 false, any other true) or True / False in any letter case.
-bool toTruth(const QString &line);
+bool toTruth(QStringView line);
 
 // ---- Steps every version runs.
 
@@ -75,14 +88,18 @@ bool toTruth(const QString &line);
 bool checkingOnly();
 
 // A reader of the chain: true when it (or an older one it handed the file to) loaded it.
-using ChainReader = bool (*)(const QString &path);
+using ChainReader = bool (*)(const PlaylistSource &file);
 
-// One link of the chain: opens the file and compares its first line exactly with
-// "Fileformat <version>". On another line hands the path to the older reader (with none, the
-// file names no known version: LoadedFileFormat 1, nothing read). Otherwise runs the body
-// under the reader's error handler; the body returns false when it stopped on purpose. After
-// a complete body LoadedFileFormat is the version.
-bool runReader(const QString &path, int version, ChainReader older,
+// The file for the chain, or nothing (error 52 reported as version 17's reader reports it)
+// when it cannot be opened.
+std::optional<PlaylistSource> readPlaylistSource(const QString &path);
+
+// One link of the chain: compares the file's first line exactly with "Fileformat <version>".
+// On another line hands the file to the older reader (with none, the file names no known
+// version: LoadedFileFormat 1, nothing read). Otherwise runs the body under the reader's
+// error handler; the body returns false when it stopped on purpose. After a complete body
+// LoadedFileFormat is the version.
+bool runReader(const PlaylistSource &file, int version, ChainReader older,
                const std::function<bool(PlaylistLines &)> &body);
 
 // "Loading playlist <path> {Format N}..." in the System window; version 3 ends in "..".

@@ -62,10 +62,16 @@ void resetSceneMemory()
     g_memory = SceneMemoryState{};
 }
 
+const SceneRecord &emptySceneRecord()
+{
+    static const SceneRecord empty;
+    return empty;
+}
+
 void Clear_Scene_Memory()
 {
     for (SceneRecord &record : g_memory.SceneMemory)
-        record = SceneRecord{};
+        record = emptySceneRecord();
 }
 
 void clearPresetList()

@@ -28,6 +28,9 @@ SceneMemoryState &sceneMemory();
 // Back to the state of a fresh start (tests).
 void resetSceneMemory();
 
+// A free slot's record. Copies of it share its texts until changed, so emptying many records
+// allocates nothing.
+const SceneRecord &emptySceneRecord();
 // Every record, and the clipboard, back to a free slot.
 void Clear_Scene_Memory();
 // The preset list without items or selection, both windows told.

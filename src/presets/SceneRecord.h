@@ -21,9 +21,22 @@ public:
     FixedText &operator=(const char *text) { return *this = QString::fromUtf8(text); }
     FixedText &operator=(const QString &text)
     {
+        // A text of the width is kept as it is, shared.
+        if (text.size() == Width)
+            m_text = text;
+        else
+            *this = QStringView(text);
+        return *this;
+    }
+    FixedText &operator=(QStringView text)
+    {
         // A character of two UTF-16 units is kept whole or not at all.
         const bool split = text.size() > Width && text.at(Width - 1).isHighSurrogate();
-        m_text = text.left(split ? Width - 1 : Width).leftJustified(Width, QLatin1Char(' '));
+        QString padded;
+        padded.reserve(Width);
+        padded.append(text.left(split ? Width - 1 : Width));
+        padded.resize(Width, QLatin1Char(' '));
+        m_text = padded;
         return *this;
     }
     const QString &stored() const { return m_text; } // all Width characters

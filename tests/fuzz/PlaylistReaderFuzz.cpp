@@ -1,14 +1,17 @@
 // Feeds arbitrary bytes to the playlist reader chain as a playlist file: every input must load
-// or fail cleanly. The engine runs over the in-memory audio library and every message box is
-// answered at once. The preset recall at the end of a load is replaced by a stand-in that only
-// takes the selection: the real one waits 400 ms for the operator's eye and has its own tests.
+// or fail cleanly. Every message box is answered at once. The preset recall at the end of a load
+// is replaced by a stand-in that only takes the selection: the real one waits 400 ms for the
+// operator's eye and has its own tests. Without a recall a load never reaches the engine, so
+// none runs.
+//
+// Each input leaves the program as it found it: libFuzzer takes a run that ends holding more
+// memory than it started with for a leak and runs it again under a full leak scan, which would
+// cost more than the load itself.
 
 #include "FuzzSeeds.h"
 
-#include "audio/FakeAudioLib.h"
-
-#include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
+#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/ScriptedUi.h"
@@ -17,18 +20,34 @@
 #include "presets/SceneRecall.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QListWidget>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
 QApplication *g_app = nullptr;
-QTemporaryDir *g_dir = nullptr;
 ui::ScriptedUi *g_ui = nullptr;
+
+// Back to the state before a load: only the records a load can have touched.
+void clearShow()
+{
+    resetGlobals();
+    resetChannelModel();
+    SceneMemoryState &memory = sceneMemory();
+    for (int p = 0; p < memory.lbx_SceneMemory.ListCount(); ++p)
+        memory.SceneMemory[p] = emptySceneRecord();
+    memory.lbx_SceneMemory = PresetList{};
+    settingsStore().resetToDefaults();
+    globals().Language = "english";
+    globals().DisplayLoadFailed = 1;
+    settingsStore().setFlag(SettingKey::GPIOConfiguration, true);
+    g_ui->messages.clear();
+    // The loads' lines in the System window.
+    if (SystemWindow *window = loadedSystemWindow())
+        window->lstDebug->clear();
+}
 
 } // namespace
 
@@ -43,40 +62,22 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     g_app = new QApplication(*argc, *argv);
     // The seeds are the readers' fixtures, every format the program reads (fuzz-readers.sh).
     fuzzseeds::writeIfAsked([] { return QList<QByteArray>{}; });
-    g_dir = new QTemporaryDir;
     g_ui = new ui::ScriptedUi;
+    clearShow();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    resetGlobals();
-    resetChannelModel();
-    // Only the records a load can have touched: building all of them again is most of the
-    // cost of an input.
-    SceneMemoryState &memory = sceneMemory();
-    for (int p = 0; p < memory.lbx_SceneMemory.ListCount(); ++p)
-        memory.SceneMemory[p] = SceneRecord{};
-    memory.lbx_SceneMemory = PresetList{};
-    resetLMAEngine();
-    settingsStore().resetToDefaults();
-    globals().Language = "english";
-    globals().DisplayLoadFailed = 1;
-    settingsStore().setFlag(SettingKey::GPIOConfiguration, true);
-    setAudioLib(std::make_unique<FakeAudioLib>());
-    g_ui->messages.clear();
-
-    const QString path = g_dir->filePath("input.lum");
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    // The bytes as the file's reading hands them down the chain; a file of another kind is
+    // only read as far as its first line, which changes nothing of what the chain does.
+    const PlaylistSource file{QStringLiteral("/show/input.lum"),
+                              QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))};
     // The check that guards a load is at least as strict as the load: a file it passes loads.
-    const bool checked = checkPlaylistFile(path);
-    const bool loaded = Load_Playlist_From_Disk_Format17(path);
+    const bool checked = checkPlaylistFile(file);
+    const bool loaded = Load_Playlist_From_Disk_Format17(file);
     if (checked && !loaded)
         __builtin_trap();
+    clearShow();
     return 0;
 }

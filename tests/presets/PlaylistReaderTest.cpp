@@ -496,23 +496,23 @@ TEST(PlaylistNumbers, ConvertAsTheirVersionSays)
     const NumberRule leading = NumberRule::Leading;
     struct Case
     {
-        const char *line;
+        const char16_t *line;
         NumberRule rule;
         int value; // -999: an error
         int error;
     };
     const Case cases[] = {
-        {"2.5", whole, 2, 0},        {"3.5", whole, 4, 0},       {" 12 ", whole, 12, 0},
-        {"1,5", whole, 2, 0},        {"&H10", whole, 16, 0},     {"1e2", whole, 100, 0},
-        {"", whole, -999, 13},       {"12abc", whole, -999, 13}, {"1 2", whole, -999, 13},
-        {"256", whole, -999, 6},     {"-1", whole, -999, 6},     {"1 2", leading, 12, 0},
-        {"abc", leading, 0, 0},      {"", leading, 0, 0},        {"12abc", leading, 12, 0},
-        {"&H10", leading, 16, 0},    {"&O17", leading, 15, 0},   {"2.5x", leading, 2, 0},
-        {"1,5", leading, 1, 0},      {"1D1", leading, 10, 0},    {"300", leading, -999, 6},
-        {"1e999", leading, -999, 6},
+        {u"2.5", whole, 2, 0},        {u"3.5", whole, 4, 0},       {u" 12 ", whole, 12, 0},
+        {u"1,5", whole, 2, 0},        {u"&H10", whole, 16, 0},     {u"1e2", whole, 100, 0},
+        {u"", whole, -999, 13},       {u"12abc", whole, -999, 13}, {u"1 2", whole, -999, 13},
+        {u"256", whole, -999, 6},     {u"-1", whole, -999, 6},     {u"1 2", leading, 12, 0},
+        {u"abc", leading, 0, 0},      {u"", leading, 0, 0},        {u"12abc", leading, 12, 0},
+        {u"&H10", leading, 16, 0},    {u"&O17", leading, 15, 0},   {u"2.5x", leading, 2, 0},
+        {u"1,5", leading, 1, 0},      {u"1D1", leading, 10, 0},    {u"300", leading, -999, 6},
+        {u"1e999", leading, -999, 6},
     };
     for (const Case &k : cases) {
-        SCOPED_TRACE(k.line);
+        SCOPED_TRACE(QString::fromUtf16(k.line).toStdString());
         try {
             const int value = toByte(k.line, k.rule);
             EXPECT_EQ(value, k.value);
@@ -521,14 +521,14 @@ TEST(PlaylistNumbers, ConvertAsTheirVersionSays)
             EXPECT_EQ(e.number, k.error);
         }
     }
-    EXPECT_EQ(toInteger("-32768", whole), -32768);
-    EXPECT_EQ(toLong("&HFFFFFFFF", leading), -1);
-    EXPECT_FLOAT_EQ(toSingle(" -4,5 "), -4.5f);
-    EXPECT_TRUE(toTruth("true"));
-    EXPECT_TRUE(toTruth("-1"));
-    EXPECT_FALSE(toTruth("FALSE"));
-    EXPECT_FALSE(toTruth("0"));
-    EXPECT_THROW(toTruth("yes"), ReadError);
+    EXPECT_EQ(toInteger(u"-32768", whole), -32768);
+    EXPECT_EQ(toLong(u"&HFFFFFFFF", leading), -1);
+    EXPECT_FLOAT_EQ(toSingle(u" -4,5 "), -4.5f);
+    EXPECT_TRUE(toTruth(u"true"));
+    EXPECT_TRUE(toTruth(u"-1"));
+    EXPECT_FALSE(toTruth(u"FALSE"));
+    EXPECT_FALSE(toTruth(u"0"));
+    EXPECT_THROW(toTruth(u"yes"), ReadError);
 }
 
 // Inputs the fuzzer once found troublesome: each loads or fails cleanly.
