@@ -2,53 +2,55 @@
 
 #include "core/ConfigPaths.h"
 
-#include <QStringList>
-
 SettingsFile::SettingsFile()
     : m_settings(settingsFilePath(), QSettings::IniFormat)
 {
 }
 
-QString SettingsFile::storedName(const QString &key) const
+SettingsFile::Spellings &SettingsFile::spellings(const QString &section) const
 {
-    const QStringList keys = m_settings.childKeys();
-    for (const QString &stored : keys) {
-        if (stored.compare(key, Qt::CaseInsensitive) == 0)
-            return stored;
-    }
-    return {};
+    const auto known = m_sections.find(section);
+    if (known != m_sections.end())
+        return *known;
+    Spellings &keys = m_sections[section];
+    m_settings.beginGroup(section);
+    for (const QString &stored : m_settings.childKeys())
+        keys[stored.toCaseFolded()].append(stored);
+    m_settings.endGroup();
+    return keys;
 }
 
 std::optional<QString> SettingsFile::read(const QString &section, const QString &key) const
 {
+    const Spellings &keys = spellings(section);
+    const auto names = keys.constFind(key.toCaseFolded());
+    if (names == keys.cend() || names->isEmpty())
+        return std::nullopt;
     m_settings.beginGroup(section);
-    const QString name = storedName(key);
-    std::optional<QString> text;
-    if (!name.isEmpty()) {
-        const QVariant value = m_settings.value(name);
-        // A hand-edited value with an unquoted comma comes back as a list: keep it one text.
-        text = value.typeId() == QMetaType::QStringList
-                   ? value.toStringList().join(QLatin1Char(','))
-                   : value.toString();
-    }
+    // The first spelling the file holds.
+    const QVariant value = m_settings.value(names->first());
     m_settings.endGroup();
-    return text;
+    // A hand-edited value with an unquoted comma comes back as a list: keep it one text.
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                     : value.toString();
 }
 
 void SettingsFile::write(const QString &section, const QString &key, const QString &text)
 {
+    QStringList &names = spellings(section)[key.toCaseFolded()];
     m_settings.beginGroup(section);
-    const QStringList keys = m_settings.childKeys();
-    for (const QString &stored : keys) {
-        if (stored != key && stored.compare(key, Qt::CaseInsensitive) == 0)
+    for (const QString &stored : std::as_const(names)) {
+        if (stored != key)
             m_settings.remove(stored);
     }
     m_settings.setValue(key, text);
     m_settings.endGroup();
+    names = QStringList{key};
 }
 
 bool SettingsFile::flush()
 {
     m_settings.sync();
+    m_sections.clear();
     return m_settings.status() == QSettings::NoError;
 }

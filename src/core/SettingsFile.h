@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,7 +23,12 @@ public:
     bool flush();
 
 private:
-    // The spelling the open group holds the key under; "" when it does not.
-    QString storedName(const QString &key) const;
+    // A section's keys by their case-folded name: every spelling the file holds, in the file's
+    // order. Listed on the section's first use and kept in step with the writes, so a batch
+    // lists each section once; a flush may bring in keys written by others, so the lists go.
+    using Spellings = QHash<QString, QStringList>;
+    Spellings &spellings(const QString &section) const;
+
     mutable QSettings m_settings;
+    mutable QHash<QString, Spellings> m_sections;
 };

@@ -397,6 +397,37 @@ TEST_F(SettingsStoreTest, KeySpellingsAreOneKey)
     EXPECT_EQ(ini.value("ToolTips").toString(), "1");
 }
 
+// One file kept open for a batch knows every spelling a key has, also those written in the
+// batch and those another writer added before a flush.
+TEST_F(SettingsStoreTest, SpellingsStayOneKeyWithinABatch)
+{
+    {
+        QSettings ini(settingsFilePath(), QSettings::IniFormat);
+        ini.setValue("User/Tooltips", "0");
+        ini.setValue("User/TOOLTIPS", "0");
+    }
+    SettingsFile file;
+    EXPECT_EQ(file.read("User", "ToolTips"), "0");
+    file.write("User", "ToolTips", "1");
+    EXPECT_EQ(file.read("User", "tooltips"), "1");
+    file.write("User", "tooltips", "-1");
+    EXPECT_EQ(file.read("User", "TOOLTIPS"), "-1");
+    EXPECT_EQ(file.read("user", "ToolTips"), std::nullopt); // sections keep their case
+    ASSERT_TRUE(file.flush());
+    {
+        QSettings ini(settingsFilePath(), QSettings::IniFormat);
+        ini.beginGroup("User");
+        EXPECT_EQ(ini.childKeys(), QStringList{"tooltips"});
+        ini.setValue("LASTPLAYLIST", "/srv/a.lum");
+    }
+    EXPECT_EQ(file.read("User", "LastPlayList"), "/srv/a.lum");
+    file.write("User", "LastPlayList", "/srv/b.lum");
+    ASSERT_TRUE(file.flush());
+    QSettings ini(settingsFilePath(), QSettings::IniFormat);
+    ini.beginGroup("User");
+    EXPECT_EQ(ini.childKeys(), (QStringList{"LastPlayList", "tooltips"}));
+}
+
 TEST_F(SettingsStoreTest, AcknowledgeAndEchoExcludeEachOther)
 {
     write(K::SendACK, "ON");

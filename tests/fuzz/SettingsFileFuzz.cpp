@@ -6,6 +6,7 @@
 
 #include "core/ConfigPaths.h"
 #include "core/ProgramState.h"
+#include "core/RemoteFileBrowser.h"
 #include "core/SettingsStore.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ void fresh()
     resetGlobals();
     settingsStore().resetToDefaults();
     QFile::remove(settingsFilePath());
+    // A load lists the playlist folder the file names in the Options' file browser.
+    remoteFileBrowser().lbxRemoteDir_Change(g_dir->path());
 }
 
 QByteArray fileBytes()
@@ -90,5 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settingsStore().LoadRegistrySettings();
     if (storedTexts() != loaded)
         std::abort();
+    // What the input left goes with it: libFuzzer takes memory a run keeps for a leak and
+    // runs the input again under a full leak scan.
+    fresh();
     return 0;
 }
