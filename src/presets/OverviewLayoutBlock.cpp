@@ -92,14 +92,12 @@ OverviewLayoutRead readOverviewLayoutBlock(const QStringList &lines, qsizetype &
     for (int c = 0; c <= columns; ++c) {
         if (!line(text))
             return read;
-        // With autosize on the widths are fitted, whatever the lines say.
-        int width = 0;
-        if (!l.autosize) {
-            const auto twips = longIn(text, 0, kMostWidthTwips);
-            if (!twips)
-                return read;
-            width = int(*twips);
-        }
+        // With autosize on the widths are fitted, whatever the lines say; one that converts is
+        // kept all the same, to be written back as it was.
+        const auto twips = longIn(text, 0, kMostWidthTwips);
+        if (!twips && !l.autosize)
+            return read;
+        const int width = twips ? int(*twips) : 0;
         ++next;
         l.widths.push_back(width);
     }

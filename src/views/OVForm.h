@@ -4,8 +4,10 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ColumnFitter;
 class OverviewDelegate;
@@ -121,6 +123,7 @@ private:
     void setTextColour(const QColor &colour, bool selectedToo);
     void fitChannelColumn();
     void applyLayout(const OverviewLayoutRead &read, int columns);
+    int columnWidthPixels(int gridColumn) const;
     int columnWidthTwips(int gridColumn) const;
     void setColumnWidthTwips(int gridColumn, int twips);
     void buildMenus();
@@ -159,6 +162,17 @@ private:
     QTableView *m_grid = nullptr;
     OverviewDelegate *m_delegate = nullptr;
     std::unique_ptr<ColumnFitter> m_fitter;
+    // The widths the last layout block held by grid column, and the pixels each column had once
+    // the block was applied: a column still at those pixels, or any while the block's autosize
+    // stays on, is written back as read, neither rounded through the pixels nor refitted, so a
+    // show saved unchanged stays the file it was.
+    struct WidthRead
+    {
+        int twips = 0;
+        int pixels = 0;
+    };
+    std::array<std::optional<WidthRead>, kOverviewColumns + 1> m_widthsRead;
+    bool m_autosizeRead = false;
     QLabel *m_panels[2] = {};
     // The selectors, in the order they are hidden.
     QLineEdit *ovwInfoInput = nullptr;

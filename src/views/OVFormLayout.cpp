@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -122,20 +123,30 @@ void OVForm::fitChannelColumn()
 
 // ---- Widths by grid column, in twips; column 0 is the channel numbers.
 
-int OVForm::columnWidthTwips(int gridColumn) const
+int OVForm::columnWidthPixels(int gridColumn) const
 {
     if (gridColumn == 0)
-        return m_grid->verticalHeader()->width() * kTwipsPerPixel;
+        return m_grid->verticalHeader()->width();
     QHeaderView *top = m_grid->horizontalHeader();
     const int logical = logicalColumnAt(gridColumn);
     if (!top->isSectionHidden(logical))
-        return top->sectionSize(logical) * kTwipsPerPixel;
+        return top->sectionSize(logical);
     // A hidden column keeps the width it comes back with; the header shows it only unhidden.
     const QSignalBlocker quiet(top);
     top->setSectionHidden(logical, false);
     const int width = top->sectionSize(logical);
     top->setSectionHidden(logical, true);
-    return width * kTwipsPerPixel;
+    return width;
+}
+
+int OVForm::columnWidthTwips(int gridColumn) const
+{
+    const int pixels = columnWidthPixels(gridColumn);
+    const std::optional<WidthRead> &read = m_widthsRead[std::size_t(gridColumn)];
+    // Under autosize the widths are the fitter's, whatever the file said: the file's stay.
+    if (read && (read->pixels == pixels || (m_autosizeRead && globals().OverviewAutoSizeColumns)))
+        return read->twips;
+    return pixels * kTwipsPerPixel;
 }
 
 void OVForm::setColumnWidthTwips(int gridColumn, int twips)
@@ -193,6 +204,14 @@ void OVForm::applyLayout(const OverviewLayoutRead &read, int columns)
 {
     const OverviewLayout &l = read.layout;
     QHeaderView *top = m_grid->horizontalHeader();
+    // Once the block is applied (its widths, or autosize's), each width read is remembered
+    // with the pixels its column came to.
+    const auto rememberWidths = qScopeGuard([this, &l] {
+        m_widthsRead.fill(std::nullopt);
+        for (int c = 0; c < int(l.widths.size()) && c < int(m_widthsRead.size()); ++c)
+            m_widthsRead[std::size_t(c)] = WidthRead{l.widths[c], columnWidthPixels(c)};
+        m_autosizeRead = l.autosize;
+    });
     // Each column goes to its place, lowest place first: a move then never shifts a column
     // already placed, so every column lands where the block puts it, whatever the order was.
     std::vector<int> order(l.places.size());
