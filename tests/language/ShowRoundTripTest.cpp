@@ -6,27 +6,16 @@
 #include "presets/PlaylistText.h"
 #include "presets/PlaylistWriter.h"
 
-#include <QFile>
+#include <vector>
 
 // A show loaded and saved unchanged is the file it was, byte for byte, with every window of
 // the program there to take its part of the file and give it back.
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The file's overview block with the given column widths (twips), as another program may have
 // written them: not all of them are whole pixels here.
-QByteArray withColumnWidths(const QByteArray &show, const std::vector<int> &widths, bool autosize)
+QByteArray withColumnWidths(const QByteArray &show, const std::vector<int> &widths,
+                            bool autosize)
 {
     PlaylistLines in(show);
     QStringList lines = in.lines();
@@ -51,7 +40,7 @@ TEST_F(ProgramTest, ShowSavedUnchangedIsTheFileItWas)
     ASSERT_NE(window(QStringLiteral("OVForm")), nullptr);
     const QString path = config.file(QStringLiteral("show.lum"));
     ASSERT_EQ(Save_Playlist_To_Disk(path, true), QStringLiteral("OK"));
-    const QByteArray written = bytesOf(path);
+    const QByteArray written = fileBytes(path);
     std::vector<int> widths;
     for (int c = 0; c <= kOverviewColumns; ++c)
         widths.push_back(706 + 50 * c);
@@ -60,13 +49,13 @@ TEST_F(ProgramTest, ShowSavedUnchangedIsTheFileItWas)
         SCOPED_TRACE(autosize ? "autosize" : "widths as read");
         const QByteArray show = withColumnWidths(written, widths, autosize);
         ASSERT_FALSE(show.isEmpty());
-        ASSERT_TRUE(writeBytes(path, show));
+        writeFileBytes(path, show);
 
         ASSERT_TRUE(Load_Playlist(path));
         ASSERT_TRUE(Save_Playlist(true));
-        const QByteArray saved = bytesOf(path);
+        const QByteArray saved = fileBytes(path);
         if (saved != show)
-            writeBytes(path + QStringLiteral(".was"), show);
+            writeFileBytes(path + QStringLiteral(".was"), show);
         EXPECT_TRUE(saved == show) << "see " << qPrintable(path) << " and .was beside it";
     }
 }
