@@ -138,6 +138,14 @@ private:
     std::size_t m_pos = 0;
 };
 
+// The rate an effect's memory is sized for: the one asked for, within the rates we open. A
+// show's echoes hold two seconds each; sized for the fastest rate, a 48 kHz show would zero
+// four times the memory it ever reads, and that zeroing is what makes attaching them slow.
+inline double memoryRateOf(double sampleRate)
+{
+    return sampleRate > 0 ? std::min(sampleRate, kMaxSampleRate) : kMaxSampleRate;
+}
+
 inline std::size_t framesFor(double ms, double sampleRate)
 {
     return static_cast<std::size_t>(std::ceil(ms * sampleRate / 1000.0));

@@ -7,11 +7,11 @@ constexpr double kMaxDelayMs = 2000.0;
 constexpr double kTapFadeMs = 10.0;
 } // namespace
 
-Echo::Echo(const EchoParams &params)
+Echo::Echo(const EchoParams &params, double memoryRate)
     : EffectWith(FxType::Echo, params)
     , m_live(params)
-    , m_lines{DelayLine(framesFor(kMaxDelayMs, kMaxSampleRate)),
-              DelayLine(framesFor(kMaxDelayMs, kMaxSampleRate))}
+    , m_lines{DelayLine(framesFor(kMaxDelayMs, memoryRateOf(memoryRate))),
+              DelayLine(framesFor(kMaxDelayMs, memoryRateOf(memoryRate)))}
 {
     setTargets(true);
 }
