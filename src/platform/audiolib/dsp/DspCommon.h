@@ -56,6 +56,16 @@ public:
     bool moving() const { return m_current != m_target; }
     float current() const { return m_current; }
     float target() const { return m_target; }
+    // The next `count` values into `out`; a value at rest is copied, as next() returns it.
+    void fill(float *out, int count)
+    {
+        if (m_current == m_target) {
+            std::fill(out, out + count, m_current);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            out[i] = next();
+    }
     float next()
     {
         if (m_current != m_target) {

@@ -182,10 +182,8 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             float inGain[kControlFrames];
             float mix[kControlFrames];
             float in[kControlFrames];
-            for (int n = 0; n < count; ++n) {
-                inGain[n] = m_inGain.next();
-                mix[n] = m_mix.next();
-            }
+            m_inGain.fill(inGain, count);
+            m_mix.fill(mix, count);
             for (int n = 0; n < count; ++n) {
                 float x = block[n * channels];
                 if (channels == 2)
