@@ -464,6 +464,10 @@ void DSPEffects::updChannelSelect_Change()
 void DSPEffects::showCpuLoad(double load)
 {
     const int shown = int(roundHalfEven(load));
+    // Four times a second, hidden or not, mostly with the same figure.
+    if (shown == m_cpuLoadShown)
+        return;
+    m_cpuLoadShown = shown;
     m_lblCPULoadPercent->setText(QString::number(shown) + QStringLiteral(" %"));
     m_pbarCPULoad->setValue(std::clamp(shown, 0, 100));
 }

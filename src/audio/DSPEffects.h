@@ -70,6 +70,7 @@ private:
     QSpinBox *m_updChannelSelect = nullptr;
     QLabel *m_lblCPULoadPercent = nullptr;
     QProgressBar *m_pbarCPULoad = nullptr;
+    int m_cpuLoadShown = -1; // the percent both show
     QGroupBox *m_frmChannel = nullptr;
     QGroupBox *m_frmFXChain = nullptr;
     QCheckBox *m_chkLockNumbers = nullptr;

@@ -51,6 +51,7 @@ void MainForm::connectDisplays()
     connect(m_cpuTimer, &QTimer::timeout, this, &MainForm::tmrCPULoad_Timer);
     m_meterL = findChild<QProgressBar *>(QStringLiteral("MeterL"));
     m_meterR = findChild<QProgressBar *>(QStringLiteral("MeterR"));
+    m_lblCPULoad = findChild<QLabel *>(QStringLiteral("lblCPULoad"));
 
     const std::pair<const char *, void (MainForm::*)(int, int, float, float)> transport[] = {
         {"cmd_Play", &MainForm::cmd_Play_MouseDown},
@@ -202,8 +203,11 @@ void MainForm::tmrCPULoad_Timer()
 
 void MainForm::setCpuLoad(int percent)
 {
-    findChild<QLabel *>(QStringLiteral("lblCPULoad"))
-        ->setText(QStringLiteral("CPU Load: %1 %").arg(percent));
+    // Four ticks a second, mostly with the same figure: the text is made only when it changes.
+    if (percent == m_cpuLoadShown || !m_lblCPULoad)
+        return;
+    m_cpuLoadShown = percent;
+    m_lblCPULoad->setText(QStringLiteral("CPU Load: %1 %").arg(percent));
 }
 
 int MainForm::meterLevel(bool right) const

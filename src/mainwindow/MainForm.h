@@ -540,6 +540,11 @@ private:
     QTimer *m_gpiTimer = nullptr;
     QProgressBar *m_meterL = nullptr;
     QProgressBar *m_meterR = nullptr;
+    // What the timers and the time code write to, found once: a tick looks nothing up.
+    QLabel *m_lblCPULoad = nullptr;
+    int m_cpuLoadShown = -1; // the percent the label shows
+    QLabel *m_pnlMTCTime = nullptr;
+    serial::Port *m_com1 = nullptr; // the remote port, a child of this window
     QAction *m_mnuTimeDisplayBold = nullptr;
     QString m_lastSoundFolder; // where sounds were last taken from, for the next dialog
     // Per channel, the file the engine last refused (it exists but cannot be read): pressing its

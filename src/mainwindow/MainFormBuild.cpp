@@ -367,6 +367,8 @@ void MainForm::buildServices()
         std::unique_ptr<serial::Port> port = serial::makePort();
         port->setObjectName(QLatin1String(name));
         port->setParent(this);
+        if (port->objectName() == QLatin1String("Com1"))
+            m_com1 = port.get();
         port.release();
     }
     seams().displayPanel().DM500AttachPort(findChild<serial::Port *>(QStringLiteral("Com2")));

@@ -13,6 +13,7 @@
 
 void MainForm::connectMidi()
 {
+    m_pnlMTCTime = findChild<QLabel *>(QStringLiteral("pnlMTCTime"));
     MidiDevices &devices = midiDevices();
     connect(&devices, &MidiDevices::MidiIN_Message, this, [this] { MidiIN_Message(); });
     connect(&devices, &MidiDevices::midiIN_Error, this,
@@ -53,16 +54,16 @@ void MainForm::showMtcLook()
         label->setPalette(palette);
     };
     // The time code display is grey while reception is off.
-    if (auto *display = findChild<QLabel *>(QStringLiteral("pnlMTCTime")))
-        paint(display, s.flag(SettingKey::UseMTC) ? colour : QColor(0x80, 0x80, 0x80));
+    if (m_pnlMTCTime)
+        paint(m_pnlMTCTime, s.flag(SettingKey::UseMTC) ? colour : QColor(0x80, 0x80, 0x80));
     for (ChannelPanel &p : m_panels)
         paint(p.lblMTCstart, colour);
 }
 
 void MainForm::setMTCTimeCaption(const QString &text)
 {
-    if (auto *display = findChild<QLabel *>(QStringLiteral("pnlMTCTime")))
-        display->setText(text);
+    if (m_pnlMTCTime)
+        m_pnlMTCTime->setText(text);
 }
 
 void MainForm::MidiIN_Message()

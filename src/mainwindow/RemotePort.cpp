@@ -110,7 +110,7 @@ QString answerFor(QChar c)
 
 serial::Port *MainForm::remotePort()
 {
-    return findChild<serial::Port *>(QStringLiteral("Com1"));
+    return m_com1;
 }
 
 void MainForm::connectRemotePort()

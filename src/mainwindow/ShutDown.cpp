@@ -33,11 +33,6 @@
 
 namespace {
 
-serial::Port *portNamed(const QObject *form, const char *name)
-{
-    return form->findChild<serial::Port *>(QLatin1String(name));
-}
-
 QString text(const char *english)
 {
     return QCoreApplication::translate("ShutDown", english);
@@ -210,7 +205,7 @@ void MainForm::stopInputs()
     disconnect(&midiDevices(), nullptr, this, nullptr);
     midiDevices().MIDI_In_Stop();
     // The remote port stays open for the goodbye, but what it receives reaches nobody.
-    if (serial::Port *com1 = portNamed(this, "Com1"))
+    if (serial::Port *com1 = remotePort())
         disconnect(com1, &serial::Port::received, nullptr, nullptr);
     // Clicks and keys on this window wait for nothing now.
     setEnabled(false);
@@ -234,7 +229,7 @@ void MainForm::Form_Unload()
         seams().displayPanel().DM500ClosePort();
     }
     serviceTimer("ComTimer")->stop();
-    if (serial::Port *com1 = portNamed(this, "Com1"); com1 && com1->isOpen())
+    if (serial::Port *com1 = remotePort(); com1 && com1->isOpen())
         com1->close();
     midiDevices().MIDI_In_Stop();
     midiDevices().MIDI_Out_Stop();
@@ -270,7 +265,7 @@ void MainForm::sayGoodbyeToPanel()
 
 void MainForm::waitForComQueue(int limitMs)
 {
-    serial::Port *com1 = portNamed(this, "Com1");
+    serial::Port *com1 = remotePort();
     if (!com1 || !com1->isOpen())
         return;   // nothing can leave
     const auto queueSent = [] {
@@ -297,7 +292,7 @@ void MainForm::waitForComQueue(int limitMs)
 
 void MainForm::ComTimer_Timer()
 {
-    if (serial::Port *com1 = portNamed(this, "Com1"))
+    if (serial::Port *com1 = remotePort())
         m_comSender.tick(*com1, 10);
 }
 

@@ -150,6 +150,7 @@ struct ChannelInfo
     std::uint32_t flags = 0; // the stream's flags
     int type = 0;            // kFileStream or kSourceStream
     int bits = 0;            // resolution the file stores its samples in (0 = compressed/unknown)
+    int deviceRate = 0;      // the rate it plays at, its device's, fixed for its life (0 = unknown)
 };
 
 struct Attributes

@@ -87,7 +87,6 @@ FileDecoder::~FileDecoder()
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     swr_free(&m_swr);
-    swr_free(&m_resampler);
     avcodec_free_context(&m_codec);
     avformat_close_input(&m_format);
     if (m_io) {
@@ -161,8 +160,14 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
         return {ErrorCode::Format, path + ": no sample rate or channels"};
     m_channels = m_fileChannels == 1 ? 1 : 2;
     m_outRate = outRate > 0 ? outRate : m_rate;
-    if (m_outRate != m_rate
-        && !openRateConversion(&m_resampler, m_channels, AV_SAMPLE_FMT_FLT, m_rate, m_outRate))
+    // The converter itself is made for the first decoded frame, whose sample format it takes;
+    // whether the rates convert at all is known now.
+    SwrContext *probe = nullptr;
+    const bool converts =
+        m_outRate == m_rate
+        || openRateConversion(&probe, m_channels, AV_SAMPLE_FMT_FLT, m_rate, m_outRate);
+    swr_free(&probe);
+    if (!converts)
         return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate) + " Hz to "
                                        + std::to_string(m_outRate) + " Hz"};
     m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
@@ -193,7 +198,7 @@ bool FileDecoder::decodeMore()
                     av_channel_layout_copy(&in, &m_frame->ch_layout);
                 AVChannelLayout out{};
                 av_channel_layout_default(&out, m_channels);
-                rc = swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_FLT, m_rate, &in,
+                rc = swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_FLT, m_outRate, &in,
                                          static_cast<AVSampleFormat>(m_frame->format),
                                          m_frame->sample_rate, 0, nullptr);
                 av_channel_layout_uninit(&in);
@@ -213,33 +218,29 @@ bool FileDecoder::decodeMore()
                 m_skip = 0; // no timestamps: trust the seek
             }
             const int frames = m_frame->nb_samples;
-            const std::size_t base = m_pending.size();
-            m_pending.resize(base + static_cast<std::size_t>(frames * m_channels));
-            auto *out = reinterpret_cast<std::uint8_t *>(m_pending.data() + base);
-            const int got =
-                swr_convert(m_swr, &out, frames,
-                            const_cast<const std::uint8_t **>(m_frame->extended_data), frames);
+            const int drop = static_cast<int>(std::min<std::int64_t>(m_skip, frames));
+            m_skip -= drop;
+            m_inputFrames += frames - drop;
+            // The dropped frames never reach the converter, so a rate conversion starts at the
+            // very frame the seek asked for.
+            const auto format = static_cast<AVSampleFormat>(m_frame->format);
+            const int channels = m_frame->ch_layout.nb_channels;
+            const bool planar = av_sample_fmt_is_planar(format) != 0;
+            const int planes = planar ? channels : 1;
+            const int skipBytes = drop * av_get_bytes_per_sample(format) * (planar ? 1 : channels);
+            m_planes.resize(static_cast<std::size_t>(planes));
+            for (int plane = 0; plane < planes; ++plane)
+                m_planes[static_cast<std::size_t>(plane)] = m_frame->extended_data[plane] + skipBytes;
+            convert(m_planes.data(), frames - drop);
             av_frame_unref(m_frame);
-            m_pending.resize(base + static_cast<std::size_t>(std::max(got, 0) * m_channels));
-            const std::int64_t drop = std::min<std::int64_t>(m_skip, std::max(got, 0));
-            if (drop > 0) {
-                m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(base),
-                                m_pending.begin() +
-                                    static_cast<std::ptrdiff_t>(base + drop * m_channels));
-                m_skip -= drop;
-            }
-            m_inputFrames += static_cast<std::int64_t>((m_pending.size() - base) / m_channels);
-            resample(base, false);
             return true;
         }
         if (rc == AVERROR_EOF) {
-            if (!m_resampler || m_flushed)
+            if (!m_swr || m_outRate == m_rate || m_flushed)
                 return false;
-            // The resampler's last frames, once the file is done.
+            // The converter's last frames, once the file is done.
             m_flushed = true;
-            const std::size_t base = m_pending.size();
-            resample(base, true);
-            return m_pending.size() > base;
+            return convert(nullptr, 0) > 0;
         }
         if (rc == AVERROR_INVALIDDATA) {
             noteDamage(); // that packet is lost; the decoder goes on with the next one
@@ -274,33 +275,29 @@ void FileDecoder::noteDamage()
         m_damagedAt = m_inputFrames;
 }
 
-void FileDecoder::resample(std::size_t base, bool flush)
+int FileDecoder::convert(const std::uint8_t **in, int frames)
 {
-    if (!m_resampler)
-        return;
-    const int in = static_cast<int>((m_pending.size() - base) / m_channels);
-    const int room = swr_get_out_samples(m_resampler, in) + 16;
-    m_resampled.resize(static_cast<std::size_t>(room * m_channels));
-    auto *out = reinterpret_cast<std::uint8_t *>(m_resampled.data());
-    const auto *source = reinterpret_cast<const std::uint8_t *>(m_pending.data() + base);
-    const int got = swr_convert(m_resampler, &out, room, flush ? nullptr : &source, flush ? 0 : in);
-    m_pending.resize(base);
-    if (got > 0)
-        m_pending.insert(m_pending.end(), m_resampled.begin(),
-                         m_resampled.begin() + static_cast<std::ptrdiff_t>(got * m_channels));
+    const int room = swr_get_out_samples(m_swr, frames) + 16;
+    const std::size_t base = m_pendingFrames * static_cast<std::size_t>(m_channels);
+    const std::size_t needed = base + static_cast<std::size_t>(room * m_channels);
+    if (m_pending.size() < needed)
+        m_pending.resize(needed); // grows only at first: the frames are written, never cleared
+    auto *out = reinterpret_cast<std::uint8_t *>(m_pending.data() + base);
+    const int got = swr_convert(m_swr, &out, room, in, frames);
+    m_pendingFrames += static_cast<std::size_t>(std::max(got, 0));
+    return std::max(got, 0);
 }
 
 int FileDecoder::read(float *out, int maxFrames)
 {
     int done = 0;
     while (done < maxFrames) {
-        const std::size_t available =
-            m_pending.size() / static_cast<std::size_t>(m_channels) - m_pendingOffset;
+        const std::size_t available = m_pendingFrames - m_pendingOffset;
         if (available == 0) {
-            m_pending.clear();
+            m_pendingFrames = 0;
             m_pendingOffset = 0;
             if (!decodeMore()) {
-                if (m_pending.empty()) {
+                if (m_pendingFrames == 0) {
                     m_atEnd = true;
                     m_length = m_inputFrames;
                     break;
@@ -335,7 +332,7 @@ Status FileDecoder::seek(std::int64_t frame)
             return {ErrorCode::Position, avError(rc)};
     }
     avcodec_flush_buffers(m_codec);
-    m_pending.clear();
+    m_pendingFrames = 0;
     m_pendingOffset = 0;
     m_drained = false;
     m_atEnd = false;
@@ -345,7 +342,7 @@ Status FileDecoder::seek(std::int64_t frame)
     m_position = 0;
     m_inputFrames = frame;
     m_flushed = false;
-    return restartRateConversion(m_resampler);
+    return restartRateConversion(m_swr);
 }
 
 } // namespace audiolib

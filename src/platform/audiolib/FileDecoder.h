@@ -53,8 +53,9 @@ public:
 private:
     FileDecoder() = default;
     Status openInput(const std::string &path, int outRate);
-    // Converts the file-rate frames of m_pending from `base` on to outRate, in place.
-    void resample(std::size_t base, bool flush);
+    // Converts `frames` decoded frames (the frame's planes from the first one kept; none: the
+    // converter's last frames at the end) onto the end of m_pending; the frames it gave.
+    int convert(const std::uint8_t **in, int frames);
     // Decodes the next frame into m_pending; false at the end or on error.
     bool decodeMore();
     void noteDamage();
@@ -63,9 +64,9 @@ private:
     AVIOContext *m_io = nullptr;
     AVFormatContext *m_format = nullptr;
     AVCodecContext *m_codec = nullptr;
-    SwrContext *m_swr = nullptr;       // sample format and channels
-    SwrContext *m_resampler = nullptr; // file rate to outRate, when they differ
-    std::vector<float> m_resampled;
+    // Sample format, channels and the file's rate to outRate in one pass.
+    SwrContext *m_swr = nullptr;
+    std::vector<const std::uint8_t *> m_planes; // of the frame being converted
     AVPacket *m_packet = nullptr;
     AVFrame *m_frame = nullptr;
     int m_streamIndex = -1;
@@ -84,8 +85,9 @@ private:
     bool m_drained = false;
     bool m_failed = false;
     std::int64_t m_damagedAt = -1;
-    std::vector<float> m_pending;    // decoded frames not yet read
-    std::size_t m_pendingOffset = 0; // in frames
+    std::vector<float> m_pending;    // decoded frames, m_pendingFrames of them, kept grown
+    std::size_t m_pendingFrames = 0;
+    std::size_t m_pendingOffset = 0; // frames already read
 };
 
 } // namespace audiolib

@@ -269,6 +269,7 @@ Result<ChannelInfo> Library::channelInfo(StreamHandle handle) const
     info.flags = stream->createFlags | (stream->loop.load() ? Flag::kLoop : 0);
     info.bits = stream->bits;
     info.type = stream->type;
+    info.deviceRate = stream->ringRate;
     return done(Result<ChannelInfo>(info));
 }
 

@@ -10,15 +10,16 @@ namespace audiolib {
 
 namespace {
 
-std::unique_ptr<dsp::Effect> makeEffect(FxType type)
+// `rate`: the stream's, which the memory of the delays is sized for (0 = unknown: any rate).
+std::unique_ptr<dsp::Effect> makeEffect(FxType type, int rate)
 {
     switch (type) {
     case FxType::ParamEq:
         return std::make_unique<dsp::ParamEq>();
     case FxType::Reverb:
-        return std::make_unique<dsp::Reverb>();
+        return std::make_unique<dsp::Reverb>(ReverbParams{}, rate);
     case FxType::Echo:
-        return std::make_unique<dsp::Echo>();
+        return std::make_unique<dsp::Echo>(EchoParams{}, rate);
     case FxType::Chorus:
     case FxType::Flanger:
         return std::make_unique<dsp::Modulation>(type);
@@ -44,7 +45,8 @@ Status setParameters(FxHandle fx, const Params &params)
 
 Result<FxHandle> AudioLib::setFx(StreamHandle stream, FxType type)
 {
-    std::unique_ptr<dsp::Effect> effect = makeEffect(type);
+    const Result<ChannelInfo> info = channelInfo(stream);
+    std::unique_ptr<dsp::Effect> effect = makeEffect(type, info ? info.value().deviceRate : 0);
     if (!effect)
         return {ErrorCode::IllegalType, "unknown effect type " + std::to_string(int(type))};
     StreamInsert *current = insert(stream);

@@ -56,6 +56,16 @@ public:
     bool moving() const { return m_current != m_target; }
     float current() const { return m_current; }
     float target() const { return m_target; }
+    // The next `count` values into `out`; a value at rest is copied, as next() returns it.
+    void fill(float *out, int count)
+    {
+        if (m_current == m_target) {
+            std::fill(out, out + count, m_current);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            out[i] = next();
+    }
     float next()
     {
         if (m_current != m_target) {
@@ -137,6 +147,14 @@ private:
     std::size_t m_mask;
     std::size_t m_pos = 0;
 };
+
+// The rate an effect's memory is sized for: the one asked for, within the rates we open. A
+// show's echoes hold two seconds each; sized for the fastest rate, a 48 kHz show would zero
+// four times the memory it ever reads, and that zeroing is what makes attaching them slow.
+inline double memoryRateOf(double sampleRate)
+{
+    return sampleRate > 0 ? std::min(sampleRate, kMaxSampleRate) : kMaxSampleRate;
+}
 
 inline std::size_t framesFor(double ms, double sampleRate)
 {

@@ -7,11 +7,11 @@ constexpr double kMaxDelayMs = 2000.0;
 constexpr double kTapFadeMs = 10.0;
 } // namespace
 
-Echo::Echo(const EchoParams &params)
+Echo::Echo(const EchoParams &params, double memoryRate)
     : EffectWith(FxType::Echo, params)
     , m_live(params)
-    , m_lines{DelayLine(framesFor(kMaxDelayMs, kMaxSampleRate)),
-              DelayLine(framesFor(kMaxDelayMs, kMaxSampleRate))}
+    , m_lines{DelayLine(framesFor(kMaxDelayMs, memoryRateOf(memoryRate))),
+              DelayLine(framesFor(kMaxDelayMs, memoryRateOf(memoryRate)))}
 {
     setTargets(true);
 }
@@ -125,11 +125,12 @@ int Echo::steadyBlock(float *samples, int frames, int channels) noexcept
     float mix[kBlockFrames];
     float feedback[kBlockFrames];
     float cross[kBlockFrames];
-    for (int n = 0; n < count; ++n) {
-        mix[n] = m_mix.next();
-        feedback[n] = m_feedback.next();
-        cross[n] = channels == 2 ? m_cross.next() : 0.0f;
-    }
+    m_mix.fill(mix, count);
+    m_feedback.fill(feedback, count);
+    if (channels == 2)
+        m_cross.fill(cross, count);
+    else
+        std::fill(cross, cross + count, 0.0f);
     if (channels == 2) {
         for (int n = 0; n < count; ++n) {
             float *frame = samples + n * 2;

@@ -10,7 +10,9 @@ namespace audiolib::dsp {
 class Echo final : public EffectWith<EchoParams>
 {
 public:
-    explicit Echo(const EchoParams &params = {});
+    // The memory holds the longest delay at `memoryRate`, the rate the stream plays at (fixed
+    // for its life); at a faster rate the longest delays would be cut short.
+    explicit Echo(const EchoParams &params = {}, double memoryRate = kMaxSampleRate);
     void process(float *samples, int frames, int channels, double sampleRate) noexcept override;
 
     // The feedback loop gain never reaches 1: at 100 % a steady input would pile up without bound.

@@ -110,10 +110,8 @@ void Modulation::process(float *samples, int frames, int channels, double sample
         }
         float mix[kControlFrames];
         float feedback[kControlFrames];
-        for (int i = 0; i < count; ++i) {
-            mix[i] = m_mix.next();
-            feedback[i] = m_feedback.next();
-        }
+        m_mix.fill(mix, count);
+        m_feedback.fill(feedback, count);
         if (channels == 2) {
             // Both sides in one pass: each side's steps wait on its previous ones, so the
             // two side by side keep the processor busy.

@@ -71,16 +71,17 @@ void hadamard8(Lanes lo, Lanes hi, Lanes &outLo, Lanes &outHi) noexcept
 
 } // namespace
 
-Reverb::Reverb(const ReverbParams &params)
+Reverb::Reverb(const ReverbParams &params, double memoryRate)
     : EffectWith(FxType::Reverb, params)
     , m_live(params)
 {
+    memoryRate = memoryRateOf(memoryRate);
     m_lineFrames = nextPowerOfTwo(
-        framesFor(*std::max_element(kLineMs.begin(), kLineMs.end()), kMaxSampleRate) + 1);
+        framesFor(*std::max_element(kLineMs.begin(), kLineMs.end()), memoryRate) + 1);
     m_tank.assign(m_lineFrames * kLines, 0.0f);
     m_tankMask = m_lineFrames - 1;
     for (int i = 0; i < 2; ++i)
-        m_diffusers[i] = DelayLine(framesFor(kDiffuserMs[i], kMaxSampleRate));
+        m_diffusers[i] = DelayLine(framesFor(kDiffuserMs[i], memoryRate));
     setTargets(true);
 }
 
@@ -181,10 +182,8 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             float inGain[kControlFrames];
             float mix[kControlFrames];
             float in[kControlFrames];
-            for (int n = 0; n < count; ++n) {
-                inGain[n] = m_inGain.next();
-                mix[n] = m_mix.next();
-            }
+            m_inGain.fill(inGain, count);
+            m_mix.fill(mix, count);
             for (int n = 0; n < count; ++n) {
                 float x = block[n * channels];
                 if (channels == 2)

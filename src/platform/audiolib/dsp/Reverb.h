@@ -14,7 +14,9 @@ namespace audiolib::dsp {
 class Reverb final : public EffectWith<ReverbParams>
 {
 public:
-    explicit Reverb(const ReverbParams &params = {});
+    // The lines are long enough for `memoryRate`, the rate the stream plays at (fixed for its
+    // life); at a faster rate they would be cut short.
+    explicit Reverb(const ReverbParams &params = {}, double memoryRate = kMaxSampleRate);
     void process(float *samples, int frames, int channels, double sampleRate) noexcept override;
 
     static constexpr int kLines = 8;

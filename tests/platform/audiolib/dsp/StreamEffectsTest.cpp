@@ -58,6 +58,39 @@ TEST(StreamEffects, AttachSetAndRemoveWhileTheStreamPlays)
     EXPECT_EQ(rig.lib().setFxParameters(echo.value(), EchoParams{}).code, ErrorCode::Handle);
 }
 
+// An echo's memory is sized for the rate its stream plays at, which is the device's: a file at a
+// lower rate still gets the longest delay in full, and at the highest rate too.
+TEST(StreamEffects, TheLongestEchoIsHeardInFullWhateverTheFileAndDeviceRates)
+{
+    for (const int deviceRate : {48000, 192000}) {
+        SCOPED_TRACE(deviceRate);
+        OfflineRig rig;
+        ASSERT_TRUE(rig.lib().freeDevice(1));
+        ASSERT_TRUE(rig.lib().openDevice(1, deviceRate, 0));
+        const std::string path = writeWav(rig.dir, "click.wav", 8000, 2, 8000 * 3,
+                                          [](int frame, int) { return frame == 800 ? 0.5f : 0.0f; });
+        const StreamHandle stream = rig.load(path);
+        const Result<FxHandle> echo = rig.lib().setFx(stream, FxType::Echo);
+        ASSERT_TRUE(echo) << echo.error().text();
+        ASSERT_TRUE(rig.lib().setFxParameters(echo.value(), EchoParams{50, 0, 2000, 2000, 0}));
+        ASSERT_TRUE(rig.lib().play(stream, false));
+        const auto left = OfflineRig::channel(rig.render(deviceRate * 5 / 2), 2, 0);
+        // The click, smeared by the rate conversion, and its one repeat.
+        const auto loudest = [&](int from, int to) {
+            return static_cast<int>(std::max_element(left.begin() + from, left.begin() + to,
+                                                     [](float a, float b) {
+                                                         return std::fabs(a) < std::fabs(b);
+                                                     }) -
+                                    left.begin());
+        };
+        const int click = loudest(0, deviceRate);
+        const int repeat = loudest(deviceRate, deviceRate * 5 / 2);
+        EXPECT_EQ(repeat - click, deviceRate * 2);
+        EXPECT_NEAR(left[static_cast<std::size_t>(repeat)], left[static_cast<std::size_t>(click)],
+                    1e-6f);
+    }
+}
+
 TEST(StreamEffects, RefusesWhatCannotBe)
 {
     OfflineRig rig;
