@@ -1,5 +1,6 @@
 #include "audio/EngineInternal.h"
 #include "audio/EngineMath.h"
+#include "audio/SoundPreparation.h"
 
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
@@ -29,6 +30,22 @@ StreamHandle createStream(int c, const QString &fileName, std::uint32_t flags)
         return 0;
     // The path goes to the library exactly as given: file names differ by letter case here.
     return lib->createFileStream(record(c).Device, fileName.toStdString(), flags).valueOr(0);
+}
+
+// The channel's stream of the file, decoded ahead: the one prepared for this load when there
+// is one, else opened here; 0 when it cannot be opened.
+StreamHandle openChannelStream(int c, const QString &fileName, std::uint32_t flags)
+{
+    const LMAEngine &e = lmaEngine();
+    auto prepared = takeChannelSound(c, fileName, record(c).Device, flags, e.PreBufferSize);
+    if (prepared && audioLib()) {
+        if (const auto adopted = audioLib()->adoptStream(std::move(prepared)))
+            return adopted.value();
+    }
+    const StreamHandle handle = createStream(c, fileName, flags);
+    if (handle != 0)
+        audioLib()->preBuffer(handle, e.PreBufferSize);
+    return handle;
 }
 
 // The byte position of the stream, -1 when the library cannot tell.
@@ -114,10 +131,7 @@ bool LMA__Channel_Load_Sound(int c, const QString &FileName)
     engineMarker("LMA__Channel_Load_Sound");
     LMA__Channel_CheckSpeakerFlags(c, FileName);
 
-    std::uint32_t flags = r.SpeakerFlags;
-    if (e.BitResolution != 16)
-        flags |= audiolib::Flag::kFloat;
-    const StreamHandle handle = createStream(c, FileName, flags);
+    const StreamHandle handle = openChannelStream(c, FileName, channelStreamFlags(r.SpeakerFlags));
     e.ChannelStream[c] = handle;
     e.LoadRefusedFormat = handle == 0 && audioLib()
                           && audioLib()->lastError().code == audiolib::ErrorCode::IllegalType;
@@ -129,7 +143,6 @@ bool LMA__Channel_Load_Sound(int c, const QString &FileName)
         return false;
     }
     AddAudioDebugMessage(QStringLiteral("Attaching successful!"));
-    audioLib()->preBuffer(handle, e.PreBufferSize);
     LMA__Channel_GetInfo(c);
     r.OrigFrequency = LMA__Channel_GetFrequency(c);
     r.Frequency = variSpeedFrequency(r.OrigFrequency, r.VariSpeed);

@@ -3,6 +3,7 @@
 #include "audio/EngineMath.h"
 #include "audio/EngineSettings.h"
 #include "audio/Playback.h"
+#include "audio/SoundPreparation.h"
 
 #include "core/Diagnostics.h"
 #include "core/Seams.h"
@@ -210,6 +211,7 @@ void LMA__FreeAllDevices()
 bool LMA__Shutdown()
 {
     seams().mainWindow().setCpuTimerEnabled(false);
+    dropPreparedSounds();
     // No events after this point: the streams go with their devices.
     if (audioLib())
         audioLib()->setEventHandler({});

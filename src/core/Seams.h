@@ -116,6 +116,9 @@ public:
     virtual void showFirstPresetTab() {}                       // SceneTabs
     // The preset and playlist frames: off while a preset is recalled.
     virtual void setSceneFrameEnabled(bool /*enabled*/) {}
+    // While held (a second at most) the window shows what changes all at once when the hold
+    // ends: a preset recall changes every channel, one after the other.
+    virtual void holdRedraw(bool /*hold*/) {}
     virtual void recentPlaylistsChanged() {}
     // Log list
     virtual void LogNumberRows() {}

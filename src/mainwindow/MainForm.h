@@ -405,6 +405,7 @@ public:
     void mnuChangeSceneListFont_Click();
     void presetListChanged() override;
     void setSceneFrameEnabled(bool enabled) override;
+    void holdRedraw(bool hold) override;
     void recentPlaylistsChanged() override;
 
     // ---- The effects and start-offset windows, for the selected channel only.
@@ -534,6 +535,7 @@ private:
     QMenu *m_mnuMainTab = nullptr;
     QMenu *m_mnuChannelInfo = nullptr;
     QTimer *m_playTimer = nullptr;
+    QTimer *m_redrawHoldLimit = nullptr; // ends a hold of the redraw that lasts too long
     QTimer *m_buttonColorTimer = nullptr;
     QTimer *m_ledTimer = nullptr;
     QTimer *m_cpuTimer = nullptr;

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace {
 
@@ -178,6 +179,28 @@ void MainForm::setSceneFrameEnabled(bool enabled)
     // A playlist loaded in the middle of a recall would leave the channels on the old preset.
     findChild<QGroupBox *>(QStringLiteral("frmScene"))->setEnabled(enabled);
     findChild<QGroupBox *>(QStringLiteral("frmPlaylist"))->setEnabled(enabled);
+}
+
+void MainForm::holdRedraw(bool hold)
+{
+    if (!m_redrawHoldLimit) {
+        // A recall that takes long (a slow disk, a message box) shows its channels as they
+        // come again: the window must not stand still for long.
+        m_redrawHoldLimit = new QTimer(this);
+        m_redrawHoldLimit->setSingleShot(true);
+        m_redrawHoldLimit->setInterval(1000);
+        connect(m_redrawHoldLimit, &QTimer::timeout, this, [this] {
+            centralWidget()->setUpdatesEnabled(true);
+        });
+    }
+    if (hold) {
+        centralWidget()->setUpdatesEnabled(false);
+        m_redrawHoldLimit->start();
+    } else if (m_redrawHoldLimit->isActive()) {
+        m_redrawHoldLimit->stop();
+        // Enabled again, it repaints whole.
+        centralWidget()->setUpdatesEnabled(true);
+    }
 }
 
 void MainForm::recentPlaylistsChanged()

@@ -2,6 +2,7 @@
 #include "audio/TransportLink.h"
 
 #include "audio/LMAEngine.h"
+#include "audio/SoundPreparation.h"
 #include "core/Helpers.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
@@ -63,6 +64,10 @@ void MainForm::lstSoundList_Click(int c)
         return;
 
     g.ChannelLoaded[c] = false;
+    // A recall may have the file opening on a worker already. The channel counts as not
+    // loaded meanwhile, so a play of it is refused as for any channel without a sound, and
+    // whether the file is there is asked once the wait is over.
+    waitForChannelSound(c, path);
     if (!playableFile(path)) {
         if (g.DisplayLoadFailed == 1 && !g.PlaylistLoading)
             missingFileMessage(path);
@@ -109,7 +114,8 @@ void MainForm::lstSoundList_Click(int c)
 void MainForm::reloadReturnedSound(int c)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
-    if (globals().ChannelLoaded[c])
+    // Its sound is on the way already.
+    if (globals().ChannelLoaded[c] || channelSoundPreparing(c))
         return;
     const SoundList &list = channelModel().lstSoundlist[c];
     const int row = list.ListIndex;

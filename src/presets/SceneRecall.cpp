@@ -6,6 +6,7 @@
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
+#include "audio/SoundPreparation.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
@@ -51,7 +52,8 @@ public:
     {
         seams().views().OverviewClearCells();
         seams().views().setOverviewRedraw(false);
-        m_overviewOff = true;
+        seams().mainWindow().holdRedraw(true);
+        m_drawingHeld = true;
     }
     void startWaitWindow()
     {
@@ -73,9 +75,11 @@ public:
     }
     void overviewDone()
     {
-        if (m_overviewOff)
+        if (m_drawingHeld) {
             seams().views().setOverviewRedraw(true);
-        m_overviewOff = false;
+            seams().mainWindow().holdRedraw(false);
+        }
+        m_drawingHeld = false;
     }
     void waitWindowDone() { m_wait.reset(); }
 
@@ -89,13 +93,15 @@ public:
         panelsDone();
         overviewDone();
         waitWindowDone();
+        // A sound a channel did not take up in its turn is not wanted any more.
+        dropPreparedSounds();
         seams().mainWindow().setSceneFrameEnabled(true);
         globals().SceneRecalling = false;
     }
 
 private:
     std::unique_ptr<PleaseWaitScope> m_wait;
-    bool m_overviewOff = false;
+    bool m_drawingHeld = false;
     bool m_panelBusy = false;
     bool m_finished = false;
 };
@@ -118,45 +124,80 @@ long checkedMidi(long value, long low, long high, long fallback, const char *wha
     return fallback;
 }
 
+// The device list entry (1 to DeviceCount) the stored channel goes to by the settings' way of
+// finding devices; 0 when none is found.
+int presetDeviceEntry(const SceneChannel &stored)
+{
+    const LMAEngine &engine = lmaEngine();
+    const bool byNumber = settingsStore().flag(SettingKey::AudioDeviceSelection);
+    const QString name = stored.DeviceName.trimmed();
+    for (int d = 1; d <= engine.DeviceCount; ++d) {
+        if (byNumber ? engine.DeviceNumbers[d] == stored.DeviceNumber
+                     : engine.DeviceNames[d] == name)
+            return d;
+    }
+    return 0;
+}
+
 void setOutputDevice(int c, SceneChannel &stored, SceneRecord *memoryRecord)
 {
     LMAEngine &engine = lmaEngine();
     ChannelAudioRecord &audio = engine.ChannelAudio[c];
-    const auto take = [&](int d) {
+    const int d = presetDeviceEntry(stored);
+    if (d > 0) {
+        if (settingsStore().flag(SettingKey::AudioDeviceSelection)) {
+            // The preset follows the device's current name.
+            stored.DeviceName = engine.DeviceNames[d];
+            if (memoryRecord)
+                memoryRecord->Channel[c].DeviceName = engine.DeviceNames[d];
+        }
         audio.DeviceName = engine.DeviceNames[d];
         audio.Device = engine.DeviceNumbers[d];
         engine.ChannelSpeakers[c] = LMA__GetDeviceInfo(engine.DeviceNumbers[d]).speakers;
-    };
-    bool found = false;
-    const bool byNumber = settingsStore().flag(SettingKey::AudioDeviceSelection);
-    if (!byNumber) {
-        const QString name = stored.DeviceName.trimmed();
-        for (int d = 1; d <= engine.DeviceCount && !found; ++d) {
-            if (engine.DeviceNames[d] == name) {
-                take(d);
-                found = true;
-            }
-        }
-    } else {
-        for (int d = 1; d <= engine.DeviceCount && !found; ++d) {
-            if (engine.DeviceNumbers[d] == stored.DeviceNumber) {
-                // The preset follows the device's current name.
-                stored.DeviceName = engine.DeviceNames[d];
-                if (memoryRecord)
-                    memoryRecord->Channel[c].DeviceName = engine.DeviceNames[d];
-                take(d);
-                found = true;
-            }
-        }
+        return;
     }
-    if (!found) {
-        if (engine.DeviceCount >= 1) {
-            audio.DeviceName = engine.DeviceNames[1];
-            audio.Device = engine.DeviceNumbers[1];
-        }
-        AddAudioDebugMessage(QStringLiteral("Non-existing sounddevice in channel %1 has been "
-                                            "replaced!")
-                                 .arg(c + 1));
+    if (engine.DeviceCount >= 1) {
+        audio.DeviceName = engine.DeviceNames[1];
+        audio.Device = engine.DeviceNumbers[1];
+    }
+    AddAudioDebugMessage(QStringLiteral("Non-existing sounddevice in channel %1 has been "
+                                        "replaced!")
+                             .arg(c + 1));
+}
+
+// The row a recall selects in the channel's list, or -1 when it leaves the list alone.
+int rowToSelect(int c, int storedRow)
+{
+    const SoundList &list = channelModel().lstSoundlist[c];
+    if (list.ListCount() == 0 || storedRow >= list.ListCount() || storedRow < -1)
+        return -1;
+    return storedRow == -1 ? 0 : storedRow;
+}
+
+// Every sound the recall will load starts opening on the workers now, on the device and with
+// the speaker flags the channel will have by then; each channel's load takes its stream up in
+// the channel's turn. A guess that no longer holds then (the list or the device changed
+// meanwhile) only costs the load its head start.
+void prepareSounds(const SceneRecord &R)
+{
+    const LMAEngine &engine = lmaEngine();
+    for (int c = 0; c < kChannelCount; ++c) {
+        const SceneChannel &ch = R.Channel[c];
+        const int row = rowToSelect(c, ch.SoundListIndex);
+        if (row < 0)
+            continue;
+        const QString path = GetSoundListColumn(c, row, 0);
+        // Row 0 of an unselected list loads only a sound that is not loaded already.
+        if (ch.SoundListIndex == -1 && path == engine.ChannelAudio[c].FileName)
+            continue;
+        const int d = presetDeviceEntry(ch);
+        const int entry = d > 0 ? d : 1;
+        if (entry > engine.DeviceCount)
+            continue;
+        const int device = engine.DeviceNumbers[entry];
+        const int speakers =
+            d > 0 ? LMA__GetDeviceInfo(device).speakers : engine.ChannelSpeakers[c];
+        prepareChannelSound(c, path, device, speakers < 3 ? 0 : std::uint32_t(ch.SpeakerFlags));
     }
 }
 
@@ -164,9 +205,10 @@ void setOutputDevice(int c, SceneChannel &stored, SceneRecord *memoryRecord)
 // and the loaded sound as they are.
 void selectStoredSound(int c, int storedRow)
 {
-    SoundList &list = channelModel().lstSoundlist[c];
-    if (list.ListCount() == 0 || storedRow >= list.ListCount() || storedRow < -1)
+    const int row = rowToSelect(c, storedRow);
+    if (row < 0)
         return;
+    SoundList &list = channelModel().lstSoundlist[c];
     MainWindowSeam &main = seams().mainWindow();
     if (storedRow == -1) {
         list.ListIndex = 0;
@@ -325,6 +367,7 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     SceneRecord R = sceneMemory().SceneMemory[p];
 
     SoundStopAllForChange();
+    prepareSounds(R);
     scope.startPanels();
     if (comModeIs("LR-2")) {
         seams().panels().EA408ShowMessage(QStringLiteral(" Loading Preset - please wait...       "),

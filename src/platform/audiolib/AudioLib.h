@@ -287,6 +287,40 @@ public:
         (void)flags;
         return {ErrorCode::NotAvailable};
     }
+    // A file stream opened and decoded ahead away from the UI thread, not yet on its device.
+    // Freed on any thread when nobody adopts it.
+    class PreparedStream
+    {
+    public:
+        virtual ~PreparedStream() = default;
+    };
+    // Opens file streams for one device on any thread: it holds what the stream needs of the
+    // device as it was when it was made, and nothing of the library, so it may outlive it.
+    class StreamPreparer
+    {
+    public:
+        virtual ~StreamPreparer() = default;
+        // Opens the file, decodes its first block and then up to `preBufferMs` of sound, as
+        // createFileStream and preBuffer would. Any thread; several at once.
+        virtual Result<std::unique_ptr<PreparedStream>> prepare(const std::string &path,
+                                                                int preBufferMs) const = 0;
+    };
+    // A preparer for file streams on the open device with `flags`, as createFileStream takes
+    // them; refused as createFileStream would refuse the device or the flags. UI thread.
+    virtual Result<std::unique_ptr<StreamPreparer>> fileStreamPreparer(int device,
+                                                                      std::uint32_t flags) const
+    {
+        (void)device;
+        (void)flags;
+        return {ErrorCode::NotAvailable};
+    }
+    // Puts a prepared stream on its device, as createFileStream would have: refused when the
+    // device changed (closed, lost, another rate) since its preparer was made. UI thread.
+    virtual Result<StreamHandle> adoptStream(std::unique_ptr<PreparedStream> prepared)
+    {
+        (void)prepared;
+        return {ErrorCode::NotAvailable};
+    }
     virtual Status freeStream(StreamHandle stream) = 0;
     // Decodes ahead now, up to `ms` of sound (bounded by the buffer), so play starts at once.
     virtual Status preBuffer(StreamHandle stream, int ms) = 0;

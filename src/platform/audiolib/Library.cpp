@@ -59,47 +59,17 @@ Result<StreamHandle> Library::createSourceStream(int device, std::unique_ptr<Sam
     });
 }
 
-Result<StreamHandle> Library::createStream(int device, std::uint32_t flags, int type,
-                                           const std::function<Result<DecoderPtr>(int)> &open)
+namespace {
+
+// A stream of the decoder's sound with its first block decoded, not yet on any device. It
+// touches nothing of the library, so any thread may build one.
+Result<std::unique_ptr<Stream>> buildStream(std::unique_ptr<Decoder> decoder, std::uint32_t flags,
+                                            int type, int bufferMs)
 {
-    collectGarbage();
-    const DeviceInfo *info = entry(device);
-    Hardware *hardware = hardwareOf(device);
-    if (!info)
-        return done(Result<StreamHandle>(ErrorCode::NoDevice, "device " + std::to_string(device)));
-    if (!hardware->mixer)
-        return done(Result<StreamHandle>(ErrorCode::NotInitialised, info->name));
-    if (hardware->lost)
-        return done(Result<StreamHandle>(ErrorCode::DeviceLost, info->name));
-    const std::uint32_t pair = (flags & Flag::kSpeakerPairMask) >> 24;
-    const int firstOutput = info->firstOutput + (pair > 0 ? static_cast<int>(pair - 1) * 2 : 0);
-    if (pair > 4 || firstOutput + 2 > hardware->raw.outputs)
-        return done(Result<StreamHandle>(ErrorCode::Speaker, info->name));
-
-    // The callback mixes a fixed number of streams; those waiting to be handed back count too.
-    const auto onThisDevice = [&](const Stream &stream) {
-        return m_hardware[static_cast<std::size_t>(stream.hardware)].get() == hardware;
-    };
-    const auto streams =
-        std::count_if(m_streams.begin(), m_streams.end(),
-                      [&](const auto &entry) { return onThisDevice(*entry.second); }) +
-        std::count_if(m_dying.begin(), m_dying.end(),
-                      [&](const std::unique_ptr<Stream> &stream) { return onThisDevice(*stream); });
-    if (streams >= kMaxStreamsPerDevice)
-        return done(Result<StreamHandle>(ErrorCode::Memory, "too many streams on " + info->name));
-
-    auto decoder = open(hardware->rate);
-    if (!decoder)
-        return done(Result<StreamHandle>(decoder.error()));
-
     auto stream = std::make_unique<Stream>();
     Stream &s = *stream;
-    s.decoder = std::move(decoder.value());
+    s.decoder = std::move(decoder);
     s.type = type;
-    s.handle = m_nextHandle++;
-    s.device = device;
-    s.hardware = m_entryHardware[static_cast<std::size_t>(device - 1)];
-    s.firstOutput = firstOutput;
     s.fileRate = s.decoder->rate();
     s.ringRate = s.decoder->outRate();
     s.fileChannels = s.decoder->fileChannels();
@@ -109,21 +79,20 @@ Result<StreamHandle> Library::createStream(int device, std::uint32_t flags, int 
     s.bytesPerSample = (flags & Flag::kFloat) ? 4 : 2;
     s.bits = s.decoder->bits();
     s.createFlags = flags & ~Flag::kLoop;
-    s.wakeFd = m_eventFd;
-    s.decodeFd = m_offline ? -1 : m_worker.wakeFd();
     s.loop = (flags & Flag::kLoop) != 0;
-    s.aheadFrames = std::max<std::int64_t>(
-        static_cast<std::int64_t>(m_bufferMs) * s.ringRate / 1000, kFirstBlockFrames);
+    s.aheadFrames = std::max<std::int64_t>(static_cast<std::int64_t>(bufferMs) * s.ringRate / 1000,
+                                           kFirstBlockFrames);
     const auto capacity = std::bit_ceil(static_cast<std::uint64_t>(s.aheadFrames + 2 * kInChunk));
     for (SampleRing &ring : s.rings) {
         ring.capacity = capacity;
         ring.channels = s.channels;
-        ring.samples.assign(capacity * static_cast<std::uint64_t>(s.channels), 0.0f);
+        ring.samples = std::make_unique_for_overwrite<float[]>(
+            capacity * static_cast<std::uint64_t>(s.channels));
     }
     int error = 0;
     s.converter = src_new(kConverter, s.channels, &error);
     if (!s.converter)
-        return done(Result<StreamHandle>(ErrorCode::Memory, src_strerror(error)));
+        return Result<std::unique_ptr<Stream>>(ErrorCode::Memory, src_strerror(error));
     s.mix.in.assign(static_cast<std::size_t>(kInChunk * s.channels), 0.0f);
     s.scratch.assign(static_cast<std::size_t>(kMaxPeriod * s.channels), 0.0f);
     s.mix.volume.set(100);
@@ -138,14 +107,158 @@ Result<StreamHandle> Library::createStream(int device, std::uint32_t flags, int 
     s.published.store((1u << 1) | 0u, std::memory_order_release);
     s.seekEpoch = 1;
     s.positionEpoch = 1;
+    return Result<std::unique_ptr<Stream>>(std::move(stream));
+}
 
+// What preBuffer decodes ahead of the play position.
+void decodeAhead(Stream &stream, int ms)
+{
+    const std::int64_t frames = std::min<std::int64_t>(
+        static_cast<std::int64_t>(ms) * stream.ringRate / 1000, stream.aheadFrames);
+    fillRing(stream, static_cast<int>(stream.published.load() & 1), frames, frames);
+}
+
+class PreparedFileStream final : public AudioLib::PreparedStream
+{
+public:
+    PreparedFileStream(std::unique_ptr<Stream> stream, const StreamPlace &place)
+        : stream(std::move(stream))
+        , place(place)
+    {}
+    std::unique_ptr<Stream> stream;
+    StreamPlace place;
+};
+
+class FilePreparer final : public AudioLib::StreamPreparer
+{
+public:
+    FilePreparer(const StreamPlace &place, std::uint32_t flags)
+        : m_place(place)
+        , m_flags(flags)
+    {}
+
+    Result<std::unique_ptr<AudioLib::PreparedStream>> prepare(const std::string &path,
+                                                              int preBufferMs) const override
+    {
+        using Prepared = Result<std::unique_ptr<AudioLib::PreparedStream>>;
+        auto decoder = FileDecoder::open(path, m_place.rate);
+        if (!decoder)
+            return Prepared(decoder.error());
+        auto stream = buildStream(std::move(decoder.value()), m_flags, kFileStream,
+                                  m_place.bufferMs);
+        if (!stream)
+            return Prepared(stream.error());
+        if (preBufferMs >= 0)
+            decodeAhead(*stream.value(), preBufferMs);
+        return Prepared(std::make_unique<PreparedFileStream>(std::move(stream.value()), m_place));
+    }
+
+private:
+    StreamPlace m_place;
+    std::uint32_t m_flags;
+};
+
+} // namespace
+
+Result<StreamHandle> Library::createStream(int device, std::uint32_t flags, int type,
+                                           const std::function<Result<DecoderPtr>(int)> &open)
+{
+    collectGarbage();
+    const auto place = placeStream(device, flags);
+    if (!place)
+        return done(Result<StreamHandle>(place.error()));
+    auto decoder = open(place.value().rate);
+    if (!decoder)
+        return done(Result<StreamHandle>(decoder.error()));
+    auto stream = buildStream(std::move(decoder.value()), flags, type, place.value().bufferMs);
+    if (!stream)
+        return done(Result<StreamHandle>(stream.error()));
+    return done(addStream(std::move(stream.value()), place.value()));
+}
+
+Result<StreamPlace> Library::placeStream(int device, std::uint32_t flags) const
+{
+    const DeviceInfo *info = entry(device);
+    Hardware *hardware = hardwareOf(device);
+    if (!info)
+        return Result<StreamPlace>(ErrorCode::NoDevice, "device " + std::to_string(device));
+    if (!hardware->mixer)
+        return Result<StreamPlace>(ErrorCode::NotInitialised, info->name);
+    if (hardware->lost)
+        return Result<StreamPlace>(ErrorCode::DeviceLost, info->name);
+    const std::uint32_t pair = (flags & Flag::kSpeakerPairMask) >> 24;
+    const int firstOutput = info->firstOutput + (pair > 0 ? static_cast<int>(pair - 1) * 2 : 0);
+    if (pair > 4 || firstOutput + 2 > hardware->raw.outputs)
+        return Result<StreamPlace>(ErrorCode::Speaker, info->name);
+
+    // The callback mixes a fixed number of streams; those waiting to be handed back count too.
+    const auto onThisDevice = [&](const Stream &stream) {
+        return m_hardware[static_cast<std::size_t>(stream.hardware)].get() == hardware;
+    };
+    const auto streams =
+        std::count_if(m_streams.begin(), m_streams.end(),
+                      [&](const auto &entry) { return onThisDevice(*entry.second); }) +
+        std::count_if(m_dying.begin(), m_dying.end(),
+                      [&](const std::unique_ptr<Stream> &stream) { return onThisDevice(*stream); });
+    if (streams >= kMaxStreamsPerDevice)
+        return Result<StreamPlace>(ErrorCode::Memory, "too many streams on " + info->name);
+
+    StreamPlace place;
+    place.device = device;
+    place.hardware = m_entryHardware[static_cast<std::size_t>(device - 1)];
+    place.firstOutput = firstOutput;
+    place.rate = hardware->rate;
+    place.bufferMs = m_bufferMs;
+    return Result<StreamPlace>(place);
+}
+
+Result<StreamHandle> Library::addStream(std::unique_ptr<Stream> stream, const StreamPlace &place)
+{
+    Stream &s = *stream;
+    s.handle = m_nextHandle++;
+    s.device = place.device;
+    s.hardware = place.hardware;
+    s.firstOutput = place.firstOutput;
+    s.wakeFd = m_eventFd;
+    s.decodeFd = m_offline ? -1 : m_worker.wakeFd();
     if (Status status = post(s, Command::Kind::Add); !status)
-        return done(Result<StreamHandle>(status));
+        return Result<StreamHandle>(status);
     const StreamHandle handle = s.handle;
     if (!m_offline)
         m_worker.add(&s);
+    // Damage met while it was prepared elsewhere is told now that the stream has a handle.
+    if (s.damageNoted)
+        wakeUi();
     m_streams.emplace(handle, std::move(stream));
-    return done(Result<StreamHandle>(handle));
+    return Result<StreamHandle>(handle);
+}
+
+Result<std::unique_ptr<AudioLib::StreamPreparer>>
+Library::fileStreamPreparer(int device, std::uint32_t flags) const
+{
+    using Made = Result<std::unique_ptr<StreamPreparer>>;
+    const auto place = placeStream(device, flags);
+    if (!place)
+        return done(Made(place.error()));
+    return done(Made(std::make_unique<FilePreparer>(place.value(), flags)));
+}
+
+Result<StreamHandle> Library::adoptStream(std::unique_ptr<PreparedStream> prepared)
+{
+    auto *file = dynamic_cast<PreparedFileStream *>(prepared.get());
+    if (!file || !file->stream)
+        return done(Result<StreamHandle>(ErrorCode::Handle));
+    collectGarbage();
+    const StreamPlace &then = file->place;
+    const auto now = placeStream(then.device, file->stream->createFlags);
+    if (!now)
+        return done(Result<StreamHandle>(now.error()));
+    // Rings decoded for another rate or buffer would play wrong.
+    if (now.value().hardware != then.hardware || now.value().rate != then.rate
+        || now.value().bufferMs != then.bufferMs)
+        return done(Result<StreamHandle>(ErrorCode::NotAvailable,
+                                         "the device changed since the stream was prepared"));
+    return done(addStream(std::move(file->stream), now.value()));
 }
 
 Status Library::post(Stream &stream, Command command)
@@ -252,9 +365,7 @@ Status Library::preBuffer(StreamHandle handle, int ms)
     if (ms < 0)
         return done(Status{ErrorCode::IllegalParam});
     std::lock_guard lock(stream->producerMutex);
-    const std::int64_t frames = std::min<std::int64_t>(
-        static_cast<std::int64_t>(ms) * stream->ringRate / 1000, stream->aheadFrames);
-    fillRing(*stream, static_cast<int>(stream->published.load() & 1), frames, frames);
+    decodeAhead(*stream, ms);
     return done(Status{});
 }
 

@@ -82,6 +82,16 @@ struct Hardware
     std::uint64_t reportedEventWaits = 0;
 };
 
+// Where a new stream plays, as the UI thread found it.
+struct StreamPlace
+{
+    int device = 0;   // list number
+    int hardware = -1; // index of the hardware device
+    int firstOutput = 0;
+    int rate = 0;     // the device's rate, which the stream's rings are decoded at
+    int bufferMs = 0; // how far ahead the stream's decoding keeps
+};
+
 class Library final : public AudioLib
 {
 public:
@@ -105,6 +115,9 @@ public:
                                           std::uint32_t flags) override;
     Result<StreamHandle> createSourceStream(int device, std::unique_ptr<SampleSource> source,
                                             std::uint32_t flags) override;
+    Result<std::unique_ptr<StreamPreparer>> fileStreamPreparer(int device,
+                                                              std::uint32_t flags) const override;
+    Result<StreamHandle> adoptStream(std::unique_ptr<PreparedStream> prepared) override;
     Status freeStream(StreamHandle stream) override;
     Status preBuffer(StreamHandle stream, int ms) override;
     Result<ChannelInfo> channelInfo(StreamHandle stream) const override;
@@ -160,6 +173,10 @@ private:
     // A stream of `type` on the device, its decoder opened by `open` at the device's rate.
     Result<StreamHandle> createStream(int device, std::uint32_t flags, int type,
                                       const std::function<Result<DecoderPtr>(int rate)> &open);
+    // Where a new stream of `flags` would play on `device`, or why it cannot.
+    Result<StreamPlace> placeStream(int device, std::uint32_t flags) const;
+    // Hands a built stream to its device's mixer and the decoder thread.
+    Result<StreamHandle> addStream(std::unique_ptr<Stream> stream, const StreamPlace &place);
     const DeviceInfo *entry(int device) const;
     Hardware *hardwareOf(int device) const;
     Stream *find(StreamHandle handle) const;

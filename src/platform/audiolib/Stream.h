@@ -28,7 +28,9 @@ struct RingEnd
 // and read by the device callback. Counts are frames since the stretch began and only grow.
 struct SampleRing
 {
-    std::vector<float> samples;
+    // Left as allocated: nothing reads a frame before the producer wrote it, and untouched
+    // pages cost nothing (a ring is written up to the buffer, the second one only on a seek).
+    std::unique_ptr<float[]> samples;
     std::uint64_t capacity = 0; // frames, a power of two
     int channels = 1;
     std::atomic<std::uint64_t> written{0}; // producer
@@ -37,7 +39,7 @@ struct SampleRing
     // Where the file ended (looping streams carry on with their loop start after each).
     SpscQueue<RingEnd, 256> ends;
 
-    float *at(std::uint64_t count) { return samples.data() + (count & (capacity - 1)) * channels; }
+    float *at(std::uint64_t count) { return samples.get() + (count & (capacity - 1)) * channels; }
     // Producer, only while the consumer does not read this ring.
     void reset(std::int64_t start)
     {
