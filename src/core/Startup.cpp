@@ -162,6 +162,9 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         });
     }
     run([&] {
+        // Shown until the engine names the device it opens: finding them may take a while.
+        g.UserMessageText =
+            QCoreApplication::translate("Main", "Starting the sound devices - please wait...");
         c.showUserMessage(true);
         QCoreApplication::processEvents();
     });
