@@ -457,6 +457,15 @@ void SettingsStore::LoadRegistrySettings()
     loadRange(K::XKeysDevice, K::PreviewVolume);
 }
 
+void SettingsStore::translateNoFunctionTexts()
+{
+    const QString none = noFunctionText();
+    for (int line = 1; line <= kGpioLines; ++line) {
+        if (globals().triggers.LineFunctionNo[line] == 0)
+            setText(gpioLineKey(GpioStem::LineFunctionText, line), none);
+    }
+}
+
 bool SettingsStore::SaveRegistrySettings()
 {
     ProgramState &g = globals();
