@@ -203,7 +203,7 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
     });
     run([&] {
         g.OverviewAutoSizeColumns = true;
-        g.OverviewLayoutFolder = ProgramFolder();
+        g.OverviewLayoutFolder = homeFolder();
         seams().views().SetOverviewDefault();
         seams().views().ResetOverviewColumns();
     });
