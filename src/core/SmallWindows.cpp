@@ -241,19 +241,21 @@ void UserMessageSeam::show(bool progressVisible)
     UserMessage *window = userMessageWindow();
     window->ProgressBar->setVisible(progressVisible);
     window->lblMessage->setText(globals().UserMessageText);
-    // A longer text (a device's name) widens the window before it is painted, not after the
-    // operation the caller starts next.
-    window->Frame1->layout()->activate();
-    window->layout()->activate();
-    window->resize(window->size().expandedTo(window->minimumSizeHint()));
+    // Shown first at the size its text needs (a new window is far larger), then widened for a
+    // longer text.
+    if (window->isVisible())
+        window->resize(window->size().expandedTo(window->sizeHint()));
+    else
+        window->adjustSize();
     // On top of the show, but the keys stay with the operator's window: Escape must still stop.
     showWithoutActivating(window);
     window->raise();
     waitUntilExposed(window);
-    window->repaint();
-    // One turn of the event loop so the text is on screen before the caller goes on; the
-    // operator's clicks wait, so none of them runs inside the operation that is starting.
+    // One turn of the event loop so the new size is taken and the text is on screen before the
+    // caller goes on; the operator's clicks wait, so none of them runs inside the operation
+    // that is starting.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window->repaint();
 }
 
 int UserMessageSeam::progressMaximum() const

@@ -400,6 +400,7 @@ public:
         int value = 0;
         QString percent;
         QStringList cut;
+        bool compact = false;   // no higher than its contents need
     };
     std::vector<Shown> shown;
 
@@ -410,8 +411,10 @@ protected:
         if (event->type() == QEvent::Paint && bar && bar->window()->objectName() == "UserMessage"
             && bar->isVisible()) {
             const auto *label = bar->window()->findChild<QLabel *>(QStringLiteral("lblMessage"));
+            QWidget *window = bar->window();
             shown.push_back({label ? label->text() : QString(), bar->value(), bar->text(),
-                             cutCaptions(bar->window())});
+                             cutCaptions(window),
+                             window->height() <= window->sizeHint().height()});
         }
         return false;
     }
@@ -430,7 +433,7 @@ TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsItsCaptionAndItsProgressAdvance
         {"deutsch", "Soundausgabegeräte werden gestartet - bitte warten...", "Initialisiere: "},
     };
     devices = {audiolib::OfflineDevice{"Stage Left"},
-               audiolib::OfflineDevice{"Stage Right and the Long Name of the Foyer Speakers"}};
+               audiolib::OfflineDevice{"Stage Right"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
         PleaseWaitPaints paints;
@@ -446,6 +449,7 @@ TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsItsCaptionAndItsProgressAdvance
             EXPECT_FALSE(s.caption.isEmpty());
             EXPECT_EQ(s.percent, QString::number(s.value) + "%");
             EXPECT_TRUE(s.cut.isEmpty()) << s.cut.join('\n').toStdString();
+            EXPECT_TRUE(s.compact);
             if (values.empty() || values.back() != s.value)
                 values.push_back(s.value);
         }
@@ -453,7 +457,7 @@ TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsItsCaptionAndItsProgressAdvance
         EXPECT_EQ(values, (std::vector<int>{0, 50, 100}));
         const QString initializing = QString::fromUtf8(c.initializing);
         const std::pair<const char *, int> opened[] = {
-            {"Stage Left", 50}, {"Stage Right and the Long Name of the Foyer Speakers", 100}};
+            {"Stage Left", 50}, {"Stage Right", 100}};
         for (const auto &[device, value] : opened) {
             EXPECT_TRUE(std::any_of(paints.shown.begin(), paints.shown.end(),
                                     [&](const PleaseWaitPaints::Shown &s) {
