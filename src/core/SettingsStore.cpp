@@ -447,6 +447,7 @@ void SettingsStore::LoadRegistrySettings()
         for (int s = 0; s < kGpioStems; ++s)
             load(gpioLineKey(static_cast<GpioStem>(s), line));
     }
+    translateNoFunctionTexts();
     loadRange(K::PIOActivate, K::LoggingBackupPath);
     if (text(K::LoggingBackupPath).isEmpty()) {
         m_values[static_cast<int>(K::LoggingBackupPath)] = logBackupDefault();
