@@ -15,6 +15,19 @@ QString configFolder()
     return folder;
 }
 
+QString dataFolder()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/Lumora");
+}
+
+QString homeFolder()
+{
+    return QDir::homePath();
+}
+
 QString settingsFilePath()
 {
     return configFolder() + QStringLiteral("/Lumora.ini");

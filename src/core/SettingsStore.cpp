@@ -1,5 +1,6 @@
 #include "core/SettingsStore.h"
 
+#include "core/ConfigPaths.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
@@ -7,6 +8,7 @@
 #include "core/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 
 #include <cmath>
@@ -171,15 +173,18 @@ int gpioLineOf(K key)
 QString defaultStoredText(K key)
 {
     if (key == K::CDExtractPath)
-        return ProgramFolder();
+        return homeFolder();
     if (isGpioLineKey(key, GpioStem::LineFunctionText))
         return noFunctionText();
     return settingInfo(key).defaultText;
 }
 
+// Made when it is first named, so a backup switched on later asks no question about it.
 QString logBackupDefault()
 {
-    return AddBackslash(ProgramFolder()) + QStringLiteral("Log Backup");
+    const QString folder = dataFolder() + QStringLiteral("/Log Backup");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 // The keys the Options dialog's close writes, in their order. The MIDI assignment goes into
@@ -396,19 +401,19 @@ void SettingsStore::LoadRegistrySettings()
                                                   : QStringLiteral("deutsch");
     announce(K::Language);
 
-    g.TextFilePath = ProgramFolder();
+    g.TextFilePath = AddBackslash(homeFolder());
     g.TextFileName.clear();
     for (int c = 0; c < kOverviewColumns; ++c)
         g.OverviewCol[c] = c + 1;
 
     loadRange(K::IgnoreAutostart, K::FirstPairOnly);
 
-    // Folders: a missing sound folder means the root of the program's drive, a missing or
-    // vanished playlist folder the program folder.
+    // Folders: a missing sound folder, and a missing or vanished playlist folder, mean the
+    // user's home; the program's own folder is no place for a show.
     {
         QString sound = storedOrDefault(K::DefaultSoundPath);
         if (sound.isEmpty())
-            sound = driveRoot(ProgramFolder());
+            sound = homeFolder();
         g.SoundFolder[0] = sound;
         g.SoundFolder[1] = sound;
         m_values[static_cast<int>(K::DefaultSoundPath)] = sound;
@@ -420,9 +425,9 @@ void SettingsStore::LoadRegistrySettings()
             m_values[static_cast<int>(K::DefaultPlayListDir)] = playlists;
             g.PlaylistFolder = playlists;
         } else {
-            remoteFileBrowser().lbxRemoteDir_Change(driveRoot(ProgramFolder()));
-            m_values[static_cast<int>(K::DefaultPlayListDir)] = ProgramFolder();
-            g.PlaylistFolder = ProgramFolder();
+            remoteFileBrowser().lbxRemoteDir_Change(driveRoot(homeFolder()));
+            m_values[static_cast<int>(K::DefaultPlayListDir)] = homeFolder();
+            g.PlaylistFolder = homeFolder();
         }
         announce(K::DefaultPlayListDir);
     }
@@ -442,6 +447,7 @@ void SettingsStore::LoadRegistrySettings()
         for (int s = 0; s < kGpioStems; ++s)
             load(gpioLineKey(static_cast<GpioStem>(s), line));
     }
+    translateNoFunctionTexts();
     loadRange(K::PIOActivate, K::LoggingBackupPath);
     if (text(K::LoggingBackupPath).isEmpty()) {
         m_values[static_cast<int>(K::LoggingBackupPath)] = logBackupDefault();
@@ -455,6 +461,15 @@ void SettingsStore::LoadRegistrySettings()
     loadRange(K::ShowTouchScreenOnStartup, K::TouchScreenResolution);
     // Read at start-up or by the audio engine, but held here so a close keeps them.
     loadRange(K::XKeysDevice, K::PreviewVolume);
+}
+
+void SettingsStore::translateNoFunctionTexts()
+{
+    const QString none = noFunctionText();
+    for (int line = 1; line <= kGpioLines; ++line) {
+        if (globals().triggers.LineFunctionNo[line] == 0)
+            setText(gpioLineKey(GpioStem::LineFunctionText, line), none);
+    }
 }
 
 bool SettingsStore::SaveRegistrySettings()

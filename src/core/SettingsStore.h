@@ -144,6 +144,9 @@ public:
     // the globals the saver takes its values from. Nothing else writes them. False when the
     // file could not be written.
     bool SaveRegistrySettings();
+    // Lines without a function (number 0) read "no function" in the language in force,
+    // whichever language wrote their text; the saver then writes the text shown.
+    void translateNoFunctionTexts();
     // A single-key writer: stores the current value of one key now.
     bool writeKey(SettingKey key);
 

@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,7 +14,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -26,6 +29,40 @@ T *named(const char *name, Args &&...args)
     auto *widget = new T(std::forward<Args>(args)...);
     widget->setObjectName(QLatin1String(name));
     return widget;
+}
+
+// A window just shown is painted only once the window system has exposed it; the please-wait
+// window's callers block next, so it waits for that, a moment at most.
+class ExposeWatch final : public QObject
+{
+public:
+    explicit ExposeWatch(QEventLoop &loop) : m_loop(loop) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose)
+            QTimer::singleShot(0, &m_loop, &QEventLoop::quit);
+        return false;
+    }
+
+private:
+    QEventLoop &m_loop;
+};
+
+constexpr int kExposeWaitMs = 300;
+
+void waitUntilExposed(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (!handle || handle->isExposed())
+        return;
+    QEventLoop loop;
+    ExposeWatch watch(loop);
+    handle->installEventFilter(&watch);
+    QTimer::singleShot(kExposeWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    handle->removeEventFilter(&watch);
 }
 
 int primaryScreenWidth()
@@ -176,6 +213,8 @@ UserMessage::UserMessage(QWidget *parent)
     lblMessage->setTextFormat(Qt::PlainText);
     ProgressBar = named<QProgressBar>("ProgressBar", Frame1);
     ProgressBar->setRange(0, 100);
+    // A bar never set would show no figure at all until its first caller's step.
+    ProgressBar->setValue(ProgressBar->minimum());
     ProgressBar->setVisible(false);
     auto *inner = new QVBoxLayout(Frame1);
     inner->addWidget(Picture1);
@@ -202,13 +241,21 @@ void UserMessageSeam::show(bool progressVisible)
     UserMessage *window = userMessageWindow();
     window->ProgressBar->setVisible(progressVisible);
     window->lblMessage->setText(globals().UserMessageText);
+    // Shown first at the size its text needs (a new window is far larger), then widened for a
+    // longer text.
+    if (window->isVisible())
+        window->resize(window->size().expandedTo(window->sizeHint()));
+    else
+        window->adjustSize();
     // On top of the show, but the keys stay with the operator's window: Escape must still stop.
     showWithoutActivating(window);
     window->raise();
-    window->lblMessage->repaint();
-    // One turn of the event loop so the text is on screen before the caller goes on; the
-    // operator's clicks wait, so none of them runs inside the operation that is starting.
+    waitUntilExposed(window);
+    // One turn of the event loop so the new size is taken and the text is on screen before the
+    // caller goes on; the operator's clicks wait, so none of them runs inside the operation
+    // that is starting.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window->repaint();
 }
 
 int UserMessageSeam::progressMaximum() const

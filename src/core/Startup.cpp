@@ -162,6 +162,9 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         });
     }
     run([&] {
+        // Shown until the engine names the device it opens: finding them may take a while.
+        g.UserMessageText =
+            QCoreApplication::translate("Main", "Starting the sound devices - please wait...");
         c.showUserMessage(true);
         QCoreApplication::processEvents();
     });
@@ -200,7 +203,7 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
     });
     run([&] {
         g.OverviewAutoSizeColumns = true;
-        g.OverviewLayoutFolder = ProgramFolder();
+        g.OverviewLayoutFolder = homeFolder();
         seams().views().SetOverviewDefault();
         seams().views().ResetOverviewColumns();
     });

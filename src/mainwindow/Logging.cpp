@@ -436,9 +436,9 @@ QString Logging::Log_File_Save()
     if (!endsWithLog(path) && !endsWithText(path))
         path += QLatin1String(".llg");
     if (QFileInfo::exists(path)) {
-        ui::Message question{MainForm::tr("File exists! Overwrite?"), MainForm::tr("File Error"),
-                             ui::Icon::Question, ui::Buttons::YesNo};
-        question.defaultAnswer = ui::Answer::No;
+        const ui::Message question{MainForm::tr("File exists! Overwrite?"),
+                                   MainForm::tr("File Error"), ui::Icon::Question,
+                                   ui::Buttons::YesNo, ui::Answer::No};
         if (ui::service().message(question, m_form) != ui::Answer::Yes)
             return QStringLiteral("Cancelled");
     }

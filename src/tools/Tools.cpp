@@ -279,6 +279,12 @@ void Tools::HighlightTool(int index)
         lblToolmenu[k]->setFont(font);
         frmTool[k]->setVisible(k == index);
     }
+    // The CD page needs more room than the archive: the window grows to it at once and stays
+    // on its screen, wherever the window manager had put it.
+    if (isVisible()) {
+        layout()->activate();
+        keepOnScreen(this);
+    }
     if (index == kCdPage)
         cdPage()->pageChosen();
     else

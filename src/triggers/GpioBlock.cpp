@@ -93,6 +93,7 @@ bool GPIOReadConfiguration(const QStringList &lines, qsizetype &next)
             t.GPODuration[n] = toLong(line(), NumberRule::Whole);
             t.GPOInterval[n] = toLong(line(), NumberRule::Whole);
         }
+        s.translateNoFunctionTexts();
         complete = true;
     } catch (const ReadError &) {
         // The lines after this one are not this block's: where the reader stopped is told.

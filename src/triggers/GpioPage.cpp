@@ -221,8 +221,12 @@ GpioPage::GpioPage(Options &dialog, QFrame *frame)
             refresh();
     });
     Q_UNUSED(dialog);
-    // The frames, the on/off options and the header cells follow the language.
-    retranslateWith(frame, [this] { refresh(); });
+    // The frames, the on/off options, the header cells and the lines without a function follow
+    // the language.
+    retranslateWith(frame, [this] {
+        settingsStore().translateNoFunctionTexts();
+        refresh();
+    });
 }
 
 QTableWidgetItem *GpioPage::cell(int row, int col)

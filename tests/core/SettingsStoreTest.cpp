@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 
@@ -251,7 +252,7 @@ TEST_F(SettingsStoreTest, EveryKeyLoadsItsStoredTextAndSavesItBack)
     EXPECT_EQ(g.triggers.GPODuration[3], 3000);
     EXPECT_EQ(g.triggers.GPOInterval[10], 500);
     EXPECT_EQ(g.OverviewCol[OverviewColInfo], 30);
-    EXPECT_EQ(g.TextFilePath, ProgramFolder());
+    EXPECT_EQ(g.TextFilePath, AddBackslash(QDir::homePath()));
 
     // The close of the dialog writes its keys and no other; the single-key writers the rest.
     ASSERT_TRUE(QFile::remove(settingsFilePath()));
@@ -274,6 +275,15 @@ TEST_F(SettingsStoreTest, EveryKeyLoadsItsStoredTextAndSavesItBack)
 
 TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
 {
+    // A fresh user: a home of their own, no data folder yet.
+    const QByteArray previousHome = qgetenv("HOME");
+    const QString home = config.file(QStringLiteral("home"));
+    QDir().mkpath(home);
+    qputenv("HOME", home.toLocal8Bit());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
+    qunsetenv("XDG_DATA_HOME");
+    const QStringList programFolderBefore = QDir(ProgramFolder()).entryList(QDir::AllEntries);
+
     for (const Row &row : allKeys())
         store->setFromStoredText(row.key, row.stored);
     globals().Language = QStringLiteral("english");
@@ -294,12 +304,19 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
         }
     }
     const ProgramState &g = globals();
-    EXPECT_EQ(store->text(K::DefaultSoundPath), driveRoot(ProgramFolder()));
-    EXPECT_EQ(g.SoundFolder[0], driveRoot(ProgramFolder()));
-    EXPECT_EQ(store->text(K::DefaultPlayListDir), ProgramFolder());
-    EXPECT_EQ(g.PlaylistFolder, ProgramFolder());
-    EXPECT_EQ(store->text(K::LoggingBackupPath), AddBackslash(ProgramFolder()) + "Log Backup");
-    EXPECT_EQ(store->text(K::CDExtractPath), ProgramFolder());
+    // Every folder a fresh user's files would go to lies in their home, never beside the
+    // program; the log backups' folder is there before a backup asks for it.
+    EXPECT_EQ(store->text(K::DefaultSoundPath), home);
+    EXPECT_EQ(g.SoundFolder[0], home);
+    EXPECT_EQ(store->text(K::DefaultPlayListDir), home);
+    EXPECT_EQ(g.PlaylistFolder, home);
+    const QString logBackups = home + "/.local/share/Lumora/Log Backup";
+    EXPECT_EQ(store->text(K::LoggingBackupPath), logBackups);
+    EXPECT_TRUE(QFileInfo(logBackups).isDir());
+    EXPECT_EQ(store->text(K::CDExtractPath), home);
+    EXPECT_EQ(SettingsStore().text(K::CDExtractPath), home);
+    EXPECT_EQ(g.TextFilePath, home + "/");
+    EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::AllEntries), programFolderBefore);
     EXPECT_EQ(g.PlaylistPath, "");
     EXPECT_EQ(store->number(K::SampleRate), 0); // none chosen: each device's own rate
     EXPECT_FALSE(store->flag(K::EnableCom));
@@ -460,7 +477,7 @@ TEST_F(SettingsStoreTest, PlaylistFolderOfAnyFormLoadsAndTheBrowserHoldsItAbsolu
         {work + "/Shows", work + "/Shows", work + "/Shows"},
         {".", work, "."},
         {"..", QFileInfo(work).path(), ".."},
-        {"Missing", driveRoot(ProgramFolder()), ProgramFolder()},
+        {"Missing", driveRoot(QDir::homePath()), QDir::homePath()},
         {"/", "/", "/"},
     };
     for (const Case &c : cases) {

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -250,6 +251,8 @@ TEST_F(Startup, StartValuesAndStoredSettings)
     EXPECT_EQ(g.MaxScenes, 100);
     EXPECT_EQ(g.SystemDirectory, configFolder());
     EXPECT_TRUE(g.OverviewAutoSizeColumns);
+    // The layout dialogs start in the user's home, not beside the program.
+    EXPECT_EQ(g.OverviewLayoutFolder, QDir::homePath());
     EXPECT_LT(components.calls.indexOf("loadMainWindow"),
               components.calls.indexOf("LoadRegistrySettings"));
     EXPECT_LT(components.calls.indexOf("LoadRegistrySettings"),

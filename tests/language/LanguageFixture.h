@@ -10,11 +10,12 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "language/LanguageLayer.h"
-#include "ldpanel/Ld1Page.h"
+#include "ldpanel/DisplayPanel.h"
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePanels.h"
 #include "panels/RemotePortPage.h"
 #include "audio/TransportLink.h"
+#include "platform/hid/Hid.h"
 #include "platform/ui/ScriptedUi.h"
 #include "presets/InitPlaylist.h"
 #include "support/TestEnv.h"
@@ -49,7 +50,8 @@ protected:
         installTriggers();
         addAudioPages();
         addRemotePortPage();
-        addLd1Page();
+        // The keypads over a device of the test's own: the USB Remote page is built as at start.
+        installDisplayPanel(std::make_unique<hid::ScriptedDevice>());
         installPanels();
         form = std::make_unique<MainForm>();
         form->show();
@@ -75,6 +77,7 @@ protected:
         views.reset();
         unloadOptions();
         installPanels(false);
+        installDisplayPanel(nullptr);
         form.reset();
         languageLayer().loadTranslation(QStringLiteral("english"));
         seams().install(static_cast<LanguageSeam *>(nullptr));

@@ -1,6 +1,8 @@
 #include "CaptionTables.h"
 #include "LanguageFixture.h"
 
+#include "core/ConfigPaths.h"
+#include "triggers/GpioBlock.h"
 #include "tools/FtpWindow.h"
 #include "tools/Tools.h"
 #include "views/TextReader.h"
@@ -16,9 +18,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -115,12 +119,15 @@ TEST_F(LanguageTest, ControlsNoTableNamesKeepTheirTextsInBothLanguages)
             cells << gpio->item(r, c)->text();
         return cells;
     };
-    const QStringList line3 = row(3);
+    QStringList line3 = row(3);
     const auto alone = leftAloneTexts();
     for (int member : {1, 0}) {
         chooseLanguage(member);
         EXPECT_EQ(leftAloneTexts(), alone) << member;
-        // The grid's rows below its header keep their contents.
+        // The grid's rows below its header keep their contents; only a line without a
+        // function reads so in the language.
+        line3[3] = member == 1 ? QStringLiteral("AUS (keine Funktion gewählt)")
+                               : QStringLiteral("OFF (no function assigned)");
         EXPECT_EQ(row(3), line3);
     }
 }
@@ -410,6 +417,73 @@ TEST(SourceCheck, EveryLiteralCaptionIsTranslatedOrTheSameInBothLanguages)
         }
     }
     EXPECT_EQ(found, QStringList{}) << "put them in tr() and translate them";
+}
+
+// A line without a function reads "no function" in the language in force, however its English
+// text reached it; a line with a function keeps its text. What is shown is what is saved.
+TEST_F(LanguageTest, ALineWithoutAFunctionReadsNoFunctionInGerman)
+{
+    const QString english = QStringLiteral("OFF (no function assigned)");
+    const QString german = QStringLiteral("AUS (keine Funktion gewählt)");
+    auto *grid = options->findChild<QTableWidget *>(QStringLiteral("GPIOGrid"));
+    ASSERT_NE(grid, nullptr);
+    SettingsStore &s = settingsStore();
+    const auto englishLines = [&] {
+        globals().triggers.LineFunctionNo[1] = 0;
+        s.setText(gpioLineKey(GpioStem::LineFunctionText, 1), english);
+        globals().triggers.LineFunctionNo[2] = 3;
+        s.setText(gpioLineKey(GpioStem::LineFunctionText, 2), QStringLiteral("PLAY/STOP Channel 3"));
+    };
+    englishLines();
+    QStringList block;
+    GPIOWriteConfiguration(block);
+    {
+        QSettings stored(settingsFilePath(), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("GPIO/LineFunctionText 01"), english);
+        stored.setValue(QStringLiteral("GPIO/LineFunctionNo. 01"), QStringLiteral("0"));
+        stored.setValue(QStringLiteral("GPIO/LineFunctionText 02"),
+                        QStringLiteral("PLAY/STOP Channel 3"));
+        stored.setValue(QStringLiteral("GPIO/LineFunctionNo. 02"), QStringLiteral("3"));
+    }
+
+    struct Arrival
+    {
+        const char *how;
+        std::function<void()> bring;
+    };
+    const Arrival arrivals[] = {
+        {"the language switched", [&] { chooseLanguage(1); }},
+        {"the settings loaded", [&] {
+             chooseLanguage(1);
+             englishLines();
+             s.LoadRegistrySettings();
+         }},
+        {"a playlist's block read", [&] {
+             chooseLanguage(1);
+             englishLines();
+             qsizetype next = 0;
+             ASSERT_TRUE(GPIOReadConfiguration(block, next));
+         }},
+    };
+    for (const Arrival &a : arrivals) {
+        SCOPED_TRACE(a.how);
+        chooseLanguage(0);
+        englishLines();
+        ASSERT_EQ(grid->item(1, 3)->text(), english);
+        a.bring();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->item(1, 3)->text(), german);
+        EXPECT_EQ(grid->item(2, 3)->text(), "PLAY/STOP Channel 3");
+        ASSERT_TRUE(options->cmdSave_Click());
+        EXPECT_EQ(QSettings(settingsFilePath(), QSettings::IniFormat)
+                      .value(QStringLiteral("GPIO/LineFunctionText 01")),
+                  german);
+        // And back.
+        options->show();
+        chooseLanguage(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->item(1, 3)->text(), english);
+    }
 }
 
 } // namespace

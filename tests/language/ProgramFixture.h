@@ -25,17 +25,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The program as main() starts it, on the audio library's offline device (no sound card).
 class OfflineProgram final : public AppStartup
 {
 public:
-    int outputDeviceCount() override { return 1; }
+    explicit OfflineProgram(std::vector<audiolib::OfflineDevice> devices)
+        : m_devices(std::move(devices))
+    {}
+    int outputDeviceCount() override { return int(m_devices.size()); }
     void LMA__Start() override
     {
-        setAudioLib(audiolib::createOfflineLib());
+        setAudioLib(audiolib::createOfflineLib(m_devices));
         ::LMA__Start();
     }
+
+private:
+    std::vector<audiolib::OfflineDevice> m_devices;
 };
 
 // A real start-up in the stored language, every question answered, the settings in a folder of
@@ -57,7 +64,7 @@ protected:
             stored.setValue(QStringLiteral("User/Language"), language);
         }
         instance = std::make_unique<SingleInstance>(config.path());
-        program = std::make_unique<OfflineProgram>();
+        program = std::make_unique<OfflineProgram>(devices);
         ASSERT_EQ(Main(*program, {}, instance), StartResult::Running);
         QApplication::processEvents();
     }
@@ -84,6 +91,8 @@ protected:
 
     TempConfig config;
     ui::ScriptedUi ui;
+    // The sound devices the start-up finds.
+    std::vector<audiolib::OfflineDevice> devices{audiolib::OfflineDevice{}};
     std::unique_ptr<SingleInstance> instance;
     std::unique_ptr<OfflineProgram> program;
 };

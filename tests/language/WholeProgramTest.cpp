@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -40,6 +41,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -360,10 +362,11 @@ protected:
             const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
             EXPECT_LE(least.width(), screen.width()) << view.name.toStdString();
             EXPECT_LE(least.height(), screen.height()) << view.name.toStdString();
-            if (auto *area = w->findChild<QAbstractScrollArea *>(QStringLiteral("MainFormScroll")))
+            if (auto *area = w->findChild<QAbstractScrollArea *>(QStringLiteral("MainFormScroll"))) {
                 EXPECT_FALSE(area->horizontalScrollBar()->isVisible()
                              || area->verticalScrollBar()->isVisible())
                     << view.name.toStdString() << ": the main window scrolls";
+            }
         });
     }
 
@@ -396,6 +399,88 @@ TEST_F(WholeProgram, StartUpSelectsTheInterfaceNodeOfTheOptionsTree)
         ASSERT_NE(selected, nullptr);
         EXPECT_EQ(selected->data(0, Qt::UserRole).toString(), "Interface");
         EXPECT_TRUE(selected->isSelected());
+        TearDown();
+    }
+}
+
+// What the start-up's please-wait window shows each time its progress bar is painted.
+class PleaseWaitPaints final : public QObject
+{
+public:
+    struct Shown
+    {
+        QString caption;
+        int value = 0;
+        QString percent;
+        QStringList cut;
+        bool compact = false;   // no higher than its contents need
+    };
+    std::vector<Shown> shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *bar = qobject_cast<QProgressBar *>(watched);
+        if (event->type() == QEvent::Paint && bar && bar->window()->objectName() == "UserMessage"
+            && bar->isVisible()) {
+            const auto *label = bar->window()->findChild<QLabel *>(QStringLiteral("lblMessage"));
+            QWidget *window = bar->window();
+            shown.push_back({label ? label->text() : QString(), bar->value(), bar->text(),
+                             cutCaptions(window),
+                             window->height() <= window->sizeHint().height()});
+        }
+        return false;
+    }
+};
+
+TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsItsCaptionAndItsProgressAdvances)
+{
+    struct Case
+    {
+        const char *language;
+        const char *starting;
+        const char *initializing;
+    };
+    const Case cases[] = {
+        {"english", "Starting the sound devices - please wait...", "Initializing: "},
+        {"deutsch", "Soundausgabegeräte werden gestartet - bitte warten...", "Initialisiere: "},
+    };
+    devices = {audiolib::OfflineDevice{"Stage Left"},
+               audiolib::OfflineDevice{"Stage Right"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        PleaseWaitPaints paints;
+        qApp->installEventFilter(&paints);
+        start(QLatin1String(c.language));
+        qApp->removeEventFilter(&paints);
+
+        ASSERT_FALSE(paints.shown.empty());
+        EXPECT_EQ(paints.shown.front().caption, QString::fromUtf8(c.starting));
+        EXPECT_EQ(paints.shown.front().value, 0);
+        std::vector<int> values;
+        for (const PleaseWaitPaints::Shown &s : paints.shown) {
+            EXPECT_FALSE(s.caption.isEmpty());
+            EXPECT_EQ(s.percent, QString::number(s.value) + "%");
+            EXPECT_TRUE(s.cut.isEmpty()) << s.cut.join('\n').toStdString();
+            EXPECT_TRUE(s.compact);
+            if (values.empty() || values.back() != s.value)
+                values.push_back(s.value);
+        }
+        // The bar only moves forward, and each device is shown with its share while it opens.
+        EXPECT_EQ(values, (std::vector<int>{0, 50, 100}));
+        const QString initializing = QString::fromUtf8(c.initializing);
+        const std::pair<const char *, int> opened[] = {
+            {"Stage Left", 50}, {"Stage Right", 100}};
+        for (const auto &[device, value] : opened) {
+            EXPECT_TRUE(std::any_of(paints.shown.begin(), paints.shown.end(),
+                                    [&](const PleaseWaitPaints::Shown &s) {
+                                        return s.caption == initializing + device + "..."
+                                               && s.value == value;
+                                    }))
+                << device;
+        }
+        // Gone at the end of the start-up.
+        EXPECT_EQ(window(QStringLiteral("UserMessage")), nullptr);
         TearDown();
     }
 }

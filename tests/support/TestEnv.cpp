@@ -27,9 +27,11 @@ QSize requestedTestScreen()
 
 TempConfig::TempConfig()
     : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    , m_oldData(qgetenv("XDG_DATA_HOME"))
     , m_oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
 {
     qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
 }
 
@@ -40,6 +42,10 @@ TempConfig::~TempConfig()
         std::fprintf(stderr, "kept test folder %s\n", qPrintable(m_dir.path()));
     }
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    if (m_oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_oldData);
     qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
 }
 

@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
-// A private config and runtime folder for one test: XDG_CONFIG_HOME and XDG_RUNTIME_DIR point
-// into a temporary folder that is kept when the test fails, so what was written can be read.
+// A private config, data and runtime folder for one test: XDG_CONFIG_HOME, XDG_DATA_HOME and
+// XDG_RUNTIME_DIR point into a temporary folder that is kept when the test fails, so what was
+// written can be read.
 class TempConfig
 {
 public:
@@ -22,6 +23,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldConfig;
+    QByteArray m_oldData;
     QByteArray m_oldRuntime;
 };
 

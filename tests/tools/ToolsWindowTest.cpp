@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,28 @@ TEST_F(ToolsWindowTest, TheMenuChoosesOnePageAndTellsTheCdPage)
     cd.calls.clear();
     QApplication::sendEvent(&tools, &activate);
     EXPECT_TRUE(cd.calls.isEmpty());
+}
+
+// The CD page needs more room than the archive page: placed where the archive page just fits,
+// the window grows to the CD page and still lies on its screen.
+TEST_F(ToolsWindowTest, TheCdPageGrowsTheWindowOnItsScreen)
+{
+    Tools *tools = toolsWindow();
+    tools->show();
+    QApplication::processEvents();
+    const QRect screen = tools->screen()->availableGeometry();
+    const QSize archive = tools->frameGeometry().size();
+    tools->move(screen.right() + 1 - archive.width(), screen.bottom() + 1 - archive.height());
+    QApplication::processEvents();
+    ASSERT_TRUE(screen.contains(tools->frameGeometry()));
+
+    click(*tools, "lblToolmenu_1");
+    QApplication::processEvents();
+    EXPECT_GT(tools->frameGeometry().height(), archive.height());
+    EXPECT_TRUE(screen.contains(tools->frameGeometry()))
+        << tools->frameGeometry().x() << "," << tools->frameGeometry().y() << " "
+        << tools->frameGeometry().width() << "x" << tools->frameGeometry().height();
+    unloadToolsWindow();
 }
 
 TEST_F(ToolsWindowTest, ClosingHidesUnlessAnExtractionRunsAndEscapeAloneDoesNothing)

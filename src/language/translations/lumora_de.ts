@@ -870,6 +870,10 @@
         <source>Lumora can not run!</source>
         <translation>gefunden, Lumora kann nicht gestartet werden!</translation>
     </message>
+    <message>
+        <source>Starting the sound devices - please wait...</source>
+        <translation>Soundausgabegeräte werden gestartet - bitte warten...</translation>
+    </message>
 </context>
 <context>
     <name>MainForm</name>
