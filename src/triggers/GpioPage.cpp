@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -254,6 +255,9 @@ void GpioPage::fitHeaderRow()
     // A column is at least as wide as the longest word of its caption, and the header row as
     // high as the captions wrap to; the design widths stay where they are wider.
     const QFontMetrics fm(m_grid->font());
+    // The cell lays its text out at fractional widths and elides a word a fraction too wide,
+    // so words are measured that way and rounded up.
+    const QFontMetricsF exact(m_grid->font());
     // The cell's text margins and its grid line.
     const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
                                                          m_grid) + 1) + 1;
@@ -262,7 +266,7 @@ void GpioPage::fitHeaderRow()
         const QString text = cell(0, col)->text();
         int widest = 0;
         for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, fm.horizontalAdvance(word));
+            widest = std::max(widest, int(std::ceil(exact.horizontalAdvance(word))));
         const int width = std::max(kWidths[col] / 15, widest + margin);
         m_grid->setColumnWidth(col, width);
         high = std::max(high, fm.boundingRect(QRect(0, 0, width - margin, 1000),

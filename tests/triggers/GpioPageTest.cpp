@@ -1,11 +1,14 @@
 #include "GpioFixture.h"
 
 #include "core/Options.h"
+#include "language/LanguageLayer.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QTest>
 
 namespace {
@@ -94,6 +97,37 @@ TEST_F(GpioPageTest, WithoutStoredKeysEveryLineIsOffAndTheGpioIsOff)
     }
     EXPECT_EQ(grid()->rowSpan(9, 0), 8);
     EXPECT_FALSE(table().PIOActive);
+}
+
+// A word wider than its cell is elided as the view draws it ("Directi…"): every word of every
+// header caption lies within its column at the widths the view lays text out at, in both
+// languages.
+TEST_F(GpioPageTest, HeaderCaptionsAreDrawnWhole)
+{
+    for (const char *language : {"english", "deutsch"}) {
+        SCOPED_TRACE(language);
+        globals().Language = QString::fromLatin1(language);
+        languageLayer().SetLanguageCaptions();
+        QTableWidget *g = grid();
+        const int margin =
+            2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
+        for (int col = 0; col < g->columnCount(); ++col) {
+            const QString caption = text(0, col);
+            QTextLayout layout(caption, g->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            const qreal width = g->columnWidth(col) - margin;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                EXPECT_LE(line.naturalTextWidth(), width) << caption.toStdString();
+            }
+            layout.endLayout();
+        }
+    }
+    globals().Language = QStringLiteral("english");
+    languageLayer().SetLanguageCaptions();
 }
 
 TEST_F(GpioPageTest, APickedDirectionSetsTheWholePortAndTheDeviceAtOnce)
