@@ -2,8 +2,21 @@
 # so tests can play through a real device on a machine without a sound card.
 started_pulse=""
 
+# In CI (CI set to a value) a server that cannot be had fails the run, as a missing JACK server
+# does: the real-device tests must prove the real road there. Elsewhere they skip, saying why.
+sound_server_missing() { # <reason>
+    if [ -n "${CI:-}" ]; then
+        echo "error: $1; CI needs a sound server for the real-device tests" >&2
+        return 1
+    fi
+    echo "note: $1; real-device tests will skip"
+}
+
 start_sound_server() {
-    command -v pulseaudio >/dev/null || return 0
+    if ! command -v pulseaudio >/dev/null; then
+        sound_server_missing "pulseaudio is not installed (scripts/deps.sh)"
+        return
+    fi
     if pactl info >/dev/null 2>&1; then
         return 0
     fi
@@ -26,7 +39,7 @@ start_sound_server() {
         export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
         pactl set-default-sink lumora_null >/dev/null 2>&1 || true
     else
-        echo "note: no sound server could be started; real-device tests will skip"
+        sound_server_missing "no sound server could be started"
     fi
 }
 

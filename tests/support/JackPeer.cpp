@@ -12,7 +12,13 @@
 
 bool JackPeer::jackAnswers()
 {
-    return midi::jackServerAnswers();
+    // Asked directly, as long as the server takes: the program's own probe gives up after a
+    // while, which on a loaded machine would pass for a missing server. A hang here is the
+    // test watchdog's to report.
+    jack_client_t *probe = jack_client_open("lumora-test-probe", JackNoStartServer, nullptr);
+    if (probe)
+        jack_client_close(probe);
+    return probe != nullptr;
 }
 
 QString jackMissingReason()

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 typedef struct _jack_client jack_client_t;
@@ -75,12 +76,17 @@ private:
 // test there; on a developer's machine the test is skipped and says why.
 QString jackMissingReason();
 
-#define LUMORA_REQUIRE_JACK()                                                                   \
+// A real road (a server, a device) the test needs is missing for `reason` (a std::string; empty
+// when it is there): the test fails in CI and is skipped, saying why, elsewhere.
+#define LUMORA_REQUIRE_ROAD(what, reason)                                                       \
     do {                                                                                        \
-        const QString lumoraJackMissing = jackMissingReason();                                  \
-        if (!lumoraJackMissing.isEmpty()) {                                                     \
+        const std::string lumoraMissing = (reason);                                             \
+        if (!lumoraMissing.empty()) {                                                           \
             if (!qEnvironmentVariableIsEmpty("CI"))                                             \
-                FAIL() << "CI needs a JACK server: " << lumoraJackMissing.toStdString();        \
-            GTEST_SKIP() << lumoraJackMissing.toStdString();                                    \
+                FAIL() << "CI needs " << (what) << ": " << lumoraMissing;                       \
+            GTEST_SKIP() << lumoraMissing;                                                      \
         }                                                                                       \
     } while (false)
+
+#define LUMORA_REQUIRE_JACK() \
+    LUMORA_REQUIRE_ROAD("a JACK server", jackMissingReason().toStdString())

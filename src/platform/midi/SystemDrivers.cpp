@@ -388,11 +388,11 @@ bool ownPortName(PortSystem system, const QString &fullName, const QString &clie
 bool jackServerAnswers()
 {
     silenceJack();
-    // The ports are listed on the UI thread, and a server that stopped answering, or the
-    // per-user store JACK shares between all its clients left locked by one that was killed,
-    // holds a client's open for good. The probe runs on a thread of its own: an answer later
-    // than this counts as no server, and a probe still hanging is not started twice.
-    constexpr auto kWait = std::chrono::seconds(3);
+    // The ports are listed on the UI thread, and a server that stopped answering holds a
+    // client's open for good, as one that goes away while the client closes holds the close. The probe runs on a thread of its own: an answer later
+    // than this counts as no server, and a probe still hanging is not started twice. A loaded
+    // machine's server can take seconds to answer, so the wait is generous.
+    constexpr auto kWait = std::chrono::seconds(10);
     static std::atomic<bool> pending{false};
     if (pending.exchange(true))
         return false;

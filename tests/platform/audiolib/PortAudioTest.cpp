@@ -276,14 +276,13 @@ protected:
     void openPulse(int latencyMs, bool ownServer = false)
     {
         if (ownServer) {
-            if (const QString missing = PrivateSoundServer::missing(); !missing.isEmpty())
-                GTEST_SKIP() << missing.toStdString();
+            LUMORA_REQUIRE_ROAD("a sound server", PrivateSoundServer::missing().toStdString());
             privateServer = std::make_unique<PrivateSoundServer>(m_serverFolder.path());
             ASSERT_TRUE(privateServer->start()) << "pulseaudio did not start";
             m_sharedServer = qgetenv("PULSE_SERVER");
             qputenv("PULSE_SERVER", privateServer->address().toUtf8());
-        } else if (const std::string missing = soundServerMissing(); !missing.empty()) {
-            GTEST_SKIP() << missing;
+        } else {
+            LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
         }
         lib = createPortAudioLib();
         for (const DeviceInfo &candidate : lib->devices()) {
@@ -573,11 +572,7 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
 {
     if (!PrivateJackServer::installed())
         GTEST_SKIP() << "jackd is not installed (package jackd2)";
-    QProcess info;
-    info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-    if (!info.waitForFinished(5000) || info.exitStatus() != QProcess::NormalExit ||
-        info.exitCode() != 0)
-        GTEST_SKIP() << "no PulseAudio server is running (scripts/test.sh starts one)";
+    LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
 
     const QString name =
         QStringLiteral("lumora-loss-%1").arg(QCoreApplication::applicationPid());

@@ -232,7 +232,7 @@ TEST(MidiSystem, AServerThatStoppedAnsweringIsLeftOutAndNeverHoldsTheListing)
         QElapsedTimer clock;
         clock.start();
         const QStringList ports = in.ports();
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_LT(clock.elapsed(), 20000);
         for (const QString &port : ports)
             EXPECT_FALSE(port.contains(QLatin1String("system"))) << port.toStdString();
         // A second listing while the first probe still hangs does not wait again.
