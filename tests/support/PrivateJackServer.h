@@ -1,7 +1,6 @@
 #pragma once
 
-#include "support/PrivateServerProcess.h"
-
+#include <QProcess>
 #include <QString>
 
 // A JACK dummy server of the test's own, under a name of its own: the shared server the other
@@ -10,18 +9,19 @@ class PrivateJackServer
 {
 public:
     explicit PrivateJackServer(QString name);
+    ~PrivateJackServer();
 
     // Whether jackd is on this machine at all.
     static bool installed();
 
     bool start();
     // As `kill` does it: the server shuts down at once, its clients cut off.
-    void stop() { m_process.stop(); }
+    void stop();
     // The server stops answering but keeps its socket, as a wedged one does.
-    void pause() { m_process.pause(); }
-    void resume() { m_process.resume(); }
+    void pause();
+    void resume();
 
 private:
     QString m_name;
-    PrivateServerProcess m_process;
+    QProcess m_process;
 };

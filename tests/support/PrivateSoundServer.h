@@ -1,7 +1,6 @@
 #pragma once
 
-#include "support/PrivateServerProcess.h"
-
+#include <QProcess>
 #include <QString>
 
 // A PulseAudio daemon of the test's own with one null sink, in a runtime folder of its own and
@@ -12,25 +11,22 @@ class PrivateSoundServer
 public:
     // `folder` holds its runtime files and its socket; it must outlive the server.
     explicit PrivateSoundServer(QString folder);
+    ~PrivateSoundServer();
 
     // Why no private server can run here (pulseaudio, pactl or parec missing); empty when it can.
     static QString missing();
 
-    // Started and answering within `timeoutMs`, the event loop running meanwhile (a test may
-    // be timing how long its UI thread waits).
+    // Started and answering within `timeoutMs`.
     bool start(int timeoutMs = 10000);
     // As `kill` does it (SIGTERM): the server shuts down at once, its clients cut off.
-    void stop() { m_process.stop(); }
-    // The server stops answering but keeps its socket and its clients, as a wedged one does.
-    void pause() { m_process.pause(); }
-    void resume() { m_process.resume(); }
-    // Asked with the event loop running.
+    void stop();
     bool answers() const;
 
-    // For PULSE_SERVER, pactl's -s and parec's --server.
+    // For PULSE_SERVER, pactl/parec's -s.
     QString address() const;
+    QString sink() const { return QStringLiteral("lumora_private"); }
 
 private:
     QString m_folder;
-    PrivateServerProcess m_process;
+    QProcess m_process;
 };

@@ -415,39 +415,29 @@ Status Library::seek(Stream &stream, std::int64_t frame)
     std::lock_guard lock(stream.producerMutex);
     const std::uint32_t published = stream.published.load(std::memory_order_relaxed);
     const int other = static_cast<int>(published & 1) ^ 1;
-    // The stretch published last starts at this very frame and the callback has not taken it
-    // up, so nothing has read it: it is this seek already (a restart after a stop that went
-    // back to the start). It stays, and no press waits for a callback that is held up (a
-    // sound server that stopped answering, or one just started that has not begun to ask).
-    // A source that failed to read is read again.
-    const bool placed = stream.consumerRing.load(std::memory_order_acquire) == other &&
-                        stream.seekEpoch == (published >> 1) && stream.seekTarget == frame &&
-                        stream.readFailedAt.load(std::memory_order_acquire) < 0;
-    if (!placed) {
-        if (concurrent(hardware)) {
-            // Two seeks within one period: the callback may still read the other ring.
-            const auto deadline = std::chrono::steady_clock::now() + kSeekWait;
-            while (stream.consumerRing.load(std::memory_order_acquire) == other) {
-                if (std::chrono::steady_clock::now() > deadline)
-                    return {ErrorCode::Driver, hardware.raw.name + " does not respond"};
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
+    if (concurrent(hardware)) {
+        // Two seeks within one period: the callback may still read the other ring.
+        const auto deadline = std::chrono::steady_clock::now() + kSeekWait;
+        while (stream.consumerRing.load(std::memory_order_acquire) == other) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return {ErrorCode::Driver, hardware.raw.name + " does not respond"};
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (Status status = stream.decoder->seek(frame); !status)
-            return status;
-        stream.rings[static_cast<std::size_t>(other)].reset(frame);
-        stream.waitingAtEnd = false;
-        fillRing(stream, other, stream.aheadFrames, kFirstBlockFrames);
-        const std::uint32_t epoch = (published >> 1) + 1;
-        stream.published.store((epoch << 1) | static_cast<std::uint32_t>(other),
-                               std::memory_order_release);
-        stream.seekEpoch = epoch;
-        stream.seekTarget = frame;
     }
+    if (Status status = stream.decoder->seek(frame); !status)
+        return status;
+    stream.rings[static_cast<std::size_t>(other)].reset(frame);
+    stream.waitingAtEnd = false;
+    fillRing(stream, other, stream.aheadFrames, kFirstBlockFrames);
+    const std::uint32_t epoch = (published >> 1) + 1;
+    stream.published.store((epoch << 1) | static_cast<std::uint32_t>(other),
+                           std::memory_order_release);
     if (hardware.mixer) {
         hardware.mixer->nudge(); // an idle callback takes the new stretch up too
         wake(hardware);
     }
+    stream.seekEpoch = epoch;
+    stream.seekTarget = frame;
     if (ended(stream)) {
         // Placed anew after its end: the next play starts here, not from the beginning.
         stream.uiState = PlayState::Stopped;
