@@ -70,7 +70,7 @@ start_jack_server
 [ -n "$started_jack_pid" ] || echo "note: the private JACK server did not start"
 
 # ---- The audio library: a 60 s show of 32 MP3 channels plus the preview channel, without and
-# with the full effect chain; ffmpeg mixes the same 32 files as the reference.
+# with the full effect chain; ffmpeg mixes the same 33 files as the reference.
 show="${LUMORA_BENCH_FILES:-$dir/bench-show}"
 mkdir -p "$show"
 for i in $(seq -w 1 33); do
@@ -86,11 +86,17 @@ done
 run_bench audiolib "$dir/bench/bench_audiolib" "$show"
 ours=$(sed -n 's/^cpu_seconds: //p' "$dir/bench-audiolib.txt")
 
-inputs=()
-for i in $(seq -w 1 32); do inputs+=(-i "$show/channel$i.mp3"); done
+# The same work as ours: every file decoded and converted on its own to the 48 kHz the show's
+# device runs at, then all of them mixed.
+inputs=() graph="" mixed=""
+for i in $(seq -w 1 33); do
+    inputs+=(-i "$show/channel$i.mp3")
+    graph+="[$((10#$i - 1))]aresample=48000[r$i];"
+    mixed+="[r$i]"
+done
 TIMEFORMAT="%U %S"
 theirs=$({ time ffmpeg -v error -threads 1 "${inputs[@]}" \
-    -filter_complex "amix=inputs=32" -f null - >/dev/null 2>&1; } 2>&1 | tail -1 |
+    -filter_complex "${graph}${mixed}amix=inputs=33" -f null - >/dev/null 2>&1; } 2>&1 | tail -1 |
     awk 'NF == 2 { print $1 + $2 }')
 figure ffmpeg_cpu_seconds "$theirs" "ffmpeg did not mix the show"
 # Goal: at most 0.5.
