@@ -42,6 +42,32 @@ std::uint32_t slidingBits(const Stream::Mix &mix) noexcept
     return bits;
 }
 
+// Adds `frames` stereo frames of `in` at gains `gl` and `gr` onto the stereo `out`, two frames
+// at a time side by side in vector lanes, each lane's sums and peak exactly as one frame at a
+// time would give them; the frames it did (an odd last one is left to the caller).
+int addStereo(const float *in, float *out, int frames, float gl, float gr, float &peakLeft,
+              float &peakRight) noexcept
+{
+    using Lanes = float __attribute__((vector_size(16)));
+    using Bits = std::uint32_t __attribute__((vector_size(16)));
+    const Lanes gain{gl, gr, gl, gr};
+    Lanes peak{peakLeft, peakRight, peakLeft, peakRight};
+    int i = 0;
+    for (; i + 2 <= frames; i += 2) {
+        Lanes x, o;
+        __builtin_memcpy(&x, in + 2 * i, sizeof x);
+        __builtin_memcpy(&o, out + 2 * i, sizeof o);
+        const Lanes p = x * gain;
+        o += p;
+        __builtin_memcpy(out + 2 * i, &o, sizeof o);
+        const auto magnitude = reinterpret_cast<Lanes>(reinterpret_cast<Bits>(p) & 0x7fffffffu);
+        peak = peak < magnitude ? magnitude : peak;
+    }
+    peakLeft = std::max(peak[0], peak[2]);
+    peakRight = std::max(peak[1], peak[3]);
+    return i;
+}
+
 } // namespace
 
 Mixer::Mixer(int outputs, int sampleRate, int wakeFd, std::atomic<std::uint64_t> &periods,
@@ -419,9 +445,7 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
         }
         const float *in = buffer + static_cast<std::ptrdiff_t>(done) * channels;
         const double dl = (left1 - left0) / block, dr = (right1 - right0) / block;
-        for (int i = 0; i < block; ++i) {
-            const auto gl = static_cast<float>(left0 + dl * (i + 1));
-            const auto gr = static_cast<float>(right0 + dr * (i + 1));
+        const auto mixFrame = [&](int i, float gl, float gr) {
             float l, r;
             if (channels == 1) {
                 // A mono sound on one speaker of its pair plays there at its own volume.
@@ -437,6 +461,21 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
             right[at] += r;
             peakLeft = std::max(peakLeft, std::fabs(l));
             peakRight = std::max(peakRight, std::fabs(r));
+        };
+        if (moving) {
+            for (int i = 0; i < block; ++i) {
+                mixFrame(i, static_cast<float>(left0 + dl * (i + 1)),
+                         static_cast<float>(right0 + dr * (i + 1)));
+            }
+        } else {
+            // At rest the steps are 0, so every frame's gain is the block's first one.
+            const auto gl = static_cast<float>(left0 + dl), gr = static_cast<float>(right0 + dr);
+            int i = 0;
+            if (channels == 2 && m_outputs == 2)
+                i = addStereo(in, out + static_cast<std::ptrdiff_t>(done) * 2, block, gl, gr,
+                              peakLeft, peakRight);
+            for (; i < block; ++i)
+                mixFrame(i, gl, gr);
         }
         gain0 = gain1;
         left0 = left1;
