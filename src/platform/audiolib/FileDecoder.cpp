@@ -278,6 +278,12 @@ void FileDecoder::noteDamage()
 int FileDecoder::convert(const std::uint8_t **in, int frames)
 {
     const int room = swr_get_out_samples(m_swr, frames) + 16;
+    if (m_pendingFrames == 0 && m_target && room <= m_targetRoom) {
+        // Straight into the reader's buffer, which saves copying every frame once more.
+        auto *out = reinterpret_cast<std::uint8_t *>(m_target);
+        m_targetGot = std::max(swr_convert(m_swr, &out, room, in, frames), 0);
+        return m_targetGot;
+    }
     const std::size_t base = m_pendingFrames * static_cast<std::size_t>(m_channels);
     const std::size_t needed = base + static_cast<std::size_t>(room * m_channels);
     if (m_pending.size() < needed)
@@ -296,12 +302,17 @@ int FileDecoder::read(float *out, int maxFrames)
         if (available == 0) {
             m_pendingFrames = 0;
             m_pendingOffset = 0;
-            if (!decodeMore()) {
-                if (m_pendingFrames == 0) {
-                    m_atEnd = true;
-                    m_length = m_inputFrames;
-                    break;
-                }
+            m_target = out + done * m_channels;
+            m_targetRoom = maxFrames - done;
+            m_targetGot = 0;
+            const bool more = decodeMore();
+            m_target = nullptr;
+            done += m_targetGot;
+            m_position += m_targetGot;
+            if (!more && m_pendingFrames == 0 && m_targetGot == 0) {
+                m_atEnd = true;
+                m_length = m_inputFrames;
+                break;
             }
             continue;
         }

@@ -54,7 +54,8 @@ private:
     FileDecoder() = default;
     Status openInput(const std::string &path, int outRate);
     // Converts `frames` decoded frames (the frame's planes from the first one kept; none: the
-    // converter's last frames at the end) onto the end of m_pending; the frames it gave.
+    // converter's last frames at the end) onto the end of m_pending, or into m_target when
+    // nothing is pending and it has room; the frames it gave.
     int convert(const std::uint8_t **in, int frames);
     // Decodes the next frame into m_pending; false at the end or on error.
     bool decodeMore();
@@ -88,6 +89,11 @@ private:
     std::vector<float> m_pending;    // decoded frames, m_pendingFrames of them, kept grown
     std::size_t m_pendingFrames = 0;
     std::size_t m_pendingOffset = 0; // frames already read
+    // While read() decodes: where it wants its next frames, room for how many, and how many the
+    // converter put there itself instead of into m_pending.
+    float *m_target = nullptr;
+    int m_targetRoom = 0;
+    int m_targetGot = 0;
 };
 
 } // namespace audiolib
