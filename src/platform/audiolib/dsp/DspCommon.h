@@ -23,6 +23,23 @@ inline constexpr double kSmoothingMs = 5.0;
 inline constexpr int kControlFrames = 32;
 inline constexpr double kPi = 3.14159265358979323846;
 
+// Four values side by side (four of a reverb's lines, four frames of a side): the compiler turns
+// each operation into one vector instruction, with every lane computed exactly as it would be
+// alone.
+using Lanes = float __attribute__((vector_size(16)));
+
+inline Lanes load4(const float *p) noexcept
+{
+    Lanes v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store4(float *p, Lanes v) noexcept
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
 inline float dbToGain(float db)
 {
     return std::pow(10.0f, db / 20.0f);

@@ -20,6 +20,78 @@ inline float interpolate(const float *memory, std::size_t mask, std::size_t pos,
     return a + (b - a) * frac;
 }
 
+// Both sides of a stretch of stereo frames in one pass, frame by frame: each side's steps wait
+// on its previous ones, so the two side by side keep the processor busy. `at` holds each side's
+// delay at every frame of the stretch.
+void sweepStereo(float *left, float *right, std::size_t mask, std::size_t (&pos)[2],
+                 const float *const (&at)[2], const float *feedback, const float *mix, float *p,
+                 int count) noexcept
+{
+    std::size_t posLeft = pos[0], posRight = pos[1];
+    for (int i = 0; i < count; ++i, p += 2) {
+        const float wetLeft = interpolate(left, mask, posLeft, at[0][i]);
+        const float wetRight = interpolate(right, mask, posRight, at[1][i]);
+        const float dryLeft = p[0], dryRight = p[1];
+        left[posLeft] = dryLeft + feedback[i] * wetLeft;
+        right[posRight] = dryRight + feedback[i] * wetRight;
+        posLeft = (posLeft + 1) & mask;
+        posRight = (posRight + 1) & mask;
+        p[0] = dryLeft + (wetLeft - dryLeft) * mix[i];
+        p[1] = dryRight + (wetRight - dryRight) * mix[i];
+    }
+    pos[0] = posLeft;
+    pos[1] = posRight;
+}
+
+// The same where each side's delay stays within one whole frame, `whole`, of at least the
+// stretch's length, and no index passes either end of the memory: every read then lies before
+// the stretch's first write and walks on frame by frame, so four frames go side by side.
+void glideStereo(float *left, float *right, std::size_t (&pos)[2], const int (&whole)[2],
+                 const float *const (&at)[2], const float *feedback, const float *mix, float *p,
+                 int count) noexcept
+{
+    float *const lines[2] = {left, right};
+    const float *newer[2];
+    const float *older[2];
+    float *write[2];
+    float wholeFrames[2];
+    for (int ch = 0; ch < 2; ++ch) {
+        write[ch] = lines[ch] + pos[ch];
+        newer[ch] = write[ch] - whole[ch];
+        older[ch] = newer[ch] - 1;
+        wholeFrames[ch] = static_cast<float>(whole[ch]);
+    }
+    const auto wet = [&](int ch, int i) {
+        const Lanes a = load4(newer[ch] + i), b = load4(older[ch] + i);
+        return a + (b - a) * (load4(at[ch] + i) - wholeFrames[ch]);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const Lanes wetLeft = wet(0, i), wetRight = wet(1, i);
+        const Lanes first = load4(p + 2 * i), second = load4(p + 2 * i + 4);
+        const Lanes dryLeft = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+        const Lanes dryRight = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+        const Lanes back = load4(feedback + i), wetMix = load4(mix + i);
+        store4(write[0] + i, dryLeft + back * wetLeft);
+        store4(write[1] + i, dryRight + back * wetRight);
+        const Lanes outLeft = dryLeft + (wetLeft - dryLeft) * wetMix;
+        const Lanes outRight = dryRight + (wetRight - dryRight) * wetMix;
+        store4(p + 2 * i, __builtin_shufflevector(outLeft, outRight, 0, 4, 1, 5));
+        store4(p + 2 * i + 4, __builtin_shufflevector(outLeft, outRight, 2, 6, 3, 7));
+    }
+    for (; i < count; ++i) {
+        for (int ch = 0; ch < 2; ++ch) {
+            const float a = newer[ch][i], b = older[ch][i];
+            const float wetSide = a + (b - a) * (at[ch][i] - wholeFrames[ch]);
+            const float dry = p[2 * i + ch];
+            write[ch][i] = dry + feedback[i] * wetSide;
+            p[2 * i + ch] = dry + (wetSide - dry) * mix[i];
+        }
+    }
+    pos[0] += static_cast<std::size_t>(count);
+    pos[1] += static_cast<std::size_t>(count);
+}
+
 } // namespace
 
 Modulation::Modulation(FxType type)
@@ -113,29 +185,47 @@ void Modulation::process(float *samples, int frames, int channels, double sample
         m_mix.fill(mix, count);
         m_feedback.fill(feedback, count);
         if (channels == 2) {
-            // Both sides in one pass: each side's steps wait on its previous ones, so the
-            // two side by side keep the processor busy.
-            float *const left = m_lines[0].data();
-            float *const right = m_lines[1].data();
-            const std::size_t mask = m_lines[0].mask();
-            std::size_t posLeft = m_lines[0].position(), posRight = m_lines[1].position();
+            // Each side's delay at every frame, added up step by step as the frames go (both
+            // sides in one loop, so the two chains of additions overlap).
+            float at[2][kControlFrames];
             float atLeft = delay[0], atRight = delay[1];
-            float *p = samples + start * 2;
-            for (int i = 0; i < count; ++i, p += 2) {
-                atLeft += step[0];
-                atRight += step[1];
-                const float wetLeft = interpolate(left, mask, posLeft, atLeft);
-                const float wetRight = interpolate(right, mask, posRight, atRight);
-                const float dryLeft = p[0], dryRight = p[1];
-                left[posLeft] = dryLeft + feedback[i] * wetLeft;
-                right[posRight] = dryRight + feedback[i] * wetRight;
-                posLeft = (posLeft + 1) & mask;
-                posRight = (posRight + 1) & mask;
-                p[0] = dryLeft + (wetLeft - dryLeft) * mix[i];
-                p[1] = dryRight + (wetRight - dryRight) * mix[i];
+            for (int i = 0; i < count; ++i) {
+                at[0][i] = atLeft += step[0];
+                at[1][i] = atRight += step[1];
             }
-            m_lines[0].setPosition(posLeft);
-            m_lines[1].setPosition(posRight);
+            const std::size_t mask = m_lines[0].mask();
+            std::size_t pos[2] = {m_lines[0].position(), m_lines[1].position()};
+            // Stretches where each side's delay stays within one whole frame. The steps all go
+            // one way, so the block's last delay tells when the whole block is one stretch.
+            for (int first = 0, end = 0; first < count; first = end) {
+                const int whole[2] = {static_cast<int>(at[0][first]),
+                                      static_cast<int>(at[1][first])};
+                const auto within = [&](int i) {
+                    return static_cast<int>(at[0][i]) == whole[0]
+                           && static_cast<int>(at[1][i]) == whole[1];
+                };
+                end = within(count - 1) ? count : first + 1;
+                while (end < count && within(end))
+                    ++end;
+                const int n = end - first;
+                bool gliding = n >= 4;
+                for (int ch = 0; ch < 2; ++ch)
+                    gliding = gliding && whole[ch] >= n
+                              && pos[ch] > static_cast<std::size_t>(whole[ch])
+                              && pos[ch] + static_cast<std::size_t>(n) <= mask + 1;
+                const float *const from[2] = {at[0] + first, at[1] + first};
+                float *const p = samples + (start + first) * 2;
+                if (gliding)
+                    glideStereo(m_lines[0].data(), m_lines[1].data(), pos, whole, from,
+                                feedback + first, mix + first, p, n);
+                else
+                    sweepStereo(m_lines[0].data(), m_lines[1].data(), mask, pos, from,
+                                feedback + first, mix + first, p, n);
+                pos[0] &= mask; // a stretch may end right at the end of the memory
+                pos[1] &= mask;
+            }
+            m_lines[0].setPosition(pos[0]);
+            m_lines[1].setPosition(pos[1]);
             continue;
         }
         for (int ch = 0; ch < channels; ++ch) {

@@ -14,22 +14,6 @@ constexpr double kMinDampingHz = 1500.0;
 constexpr float kInputScale = 0.35f;
 constexpr float kOutputScale = 0.5f;
 
-// Four of the eight lines side by side: the compiler turns each operation into one vector
-// instruction, with every lane computed exactly as it would be alone.
-using Lanes = float __attribute__((vector_size(16)));
-
-Lanes load4(const float *p) noexcept
-{
-    Lanes v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store4(float *p, Lanes v) noexcept
-{
-    __builtin_memcpy(p, &v, sizeof v);
-}
-
 // Lanes 2, 3, 0, 1.
 Lanes swapPairs(Lanes v) noexcept
 {
