@@ -14,12 +14,6 @@ constexpr double kMinDampingHz = 1500.0;
 constexpr float kInputScale = 0.35f;
 constexpr float kOutputScale = 0.5f;
 
-// Lanes 2, 3, 0, 1.
-Lanes swapPairs(Lanes v) noexcept
-{
-    return __builtin_shufflevector(v, v, 2, 3, 0, 1);
-}
-
 // Rows of four in, columns out.
 void transpose4(Lanes r0, Lanes r1, Lanes r2, Lanes r3, Lanes *out) noexcept
 {
@@ -33,24 +27,26 @@ void transpose4(Lanes r0, Lanes r1, Lanes r2, Lanes r3, Lanes *out) noexcept
     out[3] = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
 }
 
-// Fast Walsh-Hadamard transform of the eight lines, scaled to stay orthogonal. A difference is
-// taken as the sum with the negated value, which is the same number to the last bit.
-void hadamard8(Lanes lo, Lanes hi, Lanes &outLo, Lanes &outHi) noexcept
+// Fast Walsh-Hadamard transform of the eight lines (four frames of each side by side), scaled
+// to stay orthogonal.
+void hadamard8(const Lanes (&v)[Reverb::kLines], Lanes (&out)[Reverb::kLines]) noexcept
 {
-    const auto butterflies = [](Lanes v) {
-        // (v0 + v1, v0 - v1, v2 + v3, v2 - v3)
-        const Lanes p = __builtin_shufflevector(v, v, 0, 0, 2, 2);
-        const Lanes q = __builtin_shufflevector(v, v, 1, 1, 3, 3);
-        const Lanes a = p + q * Lanes{1, -1, 1, -1};
-        // (a0 + a2, a1 + a3, a0 - a2, a1 - a3)
-        const Lanes r = __builtin_shufflevector(a, a, 0, 1, 0, 1);
-        const Lanes s = __builtin_shufflevector(a, a, 2, 3, 2, 3);
-        return r + s * Lanes{1, 1, -1, -1};
+    const auto butterflies = [](const Lanes *u, Lanes *b) {
+        const Lanes sum01 = u[0] + u[1], difference01 = u[0] - u[1];
+        const Lanes sum23 = u[2] + u[3], difference23 = u[2] - u[3];
+        b[0] = sum01 + sum23;
+        b[1] = difference01 + difference23;
+        b[2] = sum01 - sum23;
+        b[3] = difference01 - difference23;
     };
-    const Lanes b = butterflies(lo), c = butterflies(hi);
+    Lanes b[4], c[4];
+    butterflies(v, b);
+    butterflies(v + 4, c);
     const float scale = 0.35355339f; // 1 / sqrt(8)
-    outLo = (b + c) * scale;
-    outHi = (b - c) * scale;
+    for (int i = 0; i < 4; ++i) {
+        out[i] = (b[i] + c[i]) * scale;
+        out[i + 4] = (b[i] - c[i]) * scale;
+    }
 }
 
 } // namespace
@@ -165,7 +161,7 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             float *const block = samples + first * channels;
             float inGain[kControlFrames];
             float mix[kControlFrames];
-            float in[kControlFrames];
+            float in[kControlFrames + 4]; // room for the last lanes' padding
             m_inGain.fill(inGain, count);
             m_mix.fill(mix, count);
             for (int n = 0; n < count; ++n) {
@@ -191,54 +187,77 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
                 line.setPosition(at + std::size_t(count));
             }
 
-            float left[kControlFrames];
-            float right[kControlFrames];
+            // Each line's low-pass waits on its value at the frame before: there the lines go
+            // side by side in lanes. The mixing after it takes each frame on its own: there four
+            // frames go side by side, one line at a time, so the matrix takes no shuffles and
+            // each line is written straight on.
             const Lanes lossLo = load4(loss.data()), lossHi = load4(loss.data() + 4);
             const Lanes dampLo = load4(damping.data()), dampHi = load4(damping.data() + 4);
             Lanes lowLo = load4(lowpass.data()), lowHi = load4(lowpass.data() + 4);
-            // One frame through the network: the lines' values in, their next values out.
-            const auto step = [&](int n, Lanes xLo, Lanes xHi, Lanes &wLo, Lanes &wHi) {
+            const auto lowPass = [&](Lanes xLo, Lanes xHi) {
                 xLo *= lossLo;
                 xHi *= lossHi;
                 lowLo = xLo + (lowLo - xLo) * dampLo;
                 lowHi = xHi + (lowHi - xHi) * dampHi;
-                // Lane 0 ends as taps 0 - 2 + 4 - 6, lane 1 as taps 1 - 3 + 5 - 7.
-                const Lanes sides =
-                    (lowLo - swapPairs(lowLo) + lowHi - swapPairs(lowHi)) * kOutputScale;
-                left[n] = sides[0];
-                right[n] = sides[1];
-                Lanes outLo, outHi;
-                hadamard8(lowLo, lowHi, outLo, outHi);
-                const Lanes input = Lanes{1, -1, 1, -1} * in[n];
-                wLo = outLo + input;
-                wHi = outHi + input;
             };
-            // Four frames at a time, turned between four frames of a line and one frame of
-            // four lines.
+            float left[kControlFrames + 4];
+            float right[kControlFrames + 4];
+            // Frames `m` on (at most four of them, `v` holding each line's) through the matrix.
+            const auto mix4 = [&](const Lanes (&v)[kLines], int m) {
+                // Taps 0 - 2 + 4 - 6 to the left, 1 - 3 + 5 - 7 to the right.
+                store4(left + m, (v[0] - v[2] + v[4] - v[6]) * kOutputScale);
+                store4(right + m, (v[1] - v[3] + v[5] - v[7]) * kOutputScale);
+                Lanes w[kLines];
+                hadamard8(v, w);
+                // The input joins every line, with alternating signs.
+                const Lanes input = load4(in + m);
+                for (int i = 0; i < kLines; ++i)
+                    w[i] = i % 2 == 0 ? w[i] + input : w[i] - input;
+                if (m + 4 <= count) {
+                    for (int i = 0; i < kLines; ++i)
+                        store4(writes[i] + m, w[i]);
+                } else {
+                    for (int i = 0; i < kLines; ++i) {
+                        float last[4];
+                        store4(last, w[i]);
+                        std::copy(last, last + (count - m), writes[i] + m);
+                    }
+                }
+            };
             int n = 0;
             for (; n + 4 <= count; n += 4) {
-                Lanes x[8], w[8];
+                Lanes x[8], lo[4], hi[4];
                 for (int half = 0; half < 2; ++half) {
                     transpose4(load4(reads[4 * half] + n), load4(reads[4 * half + 1] + n),
                                load4(reads[4 * half + 2] + n), load4(reads[4 * half + 3] + n),
                                x + 4 * half);
                 }
-                for (int k = 0; k < 4; ++k)
-                    step(n + k, x[k], x[4 + k], w[k], w[4 + k]);
-                Lanes out[8];
-                transpose4(w[0], w[1], w[2], w[3], out);
-                transpose4(w[4], w[5], w[6], w[7], out + 4);
-                for (int i = 0; i < kLines; ++i)
-                    store4(writes[i] + n, out[i]);
-            }
-            for (; n < count; ++n) {
-                Lanes wLo, wHi;
-                step(n, Lanes{reads[0][n], reads[1][n], reads[2][n], reads[3][n]},
-                     Lanes{reads[4][n], reads[5][n], reads[6][n], reads[7][n]}, wLo, wHi);
-                for (int i = 0; i < 4; ++i) {
-                    writes[i][n] = wLo[i];
-                    writes[i + 4][n] = wHi[i];
+                for (int k = 0; k < 4; ++k) {
+                    lowPass(x[k], x[4 + k]);
+                    lo[k] = lowLo;
+                    hi[k] = lowHi;
                 }
+                Lanes lines[kLines];
+                transpose4(lo[0], lo[1], lo[2], lo[3], lines);
+                transpose4(hi[0], hi[1], hi[2], hi[3], lines + 4);
+                mix4(lines, n);
+            }
+            if (n < count) {
+                float lows[kLines][4] = {};
+                for (int k = 0; n + k < count; ++k) {
+                    const int f = n + k;
+                    lowPass(Lanes{reads[0][f], reads[1][f], reads[2][f], reads[3][f]},
+                            Lanes{reads[4][f], reads[5][f], reads[6][f], reads[7][f]});
+                    for (int i = 0; i < 4; ++i) {
+                        lows[i][k] = lowLo[i];
+                        lows[i + 4][k] = lowHi[i];
+                    }
+                }
+                Lanes lines[kLines];
+                for (int i = 0; i < kLines; ++i)
+                    lines[i] = load4(lows[i]);
+                std::fill(in + count, in + n + 4, 0.0f);
+                mix4(lines, n);
             }
             store4(lowpass.data(), lowLo);
             store4(lowpass.data() + 4, lowHi);
