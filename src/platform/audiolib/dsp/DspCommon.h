@@ -40,6 +40,21 @@ inline void store4(float *p, Lanes v) noexcept
     __builtin_memcpy(p, &v, sizeof v);
 }
 
+// Four interleaved stereo frames from `frames` into their left and right sides.
+inline void split(const float *frames, Lanes (&sides)[2]) noexcept
+{
+    const Lanes first = load4(frames), second = load4(frames + 4);
+    sides[0] = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+    sides[1] = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+}
+
+// The other way round.
+inline void join(Lanes left, Lanes right, float *frames) noexcept
+{
+    store4(frames, __builtin_shufflevector(left, right, 0, 4, 1, 5));
+    store4(frames + 4, __builtin_shufflevector(left, right, 2, 6, 3, 7));
+}
+
 inline float dbToGain(float db)
 {
     return std::pow(10.0f, db / 20.0f);

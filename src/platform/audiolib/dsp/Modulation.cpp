@@ -68,16 +68,13 @@ void glideStereo(float *left, float *right, std::size_t (&pos)[2], const int (&w
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const Lanes wetLeft = wet(0, i), wetRight = wet(1, i);
-        const Lanes first = load4(p + 2 * i), second = load4(p + 2 * i + 4);
-        const Lanes dryLeft = __builtin_shufflevector(first, second, 0, 2, 4, 6);
-        const Lanes dryRight = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+        Lanes dry[2];
+        split(p + 2 * i, dry);
         const Lanes back = load4(feedback + i), wetMix = load4(mix + i);
-        store4(write[0] + i, dryLeft + back * wetLeft);
-        store4(write[1] + i, dryRight + back * wetRight);
-        const Lanes outLeft = dryLeft + (wetLeft - dryLeft) * wetMix;
-        const Lanes outRight = dryRight + (wetRight - dryRight) * wetMix;
-        store4(p + 2 * i, __builtin_shufflevector(outLeft, outRight, 0, 4, 1, 5));
-        store4(p + 2 * i + 4, __builtin_shufflevector(outLeft, outRight, 2, 6, 3, 7));
+        store4(write[0] + i, dry[0] + back * wetLeft);
+        store4(write[1] + i, dry[1] + back * wetRight);
+        join(dry[0] + (wetLeft - dry[0]) * wetMix, dry[1] + (wetRight - dry[1]) * wetMix,
+             p + 2 * i);
     }
     for (; i < count; ++i) {
         for (int ch = 0; ch < 2; ++ch) {

@@ -164,7 +164,16 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             float in[kControlFrames + 4]; // room for the last lanes' padding
             m_inGain.fill(inGain, count);
             m_mix.fill(mix, count);
-            for (int n = 0; n < count; ++n) {
+            int quads = 0; // stereo frames taken four at a time, both sides in lanes
+            if (channels == 2) {
+                for (; quads + 4 <= count; quads += 4) {
+                    Lanes sides[2];
+                    split(block + 2 * quads, sides);
+                    store4(in + quads, 0.5f * (sides[0] + sides[1])
+                                           * (load4(inGain + quads) * kInputScale));
+                }
+            }
+            for (int n = quads; n < count; ++n) {
                 float x = block[n * channels];
                 if (channels == 2)
                     x = 0.5f * (x + block[n * channels + 1]);
@@ -264,7 +273,14 @@ void Reverb::process(float *samples, int frames, int channels, double sampleRate
             pos = (pos + count) & mask;
 
             if (channels == 2) {
-                for (int n = 0; n < count; ++n) {
+                for (int n = 0; n < quads; n += 4) {
+                    Lanes sides[2];
+                    split(block + 2 * n, sides);
+                    const Lanes gain = load4(inGain + n), tail = load4(mix + n);
+                    join(sides[0] * gain + load4(left + n) * tail,
+                         sides[1] * gain + load4(right + n) * tail, block + 2 * n);
+                }
+                for (int n = quads; n < count; ++n) {
                     float *frame = block + n * 2;
                     frame[0] = frame[0] * inGain[n] + left[n] * mix[n];
                     frame[1] = frame[1] * inGain[n] + right[n] * mix[n];
