@@ -416,8 +416,9 @@ bool alreadyAt(const Stream &stream, std::int64_t frame)
         || stream.waitingAtEnd || !ring.ends.empty()
         || stream.readFailedAt.load(std::memory_order_acquire) >= 0)
         return false;
-    // Not taken up by the callback yet, or held there stopped or paused with every command run.
-    return stream.consumerRing.load(std::memory_order_acquire) != current
+    // Not taken up by the callback yet, never started there, or held there stopped or paused
+    // with every command run.
+    return stream.consumerRing.load(std::memory_order_acquire) != current || stream.playSeq == 0
            || (stream.uiState != PlayState::Playing
                && stream.doneSeq.load(std::memory_order_acquire) == stream.issuedSeq);
 }

@@ -234,6 +234,12 @@ TEST(AudioLibSourceStream, APlaceWhereTheStreamStandsUnreadIsNotReadAgain)
     const Case cases[] = {
         {"just loaded, placed at its start", 60000, nothing, 0, false, {{0, 2048}}},
         {"just loaded, placed further on", 60000, nothing, 1000, true, {{1000, 2048}}},
+        {"taken up by the device, a command for it not run yet", 60000,
+         [](CdRateRig &rig, StreamHandle s) {
+             rig.render(256);
+             rig.lib().setVolume(s, 100);
+         },
+         0, false, {{0, 2048}}},
         {"placed twice at one frame", 60000,
          [](CdRateRig &rig, StreamHandle s) { rig.lib().setPosition(s, 1000 * 4); }, 1000, false,
          {{1000, 2048}}},
