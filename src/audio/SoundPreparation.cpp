@@ -35,6 +35,9 @@ public:
         // Opening is mostly waiting for the disk and decoding a short block: a few files at
         // once, without taking every core from the show.
         m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+        // Recalls come minutes apart in a show: workers made anew for each one would cost its
+        // first channels their start (an idle worker costs nothing).
+        m_pool.setExpiryTimeout(-1);
     }
     ~Preparation() { m_pool.waitForDone(); }
 
