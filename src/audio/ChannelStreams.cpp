@@ -32,19 +32,19 @@ StreamHandle createStream(int c, const QString &fileName, std::uint32_t flags)
     return lib->createFileStream(record(c).Device, fileName.toStdString(), flags).valueOr(0);
 }
 
-// The channel's stream of the file, decoded ahead: the one prepared for this load when there
-// is one, else opened here; 0 when it cannot be opened.
+// The channel's stream of the file: the one prepared for this load when there is one, its
+// first block decoded (the decoder thread decodes ahead from there, away from the UI thread),
+// else opened and decoded ahead here; 0 when it cannot be opened.
 StreamHandle openChannelStream(int c, const QString &fileName, std::uint32_t flags)
 {
-    const LMAEngine &e = lmaEngine();
-    auto prepared = takeChannelSound(c, fileName, record(c).Device, flags, e.PreBufferSize);
+    auto prepared = takeChannelSound(c, fileName, record(c).Device, flags);
     if (prepared && audioLib()) {
         if (const auto adopted = audioLib()->adoptStream(std::move(prepared)))
             return adopted.value();
     }
     const StreamHandle handle = createStream(c, fileName, flags);
     if (handle != 0)
-        audioLib()->preBuffer(handle, e.PreBufferSize);
+        audioLib()->preBuffer(handle, lmaEngine().PreBufferSize);
     return handle;
 }
 

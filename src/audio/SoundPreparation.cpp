@@ -22,7 +22,6 @@ struct Request
     QString path;
     int device = 0;
     std::uint32_t flags = 0;
-    int preBufferMs = 0;
     std::mutex mutex;
     bool done = false;                               // under mutex
     std::unique_ptr<AudioLib::PreparedStream> stream; // under mutex
@@ -36,6 +35,9 @@ public:
         // Opening is mostly waiting for the disk and decoding a short block: a few files at
         // once, without taking every core from the show.
         m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+        // Recalls come minutes apart in a show: workers made anew for each one would cost its
+        // first channels their start (an idle worker costs nothing).
+        m_pool.setExpiryTimeout(-1);
     }
     ~Preparation() { m_pool.waitForDone(); }
 
@@ -46,7 +48,7 @@ public:
         m_pool.start([this, request, preparer, hook = m_hook] {
             if (hook)
                 hook(request->path);
-            auto prepared = preparer->prepare(request->path.toStdString(), request->preBufferMs);
+            auto prepared = preparer->prepare(request->path.toStdString());
             {
                 std::lock_guard lock(request->mutex);
                 request->done = true;
@@ -135,7 +137,6 @@ void prepareChannelSound(int c, const QString &path, int device, std::uint32_t s
     request->path = path;
     request->device = device;
     request->flags = flags;
-    request->preBufferMs = lmaEngine().PreBufferSize;
     p.start(c, std::move(request),
             std::shared_ptr<AudioLib::StreamPreparer>(std::move(preparer.value())));
 }
@@ -155,7 +156,7 @@ void waitForChannelSound(int c, const QString &path)
 }
 
 std::unique_ptr<AudioLib::PreparedStream>
-takeChannelSound(int c, const QString &path, int device, std::uint32_t flags, int preBufferMs)
+takeChannelSound(int c, const QString &path, int device, std::uint32_t flags)
 {
     CHECK_OR(validChannel(c), return {});
     const std::shared_ptr<Request> request = std::move(preparation().request(c));
@@ -163,7 +164,7 @@ takeChannelSound(int c, const QString &path, int device, std::uint32_t flags, in
         return {};
     std::lock_guard lock(request->mutex);
     if (!request->done || request->path != path || request->device != device
-        || request->flags != flags || request->preBufferMs != preBufferMs)
+        || request->flags != flags)
         return {};
     return std::move(request->stream);
 }

@@ -2,8 +2,8 @@
 
 // Sound files opened for channels on worker threads before their load needs them. A preset
 // recall asks for every channel's sound at once; each channel's load then finds its stream
-// opened, probed and decoded ahead instead of doing that on the UI thread, one file after the
-// other. Everything here is called on the UI thread.
+// opened, probed and its first block decoded instead of doing that on the UI thread, one file
+// after the other. Everything here is called on the UI thread.
 
 #include "platform/audiolib/AudioLib.h"
 
@@ -25,7 +25,7 @@ void waitForChannelSound(int c, const QString &path);
 // The channel's request is given up whatever its state: the stream it prepared when it is
 // done and made for exactly this load, else nullptr (the load opens the file itself).
 std::unique_ptr<audiolib::AudioLib::PreparedStream>
-takeChannelSound(int c, const QString &path, int device, std::uint32_t flags, int preBufferMs);
+takeChannelSound(int c, const QString &path, int device, std::uint32_t flags);
 // Gives up every request; what they prepare is freed when their workers end.
 void dropPreparedSounds();
 

@@ -300,10 +300,10 @@ public:
     {
     public:
         virtual ~StreamPreparer() = default;
-        // Opens the file, decodes its first block and then up to `preBufferMs` of sound, as
-        // createFileStream and preBuffer would. Any thread; several at once.
-        virtual Result<std::unique_ptr<PreparedStream>> prepare(const std::string &path,
-                                                                int preBufferMs) const = 0;
+        // Opens the file and decodes its first block, as createFileStream would: enough for the
+        // first periods of a play. The decoder thread takes the rest up once the stream is on
+        // its device. Any thread; several at once.
+        virtual Result<std::unique_ptr<PreparedStream>> prepare(const std::string &path) const = 0;
     };
     // A preparer for file streams on the open device with `flags`, as createFileStream takes
     // them; refused as createFileStream would refuse the device or the flags. UI thread.

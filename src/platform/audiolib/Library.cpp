@@ -89,11 +89,6 @@ Result<std::unique_ptr<Stream>> buildStream(std::unique_ptr<Decoder> decoder, st
         ring.samples = std::make_unique_for_overwrite<float[]>(
             capacity * static_cast<std::uint64_t>(s.channels));
     }
-    int error = 0;
-    s.converter = src_new(kConverter, s.channels, &error);
-    if (!s.converter)
-        return Result<std::unique_ptr<Stream>>(ErrorCode::Memory, src_strerror(error));
-    s.mix.in.assign(static_cast<std::size_t>(kInChunk * s.channels), 0.0f);
     s.scratch.assign(static_cast<std::size_t>(kMaxPeriod * s.channels), 0.0f);
     s.mix.volume.set(100);
     s.mix.pan.set(0);
@@ -137,8 +132,8 @@ public:
         , m_flags(flags)
     {}
 
-    Result<std::unique_ptr<AudioLib::PreparedStream>> prepare(const std::string &path,
-                                                              int preBufferMs) const override
+    Result<std::unique_ptr<AudioLib::PreparedStream>>
+    prepare(const std::string &path) const override
     {
         using Prepared = Result<std::unique_ptr<AudioLib::PreparedStream>>;
         auto decoder = FileDecoder::open(path, m_place.rate);
@@ -148,8 +143,6 @@ public:
                                   m_place.bufferMs);
         if (!stream)
             return Prepared(stream.error());
-        if (preBufferMs >= 0)
-            decodeAhead(*stream.value(), preBufferMs);
         return Prepared(std::make_unique<PreparedFileStream>(std::move(stream.value()), m_place));
     }
 
@@ -407,12 +400,39 @@ Status Library::setLoopStart(StreamHandle handle, std::int64_t bytes)
     return done(Status{});
 }
 
+namespace {
+
+// The stretch published last begins at `frame`, nothing has been read from it and no callback
+// reads it now: it is that seek already. A sound just loaded and placed at its start (a preset
+// recall places every channel it loads) is not decoded a second time on the UI thread. A
+// stretch that holds the end of the sound is decoded anew, as the loop start may have changed
+// since; so is a source that failed to read. Under the stream's producer lock.
+bool alreadyAt(const Stream &stream, std::int64_t frame)
+{
+    const std::uint32_t published = stream.published.load(std::memory_order_relaxed);
+    const int current = static_cast<int>(published & 1);
+    const SampleRing &ring = stream.rings[static_cast<std::size_t>(current)];
+    if (ring.startFrame != frame || ring.read.load(std::memory_order_acquire) != 0
+        || stream.waitingAtEnd || !ring.ends.empty()
+        || stream.readFailedAt.load(std::memory_order_acquire) >= 0)
+        return false;
+    // Not taken up by the callback yet, never started there, or held there stopped or paused
+    // with every command run.
+    return stream.consumerRing.load(std::memory_order_acquire) != current || stream.playSeq == 0
+           || (stream.uiState != PlayState::Playing
+               && stream.doneSeq.load(std::memory_order_acquire) == stream.issuedSeq);
+}
+
+} // namespace
+
 // Puts the stream at `frame`: the decoder side fills the ring the callback does not read with
 // the sound from there, then hands it over. The callback takes it at its next period.
 Status Library::seek(Stream &stream, std::int64_t frame)
 {
     Hardware &hardware = *m_hardware[static_cast<std::size_t>(stream.hardware)];
     std::lock_guard lock(stream.producerMutex);
+    if (alreadyAt(stream, frame))
+        return {}; // an ended stream has been read, so it is never already there
     const std::uint32_t published = stream.published.load(std::memory_order_relaxed);
     const int other = static_cast<int>(published & 1) ^ 1;
     if (concurrent(hardware)) {
@@ -570,6 +590,24 @@ Result<std::int64_t> Library::secondsToBytes(StreamHandle handle, double seconds
 
 // ---- attributes ----------------------------------------------------------------------------
 
+namespace {
+
+// Made before the first command that may put it in the callback's path: most streams never
+// play at other than their own rate, and a stream without one is opened and freed faster.
+Status makeConverter(Stream &stream)
+{
+    if (stream.converter)
+        return {};
+    int error = 0;
+    stream.converter = src_new(kConverter, stream.channels, &error);
+    if (!stream.converter)
+        return {ErrorCode::Memory, src_strerror(error)};
+    stream.mix.in.assign(static_cast<std::size_t>(kInChunk * stream.channels), 0.0f);
+    return {};
+}
+
+} // namespace
+
 Status Library::attribute(StreamHandle handle, Command::Kind kind, float value, int ms)
 {
     using Kind = Command::Kind;
@@ -590,6 +628,13 @@ Status Library::attribute(StreamHandle handle, Command::Kind kind, float value, 
     }
     if (ms < 0)
         return done(Status{ErrorCode::IllegalParam, "time " + std::to_string(ms)});
+    // A stream set to its own rate (every load sets it) plays without the converter.
+    const bool varispeed =
+        kind == Kind::SlideFrequency || (kind == Kind::SetFrequency && value != stream->fileRate);
+    if (varispeed) {
+        if (Status status = makeConverter(*stream); !status)
+            return done(status);
+    }
     const Hardware &hardware = *m_hardware[static_cast<std::size_t>(stream->hardware)];
     Command command;
     command.kind = kind;

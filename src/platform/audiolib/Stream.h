@@ -183,6 +183,7 @@ struct Stream
         bool held = false;     // started with a group: sounds when the group's start comes
         bool decodeAsked = false; // the ring ran below half and the decoder thread was asked
     } mix;
+    // Varispeed, with mix.in: made by the UI thread before the first frequency command.
     SRC_STATE *converter = nullptr;
     std::vector<float> scratch; // one period of the stream's own samples
 

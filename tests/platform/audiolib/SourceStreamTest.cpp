@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 using namespace audiolib;
 
@@ -52,6 +54,8 @@ public:
     }
     bool seek(std::int64_t frame) override
     {
+        if (seeks)
+            ++*seeks;
         m_at = frame;
         return true;
     }
@@ -65,6 +69,7 @@ public:
         bool entered = false;
     };
     Gate *gate = nullptr;
+    std::atomic<int> *seeks = nullptr; // counts the seeks asked of the source
 
 private:
     std::int64_t m_frames;
@@ -207,4 +212,77 @@ TEST(AudioLibSourceStream, ASlowSourceNeverHoldsUpTheDecoderSide)
     EXPECT_EQ(decoder.read(out.data(), 1000), 1000);
     EXPECT_FALSE(decoder.waiting());
     EXPECT_EQ(out[2 * 999], static_cast<float>(leftOf(999)) / 32768.0f);
+}
+
+// A stream placed where it already stands, with nothing read yet, is not read again (a preset
+// recall loads each channel's sound and places it at its start offset, on the UI thread); it
+// sounds from there all the same. Placed anywhere else, or after it was played from, or with
+// its end decoded (the loop start may have changed since), it is read anew.
+TEST(AudioLibSourceStream, APlaceWhereTheStreamStandsUnreadIsNotReadAgain)
+{
+    using Stretches = std::vector<std::pair<std::int64_t, int>>; // first frame, frames
+    struct Case
+    {
+        const char *what;
+        std::int64_t frames;
+        std::function<void(CdRateRig &, StreamHandle)> before;
+        std::int64_t place;
+        bool readAgain;
+        Stretches sounds;
+    };
+    const auto nothing = [](CdRateRig &, StreamHandle) {};
+    const Case cases[] = {
+        {"just loaded, placed at its start", 60000, nothing, 0, false, {{0, 2048}}},
+        {"just loaded, placed further on", 60000, nothing, 1000, true, {{1000, 2048}}},
+        {"taken up by the device, a command for it not run yet", 60000,
+         [](CdRateRig &rig, StreamHandle s) {
+             rig.render(256);
+             rig.lib().setVolume(s, 100);
+         },
+         0, false, {{0, 2048}}},
+        {"placed twice at one frame", 60000,
+         [](CdRateRig &rig, StreamHandle s) { rig.lib().setPosition(s, 1000 * 4); }, 1000, false,
+         {{1000, 2048}}},
+        {"played from, stopped and placed back at its start", 60000,
+         [](CdRateRig &rig, StreamHandle s) {
+             rig.lib().play(s, false);
+             rig.render(512);
+             rig.lib().stop(s);
+             rig.render(256);
+         },
+         0, true, {{0, 2048}}},
+        {"a short sound, then looped from a later frame", 3000,
+         [](CdRateRig &rig, StreamHandle s) {
+             rig.lib().setFlags(s, Flag::kLoop);
+             rig.lib().setLoopStart(s, 1000 * 4);
+         },
+         0, true, {{0, 3000}, {1000, 2000}, {1000, 120}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CdRateRig rig;
+        AudioLib &lib = rig.lib();
+        std::atomic<int> seeks{0};
+        auto source = std::make_unique<CountingSource>(c.frames);
+        source->seeks = &seeks;
+        const auto stream = lib.createSourceStream(1, std::move(source), 0);
+        ASSERT_TRUE(stream);
+        c.before(rig, stream.value());
+        seeks.store(0);
+
+        ASSERT_TRUE(lib.setPosition(stream.value(), c.place * 4));
+        EXPECT_EQ(seeks.load() > 0, c.readAgain);
+        EXPECT_EQ(lib.position(stream.value()).value(), c.place * 4);
+
+        lib.play(stream.value(), false);
+        int frames = 0;
+        for (const auto &[first, count] : c.sounds)
+            frames += count;
+        const auto out = rig.render((frames + 255) / 256 * 256);
+        int at = 0;
+        for (const auto &[first, count] : c.sounds) {
+            expectFrames(out, first, count, at);
+            at += count;
+        }
+    }
 }
