@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/PrivateServerProcess.h"
+
 #include <QString>
 
 // A JACK dummy server of the test's own, under a name of its own: the shared server the other
@@ -9,19 +10,18 @@ class PrivateJackServer
 {
 public:
     explicit PrivateJackServer(QString name);
-    ~PrivateJackServer();
 
     // Whether jackd is on this machine at all.
     static bool installed();
 
     bool start();
     // As `kill` does it: the server shuts down at once, its clients cut off.
-    void stop();
+    void stop() { m_process.stop(); }
     // The server stops answering but keeps its socket, as a wedged one does.
-    void pause();
-    void resume();
+    void pause() { m_process.pause(); }
+    void resume() { m_process.resume(); }
 
 private:
     QString m_name;
-    QProcess m_process;
+    PrivateServerProcess m_process;
 };

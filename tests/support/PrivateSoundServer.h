@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/PrivateServerProcess.h"
+
 #include <QString>
 
 // A PulseAudio daemon of the test's own with one null sink, in a runtime folder of its own and
@@ -11,22 +12,25 @@ class PrivateSoundServer
 public:
     // `folder` holds its runtime files and its socket; it must outlive the server.
     explicit PrivateSoundServer(QString folder);
-    ~PrivateSoundServer();
 
     // Why no private server can run here (pulseaudio, pactl or parec missing); empty when it can.
     static QString missing();
 
-    // Started and answering within `timeoutMs`.
+    // Started and answering within `timeoutMs`, the event loop running meanwhile (a test may
+    // be timing how long its UI thread waits).
     bool start(int timeoutMs = 10000);
     // As `kill` does it (SIGTERM): the server shuts down at once, its clients cut off.
-    void stop();
+    void stop() { m_process.stop(); }
+    // The server stops answering but keeps its socket and its clients, as a wedged one does.
+    void pause() { m_process.pause(); }
+    void resume() { m_process.resume(); }
+    // Asked with the event loop running.
     bool answers() const;
 
-    // For PULSE_SERVER, pactl/parec's -s.
+    // For PULSE_SERVER, pactl's -s and parec's --server.
     QString address() const;
-    QString sink() const { return QStringLiteral("lumora_private"); }
 
 private:
     QString m_folder;
-    QProcess m_process;
+    PrivateServerProcess m_process;
 };

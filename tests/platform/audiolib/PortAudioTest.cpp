@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -260,15 +261,29 @@ private:
 
 } // namespace
 
+// A freshly started server's null sink takes a new stream up only once its first long block is
+// over (pacat alone sounds 1.7 s late there): how long a sound on it may take to start.
+constexpr int kFreshSinkMs = 5000;
+
 // The real devices' tests; those on the sound server open its "pulse" entry first.
 class AudioLibPortAudio : public ::testing::Test
 {
 protected:
-    // Opens the "pulse" device at the server's rate: skips the test where the sound server's
-    // tests cannot run, fails it where the device does not open. Go on only if ready().
-    void openPulse(int latencyMs)
+    // Opens the "pulse" device at the server's rate, on the shared server or on a private one
+    // that it starts (`privateServer`, found by the library through PULSE_SERVER until the
+    // test ends): skips the test where the sound server's tests cannot run, fails it where the
+    // device does not open. Go on only if ready().
+    void openPulse(int latencyMs, bool ownServer = false)
     {
-        LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
+        if (ownServer) {
+            LUMORA_REQUIRE_ROAD("a sound server", PrivateSoundServer::missing().toStdString());
+            privateServer = std::make_unique<PrivateSoundServer>(m_serverFolder.path());
+            ASSERT_TRUE(privateServer->start()) << "pulseaudio did not start";
+            m_sharedServer = qgetenv("PULSE_SERVER");
+            qputenv("PULSE_SERVER", privateServer->address().toUtf8());
+        } else {
+            LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
+        }
         lib = createPortAudioLib();
         for (const DeviceInfo &candidate : lib->devices()) {
             if (candidate.name == "pulse")
@@ -282,8 +297,23 @@ protected:
     }
     static bool ready() { return !IsSkipped() && !HasFatalFailure(); }
 
+    // The library goes while its server still answers; the server goes with the test.
+    void TearDown() override
+    {
+        lib.reset();
+        if (privateServer) {
+            privateServer.reset();
+            qputenv("PULSE_SERVER", m_sharedServer);
+        }
+    }
+
     std::unique_ptr<AudioLib> lib;
     int device = 0;
+    std::unique_ptr<PrivateSoundServer> privateServer;
+
+private:
+    QTemporaryDir m_serverFolder;
+    QByteArray m_sharedServer;
 };
 
 // The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
@@ -482,6 +512,7 @@ public:
     }
     // Empty when every tone plays.
     const std::string &error() const { return m_error; }
+    StreamHandle stream(int device) const { return m_streams.at(device); }
 
     // Bytes of its file the device's tone has played so far.
     std::int64_t played(int device)
@@ -611,32 +642,18 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
 // answers again the device comes back and its sound reaches the server's sink.
 TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
 {
-    LUMORA_REQUIRE_ROAD("a sound server", PrivateSoundServer::missing().toStdString());
     LUMORA_REQUIRE_JACK();
-    QTemporaryDir folder;
-    PrivateSoundServer server(folder.path());
-    ASSERT_TRUE(server.start()) << "pulseaudio did not start";
-    // The library and ALSA's plug-in find the server where an operator's would be told to.
-    const QByteArray shared = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
-    const auto restore = qScopeGuard([&] {
-        lib.reset();
-        qputenv("PULSE_SERVER", shared);
-    });
-
-    lib = createPortAudioLib();
-    int pulse = 0;
+    openPulse(100, true);
+    if (!ready())
+        return;
+    PrivateSoundServer &server = *privateServer;
+    const int pulse = device;
     int jack = 0;
     for (const DeviceInfo &candidate : lib->devices()) {
-        if (candidate.name == "pulse")
-            pulse = candidate.number;
         if (jack == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
             jack = candidate.number;
     }
-    if (pulse == 0)
-        GTEST_SKIP() << "PortAudio lists no \"pulse\" device (package libasound2-plugins)";
     ASSERT_NE(jack, 0) << "PortAudio lists no device on the JACK server";
-    ASSERT_TRUE(lib->openDevice(pulse, 0, 100));
     ASSERT_TRUE(lib->openDevice(jack, 0, 0));
 
     std::set<int> lost;
@@ -650,7 +667,7 @@ TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOn
     LoopingTones tones(*lib, {pulse, jack});
     ASSERT_EQ(tones.error(), "");
     for (const int device : {pulse, jack})
-        ASSERT_TRUE(tones.advances(device, 3000)) << lib->devices()[device - 1].name;
+        ASSERT_TRUE(tones.advances(device, kFreshSinkMs)) << lib->devices()[device - 1].name;
 
     UiLatencyProbe probe;
     probe.start();
@@ -662,12 +679,17 @@ TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOn
     EXPECT_GT(tones.secondPlayed(jack), 0.8);
     EXPECT_TRUE(lib->isDeviceOpen(jack));
 
+    // Stopped and placed at its start meanwhile, as the operator's Escape does.
+    EXPECT_TRUE(lib->stop(tones.stream(pulse)));
+    EXPECT_TRUE(lib->setPosition(tones.stream(pulse), 0));
     ASSERT_TRUE(server.start()) << "pulseaudio did not start again";
     ASSERT_TRUE(waitFor([&] { return back.count(pulse) > 0; }, 15000))
         << "the sound server's device does not come back";
     EXPECT_TRUE(lib->isDeviceOpen(pulse));
+    EXPECT_EQ(lib->state(tones.stream(pulse)), PlayState::Stopped);
+    EXPECT_TRUE(lib->play(tones.stream(pulse), true));
     for (const int device : {pulse, jack})
-        EXPECT_TRUE(tones.advances(device, 3000))
+        EXPECT_TRUE(tones.advances(device, kFreshSinkMs))
             << lib->devices()[device - 1].name << " does not play on";
     // Its tone reaches the new server's sink.
     MonitorRecording recording;
@@ -681,5 +703,36 @@ TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOn
     EXPECT_EQ(lost, std::set<int>{pulse});
     // The bound sits between a loaded machine's delays of a 10 ms timer (a tenth of a second
     // now and then) and a wait on a dead server.
+    EXPECT_LT(probe.longestMs(), 500) << "the UI thread did not answer for that long";
+}
+
+// A sound server that stops answering holds its device's callback until the device is found
+// lost: meanwhile the operator's stops and restarts of a sound on it (Escape, F1, again) never
+// wait for that callback on the UI thread, nor fail, and the sound plays from its start once
+// the server answers again.
+TEST_F(AudioLibPortAudio, RestartsOnAWedgedSoundServerNeverHoldTheUiThread)
+{
+    openPulse(100, true);
+    if (!ready())
+        return;
+    PrivateSoundServer &server = *privateServer;
+    LoopingTones tones(*lib, {device});
+    ASSERT_EQ(tones.error(), "");
+    ASSERT_TRUE(tones.advances(device, kFreshSinkMs));
+
+    UiLatencyProbe probe;
+    probe.start();
+    server.pause();
+    waitFor([] { return false; }, 100); // what the server asked for before is mixed by now
+    const StreamHandle tone = tones.stream(device);
+    for (int press = 0; press < 3; ++press) {
+        EXPECT_TRUE(lib->stop(tone));
+        EXPECT_TRUE(lib->setPosition(tone, 0));
+        const Status played = lib->play(tone, true);
+        EXPECT_TRUE(played) << "press " << press << ": " << played.text();
+        waitFor([] { return false; }, 50); // the press's UI event is over
+    }
+    server.resume();
+    EXPECT_TRUE(tones.advances(device, 10000)) << "the sound does not play on";
     EXPECT_LT(probe.longestMs(), 500) << "the UI thread did not answer for that long";
 }
