@@ -485,6 +485,22 @@ private:
     qint64 m_longest = 0;
 };
 
+// The devices the library told lost and back, from the construction on.
+struct DeviceEvents
+{
+    explicit DeviceEvents(AudioLib &lib)
+    {
+        lib.setEventHandler([this](const Event &event) {
+            if (event.type == EventType::DeviceLost)
+                lost.insert(event.device);
+            if (event.type == EventType::DeviceBack)
+                back.insert(event.device);
+        });
+    }
+    std::set<int> lost;
+    std::set<int> back;
+};
+
 // A looping tone of three seconds playing on each of some open devices, and how far each has
 // played, counted over the loops (so asked more often than a loop lasts).
 class LoopingTones
@@ -591,14 +607,9 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
     for (const int device : jack)
         ASSERT_TRUE(lib->openDevice(device, 0, 0)) << lib->devices()[device - 1].name;
 
-    std::set<int> lost;
-    std::set<int> back;
-    lib->setEventHandler([&](const Event &event) {
-        if (event.type == EventType::DeviceLost)
-            lost.insert(event.device);
-        if (event.type == EventType::DeviceBack)
-            back.insert(event.device);
-    });
+    DeviceEvents events(*lib);
+    const std::set<int> &lost = events.lost;
+    const std::set<int> &back = events.back;
     std::vector<int> devices = jack;
     devices.push_back(pulse);
     LoopingTones tones(*lib, devices);
@@ -656,14 +667,9 @@ TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOn
     ASSERT_NE(jack, 0) << "PortAudio lists no device on the JACK server";
     ASSERT_TRUE(lib->openDevice(jack, 0, 0));
 
-    std::set<int> lost;
-    std::set<int> back;
-    lib->setEventHandler([&](const Event &event) {
-        if (event.type == EventType::DeviceLost)
-            lost.insert(event.device);
-        if (event.type == EventType::DeviceBack)
-            back.insert(event.device);
-    });
+    DeviceEvents events(*lib);
+    const std::set<int> &lost = events.lost;
+    const std::set<int> &back = events.back;
     LoopingTones tones(*lib, {pulse, jack});
     ASSERT_EQ(tones.error(), "");
     for (const int device : {pulse, jack})
