@@ -205,10 +205,14 @@ Library::~Library()
         tries = m_handback->underway;
     }
     // A try under way runs a mixer that counts its device's periods and wakes through the
-    // eventfd: the device and the eventfd stay for it.
+    // eventfd: the device and the eventfd stay for it. One at a longer latency runs the mixer
+    // that holds the device's streams, freed below: it mixes nothing more from here on.
     for (auto &hardware : m_hardware) {
-        if (hardware->reopening)
-            static_cast<void>(hardware.release());
+        if (!hardware->reopening)
+            continue;
+        if (hardware->reopening->running)
+            keepRunning(hardware->mixer);
+        static_cast<void>(hardware.release());
     }
     for (auto &hardware : m_hardware) {
         if (!hardware)

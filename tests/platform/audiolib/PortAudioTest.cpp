@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <portaudio.h>
 
+#include <atomic>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -297,6 +298,20 @@ protected:
     }
     static bool ready() { return !IsSkipped() && !HasFatalFailure(); }
 
+    // A second of tone on the open device, run through `insert`; 0 (and a failure) if not.
+    StreamHandle toneThrough(std::unique_ptr<StreamInsert> insert, std::uint32_t flags)
+    {
+        const int rate = lib->deviceCaps(device).value().sampleRate;
+        const auto stream = lib->createFileStream(device, writeTone(m_files, rate), flags);
+        if (!stream) {
+            ADD_FAILURE() << stream.error().text();
+            return 0;
+        }
+        const Status inserted = lib->setInsert(stream.value(), std::move(insert));
+        EXPECT_TRUE(inserted) << inserted.text();
+        return stream.value();
+    }
+
     // The library goes while its server still answers; the server goes with the test.
     void TearDown() override
     {
@@ -312,6 +327,7 @@ protected:
     std::unique_ptr<PrivateSoundServer> privateServer;
 
 private:
+    QTemporaryDir m_files;
     QTemporaryDir m_serverFolder;
     QByteArray m_sharedServer;
 };
@@ -371,6 +387,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(80));
         }
     }
+    bool stalled() const { return m_stalled; }
 
 private:
     long m_frames = 0;
@@ -385,12 +402,9 @@ TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
     if (!ready())
         return;
     const int rate = lib->deviceCaps(device).value().sampleRate;
-    QTemporaryDir dir;
-    const std::string tone = writeTone(dir, rate);
-    const auto stream = lib->createFileStream(device, tone, Flag::kFloat);
-    ASSERT_TRUE(stream) << stream.error().text();
-    ASSERT_TRUE(lib->setMark(stream.value(), MarkType::End, 1025, 0, false));
-    ASSERT_TRUE(lib->setInsert(stream.value(), std::make_unique<StallOnce>()));
+    const StreamHandle stream = toneThrough(std::make_unique<StallOnce>(), Flag::kFloat);
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(lib->setMark(stream, MarkType::End, 1025, 0, false));
     bool raised = false, ended = false;
     lib->setEventHandler([&](const Event &event) {
         raised = raised || event.type == EventType::LatencyRaised;
@@ -401,7 +415,7 @@ TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
     const Recording recorded = recording.recording();
     ASSERT_TRUE(waitFor([&] { return recorded.frames() >= std::size_t(rate / 10); }, 5000));
 
-    ASSERT_TRUE(lib->play(stream.value(), false));
+    ASSERT_TRUE(lib->play(stream, false));
     EXPECT_TRUE(waitFor([&] { return ended; }, 10000)) << "the sound never ended";
     EXPECT_TRUE(raised);
     waitFor([] { return false; }, 200);
@@ -409,6 +423,75 @@ TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
     const auto [first, last] = loudSpan(samples);
     ASSERT_LT(first, last);
     EXPECT_GT(static_cast<double>(last - first) / 2 / rate, 0.95);
+}
+
+// Runs the device dry once, as StallOnce does; then holds for a while the first period mixed
+// on a thread that is neither the UI thread nor the device's own: the device opened again at a
+// longer latency mixes one there. Tells whether it was freed in the middle of a period.
+class StallThenHoldTheReopen final : public StreamInsert
+{
+public:
+    struct Seen
+    {
+        std::atomic<bool> held{false};
+        std::atomic<bool> mixing{false};
+        std::atomic<bool> freedWhileMixing{false};
+    };
+
+    explicit StallThenHoldTheReopen(std::shared_ptr<Seen> seen)
+        : m_seen(std::move(seen))
+        , m_ui(std::this_thread::get_id())
+    {}
+    ~StallThenHoldTheReopen() override
+    {
+        if (m_seen->mixing)
+            m_seen->freedWhileMixing = true;
+    }
+
+    void process(float *samples, int frames, int channels, double sampleRate) noexcept override
+    {
+        const std::thread::id thread = std::this_thread::get_id();
+        if (!m_stall.stalled()) {
+            m_stall.process(samples, frames, channels, sampleRate);
+            if (m_stall.stalled())
+                m_device = thread;
+            return;
+        }
+        if (thread == m_ui || thread == m_device || m_seen->held)
+            return;
+        // From here on nothing of this insert is touched: it may be freed meanwhile.
+        const std::shared_ptr<Seen> seen = m_seen;
+        seen->mixing = true;
+        seen->held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        seen->mixing = false;
+    }
+
+private:
+    StallOnce m_stall;
+    std::shared_ptr<Seen> m_seen;
+    std::thread::id m_ui;
+    std::thread::id m_device;
+};
+
+// The library freed while a device that ran dry is being opened again at a longer latency:
+// the streams it frees are never mixed again, neither by the reopened device nor in the period
+// under way.
+TEST_F(AudioLibPortAudio, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyMore)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    auto seen = std::make_shared<StallThenHoldTheReopen::Seen>();
+    const StreamHandle stream = toneThrough(std::make_unique<StallThenHoldTheReopen>(seen),
+                                            Flag::kFloat | Flag::kLoop);
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(lib->play(stream, false));
+    ASSERT_TRUE(waitFor([&] { return seen->held.load(); }, 10000))
+        << "the device that ran dry is not opened again";
+
+    lib.reset();
+    EXPECT_FALSE(seen->freedWhileMixing) << "a stream was freed in the middle of its period";
 }
 
 // Asleep, the device still takes up what needs its mixer but makes no sound: a stream placed
