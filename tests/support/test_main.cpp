@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -37,35 +38,43 @@ class HangWatch : public ::testing::EmptyTestEventListener
 {
 public:
     explicit HangWatch(int seconds)
-        : m_limit(seconds)
+        : m_case(std::make_shared<Case>())
     {
         // A debugger started by this process may attach to it even where only a parent may.
         prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-        std::thread([this] { watch(); }).detach();
+        // The watch outlives this listener, which goes before the process has ended.
+        std::thread([running = m_case, seconds] { watch(*running, seconds); }).detach();
     }
 
 private:
     using Clock = std::chrono::steady_clock;
 
+    // The case running now.
+    struct Case
+    {
+        std::string name;   // written before started, read after it
+        std::atomic<Clock::rep> started{0};
+    };
+
     void OnTestStart(const ::testing::TestInfo &info) override
     {
-        m_name = std::string(info.test_suite_name()) + '.' + info.name();
-        m_started.store(Clock::now().time_since_epoch().count());
+        m_case->name = std::string(info.test_suite_name()) + '.' + info.name();
+        m_case->started.store(Clock::now().time_since_epoch().count());
     }
-    void OnTestEnd(const ::testing::TestInfo &) override { m_started.store(0); }
+    void OnTestEnd(const ::testing::TestInfo &) override { m_case->started.store(0); }
 
-    void watch()
+    static void watch(const Case &running, int limit)
     {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            const auto started = m_started.load();
+            const auto started = running.started.load();
             if (started == 0)
                 continue;
             const auto ran = Clock::now() - Clock::time_point(Clock::duration(started));
-            if (ran < std::chrono::seconds(m_limit))
+            if (ran < std::chrono::seconds(limit))
                 continue;
             std::fprintf(stderr, "\n%s has run for %d s: the stacks of every thread follow\n",
-                         m_name.c_str(), m_limit);
+                         running.name.c_str(), limit);
             std::fflush(stderr);
             dumpStacks();
             std::abort();
@@ -86,9 +95,7 @@ private:
             waitpid(child, nullptr, 0);
     }
 
-    const int m_limit;
-    std::string m_name;   // written before m_started, read after it
-    std::atomic<Clock::rep> m_started{0};
+    std::shared_ptr<Case> m_case;
 };
 
 // A case whose name holds "OnScreen<W>x<H>", run alone as CTest runs every case, gets an
