@@ -10,18 +10,21 @@ class PrivateJackServer
 {
 public:
     explicit PrivateJackServer(QString name);
+    ~PrivateJackServer();
 
     // Whether jackd is on this machine at all.
     static bool installed();
 
     bool start();
     // As `kill` does it: the server shuts down at once, its clients cut off.
-    void stop() { m_process.stop(); }
+    void stop();
     // The server stops answering but keeps its socket, as a wedged one does.
     void pause() { m_process.pause(); }
     void resume() { m_process.resume(); }
 
 private:
+    bool answers() const;
+
     QString m_name;
     PrivateServerProcess m_process;
 };

@@ -16,6 +16,11 @@ public:
     bool start(const QString &program, const QStringList &arguments,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // It ended by a signal it did not handle (or was killed), after its last start.
+    bool crashed() const
+    {
+        return !running() && m_process.exitStatus() == QProcess::CrashExit;
+    }
     // As `kill` does it (SIGTERM), the event loop running while the server shuts down.
     void stop();
     // The server stops answering but keeps its socket and its clients, as a wedged one does.
