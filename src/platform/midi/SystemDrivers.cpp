@@ -8,9 +8,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,6 +23,11 @@
 // where a server runs. RtMidi's JACK objects must not be made without a server (they crash), so
 // a plain JACK client that never starts a server asks first. RtMidi and JACK stay quiet on the
 // console: their complaints become the failure texts of open and send.
+//
+// The ports are listed, opened and closed on the UI thread, and a JACK server that stopped
+// answering holds a client's open and close for good (one that goes away meanwhile may too).
+// RtMidi's JACK object opens its client when it is made and closes it when freed: both happen
+// on a thread of their own, waited for a while only.
 namespace midi {
 
 namespace {
@@ -34,6 +42,76 @@ void silenceJack()
         return true;
     }();
     (void)once;
+}
+
+// How long the UI thread waits for a JACK client to open: a loaded machine's server can take
+// seconds to answer.
+constexpr auto kJackWait = std::chrono::seconds(10);
+// How long it waits for one to close: a server that answers closes a client at once.
+constexpr auto kJackCloseWait = std::chrono::seconds(2);
+
+// Runs `work` on a thread of its own and waits for it `wait` at most: true when it ended in
+// time. Work that did not goes on (or hangs) there, with what it holds.
+bool runAside(std::function<void()> work, std::chrono::milliseconds wait = kJackWait)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    try {
+        std::thread([work = std::move(work), done] {
+            work();
+            done->set_value();
+        }).detach();
+    } catch (const std::system_error &) {
+        return false;
+    }
+    return ended.wait_for(wait) == std::future_status::ready;
+}
+
+// RtMidi's JACK object of a direction, made off the UI thread; nullptr when it could not be
+// made or not in time (then it is freed where it was made, if it ever is).
+template<typename Rt>
+std::unique_ptr<Rt> makeJackEndpoint(const std::string &client)
+{
+    struct Handover
+    {
+        std::mutex mutex;
+        bool late = false;
+        std::unique_ptr<Rt> made;
+    };
+    auto handover = std::make_shared<Handover>();
+    runAside([handover, client] {
+        std::unique_ptr<Rt> rt;
+        try {
+            rt = std::make_unique<Rt>(RtMidi::UNIX_JACK, client);
+        } catch (const RtMidiError &) {
+        }
+        std::unique_lock lock(handover->mutex);
+        if (!handover->late)
+            handover->made = std::move(rt);
+    });
+    std::lock_guard lock(handover->mutex);
+    handover->late = true;
+    return std::move(handover->made);
+}
+
+// Closes RtMidi's JACK object off the UI thread (`last` runs first there, `kept` stays until
+// it is freed) and waits for it no longer than `wait`.
+template<typename Rt, typename Last>
+void freeJackEndpoint(std::unique_ptr<Rt> rt, Last last, std::shared_ptr<void> kept,
+                      std::chrono::milliseconds wait)
+{
+    if (!rt)
+        return;
+    runAside(
+        [rt = std::shared_ptr<Rt>(std::move(rt)), last, kept]() mutable {
+            try {
+                last(*rt);
+            } catch (const RtMidiError &) {
+            }
+            rt.reset();
+            kept.reset();
+        },
+        wait);
 }
 
 bool sequencerPresent()
@@ -60,6 +138,7 @@ class Endpoints
 {
 public:
     explicit Endpoints(const QString &clientName) : m_client(clientName) {}
+    ~Endpoints() { letGoOfJack([](Rt &) {}, nullptr, kJackCloseWait); }
 
     std::vector<PortEntry> list()
     {
@@ -118,12 +197,17 @@ public:
             return nullptr;
         if (api == RtMidi::UNIX_JACK && !jackServerAnswers())
             return nullptr;
-        try {
-            slot = std::make_unique<Rt>(api, m_client.toStdString());
-            slot->setErrorCallback(keepError, &m_error);
-        } catch (const RtMidiError &) {
-            slot.reset();
+        if (api == RtMidi::UNIX_JACK) {
+            slot = makeJackEndpoint<Rt>(m_client.toStdString());
+        } else {
+            try {
+                slot = std::make_unique<Rt>(api, m_client.toStdString());
+            } catch (const RtMidiError &) {
+                slot.reset();
+            }
         }
+        if (slot)
+            slot->setErrorCallback(keepError, &m_error);
         return slot.get();
     }
 
@@ -137,11 +221,15 @@ public:
         }
     }
 
-    // Closes a system's client: for JACK this waits for a running cycle to end, so no callback
-    // reaches what the caller frees next. The next listing makes a new one.
-    void drop(RtMidi::Api api)
+    // Lets go of the JACK object after `last` has run on it, off the UI thread, waited for
+    // `wait` at most; `kept` stays with it until it is freed. The next listing makes a new one.
+    template<typename Last>
+    void letGoOfJack(Last last, std::shared_ptr<void> kept, std::chrono::milliseconds wait)
     {
-        (api == RtMidi::LINUX_ALSA ? m_alsa : m_jack).reset();
+        // What it still reports goes nowhere: m_error may be gone by then.
+        if (m_jack)
+            m_jack->setErrorCallback([](RtMidiError::Type, const std::string &, void *) {});
+        freeJackEndpoint(std::move(m_jack), last, std::move(kept), wait);
     }
 
     std::string takeError()
@@ -215,11 +303,31 @@ QStringList names(const std::vector<PortEntry> &entries)
     return list;
 }
 
+// Where RtMidi's thread hands what arrives on an open input: cut off when the input closes,
+// whenever the client's own close ends (a JACK one may end late, or never).
+struct Delivery
+{
+    std::atomic<InputSink *> sink{nullptr};
+    std::atomic<bool> busy{false};
+
+    void cutOff()
+    {
+        sink.store(nullptr, std::memory_order_seq_cst);
+        while (busy.load(std::memory_order_seq_cst))
+            std::this_thread::yield();
+    }
+};
+
 void receive(double, std::vector<unsigned char> *message, void *user)
 {
-    // RtMidi's thread: straight into the sink's ring.
-    if (message && !message->empty())
-        static_cast<InputSink *>(user)->deliver(message->data(), message->size());
+    // RtMidi's thread: straight into the sink's ring. Either cutOff() sees this delivery under
+    // way and waits for it, or the delivery sees the sink gone (both sequentially consistent).
+    auto *delivery = static_cast<Delivery *>(user);
+    delivery->busy.store(true, std::memory_order_seq_cst);
+    if (InputSink *sink = delivery->sink.load(std::memory_order_seq_cst);
+        sink && message && !message->empty())
+        sink->deliver(message->data(), message->size());
+    delivery->busy.store(false, std::memory_order_seq_cst);
 }
 
 class SystemInput final : public InputDriver
@@ -239,12 +347,14 @@ public:
         close();
         if (index < 0 || index >= int(m_entries.size()))
             return QStringLiteral("No such MIDI input");
+        m_delivery = std::make_shared<Delivery>();
+        m_delivery->sink.store(&sink);
         const QString failed = openByName(
             m_ends, m_entries[index], m_open,
             [&](RtMidiIn *rt, unsigned rtIndex) {
                 try {
                     rt->ignoreTypes(true, false, true);
-                    rt->setCallback(receive, &sink);
+                    rt->setCallback(receive, m_delivery.get());
                     rt->openPort(rtIndex, "MIDI In");
                 } catch (const RtMidiError &e) {
                     rt->cancelCallback();
@@ -263,16 +373,22 @@ public:
     {
         if (!m_open)
             return;
+        RtMidiIn *open = m_open;
+        m_open = nullptr;
+        m_delivery->cutOff();
+        const auto closePort = [](RtMidiIn &rt) {
+            rt.closePort();
+            rt.cancelCallback();
+        };
+        // A JACK client closes with its port: the next listing makes a new one.
+        if (m_openEntry.api == RtMidi::UNIX_JACK) {
+            m_ends.letGoOfJack(closePort, m_delivery, kJackCloseWait);
+            return;
+        }
         try {
-            m_open->closePort();
-            m_open->cancelCallback();
+            closePort(*open);
         } catch (const RtMidiError &) {
         }
-        m_open = nullptr;
-        // Closing the port alone leaves JACK's process thread free to be inside the callback
-        // still; closing the client waits for it.
-        if (m_openEntry.api == RtMidi::UNIX_JACK)
-            m_ends.drop(RtMidi::UNIX_JACK);
     }
 
     bool openPortPresent() override
@@ -286,6 +402,7 @@ private:
     std::vector<PortEntry> m_entries;
     RtMidiIn *m_open = nullptr;
     PortEntry m_openEntry{};
+    std::shared_ptr<Delivery> m_delivery; // of the input opened last
 };
 
 class SystemOutput final : public OutputDriver
@@ -326,11 +443,18 @@ public:
     {
         if (!m_open)
             return;
+        RtMidiOut *open = m_open;
+        m_open = nullptr;
+        const auto closePort = [](RtMidiOut &rt) { rt.closePort(); };
+        // A JACK client closes with its port: the next listing makes a new one.
+        if (m_openEntry.api == RtMidi::UNIX_JACK) {
+            m_ends.letGoOfJack(closePort, nullptr, kJackCloseWait);
+            return;
+        }
         try {
-            m_open->closePort();
+            closePort(*open);
         } catch (const RtMidiError &) {
         }
-        m_open = nullptr;
     }
 
     bool openPortPresent() override
@@ -388,25 +512,21 @@ bool ownPortName(PortSystem system, const QString &fullName, const QString &clie
 bool jackServerAnswers()
 {
     silenceJack();
-    // The ports are listed on the UI thread, and a server that stopped answering holds a
-    // client's open for good, as one that goes away while the client closes holds the close. The probe runs on a thread of its own: an answer later
-    // than this counts as no server, and a probe still hanging is not started twice. A loaded
-    // machine's server can take seconds to answer, so the wait is generous.
-    constexpr auto kWait = std::chrono::seconds(10);
+    // The probe runs aside: an answer later than kJackWait counts as no server, and a probe
+    // still hanging is not started twice.
     static std::atomic<bool> pending{false};
     if (pending.exchange(true))
         return false;
-    auto answer = std::make_shared<std::promise<bool>>();
-    std::future<bool> answered = answer->get_future();
-    std::thread([answer] {
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    const bool inTime = runAside([answered] {
         jack_status_t status{};
         jack_client_t *probe = jack_client_open("lumora-probe", JackNoStartServer, &status);
         if (probe)
             jack_client_close(probe);
+        answered->store(probe != nullptr);
         pending.store(false);
-        answer->set_value(probe != nullptr);
-    }).detach();
-    return answered.wait_for(kWait) == std::future_status::ready && answered.get();
+    });
+    return inTime && answered->load();
 }
 
 std::unique_ptr<InputDriver> makeSystemInput(const QString &clientName)

@@ -9,9 +9,17 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 using midi::ShortMessage;
 
@@ -244,6 +252,128 @@ TEST(MidiSystem, AServerThatStoppedAnsweringIsLeftOutAndNeverHoldsTheListing)
         qunsetenv("JACK_DEFAULT_SERVER");
     else
         qputenv("JACK_DEFAULT_SERVER", old);
+}
+
+// A JACK server of the test's own, the default of the test's clients, which the test pauses
+// as a wedged server: the UI thread's calls on the MIDI ports meanwhile must come back.
+class MidiPausedJack : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!PrivateJackServer::installed())
+            GTEST_SKIP() << "jackd is not installed (package jackd2)";
+        m_shared = qgetenv("JACK_DEFAULT_SERVER");
+        m_named = true;
+        const QString name = QStringLiteral("lumora-paused-%1").arg(getpid());
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        server = std::make_unique<PrivateJackServer>(name);
+        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(QTest::qWaitFor([] { return JackPeer::jackAnswers(); }, 10000))
+            << "jackd did not start";
+    }
+    void TearDown() override
+    {
+        server.reset();
+        if (!m_named)
+            return;
+        if (m_shared.isNull())
+            qunsetenv("JACK_DEFAULT_SERVER");
+        else
+            qputenv("JACK_DEFAULT_SERVER", m_shared);
+    }
+
+    // How long `call` held the UI thread, in ms. Should it wait for the paused server, the
+    // server answers again after 20 s.
+    qint64 msHeldBy(const std::function<void()> &call)
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool back = false;
+        std::thread lateAnswer([&] {
+            std::unique_lock lock(mutex);
+            if (!changed.wait_for(lock, std::chrono::seconds(20), [&] { return back; }))
+                server->resume();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        call();
+        const qint64 held = clock.elapsed();
+        {
+            std::lock_guard lock(mutex);
+            back = true;
+        }
+        changed.notify_all();
+        lateAnswer.join();
+        return held;
+    }
+
+    std::unique_ptr<PrivateJackServer> server;
+
+private:
+    QByteArray m_shared;
+    bool m_named = false;
+};
+
+// The program's JACK client is opened when the ports are first listed. A server that stops
+// answering in that very moment (here: once it has taken the client's name, before the client
+// is ready) holds the open: the listing leaves JACK out after a while and never waits on.
+TEST_F(MidiPausedJack, AServerThatStopsWhileTheClientOpensNeverHoldsTheListing)
+{
+    // A client of the test's own stops the server as the program's client comes.
+    struct Watch
+    {
+        PrivateJackServer *server;
+        std::atomic<bool> paused{false};
+        std::atomic<bool> gone{false};
+    } watch{server.get()};
+    jack_client_t *watcher = jack_client_open("lumora-watch", JackNoStartServer, nullptr);
+    ASSERT_NE(watcher, nullptr);
+    jack_set_client_registration_callback(
+        watcher,
+        [](const char *client, int registered, void *user) {
+            auto *w = static_cast<Watch *>(user);
+            if (std::string(client).rfind("LumoraOpening", 0) != 0)
+                return;
+            if (registered && !w->paused.exchange(true))
+                w->server->pause();
+            if (!registered)
+                w->gone = true;
+        },
+        &watch);
+    ASSERT_EQ(jack_activate(watcher), 0);
+
+    midi::MidiInput in(midi::makeSystemInput(QStringLiteral("LumoraOpening")));
+    const qint64 held = msHeldBy([&] { in.ports(); });
+    EXPECT_TRUE(watch.paused) << "the server was not stopped while the client opened";
+    EXPECT_LT(held, 15000) << "the listing waited for the server";
+    // The client opened late goes where it was opened (or the server drops it) before the
+    // server stops.
+    server->resume();
+    static_cast<void>(QTest::qWaitFor([&] { return watch.gone.load(); }, 10000));
+    jack_client_close(watcher);
+}
+
+// An input and an output closed while their JACK server does not answer: neither close holds
+// the UI thread.
+TEST_F(MidiPausedJack, ClosesNeverHoldTheUiThread)
+{
+    JackPeer peer;
+    midi::MidiInput in(midi::makeSystemInput(QStringLiteral("LumoraClosing")));
+    midi::MidiOutput out(midi::makeSystemOutput(QStringLiteral("LumoraClosing")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return in.ports().contains(peer.outPort()); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return out.ports().contains(peer.inPort()); }, 10000));
+    ASSERT_EQ(in.open(int(in.ports().indexOf(peer.outPort()))), QString());
+    ASSERT_EQ(out.open(int(out.ports().indexOf(peer.inPort()))), QString());
+
+    server->pause();
+    const qint64 held = msHeldBy([&] {
+        in.close();
+        out.close();
+    });
+    EXPECT_LT(held, 10000) << "the closes waited for the server";
+    EXPECT_EQ(in.state(), midi::Closed);
+    server->resume();
 }
 
 class MidiOverJack : public ::testing::Test
