@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -40,6 +42,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -237,6 +240,95 @@ QStringList cutCaptions(QWidget *window)
     return found;
 }
 
+// The English texts the German translation gives another text for, and every text that reads
+// the same in both languages (a German text, or an English one kept as it is somewhere).
+struct EnglishOnly
+{
+    QSet<QString> english;
+    QSet<QString> either;
+};
+
+EnglishOnly englishOnlyTexts()
+{
+    EnglishOnly texts;
+    QFile file(QStringLiteral(LUMORA_SOURCES "/language/translations/lumora_de.ts"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString german = xml.readElementText();
+            texts.either.insert(german.trimmed());
+            if (german.trimmed() == source.trimmed())
+                texts.either.insert(source.trimmed());
+            else
+                texts.english.insert(source.trimmed());
+        }
+    }
+    for (const QString &same : std::as_const(texts.either))
+        texts.english.remove(same);
+    return texts;
+}
+
+// Captions the German program keeps in English although another control has German for the
+// same words: window/control (an array's members without their index) and the text.
+constexpr std::pair<const char *, const char *> kEnglishInGerman[] = {
+    {"MainForm/lblStop", "Stop:"},           {"Offsets/lbl_StartHrs", "Hours"},
+    {"MTCCues/btnStartCapture", "Capture"}, {"MTCCues/btnStopCapture", "Capture"},
+    {"MTCCues/btnStartReset", "Reset"},     {"MTCCues/btnStopReset", "Reset"},
+    {"DSPEffects/frmReverb", "Time"},       {"FTP/btnPreviewStop", "Stop"},
+    {"FTP/lblLevel", "Volume"},             {"OVForm/Overview", nullptr},
+    {"TextReader/Toolbar1", nullptr},
+};
+
+bool englishInGerman(const QString &control, const QString &text)
+{
+    static const QRegularExpression index(QStringLiteral("_\\d+$"));
+    const QString member = QString(control).remove(index);
+    for (const auto &[at, caption] : kEnglishInGerman) {
+        if (member == QLatin1String(at) && (!caption || text == QLatin1String(caption)))
+            return true;
+    }
+    return false;
+}
+
+// Every caption of the window's visible labels, buttons, frames, tabs and headers that is still
+// in English where the translation has German for it.
+QStringList englishCaptions(QWidget *window, const EnglishOnly &texts)
+{
+    QStringList found;
+    const auto check = [&](const QWidget *w, const QString &caption) {
+        const QString text = shown(caption).trimmed();
+        if (texts.english.contains(text) && !englishInGerman(where(w), text))
+            found << where(w) + QStringLiteral(" \"") + text + QLatin1Char('"');
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            check(label, label->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            check(button, button->text());
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            check(box, box->title());
+        else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                check(bar, bar->tabText(i));
+        } else if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model()) {
+            for (int section = 0; section < header->count(); ++section)
+                check(header, header->model()
+                                  ->headerData(section, header->orientation())
+                                  .toString());
+        }
+    }
+    return found;
+}
+
 // One view of the program: a window with one of its pages shown.
 struct View
 {
@@ -387,6 +479,23 @@ protected:
         EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     }
 };
+
+// Whatever the operator sees in German is German wherever the translation has German for it:
+// a caption set once from a literal and never retranslated stays English.
+TEST_F(WholeProgram, NoCaptionStaysEnglishInGerman)
+{
+    const EnglishOnly texts = englishOnlyTexts();
+    ASSERT_GT(texts.english.size(), 500);
+    start(QStringLiteral("deutsch"));
+    QStringList found;
+    walk([&](const View &, QWidget *w) {
+        for (const QString &c : englishCaptions(w, texts)) {
+            if (!found.contains(c))
+                found << c;
+        }
+    });
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(WholeProgram, StartUpSelectsTheInterfaceNodeOfTheOptionsTree)
 {
