@@ -523,6 +523,7 @@ public:
         QString percent;
         QStringList cut;
         bool compact = false;   // no higher than its contents need
+        bool onScreen = false;  // its frame inside the screen's free area
     };
     std::vector<Shown> shown;
 
@@ -534,9 +535,11 @@ protected:
             && bar->isVisible()) {
             const auto *label = bar->window()->findChild<QLabel *>(QStringLiteral("lblMessage"));
             QWidget *window = bar->window();
+            const QRect screen = window->screen()->availableGeometry();
             shown.push_back({label ? label->text() : QString(), bar->value(), bar->text(),
                              cutCaptions(window),
-                             window->height() <= window->sizeHint().height()});
+                             window->height() <= window->sizeHint().height(),
+                             screen.contains(window->frameGeometry())});
         }
         return false;
     }
@@ -592,6 +595,35 @@ TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsItsCaptionAndItsProgressAdvance
         EXPECT_EQ(window(QStringLiteral("UserMessage")), nullptr);
         TearDown();
     }
+}
+
+// A sound device's name as a system may give it: longer than the screen is wide, with a run
+// of letters no space breaks.
+TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsALongDeviceNameWholeOnScreen)
+{
+    const QString name = QStringLiteral(
+        "alsa_output.usb-Focusrite_Scarlett_18i20_USB_0000123456789-00.multichannel-output "
+        "(Stage Left and Right Main Loudspeakers, Balcony Delay Line and Foyer Paging)");
+    devices = {audiolib::OfflineDevice{name.toStdString()}};
+    PleaseWaitPaints paints;
+    qApp->installEventFilter(&paints);
+    start(QStringLiteral("english"));
+    qApp->removeEventFilter(&paints);
+
+    const auto letters = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    ASSERT_GT(QFontMetrics(qApp->font()).horizontalAdvance(name),
+              QGuiApplication::primaryScreen()->availableGeometry().width());
+    bool named = false;
+    for (const PleaseWaitPaints::Shown &s : paints.shown) {
+        SCOPED_TRACE(s.caption.toStdString());
+        EXPECT_TRUE(s.cut.isEmpty()) << s.cut.join('\n').toStdString();
+        EXPECT_TRUE(s.onScreen);
+        EXPECT_TRUE(s.compact);
+        named = named || letters(s.caption) == letters("Initializing: " + name + "...");
+    }
+    EXPECT_TRUE(named) << "the device's whole name was never shown";
 }
 
 TEST_F(WholeProgram, EveryWindowFitsOnScreen1024x768InEnglish)
