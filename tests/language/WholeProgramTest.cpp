@@ -225,6 +225,23 @@ QStringList cutCaptions(QWidget *window)
             }
         }
     }
+    // The list boxes' shown entries: a box sized for one language's entries cuts the other's.
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        if (!visible(box) || box->currentText().trimmed().isEmpty())
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.currentText = box->currentText();
+        // The entry is drawn a pixel inside the field on either side.
+        const int has =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
+                .width() -
+            2;
+        const int need = box->fontMetrics().horizontalAdvance(box->currentText());
+        if (need > has)
+            found << cut(box, box->currentText(), need, has);
+    }
     for (QTabBar *bar : window->findChildren<QTabBar *>()) {
         if (!visible(bar))
             continue;
@@ -464,11 +481,26 @@ protected:
 
     void smallScreen(const QString &language);
 
-    void noCaptionIsCut(const QString &language)
+    // The way a new operator reaches German: started in English, switched in the Options.
+    static void switchToGerman()
+    {
+        QWidget *options = window(QStringLiteral("MainForm"))
+                               ->findChild<QWidget *>(QStringLiteral("cmdOptions"));
+        click(options);
+        auto *german = optionsDialog()->findChild<QRadioButton *>(QStringLiteral("opt_language_1"));
+        ASSERT_NE(german, nullptr);
+        QTest::mouseClick(german, Qt::LeftButton, {}, QPoint(6, german->height() / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(globals().Language, QStringLiteral("deutsch"));
+    }
+
+    void noCaptionIsCut(const QString &language, bool switched = false)
     {
         if (!onItsScreen())
             GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
-        start(language);
+        start(switched ? QStringLiteral("english") : language);
+        if (switched)
+            switchToGerman();
         QStringList found;
         walk([&](const View &, QWidget *w) {
             for (const QString &c : cutCaptions(w)) {
@@ -691,23 +723,6 @@ void WholeProgram::smallScreen(const QString &language)
                 cutOrOut << view.name + QStringLiteral(": ") + where(w) + QStringLiteral(" out");
         }
         QStringList cuts = cutCaptions(main);
-        // The list boxes' shown entries too: the boxes shrink with the window.
-        for (QComboBox *box : main->findChildren<QComboBox *>()) {
-            if (!box->isVisible())
-                continue;
-            QStyleOptionComboBox opt;
-            opt.initFrom(box);
-            opt.currentText = box->currentText();
-            // The entry is drawn a pixel inside the field on either side.
-            const int has =
-                box->style()
-                    ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
-                    .width() -
-                2;
-            const int need = box->fontMetrics().horizontalAdvance(box->currentText());
-            if (need > has)
-                cuts << cut(box, box->currentText(), need, has);
-        }
         // And the spin boxes' numbers, a text box's margin of two pixels inside their field.
         for (QAbstractSpinBox *spin : main->findChildren<QAbstractSpinBox *>()) {
             auto *field = spin->findChild<QLineEdit *>();
@@ -768,6 +783,11 @@ TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InEnglish)
 TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InGerman)
 {
     noCaptionIsCut(QStringLiteral("deutsch"));
+}
+
+TEST_F(WholeProgram, NoCaptionIsCutAfterSwitchingToGermanOnScreen1024x768)
+{
+    noCaptionIsCut(QStringLiteral("deutsch"), true);
 }
 
 } // namespace
