@@ -4,6 +4,8 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -199,11 +201,18 @@ void clearOtherGroup(int channel, bool playGroupTouched)
         setGroup(other, channel, 0);
 }
 
+QString channelInfoCaption(const QString &text)
+{
+    return text == QLatin1String(kUnwrittenChannelInfo)
+               ? QCoreApplication::translate("MainForm", "Channel Info")
+               : text;
+}
+
 void setChannelInfoText(int channel, const QString &text)
 {
     CHECK_OR(validChannel(channel), return);
     g_model.info[channel].text = text;
-    seams().views().setOverviewCell(channel, OverviewColInfo, text);
+    seams().views().setOverviewCell(channel, OverviewColInfo, channelInfoCaption(text));
     seams().mainWindow().channelInfoChanged(channel);
 }
 

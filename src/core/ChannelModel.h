@@ -45,10 +45,14 @@ constexpr int kPlayModeCount = 7;
 bool modeFlag(const PlayModes &modes, PlayMode mode);
 bool &modeFlag(PlayModes &modes, PlayMode mode);
 
+// The note a channel carries until the operator writes one: kept and stored in English, so a
+// playlist reads the same whatever the language it was saved in.
+inline constexpr char kUnwrittenChannelInfo[] = "Channel Info";
+
 // The free note an operator keeps on a channel, and the colour it is shown in.
 struct ChannelInfo
 {
-    QString text = QStringLiteral("Channel Info");
+    QString text = QLatin1String(kUnwrittenChannelInfo);
     QColor colour = Qt::black;
 };
 
@@ -97,6 +101,8 @@ void refreshRemotePanels(int channel, std::optional<PlayMode> mode = std::nullop
 std::vector<int> displayModeFields(PlayMode mode);
 
 void setChannelInfoText(int channel, const QString &text);
+// The note as the operator sees it: the unwritten note in the language in force.
+QString channelInfoCaption(const QString &text);
 void setChannelInfoColour(int channel, const QColor &colour);
 
 // What a preset keeps of a channel beside the engine record: the modes, both groups (as their

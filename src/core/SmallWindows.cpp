@@ -14,9 +14,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,47 @@ void waitUntilExposed(QWidget *window)
     QTimer::singleShot(kExposeWaitMs, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     handle->removeEventFilter(&watch);
+}
+
+// The message broken into lines no wider than width: at spaces where it can, inside a long
+// name (a device's, a file's) where it must, so that every letter of it is shown.
+QString brokenToWidth(const QString &text, const QFont &font, int width)
+{
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            // The space a line was broken at is not drawn.
+            while (part.size() > 1 && part.endsWith(QLatin1Char(' ')))
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty())
+            lines << QString();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A margin kept free on either side of the screen for the window's frame.
+constexpr int kScreenMargin = 16;
+
+// The widest line the please-wait window can show on its screen.
+int messageRoom(const UserMessage *window)
+{
+    const QScreen *screen = window->screen();
+    const int free = screen ? screen->availableGeometry().width() : 640;
+    const QMargins outer = window->layout()->contentsMargins();
+    const QMargins inner = window->Frame1->layout()->contentsMargins();
+    const int chrome = outer.left() + outer.right() + inner.left() + inner.right()
+                       + 2 * window->Frame1->frameWidth() + 2 * kScreenMargin;
+    return std::max(window->lblMessage->minimumWidth(), free - chrome);
 }
 
 int primaryScreenWidth()
@@ -240,15 +284,20 @@ void UserMessageSeam::show(bool progressVisible)
 {
     UserMessage *window = userMessageWindow();
     window->ProgressBar->setVisible(progressVisible);
-    window->lblMessage->setText(globals().UserMessageText);
-    // Shown first at the size its text needs (a new window is far larger), then widened for a
-    // longer text.
-    if (window->isVisible())
-        window->resize(window->size().expandedTo(window->sizeHint()));
-    else
-        window->adjustSize();
+    const QString text = globals().UserMessageText;
+    window->lblMessage->setText(
+        brokenToWidth(text, window->lblMessage->font(), messageRoom(window)));
+    // Shown at the size its text needs (a new window is far larger); widened, never narrowed,
+    // for a longer text, so the box does not jump while devices open one after the other.
+    // The frames' layouts take the new text now, not at the next turn of the event loop.
+    window->Frame1->layout()->activate();
+    window->layout()->activate();
+    const QSize need = window->sizeHint();
+    window->resize(window->isVisible() ? std::max(window->width(), need.width()) : need.width(),
+                   need.height());
     // On top of the show, but the keys stay with the operator's window: Escape must still stop.
     showWithoutActivating(window);
+    keepOnScreen(window);
     window->raise();
     waitUntilExposed(window);
     // One turn of the event loop so the new size is taken and the text is on screen before the

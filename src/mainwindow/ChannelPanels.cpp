@@ -202,7 +202,8 @@ QGroupBox *MainForm::buildChannelPanel(int c)
     box->addLayout(groups);
 
     box->addWidget(line("lnChannelWhite", c, QFrame::Raised));
-    p.lblChannelInfo = named<QLabel>(arrayName("lblChannelInfo", c), QStringLiteral("Channel Info"));
+    p.lblChannelInfo = named<QLabel>(arrayName("lblChannelInfo", c),
+                                     channelInfoCaption(channelModel().info[c].text));
     // Operator text: never read as markup.
     p.lblChannelInfo->setTextFormat(Qt::PlainText);
     watch(p.lblChannelInfo, Role::InfoLabel, c);

@@ -21,6 +21,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 using K = SettingKey;
@@ -157,6 +160,20 @@ void Logging::connectPage()
             (this->*handler)();
         });
         (this->*handler)();   // the value the spin button starts with applies too
+    }
+    // A margin typed into its box moves the spin button, which applies it and shows it back;
+    // what is no number shows the margin in force again.
+    for (const auto &[text, spinName] :
+         {std::pair{"txtLRMargin", "updLRMargin"}, std::pair{"txtTBMargin", "updTBMargin"}}) {
+        auto *box = m_form->findChild<QLineEdit *>(QLatin1String(text));
+        auto *spin = m_form->findChild<QSpinBox *>(QLatin1String(spinName));
+        connect(box, &QLineEdit::editingFinished, this, [box, spin] {
+            bool number = false;
+            const int mm = box->text().trimmed().toInt(&number);
+            if (number)
+                spin->setValue(std::clamp(mm, spin->minimum(), spin->maximum()));
+            box->setText(QString::number(spin->value()));
+        });
     }
 
     const auto applyFont = [this] { m_grid->setFont(storedListFont(m_grid->font(), kLogFont)); };

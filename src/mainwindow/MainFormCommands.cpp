@@ -199,7 +199,7 @@ void MainForm::editChannelInfo(int channel)
     CHECK_OR(validChannel(channel), return);
     const std::optional<QString> answer = ui::service().inputBox(
         tr("Input channel info..."),
-        QStringLiteral("Lumora"), channelModel().info[channel].text, this);
+        QStringLiteral("Lumora"), channelInfoCaption(channelModel().info[channel].text), this);
     // Cancel keeps the text; an empty answer given with OK clears it. The box shows what the
     // playlist file will keep.
     if (answer)
@@ -247,7 +247,7 @@ void MainForm::channelInfoChanged(int channel)
     CHECK_OR(validChannel(channel), return);
     const ChannelInfo &info = channelModel().info[channel];
     QLabel *label = m_panels[channel].lblChannelInfo;
-    label->setText(info.text);
+    label->setText(channelInfoCaption(info.text));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, info.colour);
     label->setPalette(palette);

@@ -86,6 +86,7 @@ void MainForm::retranslateUi()
     showLogging();
     const Controls controls(this);
     for (int c = 0; c < kChannelCount; ++c) {
+        channelInfoChanged(c);
         controls.apply({{"chkRestartMode", tr("Restart")},
                         {"chkLoopMode", tr("Loop")},
                         {"chkPauseMode", tr("Pause")},

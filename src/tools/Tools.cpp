@@ -154,6 +154,8 @@ void Tools::buildArchivePage()
     btnListArchive = named<QPushButton>(frmRestore, QStringLiteral("btnListArchive"));
     cmbRestoreDestination =
         named<DropDownCombo>(frmRestore, QStringLiteral("cmbRestoreDestination"));
+    // Its entries are refilled in each language: the box takes the width of the ones it holds.
+    cmbRestoreDestination->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     btnRestore = named<QPushButton>(frmRestore, QStringLiteral("btnRestore"));
     for (QWidget *w :
          {static_cast<QWidget *>(btnListArchive), static_cast<QWidget *>(cmbRestoreDestination),
@@ -239,6 +241,8 @@ void Tools::refillRestoreDestination()
     cmbRestoreDestination->addItem(tr("Restore to original folder"));
     cmbRestoreDestination->addItem(tr("Restore to other folder"));
     cmbRestoreDestination->setCurrentIndex(first ? 0 : chosen);
+    // The window is not made narrower than the entries of this language need.
+    cmbRestoreDestination->setMinimumWidth(cmbRestoreDestination->sizeHint().width());
 }
 
 void Tools::changeEvent(QEvent *event)

@@ -96,7 +96,7 @@ void Views::OverviewFillRow(int row)
         m_overview->setButtonPicture(c, column, false);
         set(column, overview::buttonGlyph(column));
     }
-    set(OverviewColInfo, channelModel().info[c].text);
+    set(OverviewColInfo, channelInfoCaption(channelModel().info[c].text));
 }
 
 void Views::OverviewDisableRow(int row)

@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
@@ -40,6 +42,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -222,6 +225,23 @@ QStringList cutCaptions(QWidget *window)
             }
         }
     }
+    // The list boxes' shown entries: a box sized for one language's entries cuts the other's.
+    for (QComboBox *box : window->findChildren<QComboBox *>()) {
+        if (!visible(box) || box->currentText().trimmed().isEmpty())
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(box);
+        opt.currentText = box->currentText();
+        // The entry is drawn a pixel inside the field on either side.
+        const int has =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
+                .width() -
+            2;
+        const int need = box->fontMetrics().horizontalAdvance(box->currentText());
+        if (need > has)
+            found << cut(box, box->currentText(), need, has);
+    }
     for (QTabBar *bar : window->findChildren<QTabBar *>()) {
         if (!visible(bar))
             continue;
@@ -232,6 +252,95 @@ QStringList cutCaptions(QWidget *window)
             const int has = bar->tabRect(i).width() - space;
             if (bar->isTabVisible(i) && need > has)
                 found << cut(bar, text, need, has);
+        }
+    }
+    return found;
+}
+
+// The English texts the German translation gives another text for, and every text that reads
+// the same in both languages (a German text, or an English one kept as it is somewhere).
+struct EnglishOnly
+{
+    QSet<QString> english;
+    QSet<QString> either;
+};
+
+EnglishOnly englishOnlyTexts()
+{
+    EnglishOnly texts;
+    QFile file(QStringLiteral(LUMORA_SOURCES "/language/translations/lumora_de.ts"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString german = xml.readElementText();
+            texts.either.insert(german.trimmed());
+            if (german.trimmed() == source.trimmed())
+                texts.either.insert(source.trimmed());
+            else
+                texts.english.insert(source.trimmed());
+        }
+    }
+    for (const QString &same : std::as_const(texts.either))
+        texts.english.remove(same);
+    return texts;
+}
+
+// Captions the German program keeps in English although another control has German for the
+// same words: window/control (an array's members without their index) and the text.
+constexpr std::pair<const char *, const char *> kEnglishInGerman[] = {
+    {"MainForm/lblStop", "Stop:"},           {"Offsets/lbl_StartHrs", "Hours"},
+    {"MTCCues/btnStartCapture", "Capture"}, {"MTCCues/btnStopCapture", "Capture"},
+    {"MTCCues/btnStartReset", "Reset"},     {"MTCCues/btnStopReset", "Reset"},
+    {"DSPEffects/frmReverb", "Time"},       {"FTP/btnPreviewStop", "Stop"},
+    {"FTP/lblLevel", "Volume"},             {"OVForm/Overview", nullptr},
+    {"TextReader/Toolbar1", nullptr},
+};
+
+bool englishInGerman(const QString &control, const QString &text)
+{
+    static const QRegularExpression index(QStringLiteral("_\\d+$"));
+    const QString member = QString(control).remove(index);
+    for (const auto &[at, caption] : kEnglishInGerman) {
+        if (member == QLatin1String(at) && (!caption || text == QLatin1String(caption)))
+            return true;
+    }
+    return false;
+}
+
+// Every caption of the window's visible labels, buttons, frames, tabs and headers that is still
+// in English where the translation has German for it.
+QStringList englishCaptions(QWidget *window, const EnglishOnly &texts)
+{
+    QStringList found;
+    const auto check = [&](const QWidget *w, const QString &caption) {
+        const QString text = shown(caption).trimmed();
+        if (texts.english.contains(text) && !englishInGerman(where(w), text))
+            found << where(w) + QStringLiteral(" \"") + text + QLatin1Char('"');
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            check(label, label->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            check(button, button->text());
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            check(box, box->title());
+        else if (auto *bar = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < bar->count(); ++i)
+                check(bar, bar->tabText(i));
+        } else if (auto *header = qobject_cast<QHeaderView *>(w); header && header->model()) {
+            for (int section = 0; section < header->count(); ++section)
+                check(header, header->model()
+                                  ->headerData(section, header->orientation())
+                                  .toString());
         }
     }
     return found;
@@ -372,11 +481,26 @@ protected:
 
     void smallScreen(const QString &language);
 
-    void noCaptionIsCut(const QString &language)
+    // The way a new operator reaches German: started in English, switched in the Options.
+    static void switchToGerman()
+    {
+        QWidget *options = window(QStringLiteral("MainForm"))
+                               ->findChild<QWidget *>(QStringLiteral("cmdOptions"));
+        click(options);
+        auto *german = optionsDialog()->findChild<QRadioButton *>(QStringLiteral("opt_language_1"));
+        ASSERT_NE(german, nullptr);
+        QTest::mouseClick(german, Qt::LeftButton, {}, QPoint(6, german->height() / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(globals().Language, QStringLiteral("deutsch"));
+    }
+
+    void noCaptionIsCut(const QString &language, bool switched = false)
     {
         if (!onItsScreen())
             GTEST_SKIP() << "needs a screen of its own size: run it alone, as CTest does";
-        start(language);
+        start(switched ? QStringLiteral("english") : language);
+        if (switched)
+            switchToGerman();
         QStringList found;
         walk([&](const View &, QWidget *w) {
             for (const QString &c : cutCaptions(w)) {
@@ -387,6 +511,23 @@ protected:
         EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     }
 };
+
+// Whatever the operator sees in German is German wherever the translation has German for it:
+// a caption set once from a literal and never retranslated stays English.
+TEST_F(WholeProgram, NoCaptionStaysEnglishInGerman)
+{
+    const EnglishOnly texts = englishOnlyTexts();
+    ASSERT_GT(texts.english.size(), 500);
+    start(QStringLiteral("deutsch"));
+    QStringList found;
+    walk([&](const View &, QWidget *w) {
+        for (const QString &c : englishCaptions(w, texts)) {
+            if (!found.contains(c))
+                found << c;
+        }
+    });
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(WholeProgram, StartUpSelectsTheInterfaceNodeOfTheOptionsTree)
 {
@@ -414,6 +555,7 @@ public:
         QString percent;
         QStringList cut;
         bool compact = false;   // no higher than its contents need
+        bool onScreen = false;  // its frame inside the screen's free area
     };
     std::vector<Shown> shown;
 
@@ -425,9 +567,11 @@ protected:
             && bar->isVisible()) {
             const auto *label = bar->window()->findChild<QLabel *>(QStringLiteral("lblMessage"));
             QWidget *window = bar->window();
+            const QRect screen = window->screen()->availableGeometry();
             shown.push_back({label ? label->text() : QString(), bar->value(), bar->text(),
                              cutCaptions(window),
-                             window->height() <= window->sizeHint().height()});
+                             window->height() <= window->sizeHint().height(),
+                             screen.contains(window->frameGeometry())});
         }
         return false;
     }
@@ -483,6 +627,35 @@ TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsItsCaptionAndItsProgressAdvance
         EXPECT_EQ(window(QStringLiteral("UserMessage")), nullptr);
         TearDown();
     }
+}
+
+// A sound device's name as a system may give it: longer than the screen is wide, with a run
+// of letters no space breaks.
+TEST_F(WholeProgram, StartUpPleaseWaitWindowShowsALongDeviceNameWholeOnScreen)
+{
+    const QString name = QStringLiteral(
+        "alsa_output.usb-Focusrite_Scarlett_18i20_USB_0000123456789-00.multichannel-output "
+        "(Stage Left and Right Main Loudspeakers, Balcony Delay Line and Foyer Paging)");
+    devices = {audiolib::OfflineDevice{name.toStdString()}};
+    PleaseWaitPaints paints;
+    qApp->installEventFilter(&paints);
+    start(QStringLiteral("english"));
+    qApp->removeEventFilter(&paints);
+
+    const auto letters = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    ASSERT_GT(QFontMetrics(qApp->font()).horizontalAdvance(name),
+              QGuiApplication::primaryScreen()->availableGeometry().width());
+    bool named = false;
+    for (const PleaseWaitPaints::Shown &s : paints.shown) {
+        SCOPED_TRACE(s.caption.toStdString());
+        EXPECT_TRUE(s.cut.isEmpty()) << s.cut.join('\n').toStdString();
+        EXPECT_TRUE(s.onScreen);
+        EXPECT_TRUE(s.compact);
+        named = named || letters(s.caption) == letters("Initializing: " + name + "...");
+    }
+    EXPECT_TRUE(named) << "the device's whole name was never shown";
 }
 
 TEST_F(WholeProgram, EveryWindowFitsOnScreen1024x768InEnglish)
@@ -550,23 +723,6 @@ void WholeProgram::smallScreen(const QString &language)
                 cutOrOut << view.name + QStringLiteral(": ") + where(w) + QStringLiteral(" out");
         }
         QStringList cuts = cutCaptions(main);
-        // The list boxes' shown entries too: the boxes shrink with the window.
-        for (QComboBox *box : main->findChildren<QComboBox *>()) {
-            if (!box->isVisible())
-                continue;
-            QStyleOptionComboBox opt;
-            opt.initFrom(box);
-            opt.currentText = box->currentText();
-            // The entry is drawn a pixel inside the field on either side.
-            const int has =
-                box->style()
-                    ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box)
-                    .width() -
-                2;
-            const int need = box->fontMetrics().horizontalAdvance(box->currentText());
-            if (need > has)
-                cuts << cut(box, box->currentText(), need, has);
-        }
         // And the spin boxes' numbers, a text box's margin of two pixels inside their field.
         for (QAbstractSpinBox *spin : main->findChildren<QAbstractSpinBox *>()) {
             auto *field = spin->findChild<QLineEdit *>();
@@ -627,6 +783,11 @@ TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InEnglish)
 TEST_F(WholeProgram, NoCaptionIsCutOnScreen1024x768InGerman)
 {
     noCaptionIsCut(QStringLiteral("deutsch"));
+}
+
+TEST_F(WholeProgram, NoCaptionIsCutAfterSwitchingToGermanOnScreen1024x768)
+{
+    noCaptionIsCut(QStringLiteral("deutsch"), true);
 }
 
 } // namespace

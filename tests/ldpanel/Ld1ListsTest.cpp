@@ -249,13 +249,41 @@ TEST_F(Ld1Lists, AMissingFolderKeepsTheScreenAndOnlyTheSoundScreenReportsIt)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-TEST_F(Ld1Lists, AnEmptySoundFolderSettingListsTheProgramsFolder)
+// An empty folder setting lists the folder last used for that kind of file, else the home;
+// never the program's own folder, where no show lies.
+TEST_F(Ld1Lists, AnEmptyFolderSettingListsTheLastUsedFolderOrTheHome)
 {
-    settingsStore().setText(SettingKey::DefaultSoundPath, QString());
-    panel.DM500DrawSoundDirectory(true);
-    sent();
-    EXPECT_EQ(globals().DM500Screen, 4);
-    EXPECT_EQ(remoteFileBrowser().folder(), ProgramFolder());
+    const QString used = dir.filePath(QStringLiteral("used"));
+    ASSERT_TRUE(QDir().mkpath(used));
+    struct Case
+    {
+        bool sounds;
+        QString lastUsed;
+        QString listed;
+    };
+    const Case cases[] = {
+        {true, used, used},
+        {true, QString(), QDir::homePath()},
+        {true, ProgramFolder(), QDir::homePath()},
+        {false, used, used},
+        {false, QString(), QDir::homePath()},
+        {false, ProgramFolder(), QDir::homePath()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((QStringLiteral("sounds %1, last used \"%2\"").arg(c.sounds).arg(c.lastUsed))
+                         .toStdString());
+        settingsStore().setText(SettingKey::DefaultSoundPath, QString());
+        settingsStore().setText(SettingKey::DefaultPlayListDir, QString());
+        (c.sounds ? globals().SoundFolder[0] : globals().PlaylistFolder) = c.lastUsed;
+        if (c.sounds)
+            panel.DM500DrawSoundDirectory(true);
+        else
+            panel.DM500DrawPlaylistDirectory(true);
+        sent();
+        EXPECT_EQ(globals().DM500Screen, c.sounds ? 4 : 5);
+        EXPECT_EQ(QDir(remoteFileBrowser().folder()).absolutePath().toStdString(),
+                  QDir(c.listed).absolutePath().toStdString());
+    }
 }
 
 TEST_F(Ld1Lists, PresetsAreTrimmedCutAndSteppedWithoutARecall)

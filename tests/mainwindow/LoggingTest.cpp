@@ -510,6 +510,33 @@ TEST_F(LogList, PrintingLeavesOutUntitledRowsOnAskAndKeepsTheGrid)
     EXPECT_EQ(log().lastPrintout().rows.size(), 51);
 }
 
+// The margin boxes take what the operator types: a number moves the spin button (within its
+// range) and applies; anything else shows the margin in force again.
+TEST_F(LogList, AMarginTypedIntoItsBoxApplies)
+{
+    form->show();
+    auto *box = form->findChild<QLineEdit *>(QStringLiteral("txtTBMargin"));
+    auto *spin = form->findChild<QSpinBox *>(QStringLiteral("updTBMargin"));
+    ASSERT_TRUE(box && spin);
+    struct Case
+    {
+        const char *typed;
+        int mm, twips;
+        const char *shown;
+    } const cases[] = {{"25", 25, 1418, "25"}, {"abc", 25, 1418, "25"},
+                       {"250", 100, 5670, "100"}, {" 7 ", 7, 397, "7"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(spin->value(), c.mm);
+        EXPECT_EQ(log().LogPrintMarginTB, c.twips);
+        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+    }
+}
+
 TEST_F(LogList, MarginsAndPageWidthFollowTheirSpinButtons)
 {
     // At start, the values the spin buttons hold apply.

@@ -12,6 +12,7 @@
 #include "core/RemoteFileBrowser.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "presets/PlaylistCommands.h"
 #include "presets/SceneMemory.h"
 
 #include <QCoreApplication>
@@ -36,11 +37,18 @@ QString listText(const char *english)
     return QCoreApplication::translate("ld1::Panel", english);
 }
 
-// The folder a file screen lists: the setting's, or the program's own when it is empty.
-QString defaultFolder(SettingKey key)
+// The folder a file screen lists: the setting's; while that is empty, the folder the dialogs
+// for that kind of file start in (the one last used, else the operator's home). The program's
+// own folder holds no show.
+QString listedFolder(bool sounds)
 {
-    const QString folder = settingsStore().text(key).trimmed();
-    return folder.isEmpty() ? ProgramFolder() : folder;
+    const QString folder =
+        settingsStore()
+            .text(sounds ? SettingKey::DefaultSoundPath : SettingKey::DefaultPlayListDir)
+            .trimmed();
+    if (!folder.isEmpty())
+        return folder;
+    return sounds ? dialogFolder({globals().SoundFolder[0]}) : playlistSaveFolder();
 }
 
 bool folderReadable(const QString &folder)
@@ -142,8 +150,7 @@ void Panel::DM500ShowSoundSelection(int index, bool full)
 bool Panel::drawFileScreen(int screen, bool full)
 {
     const bool sounds = screen == 4;
-    const QString folder =
-        defaultFolder(sounds ? SettingKey::DefaultSoundPath : SettingKey::DefaultPlayListDir);
+    const QString folder = listedFolder(sounds);
     // A folder that cannot be read leaves the screen as it was: the keys keep acting on what
     // the panel shows.
     if (!folderReadable(folder)) {
