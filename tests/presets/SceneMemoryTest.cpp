@@ -188,6 +188,7 @@ TEST(SceneRecordFields, HoldTheirWidthAndLeaveCopiesAsTheyWere)
         QString stored;
     } cases[] = {{"", "   "},
                  {"1", "1  "},
+                 {"z", "z  "},
                  {"---", "---"},
                  {"12345", "123"},
                  {QStringLiteral("ab\U0001F3B5"), "ab "}};
@@ -196,7 +197,7 @@ TEST(SceneRecordFields, HoldTheirWidthAndLeaveCopiesAsTheyWere)
         field = QStringView(c.value);
         EXPECT_EQ(field.stored(), c.stored) << qPrintable(c.value);
         field = QStringView(QStringLiteral("zz"));
-        field = QStringView(c.value); // written where it stands
+        field = QStringView(c.value); // over a value it begins, written where it stands
         EXPECT_EQ(field.stored(), c.stored) << qPrintable(c.value);
     }
 
