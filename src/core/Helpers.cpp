@@ -19,11 +19,14 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QWidget>
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
 
 #include <algorithm>
@@ -144,8 +147,16 @@ QString SoundNameFromPath(const QString &path)
 
 bool FileExists(const QString &path)
 {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && info.isFile();
+    // One stat, and no file-info object nor name on the heap: a show's load asks this of every
+    // sound it lists. File names are UTF-8 here (as QFile::encodeName gives them). A name with
+    // a NUL in it names no file (the system would read only its start).
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return false;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QVarLengthArray<char, 1024> name(utf8.requiredSpace(path.size()) + 1);
+    *utf8.appendToBuffer(name.data(), path) = '\0';
+    struct stat info;
+    return ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool DirExists(const QString &path)

@@ -3,7 +3,12 @@
 #include "core/ConfigPaths.h"
 
 SettingsFile::SettingsFile()
-    : m_settings(settingsFilePath(), QSettings::IniFormat)
+    : SettingsFile(settingsFilePath())
+{
+}
+
+SettingsFile::SettingsFile(const QString &path)
+    : m_settings(path, QSettings::IniFormat)
 {
 }
 

@@ -14,7 +14,10 @@
 class SettingsFile
 {
 public:
+    // The program's settings file.
     SettingsFile();
+    // Another file in the same form.
+    explicit SettingsFile(const QString &path);
 
     std::optional<QString> read(const QString &section, const QString &key) const;
     // Replaces every spelling of the key by this one.

@@ -374,8 +374,13 @@ void SettingsStore::announce(SettingKey key)
 
 void SettingsStore::LoadRegistrySettings()
 {
+    const QString folder = loadSettings(SettingsFile());
+    remoteFileBrowser().lbxRemoteDir_Change(folder.isEmpty() ? driveRoot(homeFolder()) : folder);
+}
+
+QString SettingsStore::loadSettings(const SettingsFile &file)
+{
     ProgramState &g = globals();
-    const SettingsFile file;
     const auto storedOrDefault = [&](K key) {
         const SettingInfo &info = settingInfo(key);
         return file.read(sectionName(info.section), info.name).value_or(defaultStoredText(key));
@@ -410,6 +415,7 @@ void SettingsStore::LoadRegistrySettings()
 
     // Folders: a missing sound folder, and a missing or vanished playlist folder, mean the
     // user's home; the program's own folder is no place for a show.
+    QString browserFolder;
     {
         QString sound = storedOrDefault(K::DefaultSoundPath);
         if (sound.isEmpty())
@@ -421,11 +427,10 @@ void SettingsStore::LoadRegistrySettings()
 
         const QString playlists = storedOrDefault(K::DefaultPlayListDir);
         if (!playlists.isEmpty() && DirExists(playlists)) {
-            remoteFileBrowser().lbxRemoteDir_Change(playlists);
+            browserFolder = playlists;
             m_values[static_cast<int>(K::DefaultPlayListDir)] = playlists;
             g.PlaylistFolder = playlists;
         } else {
-            remoteFileBrowser().lbxRemoteDir_Change(driveRoot(homeFolder()));
             m_values[static_cast<int>(K::DefaultPlayListDir)] = homeFolder();
             g.PlaylistFolder = homeFolder();
         }
@@ -461,6 +466,7 @@ void SettingsStore::LoadRegistrySettings()
     loadRange(K::ShowTouchScreenOnStartup, K::TouchScreenResolution);
     // Read at start-up or by the audio engine, but held here so a close keeps them.
     loadRange(K::XKeysDevice, K::PreviewVolume);
+    return browserFolder;
 }
 
 void SettingsStore::translateNoFunctionTexts()
@@ -473,6 +479,13 @@ void SettingsStore::translateNoFunctionTexts()
 }
 
 bool SettingsStore::SaveRegistrySettings()
+{
+    SettingsFile file;
+    saveSettings(file);
+    return file.flush();
+}
+
+void SettingsStore::saveSettings(SettingsFile &file)
 {
     ProgramState &g = globals();
     // Values whose truth lives in a global while the program runs.
@@ -492,7 +505,6 @@ bool SettingsStore::SaveRegistrySettings()
     if (text(K::LoggingBackupPath).isEmpty())
         setText(K::LoggingBackupPath, logBackupDefault());
 
-    SettingsFile file;
     const auto write = [&](K key) {
         const SettingInfo &info = settingInfo(key);
         file.write(sectionName(info.section), info.name, storedText(key));
@@ -502,7 +514,6 @@ bool SettingsStore::SaveRegistrySettings()
     seams().triggers().copyMidiAssignmentToSelectedPreset();
     for (K key : saverKeysAfterMidiRows())
         write(key);
-    return file.flush();
 }
 
 bool SettingsStore::writeKey(SettingKey key)

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class SettingsFile;
+
 // The program's settings: one typed value per key, read from the INI file once at start, written
 // back when the Options dialog closes (and by a few single-key writers when their value changes).
 // Between those moments the values held here are the truth; every part reads them here.
@@ -138,12 +140,18 @@ public:
 
     // Reads every key of the file, step by step: a text a key does not accept leaves that key
     // and the next is still read. Every key read is announced with changed(), in load order,
-    // so its owners apply it, changed or not. Also sets the globals the values mirror.
+    // so its owners apply it, changed or not. Also sets the globals the values mirror, and the
+    // Options' file browser lists the playlist folder.
     void LoadRegistrySettings();
+    // The same from the file given, the file browser left as it is: returns the playlist
+    // folder it is to list, empty when there is none (it then lists the home folder's drive).
+    QString loadSettings(const SettingsFile &file);
     // Writes the keys written at the close of the Options dialog, in their fixed order, with
     // the globals the saver takes its values from. Nothing else writes them. False when the
     // file could not be written.
     bool SaveRegistrySettings();
+    // The same into the file given, which writes them when it is flushed.
+    void saveSettings(SettingsFile &file);
     // Lines without a function (number 0) read "no function" in the language in force,
     // whichever language wrote their text; the saver then writes the text shown.
     void translateNoFunctionTexts();

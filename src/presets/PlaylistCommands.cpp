@@ -281,18 +281,20 @@ void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists)
 namespace {
 
 // A file that would break off is found before anything of the running show is touched.
-bool intact(const QString &Path, bool report = true)
+// The file as checked, for the load to read.
+std::optional<PlaylistSource> intact(const QString &Path, bool report = true)
 {
     BusyPointer busy;
-    if (checkPlaylistFile(Path, report))
-        return true;
-    AddDebugMessage(QStringLiteral("Playlist %1 is damaged: the show stays as it was").arg(Path));
-    return false;
+    std::optional<PlaylistSource> file = checkedPlaylistFile(Path, report);
+    if (!file)
+        AddDebugMessage(QStringLiteral("Playlist %1 is damaged: the show stays as it was").arg(Path));
+    return file;
 }
 
 // The show replaced by the checked file's.
-bool replaceShow(const QString &Path)
+bool replaceShow(const PlaylistSource &File)
 {
+    const QString &Path = File.path;
     ProgramState &g = globals();
     ViewsSeam &views = seams().views();
     bool loaded = false;
@@ -315,7 +317,7 @@ bool replaceShow(const QString &Path)
         views.setOverviewRedraw(false);
         {
             FlagGuard loading(g.PlaylistLoading);
-            loaded = Load_Playlist_From_Disk_Format17(Path);
+            loaded = Load_Playlist_From_Disk_Format17(File);
         }
         views.setOverviewRedraw(true);
     }
@@ -346,9 +348,8 @@ bool Load_Playlist(const QString &Path)
         reportUnreadable(*why);
         return false;
     }
-    if (!intact(Path))
-        return false;
-    return replaceShow(Path);
+    const std::optional<PlaylistSource> file = intact(Path);
+    return file && replaceShow(*file);
 }
 
 PanelLoadResult loadPlaylistFromPanel(const QString &Path)
@@ -365,11 +366,12 @@ PanelLoadResult loadPlaylistFromPanel(const QString &Path)
         g.LoadedFileFormat = 1;
         return {PanelLoad::NotAPlaylist, 1};
     }
-    if (!intact(Path, false))
+    const std::optional<PlaylistSource> file = intact(Path, false);
+    if (!file)
         return {PanelLoad::MissingOrDamaged};
     // Nobody stands at the computer: missing sounds are not reported there.
     g.DisplayLoadFailed = 0;
-    const bool loaded = replaceShow(Path);
+    const bool loaded = replaceShow(*file);
     g.DisplayLoadFailed = settingsStore().flag(SettingKey::DisplayLoadFailed) ? 1 : 0;
     if (!loaded)
         return {PanelLoad::MissingOrDamaged};

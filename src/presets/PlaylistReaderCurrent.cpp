@@ -3,6 +3,7 @@
 
 #include "presets/PlaylistReaders.h"
 
+#include "presets/OverviewLayoutBlock.h"
 #include "presets/PlaylistReading.h"
 #include "presets/SceneMemory.h"
 
@@ -29,6 +30,9 @@ constexpr CurrentVersion kVersion15{15, false, true, 2, true};
 constexpr CurrentVersion kVersion14{14, false, false, 2, false};
 
 constexpr NumberRule kRule = NumberRule::Whole;
+// The GPI/O block: the four port directions, five lines for each GPI/O line, the on/off line
+// and "~".
+constexpr int kGpioBlockLines = 4 + 5 * kGpioLines + 2;
 
 // One channel's lines, in file order (Autostart before the MIDI fields).
 void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
@@ -111,12 +115,13 @@ void readLayoutBlock(PlaylistLines &in, int format)
     }
     ViewsSeam &views = seams().views();
     if (format == 2) {
-        in.readBlock([&views](const QStringList &lines, qsizetype &next) {
+        in.readBlock(overviewLayoutBlockLines(22), [&views](const QStringList &lines, qsizetype &next) {
             return views.Load_Overview_Layout_Fileformat2(lines, next);
         });
         return;
     }
-    const bool complete = in.readBlock([&views](const QStringList &lines, qsizetype &next) {
+    const bool complete = in.readBlock(overviewLayoutBlockLines(30),
+                                       [&views](const QStringList &lines, qsizetype &next) {
         return views.Load_Overview_Layout_Fileformat3(lines, next);
     });
     if (!complete)
@@ -139,7 +144,7 @@ bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
     if (v.gpioBlock && in.nextView() == QLatin1String("~") &&
         settingsStore().flag(SettingKey::GPIOConfiguration) && !checkingOnly()) {
         // Its own errors end only the block.
-        in.readBlock([](const QStringList &lines, qsizetype &next) {
+        in.readBlock(kGpioBlockLines, [](const QStringList &lines, qsizetype &next) {
             seams().triggers().GPIOReadConfiguration(lines, next);
             return true;
         });

@@ -5,6 +5,7 @@
 
 #include "presets/PlaylistReaders.h"
 
+#include "presets/OverviewLayoutBlock.h"
 #include "presets/PlaylistReading.h"
 #include "presets/SceneMemory.h"
 
@@ -104,7 +105,7 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
         checkLayoutBlock(in, 21, false);
     } else if (v.layoutBlock) {
         // It ends quietly on errors; reading goes on behind the last line it took.
-        in.readBlock([](const QStringList &lines, qsizetype &next) {
+        in.readBlock(overviewLayoutBlockLines(21), [](const QStringList &lines, qsizetype &next) {
             return seams().views().Load_Overview_Layout_Fileformat1(lines, next);
         });
     }

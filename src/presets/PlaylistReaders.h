@@ -3,13 +3,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // A playlist file as the readers see it: its path (for the messages and the System window) and
 // its bytes, read once for the whole chain. Of a file whose first line names no version only
 // that line's start is read: a file of another kind is never read whole.
 struct PlaylistSource
 {
+    PlaylistSource(QString path, QByteArray bytes);
+
     QString path;
     QByteArray bytes;
+    int version = 0; // the version the first line names (2 to 17), 0 none
+    // The bytes decoded once for every reader of the chain and for a check and the load after
+    // it; empty when the file names no version.
+    QString text;
 };
 
 // The playlist readers, one per file version, newest first. Version 17's opens Path and reads
@@ -34,6 +42,9 @@ bool Load_Playlist_From_Disk_Format17(const PlaylistSource &File);
 // report false: the fault is told by the result alone (nobody at the computer asked).
 bool checkPlaylistFile(const QString &Path, bool report = true);
 bool checkPlaylistFile(const PlaylistSource &File, bool report = true);
+// The same check, giving the file as read when it passes: a load from it then reads what was
+// checked, not the file once more (which may have changed meanwhile).
+std::optional<PlaylistSource> checkedPlaylistFile(const QString &Path, bool report = true);
 
 // The version a playlist file's first line names (2 to 17) without reading further: 0 when
 // it names none, -1 when the file cannot be opened.

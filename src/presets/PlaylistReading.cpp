@@ -194,47 +194,86 @@ std::optional<int> channelOfLine(const QString &line, const SoundListRules &rule
 
 // Enough of a file's start for its version line: a longer first line names no version.
 constexpr qint64 kVersionLineBytes = 64;
+constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF");
 
 // The version (2 to 17) the first line of a file's start names exactly, 0 for none (an empty
-// file names none).
+// file names none). The line is compared as bytes: whether its text is read as Windows-1252 or
+// as UTF-8 (behind the mark), only these bytes give the letters and digits of the line.
 int versionNamed(const QByteArray &start)
 {
-    qsizetype end = start.indexOf('\n');
-    if (end < 0) {
-        if (start.size() >= kVersionLineBytes)
-            return 0;
-        end = start.size();
-    }
-    QByteArray line = start.left(end);
+    QByteArrayView line(start);
+    const qsizetype end = line.indexOf('\n');
+    if (end >= 0)
+        line = line.first(end);
+    else if (line.size() >= kVersionLineBytes)
+        return 0;
     if (line.endsWith('\r'))
         line.chop(1);
+    if (line.startsWith(kUtf8Mark))
+        line = line.sliced(kUtf8Mark.size());
     // "Fileformat " and the version as written, without sign, blanks or leading zero.
-    const QString text = playlistFileText(line);
-    const QLatin1String prefix("Fileformat ");
-    if (!text.startsWith(prefix))
+    const QByteArrayView prefix("Fileformat ");
+    if (!line.startsWith(prefix))
         return 0;
-    const QStringView digits = QStringView(text).mid(prefix.size());
-    if (digits.isEmpty() || digits.size() > 2 || digits[0] == QLatin1Char('0') ||
-        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return isDigit(c, 10); }))
+    const QByteArrayView digits = line.sliced(prefix.size());
+    if (digits.isEmpty() || digits.size() > 2 || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
-    const int version = digits.toInt();
+    const int version = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + digits[1] - '0';
     return version >= 2 && version <= 17 ? version : 0;
 }
 
-void reportMissingSound(const QString &path, bool pathInMessage)
+// The next line of text from at on, at moved behind its end.
+QStringView takeLine(const QString &text, qsizetype &at)
 {
-    QString text;
-    if (pathInMessage) {
-        const QString crlf = QStringLiteral("\r\n");
-        text = QCoreApplication::translate("PlaylistReading", "The specified file: ") + crlf +
-               path + crlf + QCoreApplication::translate("PlaylistReading", "does not exist!");
-    } else {
-        text = QCoreApplication::translate("PlaylistReading", "The specified file does not exist!");
-    }
-    ui::message(text,
-                QCoreApplication::translate("PlaylistReading", "Error while loading soundfile"),
-                ui::Icon::Critical);
+    qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+    // A final line end closes the last line; it opens no empty one.
+    const qsizetype next = end < 0 ? text.size() : end + 1;
+    if (end < 0)
+        end = text.size();
+    if (end > at && text[end - 1] == QLatin1Char('\r'))
+        --end;
+    const QStringView line = QStringView(text).mid(at, end - at);
+    at = next;
+    return line;
 }
+
+// The box for a sound of the list that is not there, its texts translated once for a list.
+class MissingSoundReport
+{
+public:
+    explicit MissingSoundReport(bool pathInMessage)
+        : m_pathInMessage(pathInMessage)
+    {}
+
+    void operator()(const QString &path)
+    {
+        if (m_title.isEmpty()) {
+            m_title = QCoreApplication::translate("PlaylistReading", "Error while loading soundfile");
+            m_before = m_pathInMessage
+                           ? QCoreApplication::translate("PlaylistReading", "The specified file: ")
+                           : QCoreApplication::translate("PlaylistReading",
+                                                         "The specified file does not exist!");
+            if (m_pathInMessage)
+                m_after = QCoreApplication::translate("PlaylistReading", "does not exist!");
+        }
+        if (!m_pathInMessage) {
+            ui::message(m_before, m_title, ui::Icon::Critical);
+            return;
+        }
+        const QLatin1String crlf("\r\n");
+        QString text;
+        text.reserve(m_before.size() + path.size() + m_after.size() + 2 * crlf.size());
+        text.append(m_before).append(crlf).append(path).append(crlf).append(m_after);
+        ui::message(text, m_title, ui::Icon::Critical);
+    }
+
+private:
+    bool m_pathInMessage;
+    QString m_title;
+    QString m_before;
+    QString m_after;
+};
 
 } // namespace
 
@@ -256,27 +295,27 @@ ReadError overflow()
 PlaylistLines::PlaylistLines(const QByteArray &bytes)
     : m_text(playlistFileText(bytes))
 {
-    m_spans.reserve(std::size_t(m_text.count(QLatin1Char('\n'))) + 1);
-    qsizetype start = 0;
-    while (start < m_text.size()) {
-        qsizetype end = m_text.indexOf(QLatin1Char('\n'), start);
-        // A final line end closes the last line; it opens no empty one.
-        const qsizetype next = end < 0 ? m_text.size() : end + 1;
-        if (end < 0)
-            end = m_text.size();
-        if (end > start && m_text[end - 1] == QLatin1Char('\r'))
-            --end;
-        m_spans.emplace_back(start, end - start);
-        start = next;
-    }
+}
+
+PlaylistLines::PlaylistLines(const QString &text)
+    : m_text(text)
+{
+}
+
+qsizetype PlaylistLines::count() const
+{
+    qsizetype count = m_next;
+    for (qsizetype at = m_at; at < m_text.size(); ++count)
+        takeLine(m_text, at);
+    return count;
 }
 
 QStringView PlaylistLines::nextView()
 {
     if (atEnd())
         throw inputPastEnd();
-    const auto [start, length] = m_spans[std::size_t(m_next++)];
-    return QStringView(m_text).mid(start, length);
+    ++m_next;
+    return takeLine(m_text, m_at);
 }
 
 void PlaylistLines::skip(int count)
@@ -288,21 +327,20 @@ void PlaylistLines::skip(int count)
 QStringList PlaylistLines::lines() const
 {
     QStringList all;
-    all.reserve(count());
-    for (const auto &[start, length] : m_spans)
-        all.append(m_text.mid(start, length));
+    for (qsizetype at = 0; at < m_text.size();)
+        all.append(takeLine(m_text, at).toString());
     return all;
 }
 
-bool PlaylistLines::readBlock(const std::function<bool(const QStringList &, qsizetype &)> &read)
+bool PlaylistLines::readBlock(qsizetype most,
+                              const std::function<bool(const QStringList &, qsizetype &)> &read)
 {
     QStringList rest;
-    rest.reserve(count() - m_next);
-    for (std::size_t i = std::size_t(m_next); i < m_spans.size(); ++i)
-        rest.append(m_text.mid(m_spans[i].first, m_spans[i].second));
+    for (qsizetype at = m_at; at < m_text.size() && rest.size() < most;)
+        rest.append(takeLine(m_text, at).toString());
     qsizetype taken = 0;
     const bool result = read(rest, taken);
-    m_next += std::clamp<qsizetype>(taken, 0, rest.size());
+    skip(int(std::clamp<qsizetype>(taken, 0, rest.size())));
     return result;
 }
 
@@ -386,6 +424,7 @@ void readSoundLists(PlaylistLines &in, const SoundListRules &rules)
     ChannelModel &model = channelModel();
     std::optional<int> channel = 0;
     bool changed[kChannelCount] = {};
+    MissingSoundReport reportMissing(rules.pathInMessage);
     const QLatin1String channelWord("Channel");
     while (!in.atEnd()) {
         const QStringView view = in.nextView();
@@ -409,7 +448,7 @@ void readSoundLists(PlaylistLines &in, const SoundListRules &rules)
         model.lstSoundlist[*channel].rows.append(SoundRow{line, SoundNameFromPath(line), missing});
         changed[*channel] = true;
         if (missing && globals().DisplayLoadFailed == 1)
-            reportMissingSound(line, rules.pathInMessage);
+            reportMissing(line);
     }
     for (int c = 0; c < kChannelCount; ++c) {
         if (changed[c])
@@ -488,6 +527,13 @@ int playlistFileVersion(const QString &Path)
     return versionNamed(file.peek(kVersionLineBytes));
 }
 
+PlaylistSource::PlaylistSource(QString path, QByteArray bytes)
+    : path(std::move(path)), bytes(std::move(bytes)), version(versionNamed(this->bytes))
+{
+    if (version > 0)
+        text = playlistFileText(this->bytes);
+}
+
 std::optional<PlaylistSource> readPlaylistSource(const QString &path)
 {
     QFile file(path);
@@ -495,16 +541,14 @@ std::optional<PlaylistSource> readPlaylistSource(const QString &path)
         reportReadError(17, ReadError{52, QStringLiteral("Bad file name or number")});
         return std::nullopt;
     }
-    PlaylistSource source{path, file.peek(kVersionLineBytes)};
-    if (versionNamed(source.bytes) > 0)
-        source.bytes = file.readAll();
-    return source;
+    const QByteArray start = file.peek(kVersionLineBytes);
+    return PlaylistSource(path, versionNamed(start) > 0 ? file.readAll() : start);
 }
 
 bool runReader(const PlaylistSource &file, int version, ChainReader older,
                const std::function<bool(PlaylistLines &)> &body)
 {
-    if (versionNamed(file.bytes) != version) {
+    if (file.version != version) {
         if (!g_checkingOnly)
             seams().mainWindow().setBusyCursor(false);
         if (older)
@@ -513,8 +557,7 @@ bool runReader(const PlaylistSource &file, int version, ChainReader older,
             globals().LoadedFileFormat = 1;
         return false;
     }
-    // One decoder reads the whole file in the encoding its start names.
-    PlaylistLines in(file.bytes);
+    PlaylistLines in(file.text);
     in.skip(1);
     bool complete = false;
     try {
@@ -553,7 +596,19 @@ bool checkOnly(bool report, const std::function<bool()> &load)
 
 bool checkPlaylistFile(const QString &Path, bool report)
 {
-    return checkOnly(report, [&Path] { return Load_Playlist_From_Disk_Format17(Path); });
+    return checkedPlaylistFile(Path, report).has_value();
+}
+
+std::optional<PlaylistSource> checkedPlaylistFile(const QString &Path, bool report)
+{
+    std::optional<PlaylistSource> file;
+    const bool intact = checkOnly(report, [&] {
+        file = readPlaylistSource(Path);
+        return file && Load_Playlist_From_Disk_Format17(*file);
+    });
+    if (!intact)
+        file.reset();
+    return file;
 }
 
 bool checkPlaylistFile(const PlaylistSource &File, bool report)
@@ -564,11 +619,13 @@ bool checkPlaylistFile(const PlaylistSource &File, bool report)
 void checkLayoutBlock(PlaylistLines &in, int columns, bool strict)
 {
     if (!strict) {
-        in.skip(int(std::min<qsizetype>(5 + 3 * columns + 3, in.count() - in.position())));
+        for (int i = 0; i < overviewLayoutBlockLines(columns) && !in.atEnd(); ++i)
+            in.skip(1);
         return;
     }
     // The layout reader's own conversions, so a file the check passes loads whole.
-    const bool complete = in.readBlock([columns](const QStringList &lines, qsizetype &next) {
+    const bool complete = in.readBlock(overviewLayoutBlockLines(columns),
+                                       [columns](const QStringList &lines, qsizetype &next) {
         return readOverviewLayoutBlock(lines, next, columns).complete;
     });
     if (!complete)

@@ -38,9 +38,12 @@ class PlaylistLines
 {
 public:
     explicit PlaylistLines(const QByteArray &bytes);
+    // Text already decoded: shared, not copied.
+    explicit PlaylistLines(const QString &text);
 
-    qsizetype count() const { return qsizetype(m_spans.size()); }
-    bool atEnd() const { return m_next >= count(); }
+    // Counted when asked (a reader's error report), not for every read.
+    qsizetype count() const;
+    bool atEnd() const { return m_at >= m_text.size(); }
     // The next line; ReadError 62 past the end.
     QString next() { return nextView().toString(); }
     // The same without a copy: valid while these lines are.
@@ -52,13 +55,14 @@ public:
     // Every line, for readers that walk the list themselves.
     QStringList lines() const;
     // A block that other parts of the program read from a list of lines: read gets the lines
-    // from the next one on and the index of its first (0); the index it leaves is how many it
-    // took. Returns what read returns.
-    bool readBlock(const std::function<bool(const QStringList &, qsizetype &)> &read);
+    // from the next one on, at most most of them (the longest the block can be: a file's
+    // further lines are never copied for it), and the index of its first (0); the index it
+    // leaves is how many it took. Returns what read returns.
+    bool readBlock(qsizetype most, const std::function<bool(const QStringList &, qsizetype &)> &read);
 
 private:
     QString m_text;
-    std::vector<std::pair<qsizetype, qsizetype>> m_spans; // start, length
+    qsizetype m_at = 0;   // where the next line starts in the text
     qsizetype m_next = 0;
 };
 

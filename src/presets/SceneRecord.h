@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 // A text of exactly Width characters: a shorter value is padded with blanks, a longer one cut.
@@ -32,9 +34,24 @@ public:
     {
         // A character of two UTF-16 units is kept whole or not at all.
         const bool split = text.size() > Width && text.at(Width - 1).isHighSurrogate();
+        const QStringView kept = text.left(split ? Width - 1 : Width);
+        if (m_text.size() == Width) {
+            // A load reads most fields as they stand (blank, "---"): nothing to store then.
+            const QStringView rest = QStringView(m_text).mid(kept.size());
+            if (QStringView(m_text).left(kept.size()) == kept &&
+                std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u' '; }))
+                return *this;
+            // A text of its own is overwritten where it stands (the value may lie inside it).
+            if (m_text.isDetached()) {
+                QChar *stored = m_text.data();
+                std::memmove(stored, kept.data(), std::size_t(kept.size()) * sizeof(QChar));
+                std::fill(stored + kept.size(), stored + Width, QLatin1Char(' '));
+                return *this;
+            }
+        }
         QString padded;
         padded.reserve(Width);
-        padded.append(text.left(split ? Width - 1 : Width));
+        padded.append(kept);
         padded.resize(Width, QLatin1Char(' '));
         m_text = padded;
         return *this;

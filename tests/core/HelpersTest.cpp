@@ -85,6 +85,13 @@ TEST(Helpers, ExistenceTestsUseThePathExactlyAsGiven)
     EXPECT_TRUE(FolderExists(file));
     EXPECT_FALSE(DirExists(""));
     EXPECT_FALSE(FileExists(""));
+    // Names as the system writes them, whatever their letters; the part before a NUL is no name.
+    const QString umlauts = tmp.file(QStringLiteral("My Sounds/Tür Glöckchen.wav"));
+    QFile u(umlauts);
+    ASSERT_TRUE(u.open(QIODevice::WriteOnly));
+    u.close();
+    EXPECT_TRUE(FileExists(umlauts));
+    EXPECT_FALSE(FileExists(file + QChar(0) + QStringLiteral(".txt")));
 }
 
 TEST(Helpers, TimeTexts)

@@ -24,25 +24,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 QApplication *g_app = nullptr;
 ui::ScriptedUi *g_ui = nullptr;
+// The settings as every run starts with them. A run puts back those the load changed: far
+// less work than making every default again.
+std::vector<QVariant> g_settings;
+QStringList g_settingTexts;
+
+void restoreSettings()
+{
+    SettingsStore &store = settingsStore();
+    for (int k = 0; k < kSettingKeyCount; ++k) {
+        const auto key = static_cast<SettingKey>(k);
+        if (store.value(key) != g_settings[std::size_t(k)])
+            store.setFromStoredText(key, g_settingTexts[k]);
+    }
+}
 
 // Back to the state before a load: only the records a load can have touched.
 void clearShow()
 {
+    // Before the globals: a setting put back brings the globals it mirrors in line.
+    restoreSettings();
     resetGlobals();
     resetChannelModel();
     SceneMemoryState &memory = sceneMemory();
     for (int p = 0; p < memory.lbx_SceneMemory.ListCount(); ++p)
         memory.SceneMemory[p] = emptySceneRecord();
     memory.lbx_SceneMemory = PresetList{};
-    settingsStore().resetToDefaults();
     globals().Language = "english";
     globals().DisplayLoadFailed = 1;
-    settingsStore().setFlag(SettingKey::GPIOConfiguration, true);
     g_ui->messages.clear();
     // The loads' lines in the System window.
     if (SystemWindow *window = loadedSystemWindow())
@@ -63,6 +78,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // The seeds are the readers' fixtures, every format the program reads (fuzz-readers.sh).
     fuzzseeds::writeIfAsked([] { return QList<QByteArray>{}; });
     g_ui = new ui::ScriptedUi;
+    SettingsStore &store = settingsStore();
+    store.resetToDefaults();
+    store.setFlag(SettingKey::GPIOConfiguration, true);
+    for (int k = 0; k < kSettingKeyCount; ++k) {
+        g_settings.push_back(store.value(static_cast<SettingKey>(k)));
+        g_settingTexts << store.storedText(static_cast<SettingKey>(k));
+    }
     clearShow();
     return 0;
 }

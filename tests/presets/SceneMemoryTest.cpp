@@ -176,3 +176,43 @@ TEST_F(SceneMemoryTest, ClearGivesEveryRecordItsDefaults)
     }
     EXPECT_TRUE(sceneMemory().SceneClipboard.isEmpty());
 }
+
+// A field holds exactly its width whatever is put in it (a two-unit character whole or not at
+// all), and a copy of a record keeps its values when the original is written again: a text is
+// overwritten where it stands only while no other record or string shares it.
+TEST(SceneRecordFields, HoldTheirWidthAndLeaveCopiesAsTheyWere)
+{
+    const struct
+    {
+        QString value;
+        QString stored;
+    } cases[] = {{"", "   "},
+                 {"1", "1  "},
+                 {"z", "z  "},
+                 {"---", "---"},
+                 {"12345", "123"},
+                 {QStringLiteral("ab\U0001F3B5"), "ab "}};
+    for (const auto &c : cases) {
+        FixedText<3> field;
+        field = QStringView(c.value);
+        EXPECT_EQ(field.stored(), c.stored) << qPrintable(c.value);
+        field = QStringView(QStringLiteral("zz"));
+        field = QStringView(c.value); // over a value it begins, written where it stands
+        EXPECT_EQ(field.stored(), c.stored) << qPrintable(c.value);
+    }
+
+    SceneRecord a;
+    a.SceneName = "Storm";
+    const SceneRecord copy = a;
+    const QString held = a.SceneName.stored();
+    a.SceneName = "Rain";
+    EXPECT_EQ(a.SceneName.trimmed(), "Rain");
+    a.SceneName = "Calm";
+    EXPECT_EQ(a.SceneName.trimmed(), "Calm");
+    EXPECT_EQ(copy.SceneName.trimmed(), "Storm");
+    EXPECT_EQ(held.trimmed(), "Storm");
+    // A value taken from the field itself.
+    a.SceneName = QStringView(a.SceneName.stored()).mid(1, 3);
+    EXPECT_EQ(a.SceneName.trimmed(), "alm");
+    EXPECT_EQ(a.SceneName.stored().size(), 40);
+}

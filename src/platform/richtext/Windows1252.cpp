@@ -42,10 +42,10 @@ QByteArray encodeWindows1252(const QString &text)
 
 QString decodeWindows1252(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (char b : bytes)
-        text.append(QChar(windows1252Char(static_cast<unsigned char>(b))));
+        *out++ = QChar(windows1252Char(static_cast<unsigned char>(b)));
     return text;
 }
 

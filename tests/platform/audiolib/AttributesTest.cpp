@@ -217,6 +217,38 @@ TEST(AudioLibAttributes, InsertRunsBeforeVolumeAndTheReplacedOneIsFreedOutsideTh
     EXPECT_EQ(freed, 2);
 }
 
+// While its device is away an insert set on a stream never reaches the callback: one replaced
+// then is nobody's but the setter's and is freed at once, the one the callback holds goes when
+// the device comes back with the last one set, and that one plays.
+TEST(AudioLibAttributes, AnInsertReplacedWhileItsDeviceIsAwayIsFreedAtOnce)
+{
+    OfflineRig rig;
+    AudioLib &lib = rig.lib();
+    const StreamHandle stream = loadLevel(rig);
+    int held = 0;
+    int replaced = 0;
+    int last = 0;
+    lib.setVolume(stream, 94);
+    ASSERT_TRUE(lib.setInsert(stream, std::make_unique<HalfGain>(held)));
+    lib.play(stream, false);
+    rig.render(256);
+
+    ASSERT_TRUE(lib.simulateDeviceLoss(1));
+    ASSERT_TRUE(lib.setInsert(stream, std::make_unique<HalfGain>(replaced)));
+    ASSERT_TRUE(lib.setInsert(stream, std::make_unique<HalfGain>(last)));
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(held, 0); // the callback's still
+
+    ASSERT_TRUE(lib.simulateDeviceReturn(1));
+    EXPECT_NEAR(rig.render(256)[0], 0.25 * dB(-6), 1e-6);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(last, 0);
+    lib.freeStream(stream);
+    rig.render(256);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(replaced, 1);
+}
+
 TEST(AudioLibAttributes, EventsKeepTheirOrderWhenAHandlerYieldsToTheEventLoop)
 {
     OfflineRig rig;

@@ -8,6 +8,18 @@
 
 using namespace audiolib;
 
+namespace {
+
+// A mono ramp on the rig: each frame holds its number plus one, in hundred-thousandths, so a
+// sample tells the frame it came from.
+std::string writeRamp(OfflineRig &rig, int frames)
+{
+    return writeWav(rig.dir, "ramp.wav", OfflineRig::kRate, 1, frames,
+                    [](int f, int) { return static_cast<float>(f + 1) / 100000.0f; });
+}
+
+} // namespace
+
 TEST(AudioLibDevices, FurtherPairsAreListedAfterTheirDeviceAndPlugInsAreMarkedEmulated)
 {
     OfflineRig rig({{"Card", 8, false}, {"dmix", 2, true}, {"Stereo", 2, false}});
@@ -123,8 +135,7 @@ TEST(AudioLibDevices, ALostDeviceComesBackWithItsStreamsWhereTheyWere)
 {
     OfflineRig rig({{"Stage", 2, false}, {"Foyer", 2, false}});
     AudioLib &lib = rig.lib();
-    const std::string path = writeWav(rig.dir, "ramp.wav", OfflineRig::kRate, 1, 20000,
-                                      [](int f, int) { return static_cast<float>(f + 1) / 100000.0f; });
+    const std::string path = writeRamp(rig, 20000);
     const StreamHandle playing = rig.load(path, Flag::kFloat, 1);
     const StreamHandle paused = rig.load(path, Flag::kFloat, 1);
     const StreamHandle stopped = rig.load(path, Flag::kFloat, 1);
@@ -225,6 +236,39 @@ TEST(AudioLibDevices, TheLossWatchWaitsForTheFirstCallback)
     }
 }
 
+// The watch that finds a device silent and loses it opens it again on its next tick (every
+// 200 ms on real devices), with no call from outside: the device is back and its stream plays on
+// from the frame where it stalled.
+TEST(AudioLibDevices, TheWatchBringsALostDeviceBackOnItsNextTick)
+{
+    OfflineDevice device;
+    device.watched = true;
+    OfflineRig rig({device});
+    AudioLib &lib = rig.lib();
+    const std::string path = writeRamp(rig, 20000);
+    const StreamHandle stream = rig.load(path, Flag::kFloat, 1);
+    ASSERT_TRUE(lib.play(stream, false));
+    rig.render(1024, 1);
+    const auto told = [&](EventType type) {
+        lib.deliverEvents();
+        return std::count_if(rig.events.begin(), rig.events.end(),
+                             [type](const Event &event) { return event.type == type; });
+    };
+    for (int tick = 0; told(EventType::DeviceLost) == 0; ++tick) {
+        ASSERT_LT(tick, 30) << "the watch never lost the silent device";
+        ASSERT_TRUE(lib.watchTick());
+    }
+    EXPECT_EQ(lib.state(stream), PlayState::Stalled);
+    EXPECT_EQ(told(EventType::DeviceBack), 0);
+
+    ASSERT_TRUE(lib.watchTick());
+    EXPECT_EQ(told(EventType::DeviceBack), 1);
+    rig.render(256, 1);
+    EXPECT_EQ(lib.state(stream), PlayState::Playing);
+    EXPECT_EQ(lib.position(stream).value(), (1024 + 256) * 4);
+    EXPECT_EQ(told(EventType::DeviceLost), 1);
+}
+
 // With no rate asked for, a device runs at its own, so a sound at that rate plays as it is
 // stored, sample for sample; a rate asked for still holds.
 TEST(AudioLibDevices, ADeviceOpenedWithoutARateRunsAtItsOwn)
@@ -265,8 +309,7 @@ TEST(AudioLibDevices, ADeviceThatRunsDryStepsUpItsLatencyAndPlaysOn)
     watched.watched = true;
     OfflineRig rig({watched});
     AudioLib &lib = rig.lib();
-    const std::string path = writeWav(rig.dir, "ramp.wav", OfflineRig::kRate, 1, 48000,
-                                      [](int f, int) { return static_cast<float>(f + 1) / 1e5f; });
+    const std::string path = writeRamp(rig, 48000);
     const StreamHandle stream = rig.load(path, Flag::kFloat);
     EXPECT_EQ(lib.deviceCaps(1).value().latencyMs, 11); // 512 frames at 48 kHz
     // Nothing plays yet: a dry run loses no sound, and the next cue must not come later for it.

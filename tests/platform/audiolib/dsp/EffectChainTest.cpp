@@ -17,11 +17,12 @@ using namespace dsptest;
 using namespace audiolib;
 using audiolib::dsp::EffectChain;
 
-// Counts the allocations of the thread that sets the flag, so a test can prove the callback's
-// side allocates nothing.
+// Counts the allocations and frees of the thread that sets the flag, so a test can prove the
+// callback's side allocates nothing, and the UI thread's keeps nothing it need not.
 namespace {
 thread_local bool t_counting = false;
 thread_local int t_allocations = 0;
+thread_local int t_frees = 0;
 } // namespace
 
 // Plain malloc and free underneath, so the replaced forms match whatever the compiler inlines.
@@ -36,6 +37,12 @@ void *countedAllocation(std::size_t size) noexcept
     if (t_counting)
         ++t_allocations;
     return std::malloc(size ? size : 1);
+}
+void countedFree(void *p) noexcept
+{
+    if (t_counting && p)
+        ++t_frees;
+    std::free(p);
 }
 void *countedOrThrow(std::size_t size)
 {
@@ -62,27 +69,27 @@ void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
 }
 void operator delete(void *p) noexcept
 {
-    std::free(p);
+    countedFree(p);
 }
 void operator delete[](void *p) noexcept
 {
-    std::free(p);
+    countedFree(p);
 }
 void operator delete(void *p, std::size_t) noexcept
 {
-    std::free(p);
+    countedFree(p);
 }
 void operator delete[](void *p, std::size_t) noexcept
 {
-    std::free(p);
+    countedFree(p);
 }
 void operator delete(void *p, const std::nothrow_t &) noexcept
 {
-    std::free(p);
+    countedFree(p);
 }
 void operator delete[](void *p, const std::nothrow_t &) noexcept
 {
-    std::free(p);
+    countedFree(p);
 }
 #pragma GCC diagnostic pop
 
@@ -199,6 +206,27 @@ TEST(EffectChain, PlayingNeverAllocatesWhileTheUiChangesTheChain)
         play();
     }
     EXPECT_EQ(allocations, 0);
+}
+
+// With no device clock and no callback running (a stream that never started, a stalled
+// device), nothing tells when a list the callback took is out of its reach; a list it never
+// took is, the moment the next one replaces it, and goes then. Otherwise each change would keep
+// one more list for as long as the stream lives.
+TEST(EffectChain, AListTheCallbackNeverTookIsFreedWhenReplaced)
+{
+    EffectChain chain;
+    std::vector<std::unique_ptr<dsp::Effect>> effects;
+    for (int i = 0; i < 200; ++i)
+        effects.push_back(eq());
+    t_allocations = 0;
+    t_frees = 0;
+    t_counting = true;
+    for (auto &effect : effects)
+        chain.remove(chain.attach(std::move(effect)));
+    t_counting = false;
+    // The removed effects stay (nothing can prove them unused), in one growing list.
+    EXPECT_LT(t_allocations - t_frees, 10) << t_allocations << " allocations, " << t_frees
+                                           << " frees";
 }
 
 // The UI thread changes the chain while a player thread runs it; nothing the player uses may
