@@ -118,6 +118,48 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
         return {ErrorCode::NotFile, path + " is not a regular file (device or pipe)"};
     fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
 
+    if (Status status = openDemuxer(path); !status)
+        return status;
+    m_inputOpen = true;
+    const AVStream *stream = m_format->streams[m_streamIndex];
+    m_rate = m_codec->sample_rate;
+    m_fileChannels = m_codec->ch_layout.nb_channels;
+    if (m_rate <= 0 || m_fileChannels <= 0)
+        return {ErrorCode::Format, path + ": no sample rate or channels"};
+    m_channels = m_fileChannels == 1 ? 1 : 2;
+    m_outRate = outRate > 0 ? outRate : m_rate;
+    // The converter itself is made for the first decoded frame, whose sample format it takes;
+    // whether the rates convert at all is known now.
+    SwrContext *probe = nullptr;
+    const bool converts =
+        m_outRate == m_rate ||
+        openRateConversion(&probe, m_channels, AV_SAMPLE_FMT_FLT, m_rate, m_outRate);
+    swr_free(&probe);
+    if (!converts)
+        return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate) + " Hz to " +
+                                       std::to_string(m_outRate) + " Hz"};
+    m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
+                                                       : stream->codecpar->bits_per_coded_sample;
+    const AVRational perFrame{1, m_rate};
+    // Plain samples start exactly where a seek lands; coded sound needs the frames before it
+    // decoded again (overlapping transforms, an MP3's bit reservoir) to sound as it did.
+    m_preroll = av_get_exact_bits_per_sample(m_codec->codec_id) > 0
+                    ? 0
+                    : std::max<std::int64_t>(m_rate / 4, stream->codecpar->seek_preroll);
+    if (m_preroll == 0) {
+        // Plain samples: no decoder delay, the stream's start is frame 0.
+        m_origin = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        m_originKnown = true;
+    }
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        m_length = av_rescale_q(stream->duration, stream->time_base, perFrame);
+    else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
+        m_length = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, perFrame);
+    return {};
+}
+
+Status FileDecoder::openDemuxer(const std::string &path)
+{
     auto *buffer = static_cast<std::uint8_t *>(av_malloc(kIoBufferSize));
     m_io = buffer
                ? avio_alloc_context(buffer, kIoBufferSize, 0, &m_fd, readPacket, nullptr, seekFile)
@@ -146,39 +188,79 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
     if (!codec)
         return {ErrorCode::IllegalType, path + ": no decoder for this sound format"};
     m_codec = avcodec_alloc_context3(codec);
-    m_packet = av_packet_alloc();
-    m_frame = av_frame_alloc();
+    if (!m_packet)
+        m_packet = av_packet_alloc();
+    if (!m_frame)
+        m_frame = av_frame_alloc();
     if (!m_codec || !m_packet || !m_frame)
         return {ErrorCode::Memory};
     avcodec_parameters_to_context(m_codec, stream->codecpar);
+    // With the packets' time base the decoder moves a frame's timestamp past the samples it
+    // trims from the start (an MP3's encoder delay), so timestamps count the frames it gives.
+    m_codec->pkt_timebase = stream->time_base;
     if ((rc = avcodec_open2(m_codec, codec, nullptr)) < 0)
         return {ErrorCode::Decode, path + ": " + avError(rc)};
-
-    m_rate = m_codec->sample_rate;
-    m_fileChannels = m_codec->ch_layout.nb_channels;
-    if (m_rate <= 0 || m_fileChannels <= 0)
-        return {ErrorCode::Format, path + ": no sample rate or channels"};
-    m_channels = m_fileChannels == 1 ? 1 : 2;
-    m_outRate = outRate > 0 ? outRate : m_rate;
-    // The converter itself is made for the first decoded frame, whose sample format it takes;
-    // whether the rates convert at all is known now.
-    SwrContext *probe = nullptr;
-    const bool converts =
-        m_outRate == m_rate
-        || openRateConversion(&probe, m_channels, AV_SAMPLE_FMT_FLT, m_rate, m_outRate);
-    swr_free(&probe);
-    if (!converts)
-        return {ErrorCode::Format, path + ": cannot convert " + std::to_string(m_rate) + " Hz to "
-                                       + std::to_string(m_outRate) + " Hz"};
-    m_bits = stream->codecpar->bits_per_raw_sample > 0 ? stream->codecpar->bits_per_raw_sample
-                                                       : stream->codecpar->bits_per_coded_sample;
-    const AVRational perFrame{1, m_rate};
-    m_startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        m_length = av_rescale_q(stream->duration, stream->time_base, perFrame);
-    else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
-        m_length = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, perFrame);
     return {};
+}
+
+Status FileDecoder::restartFromTop()
+{
+    m_fromTop = true;
+    m_drained = false;
+    // Whatever fails below leaves no decoder to read from until a later seek opens it again.
+    m_failed = true;
+    m_inputOpen = false;
+    avcodec_free_context(&m_codec);
+    avformat_close_input(&m_format);
+    if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+    if (lseek(m_fd, 0, SEEK_SET) < 0)
+        return {ErrorCode::Position, std::strerror(errno)};
+    if (Status status = openDemuxer(std::string()); !status)
+        return {ErrorCode::Position, "cannot start the file again: " + status.text()};
+    if (m_codec->sample_rate != m_rate || m_codec->ch_layout.nb_channels != m_fileChannels)
+        return {ErrorCode::Position, "the file changed while it was open"};
+    m_failed = false;
+    m_inputOpen = true;
+    return {};
+}
+
+Status FileDecoder::learnStart()
+{
+    if (Status status = restartFromTop(); !status)
+        return status;
+    for (;;) {
+        const int rc = avcodec_receive_frame(m_codec, m_frame);
+        if (rc == 0) {
+            noteStart();
+            av_frame_unref(m_frame);
+            return {};
+        }
+        if (rc != AVERROR(EAGAIN) || av_read_frame(m_format, m_packet) < 0)
+            return {}; // nothing to place a seek by: it counts from the top
+        if (m_packet->stream_index == m_streamIndex) {
+            noteFirstPacket();
+            avcodec_send_packet(m_codec, m_packet);
+        }
+        av_packet_unref(m_packet);
+    }
+}
+
+void FileDecoder::noteStart()
+{
+    if (m_fromTop && !m_originKnown) {
+        // A fresh decode's first frame is file frame 0, whatever its timestamp says.
+        m_origin = m_frame->best_effort_timestamp;
+        m_originKnown = m_origin != AV_NOPTS_VALUE;
+    }
+}
+
+void FileDecoder::noteFirstPacket()
+{
+    if (m_fromTop && m_firstPacketPos < 0)
+        m_firstPacketPos = m_packet->pos;
 }
 
 bool FileDecoder::decodeMore()
@@ -207,19 +289,38 @@ bool FileDecoder::decodeMore()
                     return false;
                 }
             }
-            // Where this frame lies in the file, when the container says so: seeking lands on
-            // a packet boundary before the target, and the frames before it are dropped.
-            const std::int64_t pts = m_frame->best_effort_timestamp;
-            const AVRational timeBase = m_format->streams[m_streamIndex]->time_base;
-            if (pts != AV_NOPTS_VALUE && m_skip < 0) {
-                const std::int64_t at = av_rescale_q(pts - m_startPts, timeBase, {1, m_rate});
-                m_skip = std::max<std::int64_t>(0, -m_skip - 1 - at);
-            } else if (m_skip < 0) {
-                m_skip = 0; // no timestamps: trust the seek
-            }
             const int frames = m_frame->nb_samples;
-            const int drop = static_cast<int>(std::min<std::int64_t>(m_skip, frames));
-            m_skip -= drop;
+            std::int64_t drop = 0;
+            noteStart();
+            if (m_fromTop) {
+                drop = std::min<std::int64_t>(m_skip, frames);
+                m_skip -= drop;
+            } else if (m_seekTo >= 0) {
+                // Landed before the target with the decoder's preroll: the frame's timestamp
+                // says which file frame it starts with, and those before the target go.
+                std::int64_t at = fileFrameOf(m_frame->best_effort_timestamp, frames);
+                if (at < 0)
+                    at = m_seekAt; // the decoder's last frames may come unstamped
+                m_seekAt = at < 0 ? -1 : at + frames;
+                if (at < 0 || at > m_seekTo) {
+                    // No timestamp, or the container's seek overshot: count from the top.
+                    av_frame_unref(m_frame);
+                    if (Status status = restartFromTop(); !status) {
+                        m_failed = true;
+                        return false;
+                    }
+                    m_skip = m_seekTo;
+                    m_seekTo = -1;
+                    continue;
+                }
+                drop = std::min<std::int64_t>(m_seekTo - at, frames);
+                if (drop < frames)
+                    m_seekTo = -1;
+            }
+            if (drop == frames) {
+                av_frame_unref(m_frame);
+                continue;
+            }
             m_inputFrames += frames - drop;
             // The dropped frames never reach the converter, so a rate conversion starts at the
             // very frame the seek asked for.
@@ -230,7 +331,8 @@ bool FileDecoder::decodeMore()
             const int skipBytes = drop * av_get_bytes_per_sample(format) * (planar ? 1 : channels);
             m_planes.resize(static_cast<std::size_t>(planes));
             for (int plane = 0; plane < planes; ++plane)
-                m_planes[static_cast<std::size_t>(plane)] = m_frame->extended_data[plane] + skipBytes;
+                m_planes[static_cast<std::size_t>(plane)] =
+                    m_frame->extended_data[plane] + skipBytes;
             convert(m_planes.data(), frames - drop);
             av_frame_unref(m_frame);
             return true;
@@ -260,6 +362,7 @@ bool FileDecoder::decodeMore()
             continue;
         }
         if (m_packet->stream_index == m_streamIndex) {
+            noteFirstPacket();
             rc = avcodec_send_packet(m_codec, m_packet);
             // A damaged packet is skipped; the decoder resynchronises on the next one.
             if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF)
@@ -329,30 +432,69 @@ int FileDecoder::read(float *out, int maxFrames)
     return done;
 }
 
+std::int64_t FileDecoder::fileFrameOf(std::int64_t pts, int frames) const
+{
+    if (pts == AV_NOPTS_VALUE)
+        return -1;
+    const AVRational timeBase = m_format->streams[m_streamIndex]->time_base;
+    const std::int64_t at = av_rescale_q(pts - m_origin, timeBase, {1, m_rate});
+    if (at < 0 || static_cast<std::int64_t>(timeBase.num) * m_rate <= timeBase.den)
+        return at;
+    // Timestamps coarser than a frame (milliseconds in ASF) only tell which of the codec's
+    // equal frames this is.
+    return (at + frames / 2) / frames * frames;
+}
+
 Status FileDecoder::seek(std::int64_t frame)
 {
     frame = std::max<std::int64_t>(0, frame);
-    AVStream *stream = m_format->streams[m_streamIndex];
-    const std::int64_t target = m_startPts + av_rescale_q(frame, {1, m_rate}, stream->time_base);
-    int rc = av_seek_frame(m_format, m_streamIndex, target, AVSEEK_FLAG_BACKWARD);
-    if (rc < 0) {
-        // Some containers cannot seek by time; from the start always works.
-        rc = av_seek_frame(m_format, m_streamIndex, m_startPts,
-                           AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
-        if (rc < 0)
-            return {ErrorCode::Position, avError(rc)};
-    }
-    avcodec_flush_buffers(m_codec);
     m_pendingFrames = 0;
     m_pendingOffset = 0;
     m_drained = false;
     m_atEnd = false;
     m_failed = false;
-    // Negative: the frame to land on, resolved against the first decoded timestamp.
-    m_skip = -frame - 1;
     m_position = 0;
     m_inputFrames = frame;
     m_flushed = false;
+    m_skip = 0;
+    m_seekTo = -1;
+    m_seekAt = -1;
+    // The container's seek lands on a packet at or before the preroll's start; the decoder
+    // settles over the preroll, and the frames' timestamps place the target. Near the top, and
+    // wherever a fresh decode's start is not known, the file starts over and the frames are
+    // counted: a seek on the first packet would miss what a fresh start sets up (the encoder
+    // delay trimmed, a stream's first timestamps). Plain samples land exactly anywhere.
+    const bool plain = m_preroll == 0;
+    const bool into = plain || frame > m_preroll;
+    if (into && (!m_inputOpen || !m_originKnown || (!plain && m_firstPacketPos < 0))) {
+        if (Status status = learnStart(); !status)
+            return status;
+    }
+    bool landed = false;
+    if (into && m_inputOpen && m_originKnown && (plain || m_firstPacketPos >= 0)) {
+        AVStream *stream = m_format->streams[m_streamIndex];
+        const std::int64_t target =
+            m_origin + av_rescale_q(frame - m_preroll, {1, m_rate}, stream->time_base);
+        if (av_seek_frame(m_format, m_streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0) {
+            avcodec_flush_buffers(m_codec);
+            m_fromTop = false;
+            int rc = 0;
+            while ((rc = av_read_frame(m_format, m_packet)) >= 0 &&
+                   m_packet->stream_index != m_streamIndex)
+                av_packet_unref(m_packet);
+            if (rc >= 0 && (plain || m_packet->pos != m_firstPacketPos)) {
+                landed = true;
+                m_seekTo = frame;
+                avcodec_send_packet(m_codec, m_packet);
+            }
+            av_packet_unref(m_packet);
+        }
+    }
+    if (!landed) {
+        if (Status status = restartFromTop(); !status)
+            return status;
+        m_skip = frame;
+    }
     return restartRateConversion(m_swr);
 }
 

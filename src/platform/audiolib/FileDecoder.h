@@ -53,6 +53,17 @@ public:
 private:
     FileDecoder() = default;
     Status openInput(const std::string &path, int outRate);
+    // Demuxer and decoder on m_fd from its current offset, as for a fresh decode.
+    Status openDemuxer(const std::string &path);
+    // Opens the file again at its top: exactly the frames a fresh decode gives.
+    Status restartFromTop();
+    // Opens the file again and decodes its first frame, to learn where a fresh decode starts.
+    Status learnStart();
+    // While decoding from the top: the first frame's timestamp, the first packet's place.
+    void noteStart();
+    void noteFirstPacket();
+    // File frame that a decoded frame of `frames` frames stamped `pts` starts with; -1 unknown.
+    std::int64_t fileFrameOf(std::int64_t pts, int frames) const;
     // Converts `frames` decoded frames (the frame's planes from the first one kept; none: the
     // converter's last frames at the end) onto the end of m_pending, or into m_target when
     // nothing is pending and it has room; the frames it gave.
@@ -79,14 +90,22 @@ private:
     int m_channels = 0;
     int m_bits = 0;
     std::int64_t m_length = 0;
-    std::int64_t m_startPts = 0; // stream time of file frame 0, in the stream's time base
+    // Stream time of a fresh decode's first frame (file frame 0), in the stream's time base.
+    std::int64_t m_origin = 0;
+    bool m_originKnown = false;
+    std::int64_t m_firstPacketPos = -1; // byte offset of a fresh decode's first packet
+    bool m_inputOpen = false;           // demuxer and decoder ready (a reopen may have failed)
+    bool m_fromTop = true;              // decoding on from the file's top: frames are counted
+    std::int64_t m_preroll = 0; // frames decoded before a seek's target to settle the decoder
     std::int64_t m_position = 0;
-    std::int64_t m_skip = 0; // frames still to drop after a seek
+    std::int64_t m_skip = 0;    // from the top: frames still to drop before a seek's target
+    std::int64_t m_seekTo = -1; // after a seek into the file: its target, until it is reached
+    std::int64_t m_seekAt = -1; // meanwhile the file frame the next decoded frame starts with
     bool m_atEnd = false;
     bool m_drained = false;
     bool m_failed = false;
     std::int64_t m_damagedAt = -1;
-    std::vector<float> m_pending;    // decoded frames, m_pendingFrames of them, kept grown
+    std::vector<float> m_pending; // decoded frames, m_pendingFrames of them, kept grown
     std::size_t m_pendingFrames = 0;
     std::size_t m_pendingOffset = 0; // frames already read
     // While read() decodes: where it wants its next frames, room for how many, and how many the
