@@ -19,6 +19,16 @@ constexpr int kOverviewColumns = 30;
 constexpr int kFtpSites = 50;            // entries 0 to 49; slot 50 exists, unused
 constexpr int kRecentPlaylists = 100;
 
+// The lines of the playlist blocks that other parts of the program read. An overview layout
+// block of `columns`: five font lines, the places, the hidden flags, the autosize line, the
+// widths of columns 0 to N and the closing line.
+constexpr int overviewLayoutBlockLines(int columns)
+{
+    return 5 + columns + columns + 1 + (columns + 1) + 1;
+}
+// A GPI/O block: the four port directions and five lines for each GPI/O line.
+constexpr int kGpioBlockLines = 4 + 5 * kGpioLines;
+
 struct OSVersionInfo
 {
     long size = 148;

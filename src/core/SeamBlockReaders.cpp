@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kGpioBlockLines = 4 + 5 * kGpioLines;
-
 QStringList linesBetween(const QStringList &lines, qsizetype from, qsizetype to)
 {
     return lines.mid(from, to - from);
@@ -30,7 +28,7 @@ bool passOver(const QStringList &lines, qsizetype &next, qsizetype count)
 // widths and "~"; a closing line that is not "~" is reported and taken all the same.
 bool passLayoutBlock(const QStringList &lines, qsizetype &next, int columns)
 {
-    if (!passOver(lines, next, 5 + columns + columns + 1 + columns + 1))
+    if (!passOver(lines, next, overviewLayoutBlockLines(columns) - 1))
         return false;
     if (next >= lines.size())
         return false;

@@ -45,12 +45,6 @@ OverviewLayoutRead readOverviewLayoutBlock(const QStringList &lines, qsizetype &
                                            int columns);
 // The lines of a block for the layout's columns, closing "~" included.
 QStringList overviewLayoutLines(const OverviewLayout &layout);
-// The lines of a complete block of columns: five font lines, the places, the hidden flags, the
-// autosize line, the widths of columns 0 to N and the closing line. No reader takes more.
-constexpr int overviewLayoutBlockLines(int columns)
-{
-    return 5 + columns + columns + 1 + (columns + 1) + 1;
-}
 // The header row's point size for a grid font size: 8 up to 16 points, else half the size,
 // plus one when the nearest whole number to the half (halves to even) is odd.
 double overviewHeaderSize(double gridSize);

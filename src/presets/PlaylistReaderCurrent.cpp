@@ -7,6 +7,7 @@
 #include "presets/PlaylistReading.h"
 #include "presets/SceneMemory.h"
 
+#include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 
@@ -30,9 +31,6 @@ constexpr CurrentVersion kVersion15{15, false, true, 2, true};
 constexpr CurrentVersion kVersion14{14, false, false, 2, false};
 
 constexpr NumberRule kRule = NumberRule::Whole;
-// The GPI/O block: the four port directions, five lines for each GPI/O line, the on/off line
-// and "~".
-constexpr int kGpioBlockLines = 4 + 5 * kGpioLines + 2;
 
 // One channel's lines, in file order (Autostart before the MIDI fields).
 void readChannel(PlaylistLines &in, SceneChannel &ch, const CurrentVersion &v)
@@ -143,8 +141,8 @@ bool readCurrent(PlaylistLines &in, const CurrentVersion &v)
     readScriptTextLine(in);
     if (v.gpioBlock && in.nextView() == QLatin1String("~") &&
         settingsStore().flag(SettingKey::GPIOConfiguration) && !checkingOnly()) {
-        // Its own errors end only the block.
-        in.readBlock(kGpioBlockLines, [](const QStringList &lines, qsizetype &next) {
+        // Its own errors end only the block, which ends with the on/off line and "~".
+        in.readBlock(kGpioBlockLines + 2, [](const QStringList &lines, qsizetype &next) {
             seams().triggers().GPIOReadConfiguration(lines, next);
             return true;
         });

@@ -9,6 +9,7 @@
 #include "presets/PlaylistReading.h"
 #include "presets/SceneMemory.h"
 
+#include "core/ProgramState.h"
 #include "core/Seams.h"
 
 namespace {

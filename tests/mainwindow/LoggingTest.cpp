@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <tuple>
+
 namespace {
 
 using K = SettingKey;
@@ -515,9 +517,6 @@ TEST_F(LogList, PrintingLeavesOutUntitledRowsOnAskAndKeepsTheGrid)
 TEST_F(LogList, AMarginTypedIntoItsBoxApplies)
 {
     form->show();
-    auto *box = form->findChild<QLineEdit *>(QStringLiteral("txtTBMargin"));
-    auto *spin = form->findChild<QSpinBox *>(QStringLiteral("updTBMargin"));
-    ASSERT_TRUE(box && spin);
     struct Case
     {
         const char *typed;
@@ -525,15 +524,22 @@ TEST_F(LogList, AMarginTypedIntoItsBoxApplies)
         const char *shown;
     } const cases[] = {{"25", 25, 1418, "25"}, {"abc", 25, 1418, "25"},
                        {"250", 100, 5670, "100"}, {" 7 ", 7, 397, "7"}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.typed);
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QLatin1String(c.typed));
-        QTest::keyClick(box, Qt::Key_Return);
-        EXPECT_EQ(spin->value(), c.mm);
-        EXPECT_EQ(log().LogPrintMarginTB, c.twips);
-        EXPECT_EQ(box->text(), QLatin1String(c.shown));
+    for (const auto &[boxName, spinName, margin] :
+         {std::tuple{"txtLRMargin", "updLRMargin", &Logging::LogPrintMarginLR},
+          std::tuple{"txtTBMargin", "updTBMargin", &Logging::LogPrintMarginTB}}) {
+        auto *box = form->findChild<QLineEdit *>(QLatin1String(boxName));
+        auto *spin = form->findChild<QSpinBox *>(QLatin1String(spinName));
+        ASSERT_TRUE(box && spin) << boxName;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(boxName) + " " + c.typed);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QLatin1String(c.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(spin->value(), c.mm);
+            EXPECT_EQ(log().*margin, c.twips);
+            EXPECT_EQ(box->text(), QLatin1String(c.shown));
+        }
     }
 }
 

@@ -1,9 +1,7 @@
 #include "support/PrivateJackServer.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QStandardPaths>
-#include <QTimer>
+#include <QTest>
 
 #include <jack/jack.h>
 
@@ -17,9 +15,11 @@ PrivateJackServer::~PrivateJackServer()
     stop();
 }
 
-bool PrivateJackServer::installed()
+QString PrivateJackServer::missing()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty();
+    if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
+        return QStringLiteral("jackd is not installed (package jackd2)");
+    return {};
 }
 
 bool PrivateJackServer::start()
@@ -40,13 +40,9 @@ void PrivateJackServer::stop()
     // name, with no client, it gives the place back as it stops.
     if (!m_process.crashed() || !start())
         return;
-    QElapsedTimer clock;
-    clock.start();
-    while (!answers() && m_process.running() && clock.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    // Stopped whether it answered in time or not.
+    static_cast<void>(
+        QTest::qWaitFor([this] { return answers() || !m_process.running(); }, 10000));
     m_process.stop();
 }
 

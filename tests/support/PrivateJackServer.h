@@ -12,8 +12,8 @@ public:
     explicit PrivateJackServer(QString name);
     ~PrivateJackServer();
 
-    // Whether jackd is on this machine at all.
-    static bool installed();
+    // Why no private server can run here (jackd missing); empty when it can.
+    static QString missing();
 
     bool start();
     // As `kill` does it: the server shuts down at once, its clients cut off.

@@ -466,12 +466,16 @@ Status FileDecoder::seek(std::int64_t frame)
     // delay trimmed, a stream's first timestamps). Plain samples land exactly anywhere.
     const bool plain = m_preroll == 0;
     const bool into = plain || frame > m_preroll;
-    if (into && (!m_inputOpen || !m_originKnown || (!plain && m_firstPacketPos < 0))) {
+    // learnStart() sets what this asks for, so it is asked again after it.
+    const auto known = [&] {
+        return m_inputOpen && m_originKnown && (plain || m_firstPacketPos >= 0);
+    };
+    if (into && !known()) {
         if (Status status = learnStart(); !status)
             return status;
     }
     bool landed = false;
-    if (into && m_inputOpen && m_originKnown && (plain || m_firstPacketPos >= 0)) {
+    if (into && known()) {
         AVStream *stream = m_format->streams[m_streamIndex];
         const std::int64_t target =
             m_origin + av_rescale_q(frame - m_preroll, {1, m_rate}, stream->time_base);

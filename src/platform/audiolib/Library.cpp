@@ -63,8 +63,8 @@ namespace {
 
 // A stream of the decoder's sound with its first block decoded, not yet on any device. It
 // touches nothing of the library, so any thread may build one.
-Result<std::unique_ptr<Stream>> buildStream(std::unique_ptr<Decoder> decoder, std::uint32_t flags,
-                                            int type, int bufferMs)
+std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint32_t flags, int type,
+                                    int bufferMs)
 {
     auto stream = std::make_unique<Stream>();
     Stream &s = *stream;
@@ -102,7 +102,7 @@ Result<std::unique_ptr<Stream>> buildStream(std::unique_ptr<Decoder> decoder, st
     s.published.store((1u << 1) | 0u, std::memory_order_release);
     s.seekEpoch = 1;
     s.positionEpoch = 1;
-    return Result<std::unique_ptr<Stream>>(std::move(stream));
+    return stream;
 }
 
 // What preBuffer decodes ahead of the play position.
@@ -139,11 +139,9 @@ public:
         auto decoder = FileDecoder::open(path, m_place.rate);
         if (!decoder)
             return Prepared(decoder.error());
-        auto stream = buildStream(std::move(decoder.value()), m_flags, kFileStream,
-                                  m_place.bufferMs);
-        if (!stream)
-            return Prepared(stream.error());
-        return Prepared(std::make_unique<PreparedFileStream>(std::move(stream.value()), m_place));
+        return Prepared(std::make_unique<PreparedFileStream>(
+            buildStream(std::move(decoder.value()), m_flags, kFileStream, m_place.bufferMs),
+            m_place));
     }
 
 private:
@@ -163,10 +161,9 @@ Result<StreamHandle> Library::createStream(int device, std::uint32_t flags, int 
     auto decoder = open(place.value().rate);
     if (!decoder)
         return done(Result<StreamHandle>(decoder.error()));
-    auto stream = buildStream(std::move(decoder.value()), flags, type, place.value().bufferMs);
-    if (!stream)
-        return done(Result<StreamHandle>(stream.error()));
-    return done(addStream(std::move(stream.value()), place.value()));
+    return done(addStream(
+        buildStream(std::move(decoder.value()), flags, type, place.value().bufferMs),
+        place.value()));
 }
 
 Result<StreamPlace> Library::placeStream(int device, std::uint32_t flags) const

@@ -2,6 +2,7 @@
 
 #include "platform/audiolib/Gain.h"
 #include "platform/audiolib/StreamInsert.h"
+#include "platform/audiolib/dsp/DspCommon.h"
 
 #include <samplerate.h>
 
@@ -48,18 +49,14 @@ std::uint32_t slidingBits(const Stream::Mix &mix) noexcept
 int addStereo(const float *in, float *out, int frames, float gl, float gr, float &peakLeft,
               float &peakRight) noexcept
 {
-    using Lanes = float __attribute__((vector_size(16)));
+    using dsp::Lanes;
     using Bits = std::uint32_t __attribute__((vector_size(16)));
     const Lanes gain{gl, gr, gl, gr};
     Lanes peak{peakLeft, peakRight, peakLeft, peakRight};
     int i = 0;
     for (; i + 2 <= frames; i += 2) {
-        Lanes x, o;
-        __builtin_memcpy(&x, in + 2 * i, sizeof x);
-        __builtin_memcpy(&o, out + 2 * i, sizeof o);
-        const Lanes p = x * gain;
-        o += p;
-        __builtin_memcpy(out + 2 * i, &o, sizeof o);
+        const Lanes p = dsp::load4(in + 2 * i) * gain;
+        dsp::store4(out + 2 * i, dsp::load4(out + 2 * i) + p);
         const auto magnitude = reinterpret_cast<Lanes>(reinterpret_cast<Bits>(p) & 0x7fffffffu);
         peak = peak < magnitude ? magnitude : peak;
     }
@@ -468,8 +465,7 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
                          static_cast<float>(right0 + dr * (i + 1)));
             }
         } else {
-            // At rest the steps are 0, so every frame's gain is the block's first one.
-            const auto gl = static_cast<float>(left0 + dl), gr = static_cast<float>(right0 + dr);
+            const auto gl = static_cast<float>(left0), gr = static_cast<float>(right0);
             int i = 0;
             if (channels == 2 && m_outputs == 2)
                 i = addStereo(in, out + static_cast<std::ptrdiff_t>(done) * 2, block, gl, gr,

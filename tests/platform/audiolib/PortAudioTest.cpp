@@ -653,8 +653,7 @@ private:
 // library is freed after its JACK server died).
 TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
 {
-    if (!PrivateJackServer::installed())
-        GTEST_SKIP() << "jackd is not installed (package jackd2)";
+    LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
     LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
 
     const QString name =

@@ -222,8 +222,7 @@ TEST(MidiSystem, WithoutAServerNothingIsListedAndNothingOpens)
 // that stopped answering must not hold it. Its ports are left out, the listing returns.
 TEST(MidiSystem, AServerThatStoppedAnsweringIsLeftOutAndNeverHoldsTheListing)
 {
-    if (!PrivateJackServer::installed())
-        GTEST_SKIP() << "jackd is not installed (package jackd2)";
+    LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
     const QByteArray old = qgetenv("JACK_DEFAULT_SERVER");
     const QString name = QStringLiteral("lumora-stalled-%1").arg(getpid());
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
@@ -261,8 +260,7 @@ class MidiPausedJack : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!PrivateJackServer::installed())
-            GTEST_SKIP() << "jackd is not installed (package jackd2)";
+        LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
         m_shared = qgetenv("JACK_DEFAULT_SERVER");
         m_named = true;
         const QString name = QStringLiteral("lumora-paused-%1").arg(getpid());
