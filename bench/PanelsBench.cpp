@@ -21,8 +21,8 @@
 #include "BenchTone.h"
 #include "KeyToPlay.h"
 
-#include "Lr1Simulator.h"
-#include "Lr2Simulator.h"
+#include "support/panels/Lr1Simulator.h"
+#include "support/panels/Lr2Simulator.h"
 
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePanels.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "TransportFixture.h"
 
 #include "audio/DSPEffects.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FakeAudioLib.h"
+#include "support/FakeAudioLib.h"
+#include "support/ShowHelpers.h"
 
 #include "audio/LMAEngine.h"
 #include "core/Diagnostics.h"
@@ -65,14 +66,7 @@ protected:
     }
 
     // The System window's lines without their time of day.
-    QStringList lines() const
-    {
-        QStringList out;
-        QListWidget *list = systemWindow()->lstDebug;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text().mid(9);
-        return out;
-    }
+    QStringList lines() const { return debugLines(); }
     void clearLines() { systemWindow()->lstDebug->clear(); }
 
     // One device, started, with a 2-second stereo file known to the library.

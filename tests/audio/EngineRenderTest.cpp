@@ -1,4 +1,5 @@
-#include "RenderFixture.h"
+#include "support/RenderFixture.h"
+#include "support/ShowHelpers.h"
 
 #include "audio/Playback.h"
 
@@ -134,9 +135,7 @@ TEST_F(EngineRender, RefusedEffectParametersAreReportedWithTheLibrarysCode)
     r.DelayFeedback = 400; // out of range
     systemWindow()->lstDebug->clear();
     EXPECT_FALSE(LMA__Channel_SetDelayParams(3));
-    QStringList lines;
-    for (int i = 0; i < systemWindow()->lstDebug->count(); ++i)
-        lines << systemWindow()->lstDebug->item(i)->text().mid(9);
+    const QStringList lines = debugLines();
     EXPECT_EQ(lines, (QStringList{"LMA: Error in audio channel 3",
                                   "LMA: Error Message: Error while changing Delay parameters",
                                   "LMA: Error No.: 20"}));
@@ -154,8 +153,7 @@ TEST_F(EngineRender, ADamagedFileIsReportedOnceAndPlaysToItsEnd)
         render(1, kRate / 4);
     EXPECT_EQ(recorder.messages, (std::vector<std::pair<int, int>>{{kMessageSoundEnd, 5}}));
     QStringList lines;
-    for (int i = 0; i < systemWindow()->lstDebug->count(); ++i) {
-        const QString line = systemWindow()->lstDebug->item(i)->text().mid(9);
+    for (const QString &line : debugLines()) {
         if (!line.startsWith("LMA Module:"))
             lines << line;
     }

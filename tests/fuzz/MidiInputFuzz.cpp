@@ -4,7 +4,7 @@
 
 #include "FuzzSeeds.h"
 
-#include "audio/FakeAudioLib.h"
+#include "support/FakeAudioLib.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"

@@ -5,7 +5,7 @@
 
 #include "FuzzSeeds.h"
 
-#include "audio/FakeAudioLib.h"
+#include "support/FakeAudioLib.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/ComQueue.h"

@@ -1,7 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "audio/Locate.h"
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
 #include "core/Helpers.h"

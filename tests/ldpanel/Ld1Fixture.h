@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/ld1/Ld1Text.h"
@@ -9,7 +9,7 @@
 
 #include "platform/serial/SerialPort.h"
 #include "presets/SceneMemory.h"
-#include "support/Ld1Simulator.h"
+#include "support/panels/Ld1Simulator.h"
 #include "support/TestEnv.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "audio/DSPEffects.h"
 #include "audio/Offsets.h"

@@ -1,11 +1,11 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
 #include "platform/hid/Hid.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/ScriptedUi.h"
 #include "presets/PlaylistCommands.h"
-#include "support/Ld1Simulator.h"
+#include "support/panels/Ld1Simulator.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>

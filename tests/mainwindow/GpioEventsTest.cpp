@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "platform/gpio/SimulatedModule.h"
 #include "platform/ui/ScriptedUi.h"

@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "core/Options.h"
 #include "platform/midi/Loopback.h"

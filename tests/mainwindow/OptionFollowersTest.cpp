@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "audio/Locate.h"
 #include "core/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "core/ConfigPaths.h"
 #include "presets/InitPlaylist.h"

@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "audio/SoundPreparation.h"
 #include "presets/SceneMemory.h"

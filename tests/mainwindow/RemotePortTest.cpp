@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "core/ComQueue.h"
 #include "core/Diagnostics.h"

@@ -1,5 +1,5 @@
-#include "CountingAudioLib.h"
-#include "MainRoadFixture.h"
+#include "support/CountingAudioLib.h"
+#include "support/MainRoadFixture.h"
 
 #include "audio/DSPEffects.h"
 #include "core/ConfigPaths.h"

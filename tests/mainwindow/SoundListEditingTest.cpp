@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "audio/StartOffsets.h"
 #include "language/LanguageLayer.h"

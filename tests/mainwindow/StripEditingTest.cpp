@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 #include "MainWindowFixture.h"
 
 #include "audio/DSPEffects.h"

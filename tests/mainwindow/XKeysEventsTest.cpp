@@ -1,4 +1,4 @@
-#include "MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
 #include "platform/hid/Hid.h"

@@ -1,6 +1,6 @@
 #include "Lr1Queue.h"
 
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "panels/RemotePanels.h"
 #include "panels/lr1/EA9710Display.h"

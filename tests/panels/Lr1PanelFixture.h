@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Lr1Simulator.h"
-#include "SimulatedPort.h"
+#include "support/panels/Lr1Simulator.h"
+#include "support/panels/SimulatedPort.h"
 
-#include "mainwindow/MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "panels/RemotePanels.h"
 #include "panels/lr1/EA9710Display.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Lr2Simulator.h"
+#include "support/panels/Lr2Simulator.h"
 
-#include "mainwindow/MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include "panels/RemotePanels.h"
 #include "panels/lr2/EA408Display.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "audio/FakeAudioLib.h"
+#include "support/FakeAudioLib.h"
+#include "support/ShowHelpers.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/StartOffsets.h"
@@ -168,23 +169,6 @@ protected:
         lib->files[path] = FakeAudioLib::File{2, 44100, 44100 * 30, 16};
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, QString::fromStdString(path)));
         globals().ChannelLoaded[c] = true;
-    }
-    // Presets named as given, in list order, the first one selected.
-    void makePresets(const QStringList &names)
-    {
-        SceneMemoryState &m = sceneMemory();
-        m.lbx_SceneMemory.items = names;
-        m.lbx_SceneMemory.ListIndex = names.isEmpty() ? -1 : 0;
-        for (int p = 0; p < names.size(); ++p)
-            m.SceneMemory[p].SceneName = names[p];
-    }
-    QStringList debugLines() const
-    {
-        QStringList out;
-        QListWidget *list = systemWindow()->lstDebug;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text().mid(9);
-        return out;
     }
 
     TempConfig config;

@@ -1,7 +1,7 @@
 #include "tools/FtpWindow.h"
 #include "tools/MediaTools.h"
 
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "core/Options.h"
 #include "language/LanguageLayer.h"
 #include "platform/ftp/Ftp.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
+#include "support/ShowHelpers.h"
 
 #include "audio/Playback.h"
 #include "core/Helpers.h"
@@ -143,14 +144,6 @@ protected:
         for (int i = 0; i < list->count(); ++i)
             lines << list->item(i)->text();
         return lines;
-    }
-    QStringList debugLines() const
-    {
-        QStringList out;
-        QListWidget *list = systemWindow()->lstDebug;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text().mid(9);
-        return out;
     }
 
     midi::Loopback loop;

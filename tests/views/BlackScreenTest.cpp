@@ -1,6 +1,6 @@
 #include "ViewsFixture.h"
 
-#include "mainwindow/MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 #include "presets/SceneMemory.h"
 #include "views/BlackScreen.h"
 

@@ -2,7 +2,7 @@
 
 #include "ViewsFixture.h"
 
-#include "mainwindow/MainRoadFixture.h"
+#include "support/MainRoadFixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "ViewsFixture.h"
 
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "views/OverviewDelegate.h"
 

@@ -1,6 +1,6 @@
 #include "OverviewClickFixture.h"
 
-#include "mainwindow/CountingAudioLib.h"
+#include "support/CountingAudioLib.h"
 
 #include <QSignalSpy>
 #include <QTimer>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
+#include "support/ShowHelpers.h"
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
@@ -102,11 +103,7 @@ protected:
     // Presets named as given, the first one selected, both lists showing them.
     void makePresets(const QStringList &names)
     {
-        SceneMemoryState &m = sceneMemory();
-        m.lbx_SceneMemory.items = names;
-        m.lbx_SceneMemory.ListIndex = names.isEmpty() ? -1 : 0;
-        for (int p = 0; p < names.size(); ++p)
-            m.SceneMemory[p].SceneName = names[p];
+        ::makePresets(names);
         presetListsChanged();
     }
     // A sound in the channel's list, selected and loaded.

@@ -1,4 +1,4 @@
-#include "PtyLine.h"
+#include "support/panels/PtyLine.h"
 
 #include "support/RawPty.h"
 

@@ -3,7 +3,7 @@
 // in {}) whenever it changed; typed lines send keys: a number n sends the matrix code n,
 // "r" the matrix release 255, a letter sends that letter key, "/A" releases letter key A,
 // "q" quits.
-#include "Lr2Simulator.h"
+#include "support/panels/Lr2Simulator.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

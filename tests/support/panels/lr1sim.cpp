@@ -1,7 +1,7 @@
 // lr1sim: an LR-1 panel on a pseudo-terminal for trying the program by hand. It prints the
 // device to choose as the remote port, then every command line it decodes; typed lines send
 // keys: a number n presses key n (n, 0), "r" releases all keys (109, 0), "q" quits.
-#include "Lr1Simulator.h"
+#include "support/panels/Lr1Simulator.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

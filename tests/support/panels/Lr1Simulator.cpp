@@ -1,4 +1,4 @@
-#include "Lr1Simulator.h"
+#include "support/panels/Lr1Simulator.h"
 
 #include <QRegularExpression>
 

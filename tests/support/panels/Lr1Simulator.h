@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PtyLine.h"
+#include "support/panels/PtyLine.h"
 
 #include <QByteArray>
 #include <QMap>

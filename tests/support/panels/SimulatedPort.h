@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lr1Simulator.h"
+#include "support/panels/Lr1Simulator.h"
 
 #include "platform/serial/SerialPort.h"
 

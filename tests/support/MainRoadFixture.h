@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"

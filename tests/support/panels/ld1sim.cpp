@@ -1,6 +1,6 @@
 // The LD-1 panel on a pseudo-terminal: prints the port to give the program ("DM500ComPort" in
 // the settings file) and shows what the panel would show, reversed cells in inverse video.
-#include "support/Ld1Simulator.h"
+#include "support/panels/Ld1Simulator.h"
 #include "support/TestEnv.h"
 
 #include <QTextStream>

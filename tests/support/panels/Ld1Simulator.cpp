@@ -1,4 +1,4 @@
-#include "support/Ld1Simulator.h"
+#include "support/panels/Ld1Simulator.h"
 
 #include "support/TestEnv.h"
 

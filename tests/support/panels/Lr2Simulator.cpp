@@ -1,4 +1,4 @@
-#include "Lr2Simulator.h"
+#include "support/panels/Lr2Simulator.h"
 
 namespace lr2sim {
 
