@@ -166,7 +166,16 @@ public:
                 entries.push_back(PortEntry{api, name, shown(api, name)});
             }
         }
+        releaseIdleJack();
         return entries;
+    }
+
+    // RtMidi's JACK object is an active client, run by the server every period whether a port
+    // of it is open or not: one that holds no open port goes, and the open makes a new one.
+    void releaseIdleJack()
+    {
+        if (m_jack && !m_jack->isPortOpen())
+            letGoOfJack([](Rt &) {}, nullptr, kJackCloseWait);
     }
 
     // The RtMidi object of a system and the index it gives the port now; nullptr when gone.
@@ -278,11 +287,15 @@ QString openByName(Endpoints<Rt> &ends, const PortEntry &entry, Rt *&opened, Ope
     for (int attempt = 0; attempt < 5; ++attempt) {
         unsigned rtIndex = 0;
         Rt *rt = ends.find(entry, rtIndex);
-        if (!rt)
+        if (!rt) {
+            ends.releaseIdleJack();
             return QString::fromLatin1(gone);
+        }
         ends.takeError();
-        if (const QString thrown = open(rt, rtIndex); !thrown.isEmpty())
+        if (const QString thrown = open(rt, rtIndex); !thrown.isEmpty()) {
+            ends.releaseIdleJack();
             return thrown;
+        }
         // A port that registered but could not be connected is no open device either.
         error = ends.takeError();
         if (rt->isPortOpen() && error.empty() && ends.stillNames(rt, rtIndex, entry)) {
@@ -292,6 +305,7 @@ QString openByName(Endpoints<Rt> &ends, const PortEntry &entry, Rt *&opened, Ope
         rt->closePort();
         undo(rt);
     }
+    ends.releaseIdleJack();
     return failureText(error, failure);
 }
 

@@ -404,6 +404,47 @@ protected:
     std::unique_ptr<midi::MidiOutput> out;
 };
 
+namespace {
+
+// How many JACK clients of `name` the server holds (RtMidi's input and output each open one;
+// the server renames the second "name-01"). A client without ports shows in no port list, so
+// each possible name is asked of the server.
+int clientsNamed(const QString &name)
+{
+    jack_client_t *asking = jack_client_open("lumora-asking", JackNoStartServer, nullptr);
+    if (!asking)
+        return -1;
+    int count = 0;
+    for (const QString &candidate : {name, name + QStringLiteral("-01"),
+                                     name + QStringLiteral("-02")}) {
+        if (char *uuid = jack_get_uuid_for_client_name(asking, candidate.toUtf8().constData())) {
+            ++count;
+            jack_free(uuid);
+        }
+    }
+    jack_client_close(asking);
+    return count;
+}
+
+} // namespace
+
+// The server runs every active client each period: listing leaves none of ours behind, an open
+// port holds the one client it needs (a listing meanwhile keeps it), and the close lets it go.
+TEST_F(MidiOverJack, HoldsAJackClientOnlyWhileAPortIsOpen)
+{
+    EXPECT_EQ(clientsNamed(m_client), 0) << "the listings left clients on the server";
+    const QStringList inputs = in->ports();
+    ASSERT_EQ(in->open(int(inputs.indexOf(peer->outPort()))), QString());
+    EXPECT_EQ(clientsNamed(m_client), 1);
+    EXPECT_TRUE(in->ports().contains(peer->outPort()));
+    EXPECT_TRUE(out->ports().contains(peer->inPort()));
+    EXPECT_EQ(clientsNamed(m_client), 1);
+    ASSERT_TRUE(peer->waitConnected(false, 10000)) << "the open input lost its connection";
+    in->close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return clientsNamed(m_client) == 0; }, 5000))
+        << "the closed input's client stayed";
+}
+
 TEST_F(MidiOverJack, ListsTheTestPortsByNameAndNeverTheProgramsOwn)
 {
     const QStringList inputs = in->ports();
