@@ -16,6 +16,12 @@ struct RawDevice
     bool isDefault = false;
     bool emulated = false;
     bool jack = false; // a client of the JACK server: played through JackOutput
+    // The JACK ports a JackOutput connects to in order (ALSA's JACK plug-in names them in its
+    // configuration); empty: the input ports of the client `name`.
+    std::vector<std::string> jackPorts{};
+    // Where the listing knows them (JACK's server): the rate it plays at and its latency in ms.
+    int rate = 0;
+    int latencyMs = 0;
     // It plays through the sound server (ALSA's pulse or pipewire plug-in, or the default that
     // leads to one): the library plays it on the server's own stream where the server answers.
     bool soundServer = false;

@@ -27,7 +27,10 @@ std::string literalPattern(const std::string &text)
 
 } // namespace
 
-JackOutput::JackOutput(std::string target) : m_target(std::move(target)) {}
+JackOutput::JackOutput(std::string target, std::vector<std::string> ports)
+    : m_target(std::move(target)), m_targetPorts(std::move(ports))
+{
+}
 
 JackOutput::~JackOutput()
 {
@@ -71,8 +74,11 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
     }
     // The device's inputs in the server's order, one for each output; a device that has fewer
     // (or is gone from the server) leaves the rest unconnected, as a cable not plugged in.
-    if (const char **inputs = jack_get_ports(m_client, literalPattern(m_target).c_str(),
-                                             JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
+    if (!m_targetPorts.empty()) {
+        for (std::size_t i = 0; i < m_ports.size() && i < m_targetPorts.size(); ++i)
+            jack_connect(m_client, jack_port_name(m_ports[i]), m_targetPorts[i].c_str());
+    } else if (const char **inputs = jack_get_ports(m_client, literalPattern(m_target).c_str(),
+                                                    JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput)) {
         for (std::size_t i = 0; i < m_ports.size() && inputs[i]; ++i)
             jack_connect(m_client, jack_port_name(m_ports[i]), inputs[i]);
         jack_free(inputs);
@@ -125,6 +131,46 @@ int JackOutput::onProcess(jack_nframes_t frames, void *user)
 void JackOutput::onShutdown(jack_status_t, const char *, void *user)
 {
     static_cast<JackOutput *>(user)->m_shutDown.store(true, std::memory_order_release);
+}
+
+std::vector<RawDevice> jackDevices(int &rate, int &latencyMs)
+{
+    std::vector<RawDevice> list;
+    rate = latencyMs = 0;
+    jack_client_t *client = jack_client_open("Lumora list", JackNoStartServer, nullptr);
+    if (!client)
+        return list;
+    rate = static_cast<int>(jack_get_sample_rate(client));
+    latencyMs =
+        rate > 0 ? static_cast<int>(std::lround(jack_get_buffer_size(client) * 1000.0 / rate))
+                 : 0;
+    // Ordered by each client's first port of either direction, as PortAudio had them.
+    if (const char **ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, 0)) {
+        for (const char **port = ports; *port; ++port) {
+            const std::string name(*port);
+            const jack_port_t *handle = jack_port_by_name(client, *port);
+            const bool input = handle && (jack_port_flags(handle) & JackPortIsInput);
+            const std::string owner = name.substr(0, name.find(':'));
+            auto known = std::find_if(list.begin(), list.end(),
+                                      [&](const RawDevice &device) { return device.name == owner; });
+            if (known == list.end()) {
+                RawDevice device;
+                device.name = owner;
+                device.driver = "JACK Audio Connection Kit: " + owner;
+                device.jack = true;
+                device.outputs = 0;
+                device.rate = rate;
+                device.latencyMs = latencyMs;
+                list.push_back(device);
+                known = list.end() - 1;
+            }
+            known->outputs += input ? 1 : 0;
+        }
+        jack_free(ports);
+    }
+    jack_client_close(client);
+    std::erase_if(list, [](const RawDevice &device) { return device.outputs == 0; });
+    return list;
 }
 
 } // namespace audiolib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audiolib/DeviceList.h"
 #include "platform/audiolib/DeviceOutput.h"
 
 #include <jack/types.h>
@@ -20,8 +21,9 @@ namespace audiolib {
 class JackOutput final : public DeviceOutput
 {
 public:
-    // `target`: the JACK client whose audio inputs the ports are connected to.
-    explicit JackOutput(std::string target);
+    // `target`: the JACK client whose audio inputs the ports are connected to in the server's
+    // order, or, where `ports` names them, those ports in that order.
+    explicit JackOutput(std::string target, std::vector<std::string> ports = {});
     ~JackOutput() override;
     // `device` is not used: the server plays what reaches `target`. A server at another rate
     // than `rate` is refused (the mixer would play at the wrong speed).
@@ -41,6 +43,7 @@ private:
     static void onShutdown(jack_status_t code, const char *reason, void *user);
 
     std::string m_target;
+    std::vector<std::string> m_targetPorts;
     jack_client_t *m_client = nullptr;
     std::vector<jack_port_t *> m_ports;
     std::vector<float> m_mix; // interleaved, one chunk of a cycle
@@ -48,5 +51,12 @@ private:
     int m_outputs = 2;
     std::atomic<bool> m_shutDown{false};
 };
+
+// The JACK server's devices, as PortAudio's JACK side would list them (which it no longer
+// does: see portaudio::acquire()): every client with audio inputs, in the server's order of
+// their ports, with as many outputs as it has inputs, at the server's rate and period. Empty
+// when no server answers. Asks the server through a client of its own that is never activated.
+// `rate` and `latencyMs` receive the server's (0 without a server).
+std::vector<RawDevice> jackDevices(int &rate, int &latencyMs);
 
 } // namespace audiolib

@@ -122,6 +122,27 @@ void keepRunning(std::unique_ptr<Mixer> &mixer)
     GivenUpOutput::keepForGood(nullptr, std::move(mixer));
 }
 
+// The backend's devices: PortAudio's, then the JACK server's (where PortAudio listed them);
+// every device played through JACK at the server's rate. `paIndex` receives PortAudio's index
+// of each (-1 for JACK's).
+std::vector<RawDevice> realDevices(std::vector<int> &paIndex)
+{
+    std::vector<RawDevice> raw = portaudio::devices(paIndex);
+    int rate = 0;
+    int latencyMs = 0;
+    for (RawDevice &device : jackDevices(rate, latencyMs)) {
+        raw.push_back(std::move(device));
+        paIndex.push_back(-1);
+    }
+    for (RawDevice &device : raw) {
+        if (device.jack && device.rate == 0) {
+            device.rate = rate;
+            device.latencyMs = latencyMs;
+        }
+    }
+    return raw;
+}
+
 } // namespace
 
 Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
@@ -147,7 +168,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     } else {
         m_portAudio = portaudio::acquire();
         if (m_portAudio)
-            raw = portaudio::devices(paIndex);
+            raw = realDevices(paIndex);
     }
     m_entries = listDevices(raw, m_entryHardware);
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -156,7 +177,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
         hardware->paIndex = paIndex[i];
         hardware->queueLimit = i < queueLimits.size() ? queueLimits[i] : 0;
         hardware->watched = i < watched.size() && watched[i];
-        hardware->ownRate = i < rates.size() ? rates[i] : 0;
+        hardware->ownRate = i < rates.size() ? rates[i] : raw[i].rate;
         m_hardware.push_back(std::move(hardware));
     }
     for (const DeviceInfo &info : m_entries) {
@@ -281,7 +302,8 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
         return done(Status{});
     }
     if (sampleRate == 0) {
-        sampleRate = m_offline ? hardware->ownRate : portaudio::nativeRate(hardware->paIndex);
+        sampleRate = m_offline || hardware->ownRate > 0 ? hardware->ownRate
+                                                        : portaudio::nativeRate(hardware->paIndex);
         if (sampleRate < 8000 || sampleRate > 192000)
             sampleRate = 48000;
     }
@@ -315,7 +337,7 @@ Status Library::openOutput(const RawDevice &raw, int paIndex, int rate, int late
                            Mixer *mixer, std::unique_ptr<DeviceOutput> &output)
 {
     if (raw.jack) {
-        output = std::make_unique<JackOutput>(raw.name);
+        output = std::make_unique<JackOutput>(raw.name, raw.jackPorts);
         return output->open(paIndex, raw.outputs, rate, latencyMs, mixer);
     }
     if (raw.soundServer) {
@@ -339,7 +361,12 @@ Result<DeviceCaps> Library::deviceCaps(int device) const
     if (!hardware)
         return done(Result<DeviceCaps>(ErrorCode::NoDevice));
     if (!hardware->probed) {
-        if (m_offline || hardware->paIndex < 0) {
+        if (hardware->raw.jack && !m_offline) {
+            // JACK plays at its server's rate and period alone.
+            hardware->caps.minBufferMs = hardware->raw.latencyMs;
+            hardware->caps.latencyMs = hardware->raw.latencyMs;
+            hardware->caps.minRate = hardware->caps.maxRate = hardware->raw.rate;
+        } else if (m_offline || hardware->paIndex < 0) {
             hardware->caps.minBufferMs = 6;
             hardware->caps.minRate = 8000;
             hardware->caps.maxRate = 192000;
@@ -1006,7 +1033,7 @@ std::vector<DeviceInfo> listPortAudioDevices()
         return {};
     std::vector<int> index;
     std::vector<int> hardware;
-    std::vector<DeviceInfo> list = listDevices(portaudio::devices(index), hardware);
+    std::vector<DeviceInfo> list = listDevices(realDevices(index), hardware);
     portaudio::release();
     return list;
 }

@@ -10,6 +10,7 @@
 #include <pa_linux_alsa.h>
 #include <portaudio.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -119,6 +120,41 @@ bool alsaDefaultIsSoundServer()
     return name == "pulse" || name == "pipewire";
 }
 
+// The ports ALSA's JACK plug-in ("pcm.jack") connects its playback channels to, in channel
+// order, as its configuration names them; empty when it names none.
+std::vector<std::string> alsaJackPlaybackPorts()
+{
+    std::vector<std::pair<int, std::string>> numbered;
+    snd_config_t *ports = nullptr;
+    if (snd_config_update() < 0 || !snd_config ||
+        snd_config_search(snd_config, "pcm.jack.playback_ports", &ports) < 0 ||
+        snd_config_get_type(ports) != SND_CONFIG_TYPE_COMPOUND)
+        return {};
+    snd_config_iterator_t i, next;
+    snd_config_for_each(i, next, ports)
+    {
+        snd_config_t *entry = snd_config_iterator_entry(i);
+        const char *id = nullptr;
+        const char *port = nullptr;
+        if (snd_config_get_id(entry, &id) < 0 || snd_config_get_string(entry, &port) < 0 ||
+            !id || !port)
+            return {};
+        char *end = nullptr;
+        const long channel = std::strtol(id, &end, 10);
+        if (*end != '\0' || channel < 0)
+            return {};
+        numbered.emplace_back(static_cast<int>(channel), port);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    std::vector<std::string> list;
+    for (const auto &[channel, port] : numbered) {
+        if (channel != static_cast<int>(list.size()))
+            return {}; // a channel left out: not a plain list of outputs
+        list.push_back(port);
+    }
+    return list;
+}
+
 std::string paText(PaError error)
 {
     return Pa_GetErrorText(error);
@@ -156,6 +192,14 @@ bool acquire()
         return true;
     snd_lib_error_set_handler(quietAlsa);
     quietJackIfLoaded();
+    // PortAudio's JACK side opens a client at initialisation and activates it, so the server
+    // runs it every period for the whole run, though JACK devices play through JackOutput and
+    // are listed by jackDevices(). It gets a name one character longer than JACK allows (the
+    // size JACK gives counts the final null, PortAudio's check does not): the server refuses
+    // the client and PortAudio goes on without its JACK side. A PortAudio that refuses the
+    // name keeps its client as before, and is told apart below.
+    static const std::string refusedName(jack_client_name_size(), 'L');
+    PaJack_SetClientName(refusedName.c_str());
     if (Pa_Initialize() != paNoError) {
         g_users = 0;
         return false;
@@ -187,6 +231,7 @@ std::vector<RawDevice> devices(std::vector<int> &index)
     const PaDeviceIndex defaultDevice = Pa_GetDefaultOutputDevice();
     const int count = Pa_GetDeviceCount();
     const bool defaultIsServer = alsaDefaultIsSoundServer();
+    const std::vector<std::string> alsaJackPorts = alsaJackPlaybackPorts();
     for (int i = 0; i < count; ++i) {
         const PaDeviceInfo *info = Pa_GetDeviceInfo(i);
         if (!info || info->maxOutputChannels <= 0)
@@ -199,6 +244,13 @@ std::vector<RawDevice> devices(std::vector<int> &index)
         device.isDefault = i == defaultDevice;
         device.emulated = alsa && isAlsaPlugin(device.name);
         device.jack = api && api->type == paJACK;
+        // ALSA's JACK plug-in is a client of the JACK server too, with a thread of PortAudio's
+        // polling it on top: played by a JackOutput on the ports it names, it costs the server
+        // no more than JACK's own device.
+        if (alsa && device.name == "jack" && !alsaJackPorts.empty()) {
+            device.jack = true;
+            device.jackPorts = alsaJackPorts;
+        }
         device.soundServer = alsa && (device.name == "pulse" || device.name == "pipewire" ||
                                       (device.name == "default" && defaultIsServer));
         // ALSA's plug-in and server entries claim dozens of channels; only hardware devices

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 #include <portaudio.h>
 
 #include <atomic>
@@ -728,6 +729,92 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
 
     // Freed after its JACK server died once: PortAudio's JACK side is never torn down.
     lib.reset();
+}
+
+namespace {
+
+// Asks the JACK server through a client of the test's own, closed afterwards.
+template<typename Ask>
+auto askJack(Ask ask)
+{
+    jack_client_t *asking = jack_client_open("lumora-asking", JackNoStartServer, nullptr);
+    const auto answer = ask(asking);
+    if (asking)
+        jack_client_close(asking);
+    return answer;
+}
+
+// Whether the server holds a client of this name (one without ports shows in no port list).
+bool jackHasClient(const std::string &name)
+{
+    return askJack([&](jack_client_t *asking) {
+        char *uuid = asking ? jack_get_uuid_for_client_name(asking, name.c_str()) : nullptr;
+        jack_free(uuid);
+        return uuid != nullptr;
+    });
+}
+
+// The clients whose ports are connected to `port`.
+std::set<std::string> clientsConnectedTo(const char *port)
+{
+    return askJack([&](jack_client_t *asking) {
+        std::set<std::string> clients;
+        const jack_port_t *handle = asking ? jack_port_by_name(asking, port) : nullptr;
+        if (const char **peers = handle ? jack_port_get_all_connections(asking, handle) : nullptr) {
+            for (const char **peer = peers; *peer; ++peer)
+                clients.insert(std::string(*peer).substr(0, std::string(*peer).find(':')));
+            jack_free(peers);
+        }
+        return clients;
+    });
+}
+
+} // namespace
+
+// The server runs every active client each period, so the library holds none it does not play
+// through: PortAudio's JACK side opens none, and ALSA's JACK device plays through a client of
+// ours where the plug-in would connect (rather than the plug-in's client with a thread of
+// PortAudio's polling it), while the JACK server's devices are listed and play as before.
+TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
+{
+    LUMORA_REQUIRE_JACK();
+    JackRecorder recorder;
+    ASSERT_TRUE(recorder.opened());
+    lib = createPortAudioLib();
+    EXPECT_FALSE(jackHasClient("PortAudio")) << "PortAudio's JACK side holds a client";
+    int own = 0;
+    int alsaJack = 0;
+    for (const DeviceInfo &candidate : lib->devices()) {
+        if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
+            own = candidate.number;
+        if (candidate.driver == "ALSA: jack")
+            alsaJack = candidate.number;
+    }
+    ASSERT_NE(own, 0) << "the recorder is not listed as a device of the JACK server";
+    ASSERT_TRUE(lib->openDevice(own, 0, 0));
+    EXPECT_EQ(lib->deviceCaps(own).value().sampleRate, recorder.rate());
+    ASSERT_TRUE(waitFor([&] { return recorder.connections() == 2; }, 3000));
+    if (alsaJack == 0)
+        GTEST_SKIP() << "ALSA has no JACK plug-in (package libasound2-plugins)";
+    const auto before = clientsConnectedTo("system:playback_1");
+    ASSERT_TRUE(lib->openDevice(alsaJack, 0, 0)) << lib->devices()[alsaJack - 1].name;
+    std::set<std::string> added;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            added.clear();
+            for (const std::string &client : clientsConnectedTo("system:playback_1")) {
+                if (!before.count(client))
+                    added.insert(client);
+            }
+            return !added.empty();
+        },
+        3000))
+        << "nothing of ALSA's JACK device reaches system:playback_1";
+    for (const std::string &client : added)
+        EXPECT_EQ(client.rfind("Lumora", 0), 0u) << client << " plays ALSA's JACK device";
+    LoopingTones tones(*lib, {alsaJack});
+    ASSERT_EQ(tones.error(), "");
+    EXPECT_TRUE(tones.advances(alsaJack, 3000)) << "ALSA's JACK device does not play";
 }
 
 // The sound server goes away while a JACK device plays: its device is lost within a second, the
