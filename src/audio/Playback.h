@@ -7,11 +7,11 @@ class QString;
 // are 0 to 31; the preview channel 32 where an operation says so. Everything is read live at
 // the call; the transport keeps no state of its own. UI thread only.
 
-// A press of the channel's play trigger. Play buttons and keys follow it with
-// PlayGroupStart and StopGroupFadeOut; the program's own presses call it alone.
+// A press of the channel's play trigger alone: the program's own presses call it; an
+// operator's press goes through pressChannel (audio/ChannelCommands.h) with the channel's groups.
 void PlayButtonDown(int Channel);
-// The trigger was released; acts only in play-while-held mode. Follow with
-// PlayGroupRelease(Channel, false).
+// The trigger was released; acts only in play-while-held mode. The operator's release is
+// releaseChannel (audio/ChannelCommands.h).
 void PlayButtonUp(int Channel);
 void SoundPlay(int Channel);     // from the beginning
 void SoundResume(int Channel);   // from where the stream stands

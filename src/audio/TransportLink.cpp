@@ -1,10 +1,7 @@
 #include "audio/TransportLink.h"
 
 #include "audio/DSPEffects.h"
-#include "audio/LMAEngine.h"
 #include "audio/Playback.h"
-#include "core/ProgramState.h"
-#include "core/Seams.h"
 
 namespace {
 
@@ -34,36 +31,4 @@ TransportLink &transportLink()
 void resetTransportLink()
 {
     g_link = transport();
-}
-
-void playButtonMouseDown(int c, int button)
-{
-    CHECK_OR(c >= 0 && c < kChannelCount, return );
-    const TransportLink &link = transportLink();
-    if (button == 2) {
-        globals().UserStopRequested = true;
-        if (LMA__Channel_IsPlaying(c))
-            callLink(link.SoundStop, c);
-        callLink(link.PlayGroupRelease, c, true);
-        LMA__Channel_StopFade(c);
-        return;
-    }
-    callLink(link.PlayButtonDown, c);
-    callLink(link.PlayGroupStart, c);
-    callLink(link.StopGroupFadeOut, c);
-    if (c != globals().CurrentChannel)
-        seams().mainWindow().selectChannel(c + 1);
-}
-
-void playButtonMouseUp(int c)
-{
-    CHECK_OR(c >= 0 && c < kChannelCount, return );
-    callLink(transportLink().PlayButtonUp, c);
-    callLink(transportLink().PlayGroupRelease, c, false);
-}
-
-void stopForSoundChange(int channel)
-{
-    FlagGuard changing(globals().SoundChangeStop);
-    callLink(g_link.SoundStop, channel);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace serial {
 class Port;
 }
@@ -95,12 +97,12 @@ public:
     // The effects window shows its own channel again (RecallEffectsSettings, FillFXChainLabels).
     virtual void effectsSettingsChanged() {}
     virtual void setSoundListMultiSelect(int /*channel*/, bool /*multi*/) {}
-    // Editing of the sound list of MenuChannel, which the caller sets first (the overview's
-    // sound menu, the display panel's keys, the keypads).
-    virtual void mnuSoundListCopy_Click() {}
-    virtual void mnuSoundListCut_Click() {}
-    virtual void mnuSoundListInsertAfter_Click() {}
-    virtual void mnuSoundListRemove_Click() {}
+    // In multiple selection, the rows selected in the channel's list, first to last (rows past
+    // the list's end left out), and the selection is cleared; std::nullopt in single selection.
+    virtual std::optional<QList<int>> takeSoundListSelection(int /*channel*/)
+    {
+        return std::nullopt;
+    }
     // Empties the channel's list and shows the channel without a sound everywhere.
     virtual void RemoveSoundsFromList(int /*channel*/) {}
     // The add dialog for sound files: every file chosen goes to the end of the channel's list

@@ -2,9 +2,9 @@
 
 #include "mainwindow/KeyTable.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/Locate.h"
 #include "audio/StartOffsets.h"
-#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
 #include "core/Helpers.h"
@@ -87,8 +87,7 @@ void KeyboardMap::Form_KeyUp(int &KeyCode, int Shift)
     const int c = held >= 0 ? held : KeyCode - kF1 + releaseBank(Shift);
     held = -1;
     globals().ChannelKeyDown[c] = false;
-    callLink(transportLink().PlayButtonUp, c);
-    callLink(transportLink().PlayGroupRelease, c, false);
+    releaseChannel(c);
 }
 
 void KeyboardMap::channelKeyDown(int keyCode, int bank)
@@ -100,10 +99,7 @@ void KeyboardMap::channelKeyDown(int keyCode, int bank)
         return;
     globals().ChannelKeyDown[c] = true;
     m_heldChannel[keyCode - kF1] = c;
-    const TransportLink &link = transportLink();
-    callLink(link.PlayButtonDown, c);
-    callLink(link.PlayGroupStart, c);
-    callLink(link.StopGroupFadeOut, c);
+    pressChannel(c);
     m_form.DisplaySoundSettings(c);
 }
 
@@ -272,7 +268,7 @@ void KeyboardMap::escapeAction()
 void KeyboardMap::stopChannels(int first, int count)
 {
     for (int c = first; c < first + count; ++c)
-        callLink(transportLink().SoundStopImmediate, c);
+        stopChannelImmediate(c);
 }
 
 // ---- The main window's side of the seam

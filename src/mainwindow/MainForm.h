@@ -293,13 +293,12 @@ public:
     void mnuSoundListInsertNewBefore_Click();
     void mnuSoundListInsertNewAfter_Click();
 
-    // ---- Editing the sound lists through the sound clipboard, which all channels share. Each
-    // acts on MenuChannel; every change of the current row loads its sound, as a pick does.
-    void mnuSoundListCopy_Click() override;
-    void mnuSoundListCut_Click() override;
+    // ---- Editing the sound lists: the commands of presets/SoundListCommands.h on MenuChannel.
+    void mnuSoundListCopy_Click();
+    void mnuSoundListCut_Click();
     void mnuSoundListInsertBefore_Click();
-    void mnuSoundListInsertAfter_Click() override;
-    void mnuSoundListRemove_Click() override;
+    void mnuSoundListInsertAfter_Click();
+    void mnuSoundListRemove_Click();
     void mnuSoundListRemoveAll_Click();
     void mnuSoundListMultiSelect_Click();
     // The eight channels of the page shown, in ascending order.
@@ -308,6 +307,7 @@ public:
     // Extended selection (the menu's "Select multiple sounds") or single selection.
     void setSoundListMultiSelect(int channel, bool multi) override;
     bool soundListMultiSelect(int channel) const;
+    std::optional<QList<int>> takeSoundListSelection(int channel) override;
     // One font for all 32 lists, kept in the settings.
     void mnuChangeSoundListFont_Click();
     // Opens the current sound in the external wave editor of the settings.
@@ -524,7 +524,6 @@ private:
     void followSoundListFont();       // SoundListEntries.cpp
     // The channel's list is empty: it shows no sound anywhere, panels included.
     void resetEmptiedChannel(int channel);
-    void pasteSounds(bool before);
 
     std::unique_ptr<KeyboardMap> m_keyMap;
     std::array<ChannelPanel, kChannelCount> m_panels;

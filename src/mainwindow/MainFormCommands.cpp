@@ -1,5 +1,6 @@
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
+#include "audio/ChannelCommands.h"
 #include "audio/TransportLink.h"
 
 #include "audio/LMAEngine.h"

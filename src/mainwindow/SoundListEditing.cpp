@@ -1,22 +1,20 @@
-#include "audio/TransportLink.h"
 #include "mainwindow/MainForm.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
-#include "audio/StartOffsets.h"
 #include "core/SettingsStore.h"
-#include "platform/ui/UiService.h"
+#include "presets/SoundListCommands.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 
 #include <algorithm>
 
-// The sound-list menu's editing entries: a clipboard of sounds shared by all channels, the
-// removal of sounds, and multiple selection. Every entry acts on MenuChannel, which the list's
-// mouse press sets and other windows set before they call.
+// The sound-list menu's editing entries, on MenuChannel, which the list's mouse press sets:
+// the commands of presets/SoundListCommands.h, the multiple selection they read, and how an
+// emptied channel is shown.
 
 namespace {
 
@@ -30,42 +28,6 @@ bool validChannel(int c)
 ProgramState &g()
 {
     return globals();
-}
-
-// A copy or cut replaces the whole clipboard, its offset included, so sounds copied now never
-// carry the offset of an earlier copy.
-void resetClipboard()
-{
-    g().SoundClipboardNames = QStringList{QString()};
-    g().SoundClipboardPaths = QStringList{QString()};
-    g().SoundClipboardStartOffset = 0;
-}
-
-bool clipboardEmpty()
-{
-    return g().SoundClipboardNames.isEmpty() || g().SoundClipboardNames.front().isEmpty();
-}
-
-void addToClipboard(const SoundRow &row)
-{
-    QStringList &names = g().SoundClipboardNames;
-    QStringList &paths = g().SoundClipboardPaths;
-    if (names.isEmpty() || !names.back().isEmpty()) {
-        names << QString();
-        paths << QString();
-    }
-    names.back() = row.name;
-    paths.back() = row.path;
-}
-
-// A playing channel whose sound is taken away stops as for a change of sound and as a stop
-// by the operator: the list does not jump on and the next sound does not start by itself.
-void stopForEditing(int c)
-{
-    if (!LMA__Channel_IsPlaying(c))
-        return;
-    g().UserStopRequested = true;
-    stopForSoundChange(c);
 }
 
 // The panels show an emptied channel: no name, no time.
@@ -90,12 +52,6 @@ void showEmptiedOnPanels(int c)
     }
     if (settingsStore().flag(SettingKey::DM500Enabled))
         displayPanelSoundGone(c);
-}
-
-void emptyClipboardMessage()
-{
-    ui::message(QCoreApplication::translate("MainForm", "Clipboard empty - no sound to insert"),
-                QCoreApplication::translate("MainForm", "Error"), ui::Icon::Exclamation);
 }
 
 } // namespace
@@ -184,7 +140,7 @@ void MainForm::RemoveSoundsFromList(int Channel)
 {
     const int c = Channel;
     CHECK_OR(validChannel(c), return );
-    stopForEditing(c);
+    stopForSoundRemoval(c);
     resetEmptiedChannel(c);
 }
 
@@ -204,140 +160,48 @@ void MainForm::mnuRemoveSoundsFromPage_Click()
     }
 }
 
-// Only the current row goes, also in multiple selection; the row that followed it, else the
-// new last row, becomes current and loads.
 void MainForm::mnuSoundListRemove_Click()
 {
-    const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return );
-    SoundList &list = channelModel().lstSoundlist[c];
-    const int i = list.ListIndex;
-    if (list.ListCount() > 0) {
-        if (i < 0 || i >= list.ListCount())
-            return;
-        g().ChannelStartOffset[c] = 0;
-        setStartOffsetMarker(c, false);
-        stopForEditing(c);
-        list.rows.remove(i);
-        if (list.ListCount() > 0)
-            selectSoundRow(c, std::min(i, list.ListCount() - 1));
-    }
-    if (list.ListCount() == 0)
-        resetEmptiedChannel(c);
+    removeSound(g().MenuChannel);
 }
 
 // ---- Copy, cut and paste
 
-namespace {
-
-// The rows a copy or cut takes, first to last: the current row, or in multiple selection the
-// selected rows.
-QList<int> rowsTaken(const QListWidget *widget, const SoundList &list, bool multi)
+std::optional<QList<int>> MainForm::takeSoundListSelection(int c)
 {
+    CHECK_OR(validChannel(c), return std::nullopt);
+    if (!soundListMultiSelect(c))
+        return std::nullopt;
+    QListWidget *widget = m_panels[c].lstSoundlist;
+    const int count = channelModel().lstSoundlist[c].ListCount();
     QList<int> rows;
-    if (!multi) {
-        if (list.ListIndex >= 0 && list.ListIndex < list.ListCount())
-            rows << list.ListIndex;
-        return rows;
-    }
     for (const QModelIndex &index : widget->selectionModel()->selectedIndexes()) {
-        if (index.row() < list.ListCount())
+        if (index.row() < count)
             rows << index.row();
     }
     std::sort(rows.begin(), rows.end());
+    // The first row taken becomes the one selected, as the command makes it current.
+    if (!rows.isEmpty())
+        widget->clearSelection();
     return rows;
 }
 
-} // namespace
-
 void MainForm::mnuSoundListCopy_Click()
 {
-    const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return );
-    resetClipboard();
-    const SoundList &list = channelModel().lstSoundlist[c];
-    const bool multi = soundListMultiSelect(c);
-    const QList<int> rows = rowsTaken(m_panels[c].lstSoundlist, list, multi);
-    // Nothing taken, nothing selected: the current row stays as it is.
-    if (rows.isEmpty())
-        return;
-    for (int row : rows)
-        addToClipboard(list.rows[row]);
-    if (!multi)
-        g().SoundClipboardStartOffset = g().ChannelStartOffset[c];
-    m_panels[c].lstSoundlist->clearSelection();
-    selectSoundRow(c, rows.front());
+    copySounds(g().MenuChannel);
 }
 
 void MainForm::mnuSoundListCut_Click()
 {
-    const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return );
-    resetClipboard();
-    SoundList &list = channelModel().lstSoundlist[c];
-    const bool multi = soundListMultiSelect(c);
-    const QList<int> rows = rowsTaken(m_panels[c].lstSoundlist, list, multi);
-    if (rows.isEmpty())
-        return;
-    stopForEditing(c);
-    for (int row : rows)
-        addToClipboard(list.rows[row]);
-    if (!multi)
-        g().SoundClipboardStartOffset = g().ChannelStartOffset[c];
-    // From the last to the first, so the indices of the rows still to go hold.
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        list.rows.remove(*it);
-    m_panels[c].lstSoundlist->clearSelection();
-    if (list.ListCount() == 0) {
-        resetEmptiedChannel(c);
-        return;
-    }
-    selectSoundRow(c, std::min(rows.front(), list.ListCount() - 1));
+    cutSounds(g().MenuChannel);
 }
 
 void MainForm::mnuSoundListInsertBefore_Click()
 {
-    pasteSounds(true);
+    pasteSounds(g().MenuChannel, true);
 }
 
 void MainForm::mnuSoundListInsertAfter_Click()
 {
-    pasteSounds(false);
-}
-
-void MainForm::pasteSounds(bool before)
-{
-    if (clipboardEmpty()) {
-        emptyClipboardMessage();
-        return;
-    }
-    const int c = g().MenuChannel;
-    CHECK_OR(validChannel(c), return );
-    SoundList &list = channelModel().lstSoundlist[c];
-    if (before) {
-        // The row above becomes current, so the sounds go in after it; above the first row (or
-        // in a list without a current row) they go in at the top.
-        if (list.ListIndex > 0) {
-            selectSoundRow(c, list.ListIndex - 1);
-        } else {
-            list.ListIndex = -1;
-            soundListChanged(c);
-        }
-    }
-    const QStringList names = g().SoundClipboardNames;
-    const QStringList paths = g().SoundClipboardPaths;
-    for (qsizetype k = 0; k < names.size() && k < paths.size(); ++k) {
-        const int at = std::clamp(list.ListIndex + 1, 0, list.ListCount());
-        list.rows.insert(at, SoundRow{paths[k], names[k], false});
-        selectSoundRow(c, at);
-    }
-    const std::int32_t offset = std::int32_t(g().SoundClipboardStartOffset);
-    if (names.size() == 1 && offset > 0 &&
-        settingsStore().flag(SettingKey::CopySoundsWithOffsets)) {
-        SetStartOffset(c, offset);
-        SetSliderToOffset(c);
-        SetDigitsToOffset(c);
-        SetStartOffsetIndicator(c);
-        SetOverviewColumns(c);
-    }
+    pasteSounds(g().MenuChannel, false);
 }

@@ -1,5 +1,5 @@
+#include "audio/ChannelCommands.h"
 #include "mainwindow/MainForm.h"
-#include "audio/TransportLink.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/SoundPreparation.h"
@@ -179,7 +179,7 @@ void MainForm::showFailedLoad(int c, int row)
 void MainForm::lstSoundList_DblClick(int c)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
-    callLink(transportLink().PlayButtonDown, c);
+    pressChannel(c, Groups::Stay);
     if (c != globals().CurrentChannel)
         selectChannel(c + 1);
 }

@@ -4,6 +4,7 @@
 #include "presets/SceneChannelCopy.h"
 #include "presets/SceneMemory.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "audio/SoundPreparation.h"
@@ -264,9 +265,7 @@ void recallMidiAndCues(int c, const SceneChannel &ch)
 // A left press of the channel's play button, as the main window's handler makes it.
 void pressPlayButton(int c)
 {
-    PlayButtonDown(c);
-    PlayGroupStart(c);
-    StopGroupFadeOut(c);
+    pressChannel(c);
     seams().mainWindow().selectChannel(c + 1);
 }
 

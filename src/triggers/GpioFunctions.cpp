@@ -4,8 +4,8 @@
 #include "triggers/GpioLines.h"
 #include "triggers/GpioPage.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"
-#include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -65,18 +65,13 @@ void GPIInputChanged(int Line)
 void GPIExecuteFunction(int FunctionNo)
 {
     if (FunctionNo >= 1 && FunctionNo <= kChannelCount) {
-        const int c = FunctionNo - 1;
-        PlayButtonDown(c);
-        PlayGroupStart(c);
-        StopGroupFadeOut(c);
+        pressChannel(FunctionNo - 1);
         return;
     }
     switch (FunctionNo) {
     case 33:
-        for (int c = 0; c < kChannelCount; ++c) {
-            globals().UserStopRequested = true;
-            SoundStop(c);
-        }
+        for (int c = 0; c < kChannelCount; ++c)
+            stopChannelByOperator(c, StopFlavour::ChannelOnly);
         break;
     case 34: nextPreset(0); break;
     case 35: previousPreset(0); break;
@@ -97,7 +92,7 @@ void GPIExecuteFunction(int FunctionNo)
 void GPIReleaseChannel(int FunctionNo)
 {
     if (FunctionNo >= 1 && FunctionNo <= kChannelCount)
-        PlayButtonUp(FunctionNo - 1);
+        releaseChannel(FunctionNo - 1, Groups::Stay);
 }
 
 void SetGPOByFunction(int FunctionNo, int State)

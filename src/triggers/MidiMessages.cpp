@@ -1,7 +1,7 @@
 #include "triggers/Midi.h"
 #include "triggers/MidiPages.h"
 
-#include "audio/Playback.h"
+#include "audio/ChannelCommands.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
 #include "core/Options.h"
@@ -49,18 +49,6 @@ bool candidate(int r, int ch)
     return t.MidiInEnabled[r] && t.MidiInChannel[r] == ch;
 }
 
-void press(int r)
-{
-    PlayButtonDown(r);
-    PlayGroupStart(r);
-    StopGroupFadeOut(r);
-}
-
-void release(int r)
-{
-    PlayButtonUp(r);
-    PlayGroupRelease(r, false);
-}
 
 // Sound-select: the note picks the row of the channel's list as a recall does.
 bool selectSound(int r, int note)
@@ -148,12 +136,12 @@ void MidiIn_NoteOn(std::uint8_t status, std::uint8_t note, std::uint8_t velocity
             continue;
         if (velocity == 0) {
             if (selects || t.MidiInNote[r] == note)
-                release(r);
+                releaseChannel(r);
         } else if (selects) {
             if (selectSound(r, note))
-                press(r);
+                pressChannel(r);
         } else if (t.MidiInNote[r] == note) {
-            press(r);
+            pressChannel(r);
         }
     }
     monitor(noteLine(ch, "Note on", note, velocity));
@@ -166,7 +154,7 @@ void MidiIn_NoteOff(std::uint8_t status, std::uint8_t note, std::uint8_t velocit
     const TriggerTables &t = globals().triggers;
     for (int r = 0; r < kChannelCount; ++r) {
         if (candidate(r, ch) && (selects || t.MidiInNote[r] == note))
-            release(r);
+            releaseChannel(r);
     }
     monitor(noteLine(ch, "Note off", note, velocity));
 }

@@ -2,6 +2,7 @@
 #include "triggers/Midi.h"
 #include "triggers/MidiPages.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
@@ -66,7 +67,7 @@ void cannotPlace(int c)
 
 void startAt(int c, double position)
 {
-    PlayButtonDown(c);
+    pressChannel(c, Groups::Stay);
     LMA__Channel_SetPositionInSamples(c, std::int64_t(std::nearbyint(position)));
     globals().triggers.MTCStarted[c] = true;
 }

@@ -3,8 +3,8 @@
 #include "views/ProportionalLayout.h"
 #include "views/WindowsColour.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
-#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
@@ -375,18 +375,10 @@ void BlackScreen::Form_KeyDown(int KeyCode, int Shift)
             return; // the key repeats while held
         g.ChannelKeyDown[k] = true;
         m_heldChannel[k] = c;
-        const TransportLink &link = transportLink();
-        if (Shift == 0) {
-            callLink(link.PlayButtonDown, c);
-            callLink(link.PlayGroupStart, c);
-            callLink(link.StopGroupFadeOut, c);
-        } else if (Shift == 1) {
-            if (LMA__Channel_IsPlaying(c)) {
-                callLink(link.SoundStop, c);
-                seams().mainWindow().PlayButtonColorOFF(c);
-            }
-            callLink(link.PlayGroupRelease, c, true);
-        }
+        if (Shift == 0)
+            pressChannel(c);
+        else if (Shift == 1)
+            stopChannelByOperator(c, StopFlavour::NoUserStopRepaint);
         markTile(k);
         g.BlackScreenChannel = c + 1;
         return;
@@ -436,8 +428,7 @@ void BlackScreen::Form_KeyUp(int KeyCode, int Shift)
     const int c = m_heldChannel[k] >= 0 ? m_heldChannel[k] : kTiles * (g.BlackScreenPage - 1) + k;
     m_heldChannel[k] = -1;
     g.ChannelKeyDown[k] = false;
-    callLink(transportLink().PlayButtonUp, c);
-    callLink(transportLink().PlayGroupRelease, c, false);
+    releaseChannel(c);
 }
 
 void BlackScreen::keyPressEvent(QKeyEvent *event)

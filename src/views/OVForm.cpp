@@ -6,6 +6,7 @@
 #include "views/OverviewDelegate.h"
 #include "views/OverviewModel.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
 #include "audio/Offsets.h"
@@ -425,15 +426,13 @@ void OVForm::OverviewDispatcherLeftMouseDown(int col, int row)
     PlayMode mode{};
     switch (column) {
     case OverviewColPlayButton:
-        PlayButtonDown(c);
-        PlayGroupStart(c);
-        StopGroupFadeOut(c);
+        pressChannel(c);
         break;
     case OverviewColPauseButton:
         if (LMA__Channel_IsPlaying(c)) {
             // The press takes the pause path of the trigger; pause mode is off afterwards.
             setPlayMode(c, PlayMode::Pause, true);
-            PlayButtonDown(c);
+            pressChannel(c, Groups::Stay);
             setPlayMode(c, PlayMode::Pause, false);
         }
         break;
@@ -441,7 +440,7 @@ void OVForm::OverviewDispatcherLeftMouseDown(int col, int row)
         if (LMA__Channel_IsPaused(c) || channelModel().modes[c].restart)
             SoundStopAndRewind(c);
         else if (LMA__Channel_IsPlaying(c))
-            PlayButtonDown(c);
+            pressChannel(c, Groups::Stay);
         break;
     case OverviewColRewindButton:
     case OverviewColForwardButton:
@@ -522,10 +521,8 @@ void OVForm::OverviewDispatcherMouseUp(int col)
     const int column = actionColumn(col);
     if (column < 0)
         return;
-    if (column == OverviewColPlayButton) {
-        PlayButtonUp(c);
-        PlayGroupRelease(c, false);
-    }
+    if (column == OverviewColPlayButton)
+        releaseChannel(c);
     if (overview::isButtonColumn(column))
         CellBackgroundReleased(col, ClickedRow);
 }

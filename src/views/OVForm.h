@@ -135,7 +135,7 @@ private:
     void mnuCloseWindow_Click();
     void mnuChannelLoadSound_Click();
     void mnuChannelRemoveStartOffset_Click();
-    void soundListCommand(void (MainWindowSeam::*command)());
+    void soundListCommand(void (*command)(int channel));
     bool commitInfoBox();
     bool cellOf(int col, int row, int &channel, int &column) const;
     // The logical column under a grid column by its header text; -1 for none.

@@ -19,6 +19,7 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
+#include "presets/SoundListCommands.h"
 #include "presets/PlaylistText.h"
 
 #include <QAction>
@@ -147,14 +148,11 @@ void OVForm::buildMenus()
     addItem(preset, "mnuRemovePreset", [] { Delete_Scene(true); });
 
     QMenu *sound = menu("mnuChannel");
-    addItem(sound, "mnuChannelCutSound",
-            [this] { soundListCommand(&MainWindowSeam::mnuSoundListCut_Click); });
-    addItem(sound, "mnuChannelCopySound",
-            [this] { soundListCommand(&MainWindowSeam::mnuSoundListCopy_Click); });
+    addItem(sound, "mnuChannelCutSound", [this] { soundListCommand(cutSounds); });
+    addItem(sound, "mnuChannelCopySound", [this] { soundListCommand(copySounds); });
     addItem(sound, "mnuChannelPasteSound",
-            [this] { soundListCommand(&MainWindowSeam::mnuSoundListInsertAfter_Click); });
-    addItem(sound, "mnuChannelRemoveSound",
-            [this] { soundListCommand(&MainWindowSeam::mnuSoundListRemove_Click); });
+            [this] { soundListCommand([](int c) { pasteSounds(c, false); }); });
+    addItem(sound, "mnuChannelRemoveSound", [this] { soundListCommand(removeSound); });
     addItem(sound, "mnuChannelRemoveAllSounds", [this] {
         const int c = m_grid->currentIndex().row();
         if (c >= 0 && c < kChannelCount)
@@ -385,13 +383,12 @@ void OVForm::keyReleaseEvent(QKeyEvent *event)
 
 // ---- Commands on the current row's channel
 
-void OVForm::soundListCommand(void (MainWindowSeam::*command)())
+void OVForm::soundListCommand(void (*command)(int channel))
 {
     const int c = m_grid->currentIndex().row();
     if (c < 0 || c >= kChannelCount)
         return;
-    globals().MenuChannel = c;
-    (seams().mainWindow().*command)();
+    command(c);
 }
 
 void OVForm::mnuChannelLoadSound_Click()

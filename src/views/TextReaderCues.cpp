@@ -1,7 +1,7 @@
 #include "views/TextReader.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
-#include "audio/Playback.h"
 #include "core/InputCodes.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -58,7 +58,7 @@ bool TextReader::keyEvent(QEvent *event)
     if (code == kKeyEscape) {
         if (press) {
             for (int c = 0; c < kChannelCount; ++c)
-                SoundStopImmediate(c);
+                stopChannelImmediate(c);
         }
         return true;
     }
@@ -68,22 +68,16 @@ bool TextReader::keyEvent(QEvent *event)
 void TextReader::playPressed(int channel, int button)
 {
     if (button != kRightButton) {
-        PlayButtonDown(channel);
-        PlayGroupStart(channel);
-        StopGroupFadeOut(channel);
+        pressChannel(channel);
         seams().mainWindow().selectChannel(channel + 1);
         return;
     }
-    globals().UserStopRequested = true;
-    if (LMA__Channel_IsPlaying(channel))
-        SoundStop(channel);
-    PlayGroupRelease(channel, true);
+    stopChannelByOperator(channel, StopFlavour::KeepFade);
 }
 
 void TextReader::playReleased(int channel)
 {
-    PlayButtonUp(channel);
-    PlayGroupRelease(channel, false);
+    releaseChannel(channel);
 }
 
 bool TextReader::presetListPressed(QMouseEvent *event)

@@ -3,8 +3,8 @@
 #include "views/ProportionalLayout.h"
 #include "views/WindowsColour.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/Playback.h"
-#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
@@ -367,7 +367,7 @@ void TouchScreen1::TouchGridRight_Click(int row)
 {
     const auto stop = [](int first, int last) {
         for (int c = first; c <= last; ++c)
-            SoundStopImmediate(c);
+            stopChannelImmediate(c);
     };
     switch (row) {
     case 0:

@@ -23,7 +23,8 @@ public:
     {
         times[channel] = {position, duration};
     }
-    void mnuSoundListRemove_Click() override { removedFrom = globals().MenuChannel; }
+    // The list emptied by the removal: the window shows the channel without a sound.
+    void RemoveSoundsFromList(int channel) override { removedFrom = channel; }
     void lstSoundList_Click(int channel) override { clicked.push_back(channel); }
     void cmbOutputChannels_Click(int index) override { devicePicked.push_back(index); }
     int selected = 0;
@@ -96,6 +97,7 @@ TEST_F(Ld1Keys, EnterAndCancelLeadFromEachScreenWhereTheTableSays)
 {
     setLayout(2);
     globals().CurrentChannel = 10;
+    channelModel().lstSoundlist[10] = SoundList{{SoundRow{QStringLiteral("/a.wav"), "a"}}, 0};
     struct Case
     {
         int screen;
@@ -126,6 +128,7 @@ TEST_F(Ld1Keys, EnterAndCancelLeadFromEachScreenWhereTheTableSays)
     }
     // Remove sound asked of the current channel's list.
     EXPECT_EQ(window.removedFrom, 10);
+    EXPECT_EQ(channelModel().lstSoundlist[10].ListCount(), 0);
 
     // Switched off, neither key does anything.
     settingsStore().setFlag(SettingKey::DM500Enabled, false);

@@ -27,7 +27,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-// The main window as the keys reach it: selection, sound rows, removal, the repeat timer.
+// The main window as the keys reach it: selection, sound rows, the repeat timer.
 class Window final : public MainWindowSeam
 {
 public:
@@ -46,14 +46,6 @@ public:
     {
         events.push_back("row" + std::to_string(channel) + "="
                          + std::to_string(channelModel().lstSoundlist[std::size_t(channel)].ListIndex));
-    }
-    void mnuSoundListRemove_Click() override
-    {
-        const int c = globals().MenuChannel;
-        events.push_back("remove" + std::to_string(c));
-        SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
-        if (list.ListIndex >= 0 && list.ListIndex < list.ListCount())
-            list.rows.removeAt(list.ListIndex);
     }
     void setXKeysTimer(bool enabled, int intervalMs) override
     {

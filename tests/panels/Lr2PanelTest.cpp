@@ -2,6 +2,7 @@
 
 #include "panels/lr2/Lr2MainScreen.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/TransportLink.h"
 #include "core/RemoteFileBrowser.h"
 

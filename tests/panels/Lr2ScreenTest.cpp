@@ -3,6 +3,7 @@
 #include "panels/lr1/Lr1Commands.h"
 #include "panels/lr2/Lr2MainScreen.h"
 
+#include "audio/ChannelCommands.h"
 #include "core/Options.h"
 #include "presets/SceneMemory.h"
 

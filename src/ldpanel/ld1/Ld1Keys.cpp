@@ -14,6 +14,7 @@
 #include "presets/PresetListCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
+#include "presets/SoundListCommands.h"
 
 #include <QDir>
 
@@ -143,8 +144,7 @@ void Panel::DM500KeyEnter()
         Delete_Scene(false);
         break;
     case 9:
-        globals().MenuChannel = globals().CurrentChannel;
-        seams().mainWindow().mnuSoundListRemove_Click();
+        removeSound(globals().CurrentChannel);
         bankReturn();
         break;
     case 10:

@@ -1,9 +1,9 @@
 #include "ldpanel/xkeys/XKeysActions.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/StartOffsets.h"
-#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
@@ -47,16 +47,12 @@ int selectedChannel()
 // A channel's play key, the same on every model.
 void channelPlayKey(int c, bool down)
 {
-    const TransportLink &link = transportLink();
     if (down) {
-        callLink(link.PlayButtonDown, c);
-        callLink(link.PlayGroupStart, c);
-        callLink(link.StopGroupFadeOut, c);
+        pressChannel(c);
         if (settingsStore().flag(SettingKey::XKeysChannelSelect))
             seams().mainWindow().selectChannel(c + 1);
     } else {
-        callLink(link.PlayButtonUp, c);
-        callLink(link.PlayGroupRelease, c, false);
+        releaseChannel(c);
     }
 }
 
@@ -243,7 +239,7 @@ void XKeysKeyActions::XKeys128FunctionKeyUp(int key)
     // Shift + play works as a held play button.
     const int c = selectedChannel();
     if (key == 61 && m_keypad.XKeysShift && c >= 0)
-        callLink(transportLink().PlayButtonUp, c);
+        releaseChannel(c, Groups::Stay);
 }
 
 void XKeysKeyActions::XKeysToggleFunctionOutput(int key)
@@ -281,10 +277,8 @@ void XKeysKeyActions::XKeysOffsetsKey(int key)
 
 void stopChannels(int count)
 {
-    for (int c = 0; c < count; ++c) {
-        globals().UserStopRequested = true;
-        callLink(transportLink().SoundStop, c);
-    }
+    for (int c = 0; c < count; ++c)
+        stopChannelByOperator(c, StopFlavour::ChannelOnly);
 }
 
 void XKeysShowChannelTime(int channel)

@@ -3,9 +3,9 @@
 #include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/ld1/Ld1Text.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
-#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
@@ -13,6 +13,7 @@
 #include "core/SettingsStore.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/SceneMemory.h"
+#include "presets/SoundListCommands.h"
 
 #include <algorithm>
 
@@ -246,7 +247,7 @@ void FunctionKeys::XKeysKeyPlay(bool shift)
         if (c < 0 || (panelOn() && screen() != 1))
             return;
         if (!LMA__Channel_IsPlaying(c) || channelModel().modes[std::size_t(c)].restart)
-            callLink(transportLink().PlayButtonDown, c);
+            pressChannel(c, Groups::Stay);
         return;
     }
     if (!panelOn()) {
@@ -307,7 +308,7 @@ void FunctionKeys::XKeysKeyStop(bool shift)
     if (LMA__Channel_IsPaused(c) || channelModel().modes[std::size_t(c)].restart)
         SoundStopAndRewind(c);
     else if (LMA__Channel_IsPlaying(c))
-        callLink(transportLink().PlayButtonDown, c);
+        pressChannel(c, Groups::Stay);
 }
 
 void FunctionKeys::XKeysKeyStopAll()
@@ -453,10 +454,8 @@ void FunctionKeys::XKeysKeyRemove(int key)
             Delete_Scene(false);
         break;
     case 44:
-        if (c >= 0 && selectedRow(c) >= 0) {
-            globals().MenuChannel = c;
-            seams().mainWindow().mnuSoundListRemove_Click();
-        }
+        if (c >= 0 && selectedRow(c) >= 0)
+            removeSound(c);
         break;
     default:
         break;

@@ -5,9 +5,9 @@
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr1/Lr1Menu.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
-#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -38,10 +38,7 @@ void stopKey(int n)
     }
     if (ea.EA9710KeyActive[n])
         return;   // its play key is still held
-    globals().UserStopRequested = true;
-    const TransportLink &link = transportLink();
-    callLink(link.SoundStop, channel);
-    callLink(link.PlayGroupRelease, channel, true);
+    stopChannelByOperator(channel, StopFlavour::KeepFade);
     if (pauseMode)
         ea.EA9710StopPaused[n] = true;
 }
@@ -93,10 +90,8 @@ void functionKey(int code)
     case 32: EA9710ButtonUpDown(2); break;
     case 29: EA9710ButtonEnter(); break;
     case 28:
-        for (int c = 0; c < kChannelCount; ++c) {
-            globals().UserStopRequested = true;
-            callLink(transportLink().SoundStop, c);
-        }
+        for (int c = 0; c < kChannelCount; ++c)
+            stopChannelByOperator(c, StopFlavour::ChannelOnly);
         break;
     case 21: menuKey(); break;
     default: break;
@@ -107,17 +102,14 @@ void functionKey(int code)
 void applyReport()
 {
     EA9710DisplayState &ea = EA9710Display();
-    const TransportLink &link = transportLink();
     for (int n = 1; n <= kKeys; ++n) {
         const int channel = n - 1;
         if (!ea.EA9710KeyActive[n] && ea.EA9710KeyPressed[n]) {
-            callLink(link.PlayButtonDown, channel);
-            callLink(link.PlayGroupStart, channel);
-            callLink(link.StopGroupFadeOut, channel);
+            pressChannel(channel);
             ea.EA9710KeyActive[n] = true;
         }
         if (ea.EA9710KeyActive[n] && !ea.EA9710KeyPressed[n]) {
-            callLink(link.PlayButtonUp, channel);
+            releaseChannel(channel, Groups::Stay);
             ea.EA9710KeyActive[n] = false;
         }
     }

@@ -4,8 +4,8 @@
 #include "panels/lr2/Lr2MainScreen.h"
 #include "panels/lr2/Lr2Menus.h"
 
+#include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"
-#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -228,26 +228,18 @@ void menu()
 // channel is kept by the caller.
 void act(Action action, int channel)
 {
-    const TransportLink &link = transportLink();
-    ProgramState &g = globals();
     switch (action) {
     case Action::Play:
-        callLink(link.PlayButtonDown, channel - 1);
-        callLink(link.PlayGroupStart, channel - 1);
-        callLink(link.StopGroupFadeOut, channel - 1);
+        pressChannel(channel - 1);
         break;
     case Action::Stop:
         // A stop by the operator, as from every other stop key: no jump to the next sound,
         // no autostart.
-        g.UserStopRequested = true;
-        callLink(link.SoundStop, channel - 1);
-        callLink(link.PlayGroupRelease, channel - 1, true);
+        stopChannelByOperator(channel - 1, StopFlavour::KeepFade);
         break;
     case Action::StopAll:
-        for (int c = 0; c < kChannels; ++c) {
-            g.UserStopRequested = true;
-            callLink(link.SoundStop, c);
-        }
+        for (int c = 0; c < kChannels; ++c)
+            stopChannelByOperator(c, StopFlavour::ChannelOnly);
         break;
     case Action::Resume: GlobalResume(); break;
     case Action::Pause: GlobalPause(); break;
@@ -277,11 +269,8 @@ void EA408_Messages(const QString &received)
     const int code = firstCode(received);
     if (code == kMatrixRelease) {
         // The release names no key: it is the last play key pressed, if any since the start.
-        if (const int pressed = g.EA408PressedChannel; pressed > 0) {
-            const TransportLink &link = transportLink();
-            callLink(link.PlayButtonUp, pressed - 1);
-            callLink(link.PlayGroupRelease, pressed - 1, false);
-        }
+        if (const int pressed = g.EA408PressedChannel; pressed > 0)
+            releaseChannel(pressed - 1);
         return;
     }
     const std::optional<Key> key = matrixKey(code);
@@ -323,9 +312,7 @@ void EA408KeyRelease(const QString &received)
     const int channel = channelOf(*key) - 1;
     if (!channelModel().modes[channel].hold)
         return;
-    const TransportLink &link = transportLink();
-    callLink(link.SoundStop, channel);
-    callLink(link.PlayGroupRelease, channel, true);
+    stopChannelByOperator(channel, StopFlavour::NoUserStop);
 }
 
 void EA408ButtonEnter()

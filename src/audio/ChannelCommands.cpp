@@ -1,0 +1,108 @@
+#include "audio/ChannelCommands.h"
+
+#include "audio/LMAEngine.h"
+#include "audio/TransportLink.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+
+namespace {
+
+bool isChannel(int c)
+{
+    return c >= 0 && c < kChannelCount;
+}
+
+} // namespace
+
+void pressChannel(int c, Groups groups)
+{
+    CHECK_OR(isChannel(c), return);
+    const TransportLink &link = transportLink();
+    callLink(link.PlayButtonDown, c);
+    if (groups == Groups::Stay)
+        return;
+    callLink(link.PlayGroupStart, c);
+    callLink(link.StopGroupFadeOut, c);
+}
+
+void releaseChannel(int c, Groups groups)
+{
+    CHECK_OR(isChannel(c), return);
+    const TransportLink &link = transportLink();
+    callLink(link.PlayButtonUp, c);
+    if (groups == Groups::Follow)
+        callLink(link.PlayGroupRelease, c, false);
+}
+
+void stopChannelByOperator(int c, StopFlavour flavour)
+{
+    CHECK_OR(isChannel(c) || (c == kPreviewChannel && flavour == StopFlavour::ChannelOnly),
+             return);
+    const TransportLink &link = transportLink();
+    switch (flavour) {
+    case StopFlavour::EndFade:
+        globals().UserStopRequested = true;
+        if (LMA__Channel_IsPlaying(c))
+            callLink(link.SoundStop, c);
+        callLink(link.PlayGroupRelease, c, true);
+        LMA__Channel_StopFade(c);
+        return;
+    case StopFlavour::KeepFade:
+        globals().UserStopRequested = true;
+        callLink(link.SoundStop, c);
+        callLink(link.PlayGroupRelease, c, true);
+        return;
+    case StopFlavour::ChannelOnly:
+        globals().UserStopRequested = true;
+        callLink(link.SoundStop, c);
+        return;
+    case StopFlavour::NoUserStop:
+        callLink(link.SoundStop, c);
+        callLink(link.PlayGroupRelease, c, true);
+        return;
+    case StopFlavour::NoUserStopRepaint:
+        if (LMA__Channel_IsPlaying(c)) {
+            callLink(link.SoundStop, c);
+            seams().mainWindow().PlayButtonColorOFF(c);
+        }
+        callLink(link.PlayGroupRelease, c, true);
+        return;
+    }
+}
+
+void stopChannelImmediate(int c)
+{
+    CHECK_OR(isChannel(c), return);
+    callLink(transportLink().SoundStopImmediate, c);
+}
+
+void playButtonMouseDown(int c, int button)
+{
+    CHECK_OR(isChannel(c), return);
+    if (button == 2) {
+        stopChannelByOperator(c, StopFlavour::EndFade);
+        return;
+    }
+    pressChannel(c);
+    if (c != globals().CurrentChannel)
+        seams().mainWindow().selectChannel(c + 1);
+}
+
+void playButtonMouseUp(int c)
+{
+    releaseChannel(c);
+}
+
+void stopForSoundChange(int channel)
+{
+    FlagGuard changing(globals().SoundChangeStop);
+    callLink(transportLink().SoundStop, channel);
+}
+
+void stopForSoundRemoval(int c)
+{
+    if (!LMA__Channel_IsPlaying(c))
+        return;
+    globals().UserStopRequested = true;
+    stopForSoundChange(c);
+}

@@ -1,0 +1,179 @@
+#include "presets/SoundListCommands.h"
+
+#include "audio/ChannelCommands.h"
+#include "audio/StartOffsets.h"
+#include "core/ChannelModel.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/SettingsStore.h"
+#include "platform/ui/UiService.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+bool validChannel(int c)
+{
+    return c >= 0 && c < kChannelCount;
+}
+
+ProgramState &g()
+{
+    return globals();
+}
+
+// A copy or cut replaces the whole clipboard, its offset included, so sounds copied now never
+// carry the offset of an earlier copy.
+void resetClipboard()
+{
+    g().SoundClipboardNames = QStringList{QString()};
+    g().SoundClipboardPaths = QStringList{QString()};
+    g().SoundClipboardStartOffset = 0;
+}
+
+bool clipboardEmpty()
+{
+    return g().SoundClipboardNames.isEmpty() || g().SoundClipboardNames.front().isEmpty();
+}
+
+void addToClipboard(const SoundRow &row)
+{
+    QStringList &names = g().SoundClipboardNames;
+    QStringList &paths = g().SoundClipboardPaths;
+    if (names.isEmpty() || !names.back().isEmpty()) {
+        names << QString();
+        paths << QString();
+    }
+    names.back() = row.name;
+    paths.back() = row.path;
+}
+
+// The rows a copy or cut takes, first to last, and whether they came from a multiple
+// selection (which is cleared: the first row taken becomes the one selected).
+struct Taken
+{
+    QList<int> rows;
+    bool multi = false;
+};
+
+Taken rowsTaken(int c)
+{
+    const SoundList &list = channelModel().lstSoundlist[c];
+    if (std::optional<QList<int>> selected = seams().mainWindow().takeSoundListSelection(c))
+        return {*selected, true};
+    Taken single;
+    if (list.ListIndex >= 0 && list.ListIndex < list.ListCount())
+        single.rows << list.ListIndex;
+    return single;
+}
+
+// Fills the clipboard with the rows; a single row carries the channel's start offset.
+void copyRows(int c, const Taken &taken)
+{
+    const SoundList &list = channelModel().lstSoundlist[c];
+    for (int row : taken.rows)
+        addToClipboard(list.rows[row]);
+    if (!taken.multi)
+        g().SoundClipboardStartOffset = g().ChannelStartOffset[c];
+}
+
+void emptyClipboardMessage()
+{
+    ui::message(QCoreApplication::translate("MainForm", "Clipboard empty - no sound to insert"),
+                QCoreApplication::translate("MainForm", "Error"), ui::Icon::Exclamation);
+}
+
+} // namespace
+
+void copySounds(int c)
+{
+    CHECK_OR(validChannel(c), return);
+    resetClipboard();
+    const Taken taken = rowsTaken(c);
+    // Nothing taken, nothing selected: the current row stays as it is.
+    if (taken.rows.isEmpty())
+        return;
+    copyRows(c, taken);
+    seams().mainWindow().selectSoundRow(c, taken.rows.front());
+}
+
+void cutSounds(int c)
+{
+    CHECK_OR(validChannel(c), return);
+    resetClipboard();
+    const Taken taken = rowsTaken(c);
+    if (taken.rows.isEmpty())
+        return;
+    stopForSoundRemoval(c);
+    copyRows(c, taken);
+    SoundList &list = channelModel().lstSoundlist[c];
+    // From the last to the first, so the indices of the rows still to go hold.
+    for (auto it = taken.rows.crbegin(); it != taken.rows.crend(); ++it)
+        list.rows.remove(*it);
+    MainWindowSeam &main = seams().mainWindow();
+    if (list.ListCount() == 0) {
+        main.RemoveSoundsFromList(c);
+        return;
+    }
+    main.selectSoundRow(c, std::min(taken.rows.front(), list.ListCount() - 1));
+}
+
+void pasteSounds(int c, bool before)
+{
+    if (clipboardEmpty()) {
+        emptyClipboardMessage();
+        return;
+    }
+    CHECK_OR(validChannel(c), return);
+    SoundList &list = channelModel().lstSoundlist[c];
+    MainWindowSeam &main = seams().mainWindow();
+    if (before) {
+        // The row above becomes current, so the sounds go in after it; above the first row (or
+        // in a list without a current row) they go in at the top.
+        if (list.ListIndex > 0) {
+            main.selectSoundRow(c, list.ListIndex - 1);
+        } else {
+            list.ListIndex = -1;
+            main.soundListChanged(c);
+        }
+    }
+    const QStringList names = g().SoundClipboardNames;
+    const QStringList paths = g().SoundClipboardPaths;
+    for (qsizetype k = 0; k < names.size() && k < paths.size(); ++k) {
+        const int at = std::clamp(list.ListIndex + 1, 0, list.ListCount());
+        list.rows.insert(at, SoundRow{paths[k], names[k], false});
+        main.selectSoundRow(c, at);
+    }
+    const std::int32_t offset = std::int32_t(g().SoundClipboardStartOffset);
+    if (names.size() == 1 && offset > 0 &&
+        settingsStore().flag(SettingKey::CopySoundsWithOffsets)) {
+        SetStartOffset(c, offset);
+        SetSliderToOffset(c);
+        SetDigitsToOffset(c);
+        SetStartOffsetIndicator(c);
+        SetOverviewColumns(c);
+    }
+}
+
+void removeSound(int c)
+{
+    CHECK_OR(validChannel(c), return);
+    SoundList &list = channelModel().lstSoundlist[c];
+    const int i = list.ListIndex;
+    MainWindowSeam &main = seams().mainWindow();
+    if (list.ListCount() > 0) {
+        if (i < 0 || i >= list.ListCount())
+            return;
+        g().ChannelStartOffset[c] = 0;
+        main.setStartOffsetMarker(c, false);
+        stopForSoundRemoval(c);
+        list.rows.remove(i);
+        if (list.ListCount() > 0)
+            main.selectSoundRow(c, std::min(i, list.ListCount() - 1));
+    }
+    if (list.ListCount() == 0)
+        main.RemoveSoundsFromList(c);
+}
