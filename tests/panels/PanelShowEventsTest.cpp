@@ -75,6 +75,23 @@ protected:
         return bytes;
     }
     static QString length(int c) { return LMA__Channel_GetLengthStringHMS(c); }
+    // With the remote of mode in use on the given hot-key mode and screen, told queues what
+    // the panels' own calls in drawn queue (nothing when drawn is empty).
+    static void expectDrawnAs(const char *mode, int hotkey, int screen,
+                              const std::function<void()> &told,
+                              const std::function<void()> &drawn)
+    {
+        globals().ComMode = QLatin1String(mode);
+        globals().HotkeyMode = hotkey;
+        globals().EA9710Screen = screen;
+        const QByteArray bytes = queuedBy(told);
+        if (!drawn) {
+            EXPECT_TRUE(bytes.isEmpty()) << bytes.toStdString();
+            return;
+        }
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(bytes, queuedBy(drawn));
+    }
 };
 
 // The LR-1 marks its column or hot key and, after a stop, shows the length and an empty bar;
@@ -122,17 +139,8 @@ TEST_F(PanelShowEvents, RunStatesDrawWhatThePanelInUseShows)
     for (const Case &t : cases) {
         SCOPED_TRACE(std::string(t.mode) + " state " + std::to_string(int(t.state)) + " hotkey "
                      + std::to_string(t.hotkey) + " channel " + std::to_string(t.channel));
-        globals().ComMode = QLatin1String(t.mode);
-        globals().HotkeyMode = t.hotkey;
-        globals().EA9710Screen = t.screen;
-        const QByteArray told =
-            queuedBy([&] { emit showEvents().runStateChanged(t.channel, t.state); });
-        if (!t.drawn) {
-            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
-            continue;
-        }
-        EXPECT_FALSE(told.isEmpty());
-        EXPECT_EQ(told, queuedBy(t.drawn));
+        expectDrawnAs(t.mode, t.hotkey, t.screen,
+                      [&] { emit showEvents().runStateChanged(t.channel, t.state); }, t.drawn);
     }
 }
 
@@ -171,19 +179,8 @@ TEST_F(PanelShowEvents, TimesDrawTheBarByTheirCause)
     for (const Case &t : cases) {
         SCOPED_TRACE(std::string(t.mode) + " cause " + std::to_string(t.time.cause) + " hotkey "
                      + std::to_string(t.hotkey) + " channel " + std::to_string(t.channel));
-        globals().ComMode = QLatin1String(t.mode);
-        globals().HotkeyMode = t.hotkey;
-        globals().EA9710Screen = t.screen;
-        // A bar drawn once stands; each case starts from an empty one.
-        queuedBy([] { EA9710DrawProgressBar(3, 1, 0); });
-        const QByteArray told =
-            queuedBy([&] { emit showEvents().timesChanged(t.channel, t.time); });
-        if (!t.drawn) {
-            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
-            continue;
-        }
-        EXPECT_FALSE(told.isEmpty());
-        EXPECT_EQ(told, queuedBy(t.drawn));
+        expectDrawnAs(t.mode, t.hotkey, t.screen,
+                      [&] { emit showEvents().timesChanged(t.channel, t.time); }, t.drawn);
     }
 }
 
