@@ -37,6 +37,10 @@ AppStartup::AppStartup()
     seams().install(&languageLayer());
     // Before the settings dialog exists: its form load asks for the note names.
     installTriggers();
+    // The show's changes (core/ShowEvents.h) reach their followers in the order they connect:
+    // the LD-1 here, the LR-1 and LR-2 with installPanels below, the views when the main
+    // window builds them. Each panel writes to its own port, so the order between them shows
+    // on no line; each panel's own writes keep the order of the changes.
     // Before the dialog is built: the keypad's frame joins its pages.
     installDisplayPanel();
     // Before the dialog is built for the settings load.

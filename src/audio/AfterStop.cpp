@@ -8,6 +8,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 
 using namespace playback;
@@ -110,24 +111,11 @@ void SoundStopped(int Channel)
         selectNextSound(c);
         if (!g.UserStopRequested && channelModel().modes[c].autostart)
             PlayButtonDown(c);
-        if (c < 8 && g.ComMode == QLatin1String("LR-1") && g.EA9710Screen == 2
-            && c == seams().panels().EA9710SelectedChannel() - 1)
-            seams().panels().EA9710DrawSoundSettingSoundList(c);
+        emit showEvents().soundJumped(c);
     }
 
-    // The panels show the sound that is selected now, after any jump.
-    markOnPanels(c, false);
-    PanelsSeam &panels = seams().panels();
-    if (g.ComMode == QLatin1String("LR-1")) {
-        if (g.HotkeyMode != 0) {
-            panels.EA9710DrawHotkeyProgressBar(c + 1, 1, 0);
-        } else {
-            panels.EA9710DrawSoundTime(LMA__Channel_GetLengthStringHMS(c), c + 1);
-            panels.EA9710DrawProgressBar(c + 1, 1, 0);
-        }
-    } else if (g.ComMode == QLatin1String("LR-2") && c < 8) {
-        panels.EA408DrawSoundTime(LMA__Channel_GetLengthStringHMS(c), c + 1);
-    }
+    // After any jump: the panels show the sound that is selected now.
+    emit showEvents().runStateChanged(c, RunState::Stopped);
 }
 
 void SoundStopImmediate(int Channel)
@@ -140,7 +128,7 @@ void SoundStopImmediate(int Channel)
     outputsOff(c);
     LMA__Channel_StopFade(c);
     seams().mainWindow().PlayButtonColorOFF(c);
-    markOnPanels(c, false);
+    emit showEvents().runStateChanged(c, RunState::Silenced);
 
     const std::int32_t offset = globals().ChannelStartOffset[c];
     if (offset > 0) {

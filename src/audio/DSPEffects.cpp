@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -443,11 +444,7 @@ void DSPEffects::knVariSpeed_Scroll()
 
 void DSPEffects::knVariSpeed_MouseUp()
 {
-    // The LR-1 panel's sound setting screen shows this channel's varispeed on its line 13.
-    const int c = lmaEngine().DSPChannel;
-    if (comModeIs("LR-1") && globals().EA9710Screen == 2
-        && c == seams().panels().EA9710SelectedChannel() - 1)
-        seams().panels().EA9710DrawSoundSettingOptions(13, c);
+    emit showEvents().channelSettingsChanged(lmaEngine().DSPChannel, ChannelSetting::VariSpeed);
 }
 
 void DSPEffects::updChannelSelect_Change()

@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 
 #include <cmath>
 
@@ -18,29 +19,13 @@ bool rolls(int c)
     return channelModel().modes[c].rollback;
 }
 
-// The remote panels mark a playing channel by inverting its number or line.
-void panelMark(int c, bool on)
-{
-    const ProgramState &g = globals();
-    PanelsSeam &panels = seams().panels();
-    if (comModeIs("LR-1")) {
-        if (g.HotkeyMode)
-            panels.EA9710InvertHotkeyNumber(c + 1, on);
-        else
-            panels.EA9710InvertSoundNumber(c + 1, on);
-    } else if (comModeIs("LR-2") && c < 8) {
-        const SoundList &list = channelModel().lstSoundlist[c];
-        panels.EA408DrawSoundLine(GetSoundListColumn(c, list.ListIndex, 1), c + 1, on);
-    }
-}
-
 // Only a channel that really plays is announced as playing.
 void announceResumed(int c)
 {
     const bool started = LMA__Channel_IsPlaying(c);
     if (started)
         seams().triggers().SetGPOByFunction(c + 1, kGpoOn);
-    panelMark(c, started);
+    emit showEvents().runStateChanged(c, started ? RunState::Resumed : RunState::Silenced);
 }
 
 } // namespace
@@ -61,7 +46,7 @@ void GlobalPause()
         if (!rolls(c))
             continue;
         SoundPause(c);
-        panelMark(c, false);
+        emit showEvents().runStateChanged(c, RunState::Silenced);
     }
 }
 
@@ -93,17 +78,7 @@ void GlobalRoll(bool forward)
         window.setTimeTexts(c, SecondsToTimeString(n), SecondsToTimeString(length - n));
         if (n > 0)
             window.setPositionSlider(c, int(std::nearbyint(100.0f / (float(length) / float(n)))));
-        const QString text = SecondsToTimeString(n);
-        if (comModeIs("LR-1")) {
-            if (!g.HotkeyMode) {
-                seams().panels().EA9710DrawSoundTime(text, c + 1);
-                seams().panels().EA9710DrawProgressBar(c + 1, 3, n);
-            } else {
-                seams().panels().EA9710DrawHotkeyProgressBar(c + 1, 3, n);
-            }
-        } else if (comModeIs("LR-2") && c < 8) {
-            seams().panels().EA408DrawSoundTime(text, c + 1);
-        }
+        emit showEvents().timesChanged(c, {ShownTime::Rolled, SecondsToTimeString(n), {}, n});
         g.ChannelPlayPosition[c] = n;
         LMA__Channel_SetPositionInSec(c, n);
         g.RepeatPosition[c] = n;

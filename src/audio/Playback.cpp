@@ -7,6 +7,7 @@
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 #include "platform/audiolib/AudioLib.h"
 
@@ -58,9 +59,7 @@ void startNotifications(int c)
 {
     seams().triggers().SetGPOByFunction(c + 1, GPOOn);
     seams().triggers().MidiOutNoteOn(c);
-    markOnPanels(c, true);
-    if (option(SettingKey::DM500Enabled))
-        seams().displayPanel().DM500UpdatePlayState(c + 1, false);
+    emit showEvents().runStateChanged(c, RunState::Started);
 }
 
 // A press on a channel that does not play: from silence or at its volume, then on from where
@@ -189,21 +188,6 @@ void fadeStepDone(int c, bool fadeIn)
 
 namespace playback {
 
-void markOnPanels(int c, bool playing)
-{
-    const ProgramState &g = globals();
-    PanelsSeam &panels = seams().panels();
-    if (g.ComMode == QLatin1String("LR-1")) {
-        if (g.HotkeyMode != 0)
-            panels.EA9710InvertHotkeyNumber(c + 1, playing);
-        else
-            panels.EA9710InvertSoundNumber(c + 1, playing);
-    } else if (g.ComMode == QLatin1String("LR-2") && c < 8) {
-        const QString name = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
-        panels.EA408DrawSoundLine(name, c + 1, playing);
-    }
-}
-
 void stopOrPause(int c)
 {
     if (modes(c).pause)
@@ -230,7 +214,7 @@ void SoundDeviceLost(int Channel)
     seams().mainWindow().PlayButtonColorOFF(c);
     seams().triggers().SetGPOByFunction(c + 1, GPOOff);
     seams().triggers().MidiOutNoteOff(c);
-    markOnPanels(c, false);
+    emit showEvents().runStateChanged(c, RunState::Silenced);
 }
 
 void SoundDeviceBack(int Channel)
@@ -318,9 +302,7 @@ void SoundPause(int Channel)
     seams().triggers().SetGPOByFunction(c + 1, GPOOff);
     seams().triggers().MidiOutNoteOff(c);
     seams().mainWindow().PlayButtonColorPAUSE(c);
-    markOnPanels(c, false);
-    if (option(SettingKey::DM500Enabled))
-        seams().displayPanel().DM500UpdatePlayState(c + 1, true);
+    emit showEvents().runStateChanged(c, RunState::Paused);
 }
 
 void SoundStop(int Channel)

@@ -8,8 +8,6 @@ namespace playback {
 constexpr int GPOOn = 1;
 constexpr int GPOOff = 0;
 
-// The channel's mark on the active serial remote panel: playing or not.
-void markOnPanels(int c, bool playing);
 // What ends a channel that is not to fade: a pause in pause mode, else a stop.
 void stopOrPause(int c);
 // The first of the four slides of a stepped fade-out; the engine's step messages run the rest.

@@ -187,9 +187,6 @@ public:
     // A sound was loaded into the channel: the full-screen tile's name, while the view is
     // active and shows the channel.
     virtual void DrawSoundName(int /*channel*/, const QString & /*name*/) {}
-    // The play timer's times of a playing channel, while the full-screen view is active.
-    virtual void DrawSoundTimes(int /*channel*/, const QString & /*position*/,
-                                const QString & /*length*/) {}
     // The script reader, not modal and without an owner (the Text Reader button).
     virtual void showTextReader() {}
     // The script reader's text as plain text ("" while it holds none).
@@ -265,46 +262,26 @@ public:
     virtual ~PanelsSeam() = default;
     virtual void EA9710ShowInitProgress() {}
     virtual void EA9710DrawPlayList() {}
-    virtual void EA9710RedrawScreen() {}
     virtual void EA9710SetOnline(bool /*online*/) {}
     virtual void EA9710RestartConsole() {}
     // Queues the panel's clear-screen command when the panel is online.
     virtual void EA9710ClearScreen() {}
-    virtual void EA9710InvertSoundNumber(int /*oneBased*/, bool /*invert*/) {}
-    virtual void EA9710InvertHotkeyNumber(int /*oneBased*/, bool /*invert*/) {}
-    // Mode 1 the empty bar, 2 the play position, 3 the given position.
-    virtual void EA9710DrawProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
-    virtual void EA9710DrawHotkeyProgressBar(int /*oneBased*/, int /*mode*/, int /*position*/) {}
     virtual void EA9710DrawSoundTime(const QString & /*text*/, int /*oneBased*/) {}
     virtual void EA9710DrawSoundName(const QString & /*text*/, int /*oneBased*/) {}
     virtual void EA9710DrawHotkeyFunction(int /*oneBased*/) {}
     virtual int EA9710HotkeyCell() const { return 0; }          // the selected cell, 0 = none
     virtual void EA9710DrawHotkeySelectionFrame(int /*cell*/, bool /*on*/) {}
-    virtual void EA9710DrawSoundSettingSoundList(int /*channel*/) {}
     // Redraws one option line of the sound setting screen (11 volume, 12 pan, 13 varispeed,
     // 14 output).
     virtual void EA9710DrawSoundSettingOptions(int /*option*/, int /*channel*/) {}
     virtual int EA9710SelectedChannel() const { return 0; }    // 1-based, 0 = none
-    virtual void EA9710ShowMessageBox(const QString & /*line1*/, const QString & /*line2*/,
-                                      int /*delay*/, bool /*newFrame*/) {}
     virtual void EA408DrawSoundLine(const QString & /*name*/, int /*oneBased*/, bool /*playing*/) {}
     virtual void EA408DrawSoundTime(const QString & /*text*/, int /*oneBased*/) {}
-    virtual void EA408RedrawScreen() {}
-    virtual void EA408ShowMessage(const QString & /*text*/, int /*delay*/) {}
     virtual void channelChanged(int /*channel*/) {}             // sound, offset or options
-    virtual void EA9710SetBusy(bool /*busy*/) {}                // keys ignored while busy
-    virtual void EA9710ClearSelection() {}
-    virtual void EA9710RedrawHotkeyScreen() {}
-    virtual void EA9710GetSoundOptions() {}
-    virtual void EA9710DrawSceneList() {}
-    virtual void EA9710SetTextTopLine(long /*line*/) {}
-    // keepQueue 0: what still waits in the send queue is dropped first.
-    virtual void EA408DrawPresetListFrame(int /*keepQueue*/) {}
     // A linked script text was loaded: the text reader's lines are rebuilt from the script
     // reader's text, shown under textName.
     virtual void EA9710TextReaderLoad(const QString & /*textName*/) {}
     virtual void EA9710TextReaderClear() {}                     // no linked text any more
-    virtual void presetRecalled() {}
     // The remote port's side. The LR-1 or LR-2 remote of ComMode was chosen (by the operator or
     // the settings load) or the port was opened for it: the panel's own state, and its start-up
     // when portOpen. The port has its settings and ComTimer runs when this is called.
@@ -328,17 +305,12 @@ public:
     virtual void DM500InitDisplayMode() {}
     virtual void DM500ShowStartBanner() {}
     virtual void DM500DrawMainScreen() {}
-    virtual void DM500DrawMainScreenFromFirstChannel() {}
     virtual void DM500ChannelChanged(int /*channel*/) {}
     // Channel options page 2 (screen 22): the channel it shows (1-based, 0 = none), one of its
     // lines redrawn (1 output, 2 volume, 3 pan), the whole page drawn for another channel.
     virtual int DM500OptionsChannel() const { return 0; }
     virtual void DM500DrawOptionsVolumePan(int /*oneBased*/, int /*line*/) {}
     virtual void DM500DrawChannelOptionsPage2(int /*oneBased*/, bool /*newFrame*/) {}
-    // Recall: main screen from the first channel in the configured layout; an unloaded
-    // channel's flags and time; selection cursor on the current channel at the end.
-    virtual void DM500RecallStarting() {}
-    virtual void DM500ShowChannelUnloaded(int /*channel*/) {}
     // A channel's name or mark text with its mode and group letters; lastBarLength 0 draws
     // no bar.
     virtual void DM500UpdateChannelFlags(const QString & /*text*/, int /*oneBased*/,
@@ -346,7 +318,6 @@ public:
     virtual void DM500WriteChannelTime(const QString & /*text*/, int /*oneBased*/) {}
     virtual void DM500ShowSoundSelection(int /*channel*/, bool /*redraw*/) {}
     virtual int DM500HoursWidth() const { return 0; }           // 0 = mm:ss, 3 = with hours
-    virtual void DM500RecallFinished() {}
     virtual void DM500UpdatePlayState(int /*oneBased*/, bool /*paused*/) {}
     // The panel's port: the main window's second serial port, nullptr when the window goes.
     virtual void DM500AttachPort(serial::Port * /*port*/) {}

@@ -30,11 +30,12 @@ bool isProfessional(long productId)
 
 DisplayPanel::DisplayPanel(std::unique_ptr<hid::Device> device)
     : m_device(std::move(device)), m_actions(m_keypad), m_keypad(*m_device, m_actions),
-      m_playTimer(std::make_unique<QTimer>())
+      m_playTimer(std::make_unique<QTimer>()), m_following(std::make_unique<QObject>())
 {
     m_actions.setPanelKeys(&m_functionKeys);
     m_playTimer->setInterval(1000);
     QObject::connect(m_playTimer.get(), &QTimer::timeout, [this] { m_ld1.DM500PlayTimerTick(); });
+    ld1::followShowEvents(m_following.get(), m_ld1);
 }
 
 DisplayPanel::~DisplayPanel() = default;
@@ -141,26 +142,6 @@ void DisplayPanel::DM500ShowStartBanner()
 void DisplayPanel::DM500DrawMainScreen()
 {
     m_ld1.DM500DrawMainScreen();
-}
-
-void DisplayPanel::DM500DrawMainScreenFromFirstChannel()
-{
-    m_ld1.DM500DrawMainScreenFromFirstChannel();
-}
-
-void DisplayPanel::DM500RecallStarting()
-{
-    m_ld1.DM500RecallStarting();
-}
-
-void DisplayPanel::DM500ShowChannelUnloaded(int channel)
-{
-    m_ld1.DM500ShowChannelUnloaded(channel);
-}
-
-void DisplayPanel::DM500RecallFinished()
-{
-    m_ld1.DM500RecallFinished();
 }
 
 void DisplayPanel::DM500UpdateChannelFlags(const QString &text, int oneBased, int lastBarLength)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QObject;
 class QTimer;
 
 // The display panel's side of the seam: the LD-1 panel and the X-keys keypad. UI thread only.
@@ -36,10 +37,6 @@ public:
     void DM500InitDisplayMode() override;
     void DM500ShowStartBanner() override;
     void DM500DrawMainScreen() override;
-    void DM500DrawMainScreenFromFirstChannel() override;
-    void DM500RecallStarting() override;
-    void DM500ShowChannelUnloaded(int channel) override;
-    void DM500RecallFinished() override;
     void DM500UpdateChannelFlags(const QString &text, int oneBased, int lastBarLength) override;
     void DM500WriteChannelTime(const QString &text, int oneBased) override;
     int DM500HoursWidth() const override;
@@ -79,6 +76,8 @@ private:
     xkeys::FunctionKeys m_functionKeys{m_ld1, m_keypad};
     // The panel's second: the playing channels' times and bars while its port is open.
     std::unique_ptr<QTimer> m_playTimer;
+    // Holds the LD-1's connections to the show's changes.
+    std::unique_ptr<QObject> m_following;
 };
 
 // The seam's implementation over the system's keypads, and the keypad's frame on the Options

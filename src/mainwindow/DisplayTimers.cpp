@@ -6,6 +6,7 @@
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
 #include "core/Helpers.h"
+#include "core/ShowEvents.h"
 #include "platform/audiolib/AudioLib.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
@@ -92,7 +93,6 @@ void MainForm::PlayTimer_Timer()
 {
     ProgramState &g = globals();
     ViewsSeam &views = seams().views();
-    PanelsSeam &panels = seams().panels();
     for (int c = 0; c < kChannelCount; ++c) {
         if (!LMA__Channel_IsPlaying(c))
             continue;
@@ -109,18 +109,7 @@ void MainForm::PlayTimer_Timer()
                 views.setOverviewCell(c, OverviewColDuration, tr);
             }
         }
-        if (g.BlackScreenActive)
-            views.DrawSoundTimes(c, tp, tr);
-        if (g.ComMode == QLatin1String("LR-1")) {
-            if (g.HotkeyMode) {
-                panels.EA9710DrawHotkeyProgressBar(c + 1, 2, 0);
-            } else {
-                panels.EA9710DrawSoundTime(tp, c + 1);
-                panels.EA9710DrawProgressBar(c + 1, 2, 0);
-            }
-        } else if (g.ComMode == QLatin1String("LR-2") && c < 8) {
-            panels.EA408DrawSoundTime(tp, c + 1);
-        }
+        emit showEvents().timesChanged(c, {ShownTime::Playing, tp, tr, g.ChannelPlayPosition[c]});
         // The start-offset window's slider follows the channel it shows.
         const bool shownThere = offsetsWindow().OffsetChannel == c;
         if (times.percent >= 0) {

@@ -1,4 +1,5 @@
 #include "panels/RemotePanels.h"
+#include "panels/PanelShowEvents.h"
 
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
@@ -15,17 +16,12 @@
 
 #include "core/ProgramState.h"
 
+#include <QObject>
+
+#include <memory>
+
 using namespace lr1;
 
-namespace {
-
-bool boxShows(int channel)
-{
-    return comModeIs("LR-1") && globals().EA9710Screen == 2
-           && EA9710Display().EA9710SelectedChannel == channel + 1;
-}
-
-} // namespace
 
 void RemotePanels::remotePanelChosen(bool portOpen)
 {
@@ -62,11 +58,6 @@ void RemotePanels::EA9710DrawPlayList()
     lr1::EA9710DrawPlayList();
 }
 
-void RemotePanels::EA9710RedrawScreen()
-{
-    lr1::EA9710RedrawScreen();
-}
-
 void RemotePanels::EA9710SetOnline(bool online)
 {
     EA9710Display().EA9710Online = online;
@@ -80,16 +71,6 @@ void RemotePanels::EA9710RestartConsole()
 void RemotePanels::EA9710ClearScreen()
 {
     lr1::EA9710ClearScreen();
-}
-
-void RemotePanels::EA9710InvertSoundNumber(int oneBased, bool invert)
-{
-    lr1::EA9710InvertSoundNumber(oneBased, invert);
-}
-
-void RemotePanels::EA9710DrawProgressBar(int oneBased, int mode, int position)
-{
-    lr1::EA9710DrawProgressBar(oneBased, mode, position);
 }
 
 void RemotePanels::EA9710DrawSoundTime(const QString &text, int oneBased)
@@ -130,7 +111,7 @@ void RemotePanels::channelChanged(int channel)
         break;
     case 2:
         // The box shows this channel: its modes, groups and sounds follow.
-        if (boxShows(channel)) {
+        if (soundBoxShows(channel)) {
             for (int line = 2; line <= 10; ++line)
                 lr1::EA9710DrawSoundSettingOptions(line, channel);
             lr1::EA9710DrawSoundSettingSoundList(channel);
@@ -142,31 +123,6 @@ void RemotePanels::channelChanged(int channel)
     default:
         break;
     }
-}
-
-void RemotePanels::EA9710SetBusy(bool busy)
-{
-    EA9710Display().EA9710Busy = busy;
-}
-
-void RemotePanels::EA9710ClearSelection()
-{
-    clearPanelSelection();
-}
-
-void RemotePanels::EA9710GetSoundOptions()
-{
-    lr1::EA9710GetSoundOptions();
-}
-
-void RemotePanels::EA9710DrawSceneList()
-{
-    lr1::EA9710DrawSceneList();
-}
-
-void RemotePanels::EA9710SetTextTopLine(long line)
-{
-    EA9710Display().EA9710TextTopLine = line;
 }
 
 void RemotePanels::EA9710TextReaderLoad(const QString &textName)
@@ -190,21 +146,6 @@ void RemotePanels::EA408DrawSoundTime(const QString &text, int oneBased)
     lr2::EA408DrawSoundTime(text, oneBased);
 }
 
-void RemotePanels::EA408RedrawScreen()
-{
-    lr2::EA408RedrawScreen();
-}
-
-void RemotePanels::EA408ShowMessage(const QString &text, int delay)
-{
-    lr2::EA408ShowMessage(text, delay);
-}
-
-void RemotePanels::EA408DrawPresetListFrame(int keepQueue)
-{
-    lr2::EA408DrawPresetListFrame(keepQueue != 0);
-}
-
 void RemotePanels::EA408_LetterMessages(const QString &received)
 {
     lr2::EA408_LetterMessages(received);
@@ -220,16 +161,6 @@ void RemotePanels::EA408KeyRelease(const QString &received)
     lr2::EA408KeyRelease(received);
 }
 
-void RemotePanels::EA9710InvertHotkeyNumber(int oneBased, bool invert)
-{
-    lr1::EA9710InvertHotkeyNumber(oneBased, invert);
-}
-
-void RemotePanels::EA9710DrawHotkeyProgressBar(int oneBased, int mode, int position)
-{
-    lr1::EA9710DrawHotkeyProgressBar(oneBased, mode, position);
-}
-
 void RemotePanels::EA9710DrawHotkeyFunction(int oneBased)
 {
     lr1::EA9710DrawHotkeyFunction(oneBased);
@@ -240,34 +171,23 @@ void RemotePanels::EA9710DrawHotkeySelectionFrame(int cell, bool on)
     lr1::EA9710DrawHotkeySelectionFrame(cell, !on);
 }
 
-void RemotePanels::EA9710RedrawHotkeyScreen()
-{
-    lr1::EA9710RedrawHotkeyScreen();
-}
-
-void RemotePanels::EA9710ShowMessageBox(const QString &line1, const QString &line2, int delay,
-                                        bool newFrame)
-{
-    lr1::EA9710ShowMessageBox(line1, line2, delay, newFrame);
-}
-
-void RemotePanels::EA9710DrawSoundSettingSoundList(int channel)
-{
-    if (boxShows(channel))
-        lr1::EA9710DrawSoundSettingSoundList(channel);
-}
-
 void RemotePanels::EA9710DrawSoundSettingOptions(int option, int channel)
 {
-    if (boxShows(channel))
+    if (soundBoxShows(channel))
         lr1::EA9710DrawSoundSettingOptions(option, channel);
 }
 
 void installPanels(bool install)
 {
     static RemotePanels panels;
+    // Holds the panels' connections to the show's changes: one set while installed.
+    static std::unique_ptr<QObject> following;
     seams().install(install ? &panels : nullptr);
+    following.reset();
     if (install) {
+        following = std::make_unique<QObject>();
+        lr1::followShowEvents(following.get());
+        lr2::followShowEvents(following.get());
         addLr1Page();
         addLr2Page();
     }

@@ -13,41 +13,24 @@ public:
     int EA9710RepeatKey() const override;
     void EA9710ShowInitProgress() override;
     void EA9710DrawPlayList() override;
-    void EA9710RedrawScreen() override;
     void EA9710SetOnline(bool online) override;
     void EA9710RestartConsole() override;
     void EA9710ClearScreen() override;
-    void EA9710InvertSoundNumber(int oneBased, bool invert) override;
-    void EA9710DrawProgressBar(int oneBased, int mode, int position) override;
     void EA9710DrawSoundTime(const QString &text, int oneBased) override;
     void EA9710DrawSoundName(const QString &text, int oneBased) override;
     int EA9710HotkeyCell() const override;
     int EA9710SelectedChannel() const override;
     void channelChanged(int channel) override;
-    void EA9710SetBusy(bool busy) override;
-    void EA9710ClearSelection() override;
-    void EA9710GetSoundOptions() override;
-    void EA9710DrawSceneList() override;
-    void EA9710SetTextTopLine(long line) override;
     void EA9710TextReaderLoad(const QString &textName) override;
     void EA9710TextReaderClear() override;
     void EA408DrawSoundLine(const QString &name, int oneBased, bool playing) override;
     void EA408DrawSoundTime(const QString &text, int oneBased) override;
-    void EA408RedrawScreen() override;
-    void EA408ShowMessage(const QString &text, int delay) override;
-    void EA408DrawPresetListFrame(int keepQueue) override;
     void EA408_LetterMessages(const QString &received) override;
     void EA408_Messages(const QString &received) override;
     void EA408KeyRelease(const QString &received) override;
-    void EA9710InvertHotkeyNumber(int oneBased, bool invert) override;
-    void EA9710DrawHotkeyProgressBar(int oneBased, int mode, int position) override;
     void EA9710DrawHotkeyFunction(int oneBased) override;
     void EA9710DrawHotkeySelectionFrame(int cell, bool on) override;
-    void EA9710RedrawHotkeyScreen() override;
-    void EA9710ShowMessageBox(const QString &line1, const QString &line2, int delay,
-                              bool newFrame) override;
     // The box redraws only while screen 2 shows that channel.
-    void EA9710DrawSoundSettingSoundList(int channel) override;
     void EA9710DrawSoundSettingOptions(int option, int channel) override;
 };
 

@@ -14,6 +14,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 
@@ -48,24 +49,6 @@ void emptySoundList(int c)
 {
     channelModel().lstSoundlist[c] = SoundList{};
     seams().mainWindow().soundListChanged(c);
-}
-
-void redrawPanelsForNewPlaylist()
-{
-    PanelsSeam &panels = seams().panels();
-    if (comModeIs("LR-1")) {
-        if (globals().HotkeyMode != 0) {
-            panels.EA9710ShowMessageBox(QStringLiteral("Initializing Hotkeys..."), QString(), 0,
-                                        true);
-            panels.EA9710RedrawHotkeyScreen();
-        } else {
-            panels.EA9710RedrawScreen();
-        }
-    } else if (comModeIs("LR-2")) {
-        panels.EA408DrawPresetListFrame(1);
-    }
-    if (settingsStore().flag(SettingKey::DM500Enabled))
-        seams().displayPanel().DM500DrawMainScreenFromFirstChannel();
 }
 
 void clearPresets()
@@ -275,7 +258,7 @@ void New_Playlist(bool InitPresets, bool DeleteSounds, bool ClearPlaylists)
     }
     if (InitPresets && DeleteSounds && ClearPlaylists)
         showPlaylistInOverview(QStringLiteral("---"));
-    redrawPanelsForNewPlaylist();
+    emit showEvents().newPlaylist();
 }
 
 namespace {
@@ -300,8 +283,7 @@ bool replaceShow(const PlaylistSource &File)
     bool loaded = false;
     {
         BusyPointer busy;
-        if (comModeIs("LR-1") && g.EA9710Screen == 1)
-            seams().panels().EA9710DrawPlayList();
+        emit showEvents().playlistLoading();
         SoundStopAllForChange();
         for (int c = 0; c < kChannelCount; ++c) {
             g.ChannelLoaded[c] = false;

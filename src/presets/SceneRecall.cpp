@@ -14,6 +14,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 #include "platform/audiolib/AudioLib.h"
 
@@ -28,14 +29,9 @@ namespace {
 
 const QString kProcedure = QStringLiteral("Recall_Scene");
 
-bool displayPanelEnabled()
-{
-    return settingsStore().flag(SettingKey::DM500Enabled);
-}
-
 // Everything a recall switches off, switched on again however the recall ends: the preset
 // frame, the re-entry flag, the pointer and please-wait window, the overview's drawing and
-// the LR-1 panel's keys.
+// the panels' recall (the LR-1 ignores its keys meanwhile).
 class RecallScope
 {
 public:
@@ -64,15 +60,14 @@ public:
     PleaseWaitScope &wait() { return *m_wait; }
     void startPanels()
     {
-        m_panelBusy = comModeIs("LR-1");
-        if (m_panelBusy)
-            seams().panels().EA9710SetBusy(true);
+        m_panelsTold = true;
+        emit showEvents().recallStepped(RecallStep::Starting, -1, -1);
     }
     void panelsDone()
     {
-        if (m_panelBusy)
-            seams().panels().EA9710SetBusy(false);
-        m_panelBusy = false;
+        if (m_panelsTold)
+            emit showEvents().recallStepped(RecallStep::Ended, -1, -1);
+        m_panelsTold = false;
     }
     void overviewDone()
     {
@@ -103,7 +98,7 @@ public:
 private:
     std::unique_ptr<PleaseWaitScope> m_wait;
     bool m_drawingHeld = false;
-    bool m_panelBusy = false;
+    bool m_panelsTold = false;
     bool m_finished = false;
 };
 
@@ -275,10 +270,7 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     MainWindowSeam &main = seams().mainWindow();
     SceneChannel &ch = R.Channel[c];
 
-    if (comModeIs("LR-1")) {
-        seams().panels().EA9710ShowMessageBox(QStringLiteral("Loading Preset -"),
-                                              QStringLiteral("Channel %1").arg(c + 1), 0, c == 0);
-    }
+    emit showEvents().recallStepped(RecallStep::ChannelStarting, c, -1);
     main.setSoundListMultiSelect(c, false);
 
     ChannelState state;
@@ -322,31 +314,7 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     else
         seams().views().OverviewDisableRow(c + 1);
     main.LabelChannel(c);
-    if (displayPanelEnabled() && !g.ChannelLoaded[c] && g.DM500Screen == 1)
-        seams().displayPanel().DM500ShowChannelUnloaded(c);
-}
-
-void redrawPanels(const SceneRecord &R)
-{
-    PanelsSeam &panels = seams().panels();
-    if (comModeIs("LR-1")) {
-        panels.EA9710ClearSelection();
-        if (globals().HotkeyMode != 0) {
-            panels.EA9710ShowMessageBox(QStringLiteral("Loading Hotkeys..."), QString(), 0, true);
-            panels.EA9710RedrawHotkeyScreen();
-        } else {
-            panels.EA9710RedrawScreen();
-            panels.EA9710GetSoundOptions();
-            panels.EA9710DrawSceneList();
-        }
-        if (R.PanelTextLine >= 0)
-            panels.EA9710SetTextTopLine(R.PanelTextLine);
-    } else if (comModeIs("LR-2")) {
-        panels.EA408DrawPresetListFrame(0);
-        panels.EA408RedrawScreen();
-    }
-    if (displayPanelEnabled())
-        seams().displayPanel().DM500RecallFinished();
+    emit showEvents().recallStepped(RecallStep::ChannelDone, c, -1);
 }
 
 std::optional<RunError> recallSelectedPreset(RecallScope &scope)
@@ -368,14 +336,6 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     SoundStopAllForChange();
     prepareSounds(R);
     scope.startPanels();
-    if (comModeIs("LR-2")) {
-        seams().panels().EA408ShowMessage(QStringLiteral(" Loading Preset - please wait...       "),
-                                          500);
-    }
-    if (displayPanelEnabled()) {
-        g.DM500Screen = 1;
-        seams().displayPanel().DM500RecallStarting();
-    }
 
     for (int c = 0; c < kChannelCount; ++c) {
         const bool stillThere = p < int(sceneMemory().SceneMemory.size());
@@ -385,7 +345,7 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     seams().triggers().MidiOutProgramChange(p);
     seams().mainWindow().selectChannel(1);
     seams().views().textReaderSetCaret(R.TextPosition);
-    redrawPanels(R);
+    emit showEvents().recallStepped(RecallStep::Finished, -1, R.PanelTextLine);
     scope.panelsDone();
     seams().views().BlackScreenDrawSceneList();
     g.RollTimeStamp = 0;

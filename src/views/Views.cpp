@@ -7,6 +7,7 @@
 #include "views/TouchScreen1.h"
 
 #include "core/ProgramState.h"
+#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 
 #include <QApplication>
@@ -26,6 +27,11 @@ Views::Views()
     flood();
     settingsStore().onChanged(SettingKey::ButtonColorPlayNew, this, flood);
     connectTouchSettings();
+    // The full-screen view, while it is up, shows the play timer's times of a playing channel.
+    connect(&showEvents(), &ShowEvents::timesChanged, this, [this](int c, const ShownTime &time) {
+        if (time.cause == ShownTime::Playing && globals().BlackScreenActive)
+            m_black->DrawSoundTimes(c, time.position, time.remaining);
+    });
     seams().install(static_cast<ViewsSeam *>(this));
 }
 
@@ -287,11 +293,6 @@ void Views::closeBlackScreen()
 void Views::DrawSoundName(int channel, const QString &name)
 {
     m_black->DrawSoundName(channel, name);
-}
-
-void Views::DrawSoundTimes(int channel, const QString &position, const QString &length)
-{
-    m_black->DrawSoundTimes(channel, position, length);
 }
 
 void Views::BlackScreenDrawSceneList()

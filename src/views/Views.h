@@ -70,7 +70,6 @@ public:
     void selectBlackScreenTile(int tile) override;
     void closeBlackScreen() override;
     void DrawSoundName(int channel, const QString &name) override;
-    void DrawSoundTimes(int channel, const QString &position, const QString &length) override;
     void BlackScreenDrawSceneList() override;
 
 private:

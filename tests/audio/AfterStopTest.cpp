@@ -125,13 +125,12 @@ TEST_F(AfterStop, OffsetOfASoundWithoutLengthShowsNoPercentageAndFinishes)
     ASSERT_TRUE(LMA__Channel_Load_Sound(kC, "/s/empty.wav"));
     globals().ChannelStartOffset[kC] = 1000;
     modes(kC).jump = true;
-    globals().ComMode = "LR-2";
-    views.events.clear();
+    views.runs.clear();
     SoundStopAndRewind(kC);
     EXPECT_EQ(views.slider[kC], 0);
     EXPECT_EQ(views.progress[kC], 0);
     EXPECT_EQ(channelModel().lstSoundlist[kC].ListIndex, 1);
-    EXPECT_TRUE(views.events.last().startsWith("LR2 Sound 1"));
+    EXPECT_EQ(views.runs.last(), "Stopped 5 Sound 1");
 }
 
 TEST_F(AfterStop, ClickFixReloadsTheExactPathWithTheChannelSettings)
@@ -156,45 +155,20 @@ TEST_F(AfterStop, ClickFixReloadsTheExactPathWithTheChannelSettings)
     EXPECT_EQ(stream(kC), kept);
 }
 
-TEST_F(AfterStop, PanelsShowTheSoundSelectedAfterTheJump)
+// The panels learn of the jump first (the LR-1's sound setting screen redraws its list), then
+// of the stop, when the next sound is selected: they show that one. What each panel draws
+// from these is pinned in the panels' tests.
+TEST_F(AfterStop, PanelsAreToldOfTheStopAfterTheJump)
 {
-    struct Case { QString mode; int hotkey; int screen; QStringList panel; };
-    const QString lr1 = "LR1 5 0";
-    for (const Case &t : {Case{"LR-1", 0, 2, {"list", lr1, "time 00:00:30", "bar 1"}},
-                          Case{"LR-1", 0, 1, {lr1, "time 00:00:30", "bar 1"}},
-                          Case{"LR-1", -1, 1, {"LR1hot 5 0", "hotbar 1"}},
-                          Case{"LR-2", 0, 1, {"LR2 Sound 1 5 0", "time 00:00:30"}}}) {
-        SCOPED_TRACE(t.mode.toStdString() + std::to_string(t.screen));
-        struct Panels final : PanelsSeam
-        {
-            QStringList *log;
-            void EA9710InvertSoundNumber(int n, bool on) override { *log << QString("LR1 %1 %2").arg(n).arg(on); }
-            void EA9710InvertHotkeyNumber(int n, bool on) override { *log << QString("LR1hot %1 %2").arg(n).arg(on); }
-            void EA9710DrawProgressBar(int, int mode, int) override { *log << QString("bar %1").arg(mode); }
-            void EA9710DrawHotkeyProgressBar(int, int mode, int) override { *log << QString("hotbar %1").arg(mode); }
-            void EA9710DrawSoundTime(const QString &text, int) override { *log << "time " + text; }
-            void EA408DrawSoundTime(const QString &text, int) override { *log << "time " + text; }
-            void EA408DrawSoundLine(const QString &name, int n, bool on) override
-            {
-                *log << QString("LR2 %1 %2 %3").arg(name).arg(n).arg(on);
-            }
-            void EA9710DrawSoundSettingSoundList(int) override { *log << "list"; }
-            int EA9710SelectedChannel() const override { return kC + 1; }
-        } panels;
-        QStringList log;
-        panels.log = &log;
-        seams().install(static_cast<PanelsSeam *>(&panels));
-        globals().ComMode = t.mode;
-        globals().HotkeyMode = t.hotkey;
-        globals().EA9710Screen = t.screen;
+    for (const bool jump : {true, false}) {
+        SCOPED_TRACE(jump);
         channelModel().lstSoundlist[kC] = SoundList{};
         loadList(kC, 2);
-        modes(kC).jump = true;
+        modes(kC).jump = jump;
         PlayButtonDown(kC);
-        log.clear();
+        views.runs.clear();
         SoundStop(kC);
-        EXPECT_EQ(text(log), text(t.panel));
-        seams().install(static_cast<PanelsSeam *>(&views));
+        EXPECT_EQ(text(views.runs), jump ? "jumped 5, Stopped 5 Sound 1" : "Stopped 5 Sound 0");
     }
 }
 

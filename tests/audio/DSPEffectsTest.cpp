@@ -1,5 +1,6 @@
 #include "AudioWindowFixture.h"
 
+#include "core/ShowEvents.h"
 #include "language/LanguageLayer.h"
 
 #include <QCheckBox>
@@ -210,22 +211,17 @@ TEST_F(DSPEffectsWindow, CaptionsFollowTheLanguageOnActivation)
     languageLayer().loadTranslation(QStringLiteral("english"));
 }
 
-TEST_F(DSPEffectsWindow, ReleasingTheVariSpeedKnobRedrawsTheLR1LineOfItsChannel)
+// The LR-1's sound setting screen redraws its varispeed line from this (the panels' tests).
+TEST_F(DSPEffectsWindow, ReleasingTheVariSpeedKnobTellsTheChangeOfItsChannel)
 {
     DSPEffects &w = dspEffects();
     w.updChannelSelect()->setValue(3);
-    globals().ComMode = QStringLiteral("LR-1");
-    struct Case { int screen, panelChannel; bool redrawn; };
-    for (const Case &t : {Case{2, 3, true}, Case{2, 4, false}, Case{1, 3, false}}) {
-        views.panelOptions.clear();
-        globals().EA9710Screen = t.screen;
-        views.panelChannel = t.panelChannel;
-        QTest::mouseClick(w.knVariSpeed(), Qt::LeftButton);
-        EXPECT_EQ(views.panelOptions.size(), t.redrawn ? 1 : 0) << t.screen << t.panelChannel;
-        if (t.redrawn) {
-            EXPECT_EQ(views.panelOptions.first(), qMakePair(13, 2));
-        }
-    }
+    QList<QPair<int, ChannelSetting>> told;
+    QObject context;
+    QObject::connect(&showEvents(), &ShowEvents::channelSettingsChanged, &context,
+                     [&](int c, ChannelSetting what) { told << qMakePair(c, what); });
+    QTest::mouseClick(w.knVariSpeed(), Qt::LeftButton);
+    EXPECT_EQ(told, (QList<QPair<int, ChannelSetting>>{{2, ChannelSetting::VariSpeed}}));
 }
 
 TEST_F(DSPEffectsWindow, CpuLoadAndCloseKeepTheWindowLoaded)

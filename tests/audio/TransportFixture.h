@@ -5,6 +5,7 @@
 #include "audio/Playback.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
+#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 
 #include <QMap>
@@ -19,6 +20,8 @@ inline std::string text(const QStringList &list)
 
 // Stands in for every view and output the transport tells of a change. Play-state
 // notifications go into one ordered list of short tokens; the displays keep their last value.
+// What the show's changes tell the panels goes into a list of its own, with the sound the
+// channel has selected at that moment: "Started 3 Sound 0", "jumped 5".
 // Its main window side does what the main window will: hands the engine's messages to the
 // transport and loads the sound its sound-list selection handler is given.
 class TransportRecorder final : public MainWindowSeam,
@@ -38,6 +41,25 @@ public:
     QStringList keys;                      // "down 65 1", "up 65 1"
     QList<QPair<int, int>> panelOptions;   // LR-1 option lines redrawn: option, channel
     int panelChannel = 0;                  // the LR-1 panel's selected channel, 1-based
+    QStringList runs;
+
+    TransportRecorder()
+    {
+        QObject::connect(&showEvents(), &ShowEvents::runStateChanged, &m_following,
+                         [this](int c, RunState state) {
+                             static const char *const names[] = {"Started", "Resumed", "Paused",
+                                                                 "Stopped", "Silenced"};
+                             const QString name =
+                                 GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
+                             runs << QString("%1 %2 %3")
+                                         .arg(QLatin1String(names[int(state)]))
+                                         .arg(c + 1)
+                                         .arg(name)
+                                         .trimmed();
+                         });
+        QObject::connect(&showEvents(), &ShowEvents::soundJumped, &m_following,
+                         [this](int c) { runs << QString("jumped %1").arg(c + 1); });
+    }
 
     // Main window
     void PlayButtonColorON(int) override { events << "ON"; }
@@ -83,16 +105,12 @@ public:
     void MidiOutNoteOn(int) override { events << "NOTE+"; }
     void MidiOutNoteOff(int) override { events << "NOTE-"; }
     // Panels
-    void EA9710InvertSoundNumber(int n, bool on) override { events << QString("LR1 %1 %2").arg(n).arg(on); }
-    void EA9710InvertHotkeyNumber(int n, bool on) override { events << QString("LR1hot %1 %2").arg(n).arg(on); }
-    void EA408DrawSoundLine(const QString &name, int n, bool on) override
-    {
-        events << QString("LR2 %1 %2 %3").arg(name).arg(n).arg(on);
-    }
     void EA9710DrawSoundSettingOptions(int option, int c) override { panelOptions << qMakePair(option, c); }
     int EA9710SelectedChannel() const override { return panelChannel; }
-    void DM500UpdatePlayState(int n, bool paused) override { events << QString("LD1 %1 %2").arg(n).arg(paused); }
     void DM500ChannelChanged(int) override { events << "LD1row"; }
+
+private:
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 // Installs the recorder as every seam the transport speaks to; nullptr takes it out again.

@@ -236,22 +236,18 @@ TEST_F(Transport, LogOptionsDecideWhichStartsWriteARow)
     EXPECT_EQ(logged(), 2);
 }
 
-TEST_F(Transport, StartAndPauseMarkTheActivePanel)
+// Whichever panel is in use marks the channel from these (its own tests show how); the
+// transport tells each start and pause once, with the channel's sound selected.
+TEST_F(Transport, StartAndPauseAreToldToThePanels)
 {
-    struct Case { QString mode; int hotkey; int channel; QStringList marks; };
-    for (const Case &t : {Case{"LR-1", 0, kC, {"LR1 3 1", "LR1 3 0"}},
-                          Case{"LR-1", -1, kC, {"LR1hot 3 1", "LR1hot 3 0"}},
-                          Case{"LR-2", 0, kC, {"LR2 Sound 0 3 1", "LR2 Sound 0 3 0"}},
-                          Case{"LR-2", 0, 9, {}}}) {
-        SCOPED_TRACE((t.mode + QString::number(t.channel)).toStdString());
-        globals().ComMode = t.mode;
-        globals().HotkeyMode = t.hotkey;
-        loadList(t.channel, 1);
-        views.events.clear();
-        PlayButtonDown(t.channel);
-        SoundPause(t.channel);
-        QStringList marks = views.events.filter("LR");
-        EXPECT_EQ(text(marks), text(t.marks));
+    for (const int channel : {kC, 9}) {
+        SCOPED_TRACE(channel);
+        loadList(channel, 1);
+        views.runs.clear();
+        PlayButtonDown(channel);
+        SoundPause(channel);
+        const QString n = QString::number(channel + 1);
+        EXPECT_EQ(text(views.runs), text(QStringList{"Started " + n + " Sound 0", "Paused " + n + " Sound 0"}));
     }
 }
 

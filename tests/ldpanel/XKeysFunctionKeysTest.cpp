@@ -87,6 +87,8 @@ protected:
         Ld1Screen::SetUp();
         seams().install(&window);
         seams().install(&view);
+        // The panel follows the show's changes, as the program connects it.
+        ld1::followShowEvents(&following, panel);
         pad.XKeysProductID = 774;
         actions.setPanelKeys(&keys);
         TransportLink &link = transportLink();
@@ -145,6 +147,7 @@ protected:
     xkeys::XKeysKeyActions actions{pad};
     xkeys::Keypad pad{device, actions};
     xkeys::FunctionKeys keys{panel, pad};
+    QObject following;   // the panel's connections to the show's changes
 };
 
 TEST_F(XKeysFunctionKeysTest, TransportKeysActOnThePreviewAndWithShiftOnTheSelectedChannel)

@@ -97,8 +97,8 @@ TEST_F(Lr2Panel, ChannelLinesFollowTheMainWindowAndARedrawWritesAllEight)
     EXPECT_TRUE(sim->wire.contains(esc("O1,3") + "3:Intro"));
     EXPECT_EQ(sim->screen.text(3, 1, 26), "3:Intro" + blanks(14) + "03:25");
 
-    seams().panels().EA408DrawPresetListFrame(0);
-    seams().panels().EA408RedrawScreen();
+    lr2::EA408DrawPresetListFrame(false);
+    lr2::EA408RedrawScreen();
     ASSERT_TRUE(drawn());
     const lr2sim::Screen &s = sim->screen;
     for (int row = 1; row <= 8; ++row) {

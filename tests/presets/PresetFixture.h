@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/ScriptedUi.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
@@ -69,7 +70,16 @@ public:
     std::vector<int> selectedChannels; // selectChannel, one-based
     std::vector<int> clickedLists;     // lstSoundList_Click
     std::vector<bool> overviewRedraw;
-    std::vector<bool> panelBusy;
+    std::vector<bool> panelBusy;       // a recall's start (true) and end told to the panels
+
+    PresetWindows()
+    {
+        QObject::connect(&showEvents(), &ShowEvents::recallStepped, &m_following,
+                         [this](RecallStep step, int, long) {
+                             if (step == RecallStep::Starting || step == RecallStep::Ended)
+                                 panelBusy.push_back(step == RecallStep::Starting);
+                         });
+    }
     int presetListChanges = 0;
     bool waitShown = false;
     int progress = -1;
@@ -110,13 +120,15 @@ public:
     void show(bool) override { waitShown = true; }
     void setProgress(int value) override { progress = value; }
     void hide() override { waitShown = false; }
-    void EA9710SetBusy(bool busy) override { panelBusy.push_back(busy); }
     // The overview's layout reader finds a block bad that a check of the file let pass.
     bool layoutRefused = false;
     bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next) override
     {
         return !layoutRefused && ViewsSeam::Load_Overview_Layout_Fileformat3(lines, next);
     }
+
+private:
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 // A fresh program state with the engine over the in-memory library, one output device, the

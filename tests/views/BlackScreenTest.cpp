@@ -1,6 +1,8 @@
 #include "ViewsFixture.h"
 
 #include "support/MainRoadFixture.h"
+
+#include "core/ShowEvents.h"
 #include "presets/SceneMemory.h"
 #include "views/BlackScreen.h"
 
@@ -287,16 +289,23 @@ TEST_F(KeyboardView, StateColoursOnlyOnTheShownPage)
     }
 }
 
+// The play timer's times of a playing channel, while the view is active.
+void drawSoundTimes(int c, const QString &position, const QString &remaining)
+{
+    FlagGuard active(globals().BlackScreenActive);
+    emit showEvents().timesChanged(c, {ShownTime::Playing, position, remaining, 0});
+}
+
 TEST_F(KeyboardView, TimesWriteTheLengthOnlyWithTheCountdownOn)
 {
-    seams().views().DrawSoundTimes(1, QStringLiteral("00:00:05"), QStringLiteral("00:00:55"));
+    drawSoundTimes(1, QStringLiteral("00:00:05"), QStringLiteral("00:00:55"));
     EXPECT_EQ(control("lblSoundPos", 1)->text(), "00:00:05");
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:00");
     globals().ShowCountdown = true;
-    seams().views().DrawSoundTimes(1, QStringLiteral("00:00:06"), QStringLiteral("00:00:54"));
+    drawSoundTimes(1, QStringLiteral("00:00:06"), QStringLiteral("00:00:54"));
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:54");
     // Another page's channel is left alone.
-    seams().views().DrawSoundTimes(9, QStringLiteral("00:00:07"), QStringLiteral("00:00:53"));
+    drawSoundTimes(9, QStringLiteral("00:00:07"), QStringLiteral("00:00:53"));
     EXPECT_EQ(control("lblSoundPos", 1)->text(), "00:00:06");
 }
 

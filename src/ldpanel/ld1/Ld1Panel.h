@@ -2,6 +2,8 @@
 
 #include "ldpanel/ld1/Ld1Output.h"
 
+class QObject;
+
 #include <QString>
 #include <QStringList>
 
@@ -251,5 +253,9 @@ private:
 
     Output m_out;
 };
+
+// The panel follows the show's changes (core/ShowEvents.h) while it is switched on; the
+// connections live as long as context.
+void followShowEvents(QObject *context, Panel &panel);
 
 } // namespace ld1

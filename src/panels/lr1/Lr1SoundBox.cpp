@@ -17,6 +17,12 @@
 
 namespace lr1 {
 
+bool soundBoxShows(int index)
+{
+    return comModeIs("LR-1") && globals().EA9710Screen == 2
+           && EA9710Display().EA9710SelectedChannel == index + 1;
+}
+
 namespace {
 
 constexpr int kListRows = 8;

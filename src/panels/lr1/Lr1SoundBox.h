@@ -10,6 +10,8 @@ namespace lr1 {
 
 constexpr int kSoundBoxLines = 14;
 
+// The LR-1 is the remote in use and its screen 2 shows the channel (index 0 to 31).
+bool soundBoxShows(int index);
 // partial: only title, values and sound list over the standing layout (another channel).
 void EA9710DrawSoundSettingBox(int channel, bool partial);
 // The value of line 2 to 14; other lines send nothing.

@@ -1,0 +1,7 @@
+#include "core/ShowEvents.h"
+
+ShowEvents &showEvents()
+{
+    static ShowEvents events;
+    return events;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class QObject;
+
+// Each panel follows the show's changes (core/ShowEvents.h) and draws what its screen shows,
+// while it is the remote in use. The connections live as long as context.
+namespace lr1 {
+void followShowEvents(QObject *context);
+}
+namespace lr2 {
+void followShowEvents(QObject *context);
+}

@@ -1,0 +1,70 @@
+#include "panels/PanelShowEvents.h"
+
+#include "panels/lr2/EA408Display.h"
+#include "panels/lr2/Lr2MainScreen.h"
+
+#include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
+#include "core/ProgramState.h"
+#include "core/ShowEvents.h"
+
+namespace lr2 {
+
+namespace {
+
+bool inUse()
+{
+    return comModeIs("LR-2");
+}
+
+// The panel has a row for each of the first eight channels.
+bool hasRow(int c)
+{
+    return inUse() && c >= 0 && c < 8;
+}
+
+// The row shows the selected sound's name, marked while it plays; a stopped channel shows
+// its length.
+void showRunState(int c, RunState state)
+{
+    if (!hasRow(c))
+        return;
+    const bool playing = state == RunState::Started || state == RunState::Resumed;
+    EA408DrawSoundLine(GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1), c + 1,
+                       playing);
+    if (state == RunState::Stopped)
+        EA408DrawSoundTime(LMA__Channel_GetLengthStringHMS(c), c + 1);
+}
+
+void showRecall(RecallStep step)
+{
+    if (!inUse())
+        return;
+    if (step == RecallStep::Starting) {
+        EA408ShowMessage(QStringLiteral(" Loading Preset - please wait...       "), 500);
+    } else if (step == RecallStep::Finished) {
+        EA408DrawPresetListFrame(false);
+        EA408RedrawScreen();
+    }
+}
+
+} // namespace
+
+void followShowEvents(QObject *context)
+{
+    ShowEvents &events = showEvents();
+    QObject::connect(&events, &ShowEvents::runStateChanged, context, &showRunState);
+    QObject::connect(&events, &ShowEvents::timesChanged, context,
+                     [](int c, const ShownTime &time) {
+                         if (hasRow(c))
+                             EA408DrawSoundTime(time.position, c + 1);
+                     });
+    QObject::connect(&events, &ShowEvents::recallStepped, context,
+                     [](RecallStep step, int, long) { showRecall(step); });
+    QObject::connect(&events, &ShowEvents::newPlaylist, context, [] {
+        if (inUse())
+            EA408DrawPresetListFrame(true);
+    });
+}
+
+} // namespace lr2
