@@ -1,5 +1,6 @@
 #include "JackPeer.h"
 
+#include "platform/jack/ClientGate.h"
 #include "platform/midi/Midi.h"
 
 #include <jack/jack.h>
@@ -15,6 +16,7 @@ bool JackPeer::jackAnswers()
     // Asked directly, as long as the server takes: the program's own probe gives up after a
     // while, which on a loaded machine would pass for a missing server. A hang here is the
     // test watchdog's to report.
+    jackclient::Opening opening;
     jack_client_t *probe = jack_client_open("lumora-test-probe", JackNoStartServer, nullptr);
     if (probe)
         jack_client_close(probe);
@@ -35,7 +37,10 @@ JackPeer::JackPeer()
 {
     static std::atomic<int> serial{0};
     m_client = QStringLiteral("peer%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
-    m_jack = jack_client_open(m_client.toUtf8().constData(), JackNoStartServer, nullptr);
+    {
+        jackclient::Opening opening;
+        m_jack = jack_client_open(m_client.toUtf8().constData(), JackNoStartServer, nullptr);
+    }
     if (!m_jack)
         return;
     m_out = jack_port_register(m_jack, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);

@@ -1,5 +1,7 @@
 #include "JackRecorder.h"
 
+#include "platform/jack/ClientGate.h"
+
 #include <jack/jack.h>
 
 #include <QCoreApplication>
@@ -12,7 +14,10 @@ JackRecorder::JackRecorder()
     static std::atomic<int> serial{0};
     const std::string name = "recorder" + std::to_string(QCoreApplication::applicationPid()) +
                              "_" + std::to_string(++serial);
-    m_jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    {
+        jackclient::Opening opening;
+        m_jack = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
+    }
     if (!m_jack)
         return;
     m_in[0] = jack_port_register(m_jack, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);

@@ -1,5 +1,7 @@
 #include "support/PrivateJackServer.h"
 
+#include "platform/jack/ClientGate.h"
+
 #include <QStandardPaths>
 #include <QTest>
 
@@ -48,6 +50,8 @@ void PrivateJackServer::stop()
 
 bool PrivateJackServer::answers() const
 {
+    // The program's closes of a client of the server stopped may still be under way.
+    jackclient::Opening opening;
     jack_status_t status{};
     jack_client_t *client =
         jack_client_open("lumora-place", JackOptions(JackNoStartServer | JackServerName), &status,

@@ -1,5 +1,7 @@
 #include "platform/midi/Midi.h"
 
+#include "platform/jack/ClientGate.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <jack/jack.h>
@@ -84,13 +86,24 @@ std::unique_ptr<Rt> makeJackEndpoint(const std::string &client)
     auto handover = std::make_shared<Handover>();
     runAside([handover, client] {
         std::unique_ptr<Rt> rt;
-        try {
-            rt = std::make_unique<Rt>(RtMidi::UNIX_JACK, client);
-        } catch (const RtMidiError &) {
+        std::unique_ptr<jackclient::Closing> closing;
+        {
+            jackclient::Opening opening;
+            try {
+                rt = std::make_unique<Rt>(RtMidi::UNIX_JACK, client);
+            } catch (const RtMidiError &) {
+            }
+            std::unique_lock lock(handover->mutex);
+            if (!handover->late) {
+                handover->made = std::move(rt);
+                return;
+            }
+            if (rt)
+                closing = std::make_unique<jackclient::Closing>();
         }
-        std::unique_lock lock(handover->mutex);
-        if (!handover->late)
-            handover->made = std::move(rt);
+        if (closing)
+            closing->begin();
+        rt.reset();
     });
     std::lock_guard lock(handover->mutex);
     handover->late = true;
@@ -98,7 +111,8 @@ std::unique_ptr<Rt> makeJackEndpoint(const std::string &client)
 }
 
 // Closes RtMidi's JACK object off the UI thread (`last` runs first there, `kept` stays until
-// it is freed) and waits for it no longer than `wait`.
+// it is freed) and waits for it no longer than `wait`. The opens in the process wait for the
+// close: one after its server went away would free the client under RtMidi.
 template<typename Rt, typename Last>
 void freeJackEndpoint(std::unique_ptr<Rt> rt, Last last, std::shared_ptr<void> kept,
                       std::chrono::milliseconds wait)
@@ -106,12 +120,15 @@ void freeJackEndpoint(std::unique_ptr<Rt> rt, Last last, std::shared_ptr<void> k
     if (!rt)
         return;
     runAside(
-        [rt = std::shared_ptr<Rt>(std::move(rt)), last, kept]() mutable {
+        [rt = std::shared_ptr<Rt>(std::move(rt)), last, kept,
+         closing = std::make_shared<jackclient::Closing>()]() mutable {
+            closing->begin();
             try {
                 last(*rt);
             } catch (const RtMidiError &) {
             }
             rt.reset();
+            closing.reset();
             kept.reset();
         },
         wait);
@@ -547,10 +564,14 @@ bool jackServerAnswers()
         return false;
     auto answered = std::make_shared<std::atomic<bool>>(false);
     const bool inTime = runAside([answered] {
-        jack_status_t status{};
-        jack_client_t *probe = jack_client_open("lumora-probe", JackNoStartServer, &status);
-        if (probe)
-            jack_client_close(probe);
+        jack_client_t *probe = nullptr;
+        {
+            jackclient::Opening opening;
+            jack_status_t status{};
+            probe = jack_client_open("lumora-probe", JackNoStartServer, &status);
+            if (probe)
+                jack_client_close(probe);
+        }
         answered->store(probe != nullptr);
         pending.store(false);
     });

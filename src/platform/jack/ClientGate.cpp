@@ -1,0 +1,74 @@
+#include "platform/jack/ClientGate.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace jackclient {
+namespace {
+
+struct Gate
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int opens = 0;    // under way
+    int closes = 0;   // under way or waiting to start
+};
+
+Gate &gate()
+{
+    static Gate instance;
+    return instance;
+}
+
+} // namespace
+
+Opening::Opening(std::chrono::milliseconds wait)
+{
+    Gate &g = gate();
+    std::unique_lock lock(g.mutex);
+    const auto clear = [&g] { return g.closes == 0; };
+    if (wait == std::chrono::milliseconds::max())
+        g.changed.wait(lock, clear);
+    else if (!g.changed.wait_for(lock, wait, clear))
+        return;
+    ++g.opens;
+    m_held = true;
+}
+
+Opening::~Opening()
+{
+    if (!m_held)
+        return;
+    Gate &g = gate();
+    {
+        std::lock_guard lock(g.mutex);
+        --g.opens;
+    }
+    g.changed.notify_all();
+}
+
+Closing::Closing()
+{
+    Gate &g = gate();
+    std::lock_guard lock(g.mutex);
+    ++g.closes;
+}
+
+Closing::~Closing()
+{
+    Gate &g = gate();
+    {
+        std::lock_guard lock(g.mutex);
+        --g.closes;
+    }
+    g.changed.notify_all();
+}
+
+void Closing::begin()
+{
+    Gate &g = gate();
+    std::unique_lock lock(g.mutex);
+    g.changed.wait(lock, [&g] { return g.opens == 0; });
+}
+
+} // namespace jackclient
