@@ -1,4 +1,5 @@
 #include "panels/RemotePanels.h"
+#include "panels/RemotePort.h"
 
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
@@ -30,8 +31,8 @@ bool boxShows(int channel)
 void RemotePanels::remotePanelChosen(bool portOpen)
 {
     if (comModeIs("LR-1") && portOpen) {
-        if (serial::Port *port = seams().mainWindow().remotePort())
-            lr1::EA9710Start(*port);
+        if (RemotePort *port = remotePortService())
+            lr1::EA9710Start(*port->Com1());
     } else if (comModeIs("LR-2")) {
         lr2::EA408Start(portOpen);
     }

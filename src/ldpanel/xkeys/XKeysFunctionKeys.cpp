@@ -2,6 +2,7 @@
 
 #include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/ld1/Ld1Text.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -540,7 +541,8 @@ void FunctionKeys::setRepeatTimer(bool enabled)
 {
     // A timer without an interval would spin: it stays off.
     m_timerOn = enabled && m_interval > 0;
-    seams().mainWindow().setXKeysTimer(m_timerOn, m_interval);
+    if (KeypadReader *reader = keypadReader())
+        reader->setXKeysTimer(m_timerOn, m_interval);
 }
 
 void FunctionKeys::XKeysKeyRepeatStart(int key)
@@ -572,7 +574,8 @@ void FunctionKeys::XKeysKeyRepeatStop()
     XKeysRepeatKey = 0;
     m_interval = 0;
     m_timerOn = false;
-    seams().mainWindow().setXKeysTimer(false, 0);
+    if (KeypadReader *reader = keypadReader())
+        reader->setXKeysTimer(false, 0);
 }
 
 void FunctionKeys::XKeysTimer_Timer()
