@@ -1,7 +1,10 @@
 #include "AppStartup.h"
 
+#include "AppShutdown.h"
+
 #include "audio/AudioPages.h"
 #include "audio/DSPEffects.h"
+#include "audio/EngineEvents.h"
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
 #include "audio/Offsets.h"
@@ -12,15 +15,19 @@
 #include "core/SmallWindows.h"
 #include "language/LanguageLayer.h"
 #include "ldpanel/DisplayPanel.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePanels.h"
+#include "panels/RemotePort.h"
 #include "panels/RemotePortPage.h"
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 #include "tools/MediaTools.h"
+#include "triggers/GpioService.h"
 #include "triggers/Midi.h"
+#include "triggers/MidiDispatch.h"
 #include "views/Views.h"
 
 #include "platform/audiolib/AudioLib.h"
@@ -110,6 +117,12 @@ void AppStartup::loadMainWindow()
     // The views answer the seam before anything writes into them.
     m_views = std::make_unique<Views>();
     m_mainWindow = std::make_unique<MainForm>();
+    new AppShutdown(*m_mainWindow);   // a child of the window, ends with it
+    m_engineEvents = std::make_unique<EngineEvents>();
+    m_remotePort = std::make_unique<RemotePort>();
+    m_gpio = std::make_unique<GpioService>();
+    m_midi = std::make_unique<MidiDispatch>();
+    m_keypads = std::make_unique<KeypadReader>();
     // Loaded hidden at start: the settings loader writes its CD target folder.
     toolsWindow();
     m_mainWindow->show();

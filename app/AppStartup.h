@@ -5,7 +5,12 @@
 
 #include <memory>
 
+class EngineEvents;
+class GpioService;
+class KeypadReader;
 class MainForm;
+class MidiDispatch;
+class RemotePort;
 class Views;
 
 // Wires start-up to the parts of the program that exist.
@@ -40,6 +45,13 @@ public:
     void RestorePreviewDevice() override;
 
 private:
+    // The devices' running parts: created with the main window, before the settings load
+    // opens their devices, and ended after the window's close has used them.
+    std::unique_ptr<EngineEvents> m_engineEvents;
+    std::unique_ptr<RemotePort> m_remotePort;
+    std::unique_ptr<GpioService> m_gpio;
+    std::unique_ptr<MidiDispatch> m_midi;
+    std::unique_ptr<KeypadReader> m_keypads;
     // The views outlive the main window, which writes into them to its end.
     std::unique_ptr<Views> m_views;
     std::unique_ptr<MainForm> m_mainWindow;

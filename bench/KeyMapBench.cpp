@@ -6,6 +6,7 @@
 #include "BenchCue.h"
 #include "BenchStage.h"
 
+#include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
 
 #include "audio/LMAEngine.h"
@@ -61,6 +62,8 @@ int main(int argc, char *argv[])
     const int device = lmaEngine().DeviceNumbers[1];
 
     MainForm form;
+
+    EngineEvents engineEvents;   // the engine's events to the transport
     form.show();
     QCoreApplication::processEvents();
     if (!loadCueOnChannelOne(form, dir, "bench_keymap"))

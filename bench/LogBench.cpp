@@ -7,6 +7,7 @@
 #include "BenchStage.h"
 
 #include "mainwindow/Logging.h"
+#include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
 
 #include "audio/LMAEngine.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
         return 1;
 
     MainForm form;
+
+    EngineEvents engineEvents;   // the engine's events to the transport
     form.channelTabs()->setCurrentIndex(4);
     form.resize(1600, 900);
     form.show();

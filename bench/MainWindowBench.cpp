@@ -8,6 +8,7 @@
 #include "BenchStage.h"
 #include "BenchTone.h"
 
+#include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
 #include "views/Views.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     Views views;
     views.textReader();
     MainForm form;
+    EngineEvents engineEvents;   // the engine's events to the transport
     form.resize(1280, 800);
     form.show();
     QCoreApplication::processEvents();

@@ -24,7 +24,9 @@
 #include "support/panels/Lr1Simulator.h"
 #include "support/panels/Lr2Simulator.h"
 
+#include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
+#include "panels/RemotePort.h"
 #include "panels/RemotePanels.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1MainScreen.h"
@@ -87,13 +89,15 @@ int main(int argc, char *argv[])
     }
     installPanels();
     MainForm form;
+    EngineEvents engineEvents;   // the engine's events to the transport
+    RemotePort remote;
     // Switched on as the remote page does it: the remote, the port, then enabled.
     SettingsStore &store = settingsStore();
     store.setNumber(SettingKey::LR1_ScreenLayout, 3);
     store.setText(SettingKey::ComMode, QStringLiteral("LR-1"));
     store.setText(SettingKey::ComPort, sim.slavePath());
     store.setFlag(SettingKey::EnableCom, true);
-    serial::Port *com1 = form.remotePort();
+    serial::Port *com1 = remote.Com1();
     if (!com1 || !com1->isOpen()) {
         std::fprintf(stderr, "bench_panels: the remote port did not open\n");
         return 1;
@@ -130,7 +134,7 @@ int main(int argc, char *argv[])
     std::printf("lr1_key_to_play_us_max: %.0f\n", latencies.back());
 
     // Whole screens: queued on the UI thread, then paced out by our own timed ticks.
-    QTimer *comTimer = form.findChild<QTimer *>(QStringLiteral("ComTimer"));
+    QTimer *comTimer = remote.ComTimer();
     comTimer->stop();
     sim.readAvailable();
     std::vector<double> queueUs;
@@ -142,7 +146,7 @@ int main(int argc, char *argv[])
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point start = Clock::now();
-        form.ComTimer_Timer();
+        remote.ComTimer_Timer();
         tickMaxUs = std::max(tickMaxUs, micros(Clock::now() - start));
     });
     for (int run = 0; run < 200; ++run) {

@@ -10,6 +10,7 @@
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
+#include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
 #include "platform/audiolib/SoundServer.h"
 
@@ -200,6 +201,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     MainForm form;
+    EngineEvents engineEvents;   // the engine's events to the transport
     form.show();
     QCoreApplication::processEvents();
     if (!loadCueOnChannelOne(form, dir, "bench_press", 1)) {

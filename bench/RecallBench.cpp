@@ -7,6 +7,7 @@
 //                          thread waits before it runs
 #include "BenchStage.h"
 
+#include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
 
 #include "audio/LMAEngine.h"
@@ -97,6 +98,8 @@ int main(int argc, char *argv[])
         return 1;
 
     MainForm form;
+
+    EngineEvents engineEvents;   // the engine's events to the transport
     form.show();
     QCoreApplication::processEvents();
     sceneMemory().lbx_SceneMemory.items = {QStringLiteral("Act 1")};

@@ -7,7 +7,9 @@
 #include "BenchCue.h"
 #include "BenchStage.h"
 
+#include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
+#include "panels/RemotePort.h"
 
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
@@ -65,6 +67,9 @@ int main(int argc, char *argv[])
     }
 
     MainForm form;
+
+    EngineEvents engineEvents;   // the engine's events to the transport
+    RemotePort remote;
     form.show();
     QCoreApplication::processEvents();
     if (!loadCueOnChannelOne(form, dir, "bench_remote"))
@@ -75,7 +80,7 @@ int main(int argc, char *argv[])
     globals().ComMode = QStringLiteral("User");
     globals().ComModeNumber = 1;
     store.setFlag(SettingKey::EnableCom, true);
-    if (!form.remotePort()->isOpen()) {
+    if (!remote.Com1()->isOpen()) {
         std::fprintf(stderr, "bench_remote: the remote port did not open\n");
         return 1;
     }

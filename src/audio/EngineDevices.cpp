@@ -1,4 +1,5 @@
 #include "audio/AudioPages.h"
+#include "audio/EngineEvents.h"
 #include "audio/EngineInternal.h"
 #include "audio/EngineMath.h"
 #include "audio/EngineSettings.h"
@@ -357,5 +358,5 @@ void LMA__HandleEvent(const audiolib::Event &event)
         if (event.mark == 0 || event.mark != pending)
             return;
     }
-    seams().mainWindow().engineMessage(event.message, c);
+    postEngineEvent(event.message, c);
 }

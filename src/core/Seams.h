@@ -75,18 +75,6 @@ public:
     virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
     virtual void setCpuLoad(int /*percent*/) {}
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
-    // GPITimer: the GPI/O polling every 50 ms while the GPI/O is switched on.
-    virtual void setGPITimerEnabled(bool /*enabled*/) {}
-    // XKeysReader: the keypad's reports every 10 ms while a keypad is open.
-    virtual void setXKeysReaderEnabled(bool /*enabled*/) {}
-    virtual bool xkeysReaderEnabled() const { return false; }
-    // The remote port Com1 (nullptr before the window exists), for the panels' line checks.
-    virtual serial::Port *remotePort() { return nullptr; }
-    // KeyRepeatTimer: repeats the LR-1 panel's held key (EA9710RepeatKey) every intervalMs.
-    virtual void setKeyRepeatTimer(bool /*enabled*/, int /*intervalMs*/) {}
-    // XKeysTimer: repeats the keypad's held function key every intervalMs; an interval of 0
-    // keeps the one set before, and a timer without one stays off.
-    virtual void setXKeysTimer(bool /*enabled*/, int /*intervalMs*/) {}
     // Makes a row of the channel's sound list current and loads its sound, as the operator's
     // click does.
     virtual void selectSoundRow(int /*channel*/, int /*row*/) {}
@@ -126,8 +114,6 @@ public:
     virtual void LogNumberRows() {}
     virtual void LogSoundEvent(int /*channel*/) {}
     virtual void resetLogChannelRow(int /*channel*/) {}         // next event starts a new row
-    // The engine's events: 1025 end of sound, 1026 fade-in step, 1027 fade-out step.
-    virtual void engineMessage(int /*message*/, int /*channel*/) {}
 };
 
 // Overview grid, script reader, touch panel and full-screen view.

@@ -1,6 +1,7 @@
 #include "ldpanel/DisplayPanel.h"
 
 #include "ldpanel/Ld1Page.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 #include "ldpanel/xkeys/XKeysPage.h"
 
 #include "audio/LMAEngine.h"
@@ -54,7 +55,8 @@ int DisplayPanel::openKeypad()
     m_keypad.stickLedsOn = settingsStore().flag(SettingKey::XKeysStickLeds);
     m_lastOpen = m_keypad.XKeysOpenDevice();
     if (m_lastOpen == hid::kOk) {
-        seams().mainWindow().setXKeysReaderEnabled(true);
+        if (KeypadReader *reader = keypadReader())
+            reader->setXKeysReaderEnabled(true);
         enableXKeysModelControls(isProfessional(model), isStick(model));
     }
     return m_lastOpen;

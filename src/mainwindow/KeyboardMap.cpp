@@ -111,7 +111,7 @@ bool KeyboardMap::runKey(const Row &row, int code, int shift)
         channelKeyDown(code, row.arg);
         return true;
     case Action::FocusPresetList:
-        m_form.m_lbxSceneMemory->setFocus();
+        m_form.focusPresetList();
         return true;
     case Action::RecallPreset:
         m_form.cmdRecallScene_MouseDown(1, 0, 0, 0);
@@ -252,11 +252,8 @@ bool KeyboardMap::stepRecentPlaylist(int step)
         return false;
     const int current = recentPlaylists().ListIndex;
     const int next = current < 0 ? (step > 0 ? 0 : -1) : current + step;
-    if (next < 0 || next >= m_form.m_cmbPlaylistList->count())
-        return true;
-    m_form.m_cmbPlaylistList->setCurrentIndex(next);
-    recentPlaylists().ListIndex = next;
-    m_form.cmbPlaylistList_Click();
+    if (next >= 0)
+        m_form.pickRecentPlaylist(next);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/ChannelModel.h"
-#include "core/ComQueue.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 
@@ -13,14 +12,9 @@
 #include <memory>
 #include <utility>
 
-namespace serial {
-enum class OpenFailure;
-}
-
 class KeyboardMap;
 class Logging;
 class QAction;
-class QCloseEvent;
 class QCheckBox;
 class QComboBox;
 class QDial;
@@ -121,33 +115,21 @@ public:
     int mapKeyDown(int keyCode, int shift) override;
     int mapKeyUp(int keyCode, int shift) override;
 
-    // ---- Start-up and shut-down (ShutDown.cpp). Form_Load runs once, when the window is
-    // first shown (its layout then knows the real minimum size). Every way of closing (close box, Exit, the window manager, a desktop logout)
-    // asks Form_QueryUnload; on consent the engine stops and Form_Unload ends every device and
-    // window, so the program ends with this window.
+    // ---- Start-up and the window's part of the close (ShutDown.cpp). Form_Load runs once,
+    // when the window is first shown (its layout then knows the real minimum size). Every way
+    // of closing reaches the program's close (app/AppShutdown), which asks confirmQuit and
+    // runs the steps below in its order.
     void Form_Load();
     void cmdExit_Click() { close(); }
-    void Form_QueryUnload(bool &Cancel, int UnloadMode);
+    // "Quit Lumora and exit ?": true on Yes.
+    bool confirmQuit();
+    // The log list saved (on the operator's word) or backed up, the playlist kept for the
+    // next start as the settings say.
     void Before_Unload_Finals();
-    void Form_Unload();
-    // A desktop logout: false cancels it. canAsk: the desktop lets the program ask.
-    bool sessionEnding(bool canAsk);
-    // One tick of the serial send queue on Com1 (10 ms, in the LR-1 and LR-2 modes).
-    void ComTimer_Timer();
-
-    // ---- The remote port Com1 (RemotePort.cpp). Its settings open, close and set it up as
-    // store actions. Every byte waiting is handled in turn: the user-mode commands, or the
-    // panels' keys through the panels' seam. A failed port (an adapter pulled) is closed once
-    // and reported; the show goes on and the setting stays.
-    void Com1_OnComm();
-    // One user-mode command: its action, then the echo (EchoCMD), then the answer (SendACK),
-    // written straight to the port. Any character outside the table only gets "(not used!)".
-    void ComUser(const QString &Char);
-    void KeyRepeatTimer_Timer();
-    serial::Port *remotePort() override;
-    void setKeyRepeatTimer(bool enabled, int intervalMs) override;
-    // A held key's repeat: a new interval when one is given; without any it stays off.
-    static void runRepeatTimer(QTimer *timer, bool enabled, int intervalMs);
+    // Display, colour, meter and load timers.
+    void stopDisplayTimers();
+    // The log-print layout stored as the spin buttons show it.
+    void storeLogPrintLayout();
     // The log list's entries, its save and its backup ("OK" or "Cancelled").
     bool LogHasEntries();
     QString Log_File_Save();
@@ -331,19 +313,6 @@ public:
     void cmdRollbwd_MouseDown(int = 1, int = 0, float = 0, float = 0);
     void cmdRollfwd_MouseDown(int = 1, int = 0, float = 0, float = 0);
 
-    // ---- The GPI/O module's events and its polling timer (GpioEvents.cpp)
-    void GPITimer_Timer();
-    void setGPITimerEnabled(bool enabled) override;
-    void PIO_OnDeviceAttached();
-    void PIO_OnDeviceDetached();
-    void PIO_OnError() {}
-
-    // ---- The keypad's reader (XKeysEvents.cpp): one report every 10 ms while a keypad is
-    // open; an unplugged keypad is switched off with one message and the show goes on.
-    void XKeysReader_Timer();
-    void setXKeysReaderEnabled(bool enabled) override;
-    void setXKeysTimer(bool enabled, int intervalMs) override;
-    bool xkeysReaderEnabled() const override;
     void showFirstPresetTab() override;
 
     // ---- Display timers, position sliders and time panels
@@ -365,11 +334,6 @@ public:
     void mnuTimeDisplayBackgroundColor_Click();
     void mnuTimeDisplayBold_Click();
     void mnuTimeDisplayColorReset_Click();
-
-    // ---- The engine's events (1025 end of sound, 1026 fade-in step, 1027 fade-out step):
-    // MsgVal the event, lParam the channel; wParam is not read and lplRetVal left as given.
-    void MB1_Message(int MsgVal, long wParam, long lParam, long &lplRetVal);
-    void engineMessage(int message, int channel) override;
 
     // ---- Preset list and playlist frame. The navigation handlers are public commands that
     // remote inputs call with plain event arguments: Button 2 is the right button; Shift adds
@@ -422,22 +386,17 @@ public:
     // The fixed texts in the language in force: captions, menus, log header, tool tips.
     void retranslateUi();
 
-    // ---- MIDI devices' events. MidiIN_Message handles every waiting message once, oldest
-    // first: it takes each off the queue before handing it on, and an event that comes while a
-    // handler yields returns at once, leaving the rest to the loop already running.
-    void MidiIN_Message();
-    void midiIN_Error(int ErrorCode, const QString &ErrorMessage);
-    void MidiOut_Error(int ErrorCode, const QString &ErrorMessage);
-    void MidiOut_MessageSent(long MessageTag);
+    // ---- What the keyboard map asks of the preset frame.
+    void focusPresetList();
+    // The recent-playlists list selects entry `index` and loads it as the operator's pick
+    // does; false, with nothing done, when the list has no such entry.
+    bool pickRecentPlaylist(int index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    friend class KeyboardMap;
-
     enum class Role { Panel, GroupsCaption, InfoLabel, MtcLabel, PlayButton, ModeBox,
                       PlayGroupSpin, StopGroupSpin, ChannelTabBar, ChannelSelect, AddButton,
                       TimePanel, SoundList, SoundListKeys, PositionSlider, VolumeSlider,
@@ -488,34 +447,12 @@ private:
     // loaded.
     void soundShown(int c, int row);
     void connectPresetControls();   // PresetControls.cpp
-    void connectMidi();             // MidiEvents.cpp
+    void connectMtcDisplay();       // MtcDisplay.cpp
     void showMtcLook();
     void connectAudioWindows();     // AudioWindows.cpp
     void followOptionSettings();    // OptionFollowers.cpp
-    void connectGpio();             // GpioEvents.cpp
     void connectWindowButtons();    // WindowButtons.cpp
-    void connectShutDown();         // ShutDown.cpp
-    void connectRemotePort();       // RemotePort.cpp
-    // What the remote port's settings do, as the Options page's handlers did.
-    void chkEnableCom_Click();
-    void cmbComPort_Click();
-    void cmbBaudRate_Click();
-    void cmbComMode_Click();
-    // Opens Com1 on the stored port with the settings of the remote in use; empty on success.
-    QString openRemotePort(serial::OpenFailure &failure);
-    void remotePortFailed(const QString &why);
-    // On Return: the preset of the digits received, when there is one; the digits go.
-    void recallPresetByNumber();
-    // Before the engine stops: every input and display timer stops and the device inputs are
-    // cut, so nothing calls the engine after it; only ComTimer goes on for the goodbye.
-    void stopInputs();
-    // The agreed close up to the engine's end: the final steps, the inputs cut, the CD drive
-    // released, the engine shut down and the GPO lines idle.
-    void endEngine();
-    void sayGoodbyeToPanel();
-    // Waits until the send queue is sent and Com1 has written it, at most limitMs.
-    void waitForComQueue(int limitMs);
-    void unloadOtherWindows();
+    void connectLogPrintLayout();   // ShutDown.cpp
     // The relayout pass at start: the font rules for every control, the splash bar moving.
     void MainResizer_PreResize();
     QTimer *serviceTimer(const char *name) const;
@@ -538,14 +475,12 @@ private:
     QTimer *m_buttonColorTimer = nullptr;
     QTimer *m_ledTimer = nullptr;
     QTimer *m_cpuTimer = nullptr;
-    QTimer *m_gpiTimer = nullptr;
     QProgressBar *m_meterL = nullptr;
     QProgressBar *m_meterR = nullptr;
     // What the timers and the time code write to, found once: a tick looks nothing up.
     QLabel *m_lblCPULoad = nullptr;
     int m_cpuLoadShown = -1; // the percent the label shows
     QLabel *m_pnlMTCTime = nullptr;
-    serial::Port *m_com1 = nullptr; // the remote port, a child of this window
     QAction *m_mnuTimeDisplayBold = nullptr;
     QString m_lastSoundFolder; // where sounds were last taken from, for the next dialog
     // Per channel, the file the engine last refused (it exists but cannot be read): pressing its
@@ -558,19 +493,6 @@ private:
     QHash<QObject *, Target> m_targets;
     // The loop flag last given to the engine, so a playing channel is told only of changes.
     std::array<bool, kChannelCount> m_loopShown{};
-    bool m_midiInHandling = false;
-    ComQueueSender m_comSender;
-    // The user mode's digits since the last Return; a run longer than any preset number is
-    // remembered as such and recalls nothing.
-    QString ComNumberBuffer;
-    bool m_comNumberTooLong = false;
-    // An LR-2 release marker came last: the next byte is the released key.
-    bool m_lr2ReleasePending = false;
-    bool m_inOnComm = false;
-    bool m_onCommAgain = false;
-    bool m_unloading = false;          // the close is being asked or was agreed
-    bool m_unloaded = false;           // Form_Unload is done: the window may go
-    bool m_keypadOpen = false;         // XKeysReader ran when the inputs were cut
     // Set by SetScreenSize, read by Form_Load and the relayout pass.
     bool m_mainResizerOn = false;
     bool m_resizeFontsPending = false;

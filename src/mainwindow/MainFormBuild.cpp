@@ -5,6 +5,7 @@
 #include "mainwindow/ScreenSize.h"
 
 #include "core/KeyRouting.h"
+#include "core/ServiceTimers.h"
 #include "platform/serial/SerialPort.h"
 
 #include <QAbstractButton>
@@ -57,15 +58,6 @@ QMenu *menu(QWidget *owner, const char *name, const char *title,
     return m;
 }
 
-QTimer *timer(QObject *owner, const char *name, int interval)
-{
-    auto *t = new QTimer(owner);
-    t->setObjectName(QLatin1String(name));
-    t->setTimerType(Qt::PreciseTimer);
-    t->setInterval(interval);
-    return t;
-}
-
 constexpr MenuItem kDivider{nullptr, nullptr};
 
 } // namespace
@@ -107,15 +99,13 @@ MainForm::MainForm(QWidget *parent)
     buildServices();
     connectDisplays();
     connectPresetControls();
-    connectMidi();
+    connectMtcDisplay();
     connectAudioWindows();
     connectStripEditing();
     connectSoundListEditing();
     followOptionSettings();
-    connectGpio();
     connectWindowButtons();
-    connectShutDown();
-    connectRemotePort();
+    connectLogPrintLayout();
     m_logging = new Logging(this);
     for (int c = 0; c < kChannelCount; ++c)
         LabelChannel(c);
@@ -348,30 +338,16 @@ void MainForm::connectCommands(QObject *parent,
 
 void MainForm::buildServices()
 {
-    // An interval of 0 means the timer does not tick until its owner sets one.
-    m_playTimer = timer(this, "PlayTimer", 1000);
-    m_buttonColorTimer = timer(this, "ButtonColorTimer", 250);
-    timer(this, "LEDTimer", 20);
-    timer(this, "tmrCPULoad", 250);
-    timer(this, "ComTimer", 10);
-    timer(this, "KeyRepeatTimer", 0);
-    m_gpiTimer = timer(this, "GPITimer", 50);
-    QTimer *keypadReader = timer(this, "XKeysReader", 10);
-    connect(keypadReader, &QTimer::timeout, this, [this] { XKeysReader_Timer(); });
-    QTimer *keypadRepeat = timer(this, "XKeysTimer", 0);
-    connect(keypadRepeat, &QTimer::timeout, this,
-            [] { seams().displayPanel().XKeysTimer_Timer(); });
+    m_playTimer = namedTimer(this, "PlayTimer", 1000);
+    m_buttonColorTimer = namedTimer(this, "ButtonColorTimer", 250);
+    namedTimer(this, "LEDTimer", 20);
+    namedTimer(this, "tmrCPULoad", 250);
 
-    // The serial ports: the remote port and the LD-1 panel port. Opened by their settings.
-    for (const char *name : {"Com1", "Com2"}) {
-        std::unique_ptr<serial::Port> port = serial::makePort();
-        port->setObjectName(QLatin1String(name));
-        port->setParent(this);
-        if (port->objectName() == QLatin1String("Com1"))
-            m_com1 = port.get();
-        port.release();
-    }
-    seams().displayPanel().DM500AttachPort(findChild<serial::Port *>(QStringLiteral("Com2")));
+    // The LD-1 panel's port, opened by its settings.
+    std::unique_ptr<serial::Port> com2 = serial::makePort();
+    com2->setObjectName(QStringLiteral("Com2"));
+    com2->setParent(this);
+    seams().displayPanel().DM500AttachPort(com2.release());
 }
 
 void MainForm::startTimers()

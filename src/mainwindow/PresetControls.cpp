@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -273,6 +274,26 @@ void MainForm::cmdRecallScene_MouseDown(int Button, int Shift, float, float)
 {
     if (Button != kRightButton)
         recallSelectedPreset(Shift);
+}
+
+void MainForm::focusPresetList()
+{
+    m_lbxSceneMemory->setFocus();
+}
+
+bool MainForm::pickRecentPlaylist(int index)
+{
+    if (index < 0 || index >= m_cmbPlaylistList->count())
+        return false;
+    m_cmbPlaylistList->setCurrentIndex(index);
+    recentPlaylists().ListIndex = index;
+    cmbPlaylistList_Click();
+    return true;
+}
+
+void MainForm::showFirstPresetTab()
+{
+    m_sceneTabs->setCurrentIndex(0);
 }
 
 void MainForm::cmdNextScene_MouseDown(int Button, int Shift, float, float)

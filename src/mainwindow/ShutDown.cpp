@@ -2,34 +2,22 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScreenSize.h"
 
-#include "audio/DSPEffects.h"
-#include "audio/LMAEngine.h"
-#include "audio/Locate.h"
-#include "audio/Offsets.h"
 #include "core/Diagnostics.h"
 #include "core/Options.h"
 #include "core/SmallWindows.h"
-#include "presets/InitPlaylist.h"
 #include "presets/RecentPlaylists.h"
-#include "presets/SceneMemory.h"
-#include "triggers/Midi.h"
 
-#include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
 
-#include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QLayout>
-#include <QSessionManager>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
-// The whole road out of the program runs through this window: the question, the final steps
-// with the engine's end, then the goodbye on the panels and the end of every device and window.
+// The window's part of the program's close (app/AppShutdown runs it): the question, the log
+// list and the playlist kept for the next start, and its own timers.
 
 namespace {
 
@@ -73,22 +61,13 @@ constexpr LayoutKey kLogPrintLayout[] = {{"updTBMargin", SettingKey::LogTBMargin
 
 } // namespace
 
-void MainForm::connectShutDown()
+void MainForm::connectLogPrintLayout()
 {
-    QTimer *comTimer = serviceTimer("ComTimer");
-    connect(comTimer, &QTimer::timeout, this, &MainForm::ComTimer_Timer);
     // The log-print layout shows what was stored, so the close stores it back unchanged.
     for (const LayoutKey &l : kLogPrintLayout) {
         auto *spin = findChild<QSpinBox *>(QLatin1String(l.spin));
         settingsStore().onChanged(l.key, spin, [spin, key = l.key] {
             spin->setValue(settingsStore().number(key));
-        });
-    }
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
-            if (!sessionEnding(session.allowsInteraction()))
-                session.cancel();
-            session.release();
         });
     }
 }
@@ -116,68 +95,13 @@ void MainForm::Form_Load()
     setWindowTitle(QStringLiteral("Lumora ") + programVersion());
 }
 
-void MainForm::closeEvent(QCloseEvent *event)
+bool MainForm::confirmQuit()
 {
-    if (m_unloading) {
-        // Agreed already (a desktop logout) or being agreed: one question, one shut-down.
-        event->setAccepted(m_unloaded);
-        return;
-    }
-    bool cancel = false;
-    Form_QueryUnload(cancel, 0);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
-}
-
-void MainForm::Form_QueryUnload(bool &Cancel, int /*UnloadMode*/)
-{
-    m_unloading = true;
-    if (!askToQuit(this)) {
-        m_unloading = false;
-        Cancel = true;
-        return;
-    }
-    endEngine();
-}
-
-void MainForm::endEngine()
-{
-    m_unloading = true;
-    setCursor(Qt::WaitCursor);
-    Before_Unload_Finals();
-    stopInputs();
-    seams().mediaTools().releaseCdDrive();
-    LMA__Shutdown();
-    seams().triggers().GPIOAllOutputsIdle();
-}
-
-bool MainForm::sessionEnding(bool canAsk)
-{
-    if (m_unloading)
-        return true;
-    if (canAsk) {
-        bool cancel = false;
-        Form_QueryUnload(cancel, 0);
-        if (cancel)
-            return false;
-    } else {
-        // Not allowed to ask: the desktop ends the program anyway, so it ends in order.
-        endEngine();
-    }
-    Form_Unload();
-    close();
-    return true;
+    return askToQuit(this);
 }
 
 void MainForm::Before_Unload_Finals()
 {
-    if (serviceTimer("XKeysReader")->isActive())
-        seams().displayPanel().XKeysLightsOff();
-
     SettingsStore &store = settingsStore();
     if (store.flag(SettingKey::LogNotEmptyWarning) && LogHasEntries() && askToSaveLog(this)) {
         m_channelTabs->setCurrentIndex(4);
@@ -195,129 +119,19 @@ void MainForm::Before_Unload_Finals()
     store.writeKey(SettingKey::LogFileDirectory);
 }
 
-void MainForm::stopInputs()
+void MainForm::stopDisplayTimers()
 {
-    m_keypadOpen = serviceTimer("XKeysReader")->isActive();
-    for (const char *name : {"PlayTimer", "ButtonColorTimer", "LEDTimer", "tmrCPULoad",
-                             "KeyRepeatTimer", "GPITimer", "XKeysReader", "XKeysTimer"})
+    for (const char *name : {"PlayTimer", "ButtonColorTimer", "LEDTimer", "tmrCPULoad"})
         serviceTimer(name)->stop();
-    seams().triggers().stopMTCWatchdog();
-    disconnect(&midiDevices(), nullptr, this, nullptr);
-    midiDevices().MIDI_In_Stop();
-    // The remote port stays open for the goodbye, but what it receives reaches nobody.
-    if (serial::Port *com1 = remotePort())
-        disconnect(com1, &serial::Port::received, nullptr, nullptr);
-    // Clicks and keys on this window wait for nothing now.
-    setEnabled(false);
 }
 
-void MainForm::Form_Unload()
+void MainForm::storeLogPrintLayout()
 {
-    setCursor(Qt::WaitCursor);
     SettingsStore &store = settingsStore();
     for (const LayoutKey &l : kLogPrintLayout) {
         store.setNumber(l.key, findChild<QSpinBox *>(QLatin1String(l.spin))->value());
         store.writeKey(l.key);
     }
-    seams().triggers().stopMTCWatchdog();
-    serviceTimer("GPITimer")->stop();
-    serviceTimer("LEDTimer")->stop();
-
-    sayGoodbyeToPanel();
-    if (store.flag(SettingKey::DM500Enabled)) {
-        seams().displayPanel().DM500ShowStartBanner();
-        seams().displayPanel().DM500ClosePort();
-    }
-    serviceTimer("ComTimer")->stop();
-    if (serial::Port *com1 = remotePort(); com1 && com1->isOpen())
-        com1->close();
-    midiDevices().MIDI_In_Stop();
-    midiDevices().MIDI_Out_Stop();
-    Clear_Scene_Memory();
-    if (m_keypadOpen || serviceTimer("XKeysReader")->isActive()) {
-        serviceTimer("XKeysReader")->stop();
-        seams().displayPanel().XKeysCloseDevice();
-    }
-    unloadOtherWindows();
-    unsetCursor();
-    m_unloaded = true;
-}
-
-void MainForm::sayGoodbyeToPanel()
-{
-    const QString esc(QChar(27));
-    const QString cr(QChar(13));
-    if (comModeIs("LR-1")) {
-        seams().panels().EA9710ClearScreen();
-        for (const QString &command : {esc + esc + QStringLiteral("T") + cr,
-                                       esc + QStringLiteral("e") + cr,
-                                       esc + QStringLiteral("2") + cr,
-                                       esc + QStringLiteral("H") + cr})
-            AddToComQueue(command, 0);
-    } else if (comModeIs("LR-2")) {
-        AddToComQueue(QString(QChar(12)), 0);
-        AddToComQueue(globals().EscString + QStringLiteral("C1"), 0);
-    } else {
-        return;
-    }
-    waitForComQueue(1000);
-}
-
-void MainForm::waitForComQueue(int limitMs)
-{
-    serial::Port *com1 = remotePort();
-    if (!com1 || !com1->isOpen())
-        return;   // nothing can leave
-    const auto queueSent = [] {
-        const ComQueueState &q = globals().comQueue;
-        return q.ComQueueText[q.ComQueueOut].isEmpty();
-    };
-    QElapsedTimer clock;
-    clock.start();
-    QTimer *comTimer = serviceTimer("ComTimer");
-    if (!comTimer->isActive())
-        comTimer->start(10);
-    if (!queueSent()) {
-        QEventLoop loop;
-        QTimer check;
-        connect(&check, &QTimer::timeout, &loop, [&] {
-            if (queueSent() || clock.elapsed() >= limitMs)
-                loop.quit();
-        });
-        check.start(5);
-        loop.exec();
-    }
-    com1->waitForWritten(int(std::max<qint64>(0, limitMs - clock.elapsed())));
-}
-
-void MainForm::ComTimer_Timer()
-{
-    if (serial::Port *com1 = remotePort())
-        m_comSender.tick(*com1, 10);
-}
-
-void MainForm::unloadOtherWindows()
-{
-    ViewsSeam &views = seams().views();
-    MediaToolsSeam &tools = seams().mediaTools();
-    views.unloadTouchScreen();
-    unloadWelcome();
-    tools.unloadFileRename();
-    tools.unloadFtp();
-    // Unloaded, not closed: only the operator's close saves the settings.
-    unloadOptions();
-    unloadInitPlaylist();
-    views.unloadBlackScreen();
-    unloadUserMessage();
-    unloadOffsets();
-    unloadDSPEffects();
-    seams().triggers().unloadMTCCues();
-    views.unloadTextReader();
-    unloadSystemWindow();
-    tools.unloadTools();
-    unloadLocate();
-    views.unloadOverview();
-    unsetCursor();
 }
 
 bool MainForm::LogHasEntries()

@@ -1,5 +1,6 @@
 #include "panels/RemotePanels.h"
 #include "panels/PanelShowEvents.h"
+#include "panels/RemotePort.h"
 
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
@@ -26,8 +27,8 @@ using namespace lr1;
 void RemotePanels::remotePanelChosen(bool portOpen)
 {
     if (comModeIs("LR-1") && portOpen) {
-        if (serial::Port *port = seams().mainWindow().remotePort())
-            lr1::EA9710Start(*port);
+        if (RemotePort *port = remotePortService())
+            lr1::EA9710Start(*port->Com1());
     } else if (comModeIs("LR-2")) {
         lr2::EA408Start(portOpen);
     }

@@ -1,5 +1,7 @@
 #include "triggers/GpioLines.h"
+
 #include "triggers/GpioPage.h"
+#include "triggers/GpioService.h"
 #include "triggers/PageText.h"
 
 #include "core/Diagnostics.h"
@@ -12,6 +14,13 @@
 #include <QCoreApplication>
 
 namespace {
+
+// The service's polling timer, when the program runs one.
+void switchPollingTimer(bool enabled)
+{
+    if (GpioService *service = gpioService())
+        service->setGPITimerEnabled(enabled);
+}
 
 GpioLineTable g_table;
 QString g_lastPollFailure;
@@ -115,7 +124,7 @@ void switchOn()
         setUpPort(port, true);
     }
     g_lastPollFailure.clear();
-    seams().mainWindow().setGPITimerEnabled(true);
+    switchPollingTimer(true);
 }
 
 } // namespace
@@ -128,7 +137,7 @@ GpioLineTable &gpioLines()
 void resetGpioLines()
 {
     if (g_table.PIOActive)
-        seams().mainWindow().setGPITimerEnabled(false);
+        switchPollingTimer(false);
     g_table = GpioLineTable{};
     g_lastPollFailure.clear();
     gpioDevice().reset();
@@ -279,7 +288,7 @@ void GPIOAllOutputsIdle()
     const GpioLineTable &t = g_table;
     if (!t.PIOActive)
         return;
-    seams().mainWindow().setGPITimerEnabled(false);
+    switchPollingTimer(false);
     gpio::Module &module = gpioDevice().module();
     for (int port = 1; port <= kGpioPorts; ++port) {
         if (!t.PortIsOutput[port])
@@ -300,7 +309,7 @@ void optActivatePIO_Click()
             switchOn();
         return;
     }
-    seams().mainWindow().setGPITimerEnabled(false);
+    switchPollingTimer(false);
     g_table.PIOActive = false;
 }
 

@@ -112,4 +112,5 @@ protected:
     QTemporaryDir dir;
     ui::ScriptedUi ui;
     TransportRecorder views;
+    EngineEvents engineEvents;   // the engine's events reach the transport as in the program
 };

@@ -3,6 +3,7 @@
 #include "support/FakeAudioLib.h"
 #include "support/ShowHelpers.h"
 
+#include "audio/EngineEvents.h"
 #include "audio/LMAEngine.h"
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
@@ -27,7 +28,7 @@ public:
     QStringList outputDevices;
     std::vector<bool> cpuTimer;
 
-    void engineMessage(int message, int channel) override
+    void engineMessage(int message, int channel)
     {
         messages.emplace_back(message, channel);
     }
@@ -55,12 +56,15 @@ protected:
         exits = 0;
         setEngineExitHook([this] { ++exits; });
         seams().install(&mainWindow);
+        setEngineEventReceiver(
+            [this](int message, int channel) { mainWindow.engineMessage(message, channel); });
         systemWindow()->lstDebug->clear();
         systemWindow()->chkShowAudioDebug->setChecked(true);
     }
     void TearDown() override
     {
         seams().install(static_cast<MainWindowSeam *>(nullptr));
+        setEngineEventReceiver({});
         setEngineExitHook({});
         resetLMAEngine();
     }

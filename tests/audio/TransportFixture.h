@@ -10,6 +10,8 @@
 
 #include <QMap>
 
+#include <memory>
+
 #include <string>
 
 // A list as one readable text, for comparisons whose failures should say what differed.
@@ -77,7 +79,6 @@ public:
     void setStartOffsetMarker(int c, bool shown) override { marker[c] = shown; }
     void resetLogChannelRow(int) override { events << "LOG"; }
     void LogSoundEvent(int) override { events << "LOGEVENT"; }
-    void engineMessage(int message, int channel) override { ChannelEngineMessage(message, channel); }
     void selectChannel(int oneBased) override
     {
         selected << oneBased;
@@ -136,9 +137,12 @@ protected:
         resetChannelModel();
         resetOffsetsWindow();
         installRecorder(&views);
+        // The engine's events reach the transport as the program hands them on.
+        engineEvents = std::make_unique<EngineEvents>();
     }
     void TearDown() override
     {
+        engineEvents.reset();
         installRecorder(nullptr);
         resetChannelModel();
         EngineTest::TearDown();
@@ -171,4 +175,5 @@ protected:
     ChannelAudioRecord &rec(int c) { return lmaEngine().ChannelAudio[c]; }
 
     TransportRecorder views;
+    std::unique_ptr<EngineEvents> engineEvents;
 };

@@ -115,6 +115,7 @@ protected:
     TempConfig config;
     ui::ScriptedUi ui;
     TransportRecorder views;
+    EngineEvents engineEvents;   // the engine's events reach the transport as in the program
     QTemporaryDir dir;
 };
 

@@ -1,5 +1,6 @@
 #include "Ld1Fixture.h"
 
+#include "ldpanel/xkeys/KeypadReader.h"
 #include "ldpanel/xkeys/XKeysActions.h"
 #include "ldpanel/xkeys/XKeysFunctionKeys.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-// The main window as the keys reach it: selection, sound rows, the repeat timer.
+// The main window as the keys reach it: selection and sound rows.
 class Window final : public MainWindowSeam
 {
 public:
@@ -47,15 +48,7 @@ public:
         events.push_back("row" + std::to_string(channel) + "="
                          + std::to_string(channelModel().lstSoundlist[std::size_t(channel)].ListIndex));
     }
-    void setXKeysTimer(bool enabled, int intervalMs) override
-    {
-        if (intervalMs > 0)
-            interval = intervalMs;
-        running = enabled && interval > 0;
-    }
     Events events;
-    int interval = 0;
-    bool running = false;
 };
 
 // The full-screen view: its page and tiles as globals() and a record hold them.
@@ -142,6 +135,10 @@ protected:
 
     Window window;
     View view;
+    // The held key's repeat timer as the program runs it.
+    KeypadReader reader;
+    bool repeatRunning() const { return reader.XKeysTimer()->isActive(); }
+    int repeatInterval() const { return reader.XKeysTimer()->interval(); }
     std::vector<int> downs;
     hid::ScriptedDevice device;
     xkeys::XKeysKeyActions actions{pad};
@@ -507,8 +504,8 @@ TEST_F(XKeysFunctionKeysTest, HeldKeysRepeatByScreenAndAnyReleaseStops)
     const auto edited = [this] { return panel.DM500EditBuffer.at(panel.DM500EditPos - 1).unicode(); };
     const char16_t before = edited();
     press(38);
-    EXPECT_TRUE(window.running);
-    EXPECT_EQ(window.interval, 100);
+    EXPECT_TRUE(repeatRunning());
+    EXPECT_EQ(repeatInterval(), 100);
     const char16_t pressed = edited();
     EXPECT_NE(pressed, before);
     keys.XKeysTimer_Timer();
@@ -516,7 +513,7 @@ TEST_F(XKeysFunctionKeysTest, HeldKeysRepeatByScreenAndAnyReleaseStops)
     keys.XKeysTimer_Timer();
     EXPECT_NE(edited(), pressed);
     release(38);
-    EXPECT_FALSE(window.running);
+    EXPECT_FALSE(repeatRunning());
 
     // The sound selection: the press steps at once; 200 ms, a step on every tick after the
     // first, none past the top.
@@ -524,7 +521,7 @@ TEST_F(XKeysFunctionKeysTest, HeldKeysRepeatByScreenAndAnyReleaseStops)
     channelModel().lstSoundlist[0].ListIndex = 4;
     press(38);
     EXPECT_EQ(channelModel().lstSoundlist[0].ListIndex, 3);
-    EXPECT_EQ(window.interval, 200);
+    EXPECT_EQ(repeatInterval(), 200);
     window.events.clear();
     keys.XKeysTimer_Timer();
     EXPECT_TRUE(window.events.empty());
@@ -533,7 +530,7 @@ TEST_F(XKeysFunctionKeysTest, HeldKeysRepeatByScreenAndAnyReleaseStops)
     EXPECT_EQ(window.events, (Events{"row0=2", "row0=1", "row0=0"}));
     // Another key's release stops it although minus is still down.
     actions.functionKeyUp(40);
-    EXPECT_FALSE(window.running);
+    EXPECT_FALSE(repeatRunning());
     EXPECT_EQ(keys.XKeysRepeatKey, 0);
 
     // The main screen: the ticks do nothing.
@@ -548,7 +545,7 @@ TEST_F(XKeysFunctionKeysTest, HeldKeysRepeatByScreenAndAnyReleaseStops)
 
     // Right off the editors after a release: no interval, the timer stays off.
     press(48);   // the "84"'s right
-    EXPECT_FALSE(window.running);
+    EXPECT_FALSE(repeatRunning());
     release(48);
 
     // Wind forward held on the selected channel: one second a tick. (The right key above

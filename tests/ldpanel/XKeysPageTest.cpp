@@ -1,4 +1,5 @@
 #include "ldpanel/DisplayPanel.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 
 #include "core/Diagnostics.h"
 #include "core/Options.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-// The reader timer as the main window keeps it.
-class Reader final : public MainWindowSeam
-{
-public:
-    void setXKeysReaderEnabled(bool enabled) override { running = enabled; }
-    bool xkeysReaderEnabled() const override { return running; }
-    bool running = false;
-};
-
 // The keypad's frame on the Options dialog, over the scripted device.
 class XKeysPage : public ::testing::Test
 {
@@ -37,7 +29,6 @@ protected:
         resetGlobals();
         settingsStore().resetToDefaults();
         globals().Language = QStringLiteral("english");
-        seams().install(&reader);
         auto scripted = std::make_unique<hid::ScriptedDevice>();
         device = scripted.get();
         panel = installDisplayPanel(std::move(scripted));
@@ -51,7 +42,6 @@ protected:
     {
         unloadOptions();
         installDisplayPanel(nullptr);
-        seams().install(static_cast<MainWindowSeam *>(nullptr));
     }
     template <typename T>
     T *control(const char *name) { return options->findChild<T *>(name); }
@@ -66,7 +56,7 @@ protected:
 
     TempConfig config;
     ui::ScriptedUi answers;
-    Reader reader;
+    KeypadReader reader;   // as the program runs it
     hid::ScriptedDevice *device = nullptr;
     DisplayPanel *panel = nullptr;
     Options *options = nullptr;
@@ -92,7 +82,7 @@ TEST_F(XKeysPage, EnablingWithoutAKeypadOrWithARefusedNodeTellsWhyAndStaysOff)
     EXPECT_EQ(control<QLineEdit>("txtXKeysDeviceInfo")->text(), "X-Keys 128 Device (96 Keys)");
     EXPECT_FALSE(checked("chkXKeysEnableDevice"));
     EXPECT_FALSE(globals().XKeysActive);
-    EXPECT_FALSE(reader.running);
+    EXPECT_FALSE(reader.xkeysReaderEnabled());
 }
 
 TEST_F(XKeysPage, AProfessionalSwitchedOnAndOffWithItsKeyLayout)
@@ -103,7 +93,7 @@ TEST_F(XKeysPage, AProfessionalSwitchedOnAndOffWithItsKeyLayout)
     click("chkXKeysEnableDevice");
     EXPECT_TRUE(answers.messages.empty());
     EXPECT_TRUE(globals().XKeysActive);
-    EXPECT_TRUE(reader.running);
+    EXPECT_TRUE(reader.xkeysReaderEnabled());
     EXPECT_TRUE(device->isOpen(handle));
     EXPECT_TRUE(layout->isEnabled());
     EXPECT_TRUE(control<QLabel>("lblXKeysLayout")->isEnabled());
@@ -119,12 +109,12 @@ TEST_F(XKeysPage, AProfessionalSwitchedOnAndOffWithItsKeyLayout)
     EXPECT_EQ(panel->keypad().XKeysLayoutNo, 0);
 
     click("chkXKeysEnableDevice");
-    EXPECT_FALSE(reader.running);
+    EXPECT_FALSE(reader.xkeysReaderEnabled());
     EXPECT_FALSE(device->isOpen(handle));
     EXPECT_FALSE(globals().XKeysActive);
     // Set by code, the box does nothing; cleared while not reading, nothing happens either.
     settingsStore().setFlag(SettingKey::XKeysDevice, true);
-    EXPECT_FALSE(reader.running);
+    EXPECT_FALSE(reader.xkeysReaderEnabled());
     settingsStore().setFlag(SettingKey::XKeysDevice, false);
     EXPECT_TRUE(answers.messages.empty());
 }

@@ -15,7 +15,7 @@ protected:
     void message(int msg, int channel = kC)
     {
         long result = 7;
-        form->MB1_Message(msg, 0, channel, result);
+        engineEvents->MB1_Message(msg, 0, channel, result);
         EXPECT_EQ(result, 7);
     }
     ChannelAudioRecord &rec() { return lmaEngine().ChannelAudio[kC]; }

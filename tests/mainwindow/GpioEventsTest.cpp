@@ -3,11 +3,12 @@
 #include "platform/gpio/SimulatedModule.h"
 #include "platform/ui/ScriptedUi.h"
 #include "triggers/GpioLines.h"
+#include "triggers/GpioService.h"
 #include "triggers/Midi.h"
 
 #include <QTimer>
 
-// The main window with the GPI/O over the simulated module: its timer polls, the module's
+// The GPI/O service over the simulated module, beside the main window: its timer polls, the module's
 // plugging and pulling reach the operator.
 class GpioEvents : public MainRoad
 {
@@ -27,18 +28,21 @@ protected:
         globals().triggers.LineFunctionNo[1] = 1;   // "PLAY/STOP Channel 1"
         globals().triggers.LineFunctionNo[9] = 1;
         globals().triggers.GPOInterval[9] = 500;
-        timer = form->findChild<QTimer *>("GPITimer");
+        gpio = std::make_unique<GpioService>();
+        timer = gpio->GPITimer();
     }
     void TearDown() override
     {
         resetGpioLines();
         gpio::simulator().reset();
         seams().install(static_cast<TriggersSeam *>(nullptr));
+        gpio.reset();
         MainRoad::TearDown();
     }
     void switchOn() { settingsStore().setFlag(SettingKey::PIOActivate, true); }
 
     ui::ScriptedUi answers;
+    std::unique_ptr<GpioService> gpio;
     QTimer *timer = nullptr;
 };
 
@@ -52,16 +56,16 @@ TEST_F(GpioEvents, AnInputPlaysItsChannelAndTheOutputBlinksUntilTheStop)
     EXPECT_EQ(timer->interval(), 50);
 
     gpio::simulator().setInput(1, true);
-    form->GPITimer_Timer();
+    gpio->GPITimer_Timer();
     EXPECT_TRUE(LMA__Channel_IsPlaying(0));
     QString lamp;
     for (int t = 1; t <= 20; ++t) {
-        form->GPITimer_Timer();
+        gpio->GPITimer_Timer();
         lamp += gpio::simulator().output(9) ? '1' : '0';
     }
     EXPECT_EQ(lamp, "11111111000000000011");
     SoundStop(0);
-    form->GPITimer_Timer();
+    gpio->GPITimer_Timer();
     EXPECT_FALSE(gpio::simulator().output(9));
 }
 

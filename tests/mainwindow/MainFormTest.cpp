@@ -1,8 +1,11 @@
 #include "MainWindowFixture.h"
 
 #include "core/KeyRouting.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 #include "mainwindow/MainForm.h"
+#include "panels/RemotePort.h"
 #include "platform/ui/ScriptedUi.h"
+#include "triggers/GpioService.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -108,12 +112,17 @@ TEST_F(MainFormTest, EveryChannelPanelControlIsFoundByItsName)
     EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbFadeInTime"))->count(), 34);
     EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbSurroundDestination"))->count(), 17);
 
-    const std::pair<const char *, int> timers[] = {
-        {"PlayTimer", 1000}, {"ButtonColorTimer", 250}, {"LEDTimer", 20}, {"tmrCPULoad", 250},
-        {"ComTimer", 10}, {"GPITimer", 50}, {"XKeysReader", 10}, {"KeyRepeatTimer", 0},
-        {"XKeysTimer", 0}};
-    for (const auto &[name, interval] : timers) {
-        const QTimer *t = form->findChild<QTimer *>(QLatin1String(name));
+    // The window's timers, and the devices' services' as the program creates them.
+    const RemotePort remote;
+    const GpioService gpio;
+    const KeypadReader keypads;
+    const std::tuple<const QObject *, const char *, int> timers[] = {
+        {form.get(), "PlayTimer", 1000}, {form.get(), "ButtonColorTimer", 250},
+        {form.get(), "LEDTimer", 20}, {form.get(), "tmrCPULoad", 250},
+        {&remote, "ComTimer", 10}, {&gpio, "GPITimer", 50}, {&keypads, "XKeysReader", 10},
+        {&remote, "KeyRepeatTimer", 0}, {&keypads, "XKeysTimer", 0}};
+    for (const auto &[owner, name, interval] : timers) {
+        const QTimer *t = owner->findChild<QTimer *>(QLatin1String(name));
         ASSERT_NE(t, nullptr) << name;
         EXPECT_EQ(t->interval(), interval) << name;
         EXPECT_EQ(t->timerType(), Qt::PreciseTimer) << name;

@@ -6,6 +6,7 @@
 #include "presets/SceneMemory.h"
 #include "triggers/MTCCues.h"
 #include "triggers/Midi.h"
+#include "triggers/MidiDispatch.h"
 #include "triggers/TimeCode.h"
 
 #include <QApplication>
@@ -16,7 +17,10 @@
 #include <QTest>
 #include <QTimer>
 
-// The main window's handlers of the MIDI devices, over a loopback pair of ports.
+#include <stdexcept>
+
+// The MIDI devices' events handed on by the program's dispatcher, beside the main window,
+// over a loopback pair of ports.
 class MidiEvents : public MainRoad
 {
 protected:
@@ -25,6 +29,7 @@ protected:
         MainRoad::SetUp();
         resetSceneMemory();
         installTriggers();
+        dispatch = std::make_unique<MidiDispatch>();
         loop.ports().inputs = {QStringLiteral("Desk")};
         loop.ports().outputs = {QStringLiteral("Synth")};
         midiDevices().setDrivers(loop.inputDriver(), loop.outputDriver());
@@ -43,6 +48,7 @@ protected:
         unloadOptions();
         midiDevices().MIDI_In_Stop();
         midiDevices().MIDI_Out_Stop();
+        dispatch.reset();
         MainRoad::TearDown();
     }
     QStringList monitor() const
@@ -60,6 +66,7 @@ protected:
     }
 
     midi::Loopback loop;
+    std::unique_ptr<MidiDispatch> dispatch;
     Options *options = nullptr;
 };
 
@@ -166,4 +173,34 @@ TEST_F(MidiEvents, TimeCodeCountsOnTheDisplayAndADoubleClickedCueLabelOpensTheCu
     QApplication::sendEvent(&cues, &activation);
     EXPECT_EQ(cues.updChannel()->value(), 7);
     unloadMTCCues();
+}
+
+// A window whose sound-list display gives up: a note that selects a sound throws there.
+class FailingSoundList final : public MainWindowSeam
+{
+public:
+    void soundListChanged(int) override { throw std::runtime_error("the list is gone"); }
+};
+
+TEST_F(MidiEvents, AHandlerThatThrowsLeavesADiagnosticsLineAndTheNextMessageIsHandled)
+{
+    settingsStore().setFlag(SettingKey::MidiNoteSelectsSound, true);
+    setRows(0, {sound("one.wav"), sound("two.wav")});
+    FailingSoundList failing;
+    seams().install(static_cast<MainWindowSeam *>(&failing));
+    const auto reported = [] {
+        for (int i = 0; i < systemWindow()->lstDebug->count(); ++i) {
+            if (systemWindow()->lstDebug->item(i)->text().contains(
+                    QStringLiteral("Midi In: a received message was not handled: the list is gone")))
+                return true;
+        }
+        return false;
+    };
+    loop.receive({0x90, 37, 100});   // the second row of channel 1
+    EXPECT_TRUE(QTest::qWaitFor(reported, 3000));
+    seams().install(static_cast<MainWindowSeam *>(form.get()));
+
+    loop.receive({0x80, 37, 0});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !monitor().isEmpty(); }, 3000));
+    EXPECT_EQ(monitor().last(), QStringLiteral("[Channel: 1] [Note off: 37] [Velocity: 0]"));
 }

@@ -3,6 +3,7 @@
 #include "core/ComQueue.h"
 #include "core/Diagnostics.h"
 #include "core/Options.h"
+#include "panels/RemotePort.h"
 #include "panels/RemotePortPage.h"
 #include "platform/serial/SerialPort.h"
 #include "presets/InitPlaylist.h"
@@ -41,8 +42,8 @@ public:
     std::vector<std::string> log;
 };
 
-// The main window on the offline engine with its remote port on one end of a pseudo-terminal
-// pair; the test is the remote on the other end. The transport's commands are recorded.
+// The main window on the offline engine and the program's remote port on one end of a
+// pseudo-terminal pair; the test is the remote on the other end. The transport's commands are recorded.
 class RemotePort : public MainRoad
 {
 protected:
@@ -60,7 +61,8 @@ protected:
         link.PlayGroupRelease = [this](int c, bool stop) { record(stop ? "release" : "up", c); };
         link.SoundStopImmediate = [this](int c) { record("now", c); };
         ASSERT_TRUE(pty.ok());
-        com1 = form->findChild<serial::Port *>("Com1");
+        port = std::make_unique<::RemotePort>();
+        com1 = port->Com1();
         settingsStore().setText(K::ComPort, pty.slavePath());
         // The mirrors of the default remote, as the settings load leaves them.
         globals().ComMode = QStringLiteral("User");
@@ -70,6 +72,7 @@ protected:
     {
         unloadOptions();
         unloadInitPlaylist();
+        port.reset();
         seams().install(static_cast<PanelsSeam *>(nullptr));
         MainRoad::TearDown();
     }
@@ -117,6 +120,7 @@ protected:
     std::vector<std::string> takeCalls() { return std::exchange(calls, {}); }
 
     PtyPair pty;
+    std::unique_ptr<::RemotePort> port;
     serial::Port *com1 = nullptr;
     PanelKeys panels;
     std::vector<std::string> calls;
@@ -233,7 +237,7 @@ TEST_F(RemotePort, ABurstIsHandledWholeAndAnLr2ReleaseWaitsForItsKeyAcrossReads)
     ASSERT_TRUE(QTest::qWaitFor([&] { return panels.log.size() == 4; }, 3000));
     EXPECT_EQ(panels.log, (std::vector<std::string>{"lr1 0", "repeat 0", "lr1 240", "repeat 240"}));
     panels.log.clear();
-    form->KeyRepeatTimer_Timer();
+    port->KeyRepeatTimer_Timer();
     EXPECT_EQ(panels.log, (std::vector<std::string>{"lr1 17"}));
 }
 
@@ -275,7 +279,7 @@ TEST_F(RemotePortPage, EnablingWithSendAckSaysReadyAndDisablingSaysClosedBeforeC
     click("chkEnableCom");
     ASSERT_TRUE(com1->isOpen());
     EXPECT_EQ(answer(), "Lumora User Mode Ready \r\n");
-    EXPECT_FALSE(form->findChild<QTimer *>("ComTimer")->isActive());
+    EXPECT_FALSE(port->ComTimer()->isActive());
     click("chkEnableCom");
     EXPECT_EQ(answer(), "Lumora User Mode Closed\r\n");
     EXPECT_FALSE(com1->isOpen());
@@ -343,14 +347,14 @@ TEST_F(RemotePort, APulledAdapterClosesThePortOnceWithOneLineAndKeepsTheSetting)
     EXPECT_TRUE(systemWindow()->lstDebug->item(before)->text().contains("Remote port"));
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(settingsStore().flag(K::EnableCom));
-    EXPECT_FALSE(form->findChild<QTimer *>("ComTimer")->isActive());
+    EXPECT_FALSE(port->ComTimer()->isActive());
 }
 
 TEST_F(RemotePort, PanelModesRunComTimerAndTheUserModeStopsIt)
 {
     settingsStore().setText(K::ComMode, QStringLiteral("LR-1"));
     EXPECT_EQ(panels.log, (std::vector<std::string>{"closed"}));
-    QTimer *comTimer = form->findChild<QTimer *>("ComTimer");
+    QTimer *comTimer = port->ComTimer();
     EXPECT_FALSE(comTimer->isActive());
     settingsStore().setFlag(K::EnableCom, true);
     EXPECT_EQ(panels.log, (std::vector<std::string>{"closed", "open"}));
@@ -365,7 +369,7 @@ TEST_F(RemotePort, PanelModesRunComTimerAndTheUserModeStopsIt)
     AddToComQueue("4", 0);
     std::vector<std::pair<int, QByteArray>> sent;
     for (int tick = 1; tick <= 8; ++tick) {
-        form->ComTimer_Timer();
+        port->ComTimer_Timer();
         if (const QByteArray got = pty.read(20); !got.isEmpty())
             sent.emplace_back(tick, got);
     }

@@ -1,3 +1,4 @@
+#include "AppShutdown.h"
 #include "support/CountingAudioLib.h"
 #include "support/MainRoadFixture.h"
 
@@ -6,7 +7,11 @@
 #include "core/Options.h"
 #include "core/SmallWindows.h"
 #include "language/LanguageLayer.h"
+#include "ldpanel/xkeys/KeypadReader.h"
+#include "panels/RemotePort.h"
 #include "platform/serial/SerialPort.h"
+#include "triggers/GpioService.h"
+#include "triggers/MidiDispatch.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -68,11 +73,21 @@ protected:
         restartEngine();
         installSeams(&steps);
     }
-    // A running program: a fresh window over an engine whose library tells of its calls.
+    // A running program: a fresh window and devices' services, as the program creates them,
+    // over an engine whose library tells of its calls.
     void restartEngine()
     {
         form.reset();
+        remote.reset();
+        gpio.reset();
+        midi.reset();
+        keypads.reset();
         form = std::make_unique<MainForm>();
+        remote = std::make_unique<RemotePort>();
+        gpio = std::make_unique<GpioService>();
+        midi = std::make_unique<MidiDispatch>();
+        keypads = std::make_unique<KeypadReader>();
+        shutdown = new AppShutdown(*form);
         form->show();
         lib = restartEngineCounting();
         lib->onCall = [this](const std::string &name) {
@@ -84,6 +99,10 @@ protected:
     {
         installSeams(nullptr);
         form.reset();
+        remote.reset();
+        gpio.reset();
+        midi.reset();
+        keypads.reset();
         unloadOptions();
         unloadDSPEffects();
         unloadWelcome();
@@ -105,7 +124,19 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QTimer *timer(const char *name) const { return control<QTimer>(name); }
+    // A timer of the window or of a device's service.
+    QTimer *timer(const char *name) const
+    {
+        for (const QObject *owner : {static_cast<const QObject *>(form.get()),
+                                     static_cast<const QObject *>(remote.get()),
+                                     static_cast<const QObject *>(gpio.get()),
+                                     static_cast<const QObject *>(keypads.get())}) {
+            if (auto *t = owner->findChild<QTimer *>(QLatin1String(name)))
+                return t;
+        }
+        ADD_FAILURE() << name;
+        return nullptr;
+    }
     void clickExit() { QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton); }
 
     // A sound playing on channel 0 with the display timers running.
@@ -119,6 +150,11 @@ protected:
         form->setCpuTimerEnabled(true);
     }
 
+    AppShutdown *shutdown = nullptr;   // a child of the window
+    std::unique_ptr<RemotePort> remote;
+    std::unique_ptr<GpioService> gpio;
+    std::unique_ptr<MidiDispatch> midi;
+    std::unique_ptr<KeypadReader> keypads;
     Log log;
     StepRecorder steps{log};
     CountingAudioLib *lib = nullptr;
@@ -245,7 +281,7 @@ TEST_F(ShutDown, PanelGoodbyeReachesThePortBeforeItClosesAndNothingCallsTheEngin
         SCOPED_TRACE(mode);
         PtyPair pty;
         ASSERT_TRUE(pty.ok());
-        serial::Port *com1 = control<serial::Port>("Com1");
+        serial::Port *com1 = remote->Com1();
         ASSERT_EQ(com1->open(pty.slavePath(), QStringLiteral("19200,N,8,1")), QString());
         settingsStore().setText(SettingKey::ComMode, QString::fromUtf8(mode));
         EXPECT_TRUE(timer("ComTimer")->isActive());
@@ -272,13 +308,13 @@ TEST_F(ShutDown, PanelGoodbyeReachesThePortBeforeItClosesAndNothingCallsTheEngin
 TEST_F(ShutDown, DesktopLogoutAsksWhenItMayAndNoCancelsIt)
 {
     ui.answers = {ui::Answer::No};
-    EXPECT_FALSE(form->sessionEnding(true));
+    EXPECT_FALSE(shutdown->sessionEnding(true));
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(form->isVisible());
     EXPECT_NE(audioLib(), nullptr);
 
     // A desktop that lets nobody ask ends the program in order all the same.
-    EXPECT_TRUE(form->sessionEnding(false));
+    EXPECT_TRUE(shutdown->sessionEnding(false));
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(audioLib(), nullptr);

@@ -1,6 +1,7 @@
 #include "support/MainRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 #include "platform/hid/Hid.h"
 #include "platform/ui/ScriptedUi.h"
 #include "presets/SceneMemory.h"
@@ -8,7 +9,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-// The main window with a keypad over the scripted device: its reader plays the channels, the
+// The main window with a keypad over the scripted device: the keypad's reader plays the channels, the
 // colour timer lights the Stick, and an unplugged keypad is switched off while the show goes on.
 class XKeysEvents : public MainRoad
 {
@@ -20,10 +21,12 @@ protected:
         auto scripted = std::make_unique<hid::ScriptedDevice>();
         device = scripted.get();
         panel = installDisplayPanel(std::move(scripted));
-        reader = form->findChild<QTimer *>("XKeysReader");
+        keypads = std::make_unique<KeypadReader>();
+        reader = keypads->XKeysReader();
     }
     void TearDown() override
     {
+        keypads.reset();
         installDisplayPanel(nullptr);
         seams().install(static_cast<MainWindowSeam *>(nullptr));
         MainRoad::TearDown();
@@ -47,12 +50,13 @@ protected:
         if (k >= 0)
             r[std::size_t(4 + 2 * (k % 4) - 1)] = std::uint8_t(1 << (k / 4));
         device->queueReport(handle, r);
-        form->XKeysReader_Timer();
+        keypads->XKeysReader_Timer();
     }
 
     ui::ScriptedUi answers;
     hid::ScriptedDevice *device = nullptr;
     DisplayPanel *panel = nullptr;
+    std::unique_ptr<KeypadReader> keypads;
     QTimer *reader = nullptr;
     int handle = 0;
 };
@@ -68,7 +72,7 @@ TEST_F(XKeysEvents, UnpluggingWhileAChannelPlaysSwitchesTheKeypadOffOnce)
     EXPECT_GT(loudness(2048), 0.1f);
 
     device->unplug(handle);
-    form->XKeysReader_Timer();
+    keypads->XKeysReader_Timer();
     EXPECT_FALSE(reader->isActive());
     EXPECT_FALSE(settingsStore().flag(SettingKey::XKeysDevice));
     EXPECT_FALSE(globals().XKeysActive);
@@ -106,7 +110,7 @@ TEST_F(XKeysEvents, StickPresetKeysStepOnceAndItsLightsFollowThePlayingChannels)
     // Key 15 is bit 3 of byte 4; held over three ticks it steps once.
     for (std::uint8_t b : {0x08, 0x08, 0x08, 0x00}) {
         device->queueReport(handle, {0, 0, 0, b, 0, 0, 0, 0, 0, 0, 0});
-        form->XKeysReader_Timer();
+        keypads->XKeysReader_Timer();
     }
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.ListIndex, 1);
 
@@ -138,7 +142,7 @@ TEST_F(XKeysEvents, FunctionKeysStepTheChannelAndAHeldWindRunsTheRepeatTimer)
     open(774);
     auto *select = form->findChild<QSpinBox *>("updChannelSelect");
     ASSERT_NE(select, nullptr);
-    QTimer *repeat = form->findChild<QTimer *>("XKeysTimer");
+    QTimer *repeat = keypads->XKeysTimer();
     ASSERT_NE(repeat, nullptr);
     // Function key k of the "128": bit (k - 1) / 8 of byte 12 + (k - 1) % 8.
     const auto functionKeys = [this](std::initializer_list<int> keys) {
@@ -147,7 +151,7 @@ TEST_F(XKeysEvents, FunctionKeysStepTheChannelAndAHeldWindRunsTheRepeatTimer)
         for (int k : keys)
             r[std::size_t(11 + (k - 1) % 8)] |= std::uint8_t(1 << ((k - 1) / 8));
         device->queueReport(handle, r);
-        form->XKeysReader_Timer();
+        keypads->XKeysReader_Timer();
     };
     select->setValue(32);
     functionKeys({63});   // down, with the panel off: channel 32 goes to 1

@@ -108,7 +108,7 @@ TEST_F(Lr1BigLists, TheMarksMoveWithinTheirListsAndStopAtTheEnds)
     EXPECT_EQ(frames().size(), 1);
     keys({Plus, 0});   // held on the presets
     ASSERT_TRUE(settle());
-    const QTimer *repeat = form->findChild<QTimer *>(QStringLiteral("KeyRepeatTimer"));
+    const QTimer *repeat = remote->KeyRepeatTimer();
     EXPECT_TRUE(repeat->isActive());
     EXPECT_EQ(repeat->interval(), 400);
     keys({109, 0});

@@ -117,7 +117,7 @@ protected:
         for (int tick = 0; tick < 5000 && !q.ComQueueText[q.ComQueueOut].isEmpty(); ++tick) {
             const QByteArray next = q.ComQueueText[q.ComQueueOut].toLatin1();
             const int out = q.ComQueueOut;
-            form->ComTimer_Timer();
+            remote->ComTimer_Timer();
             const bool sent = q.ComQueueOut != out;
             if (waited >= 0) {
                 if (sent)

@@ -6,6 +6,7 @@
 #include "support/MainRoadFixture.h"
 
 #include "panels/RemotePanels.h"
+#include "panels/RemotePort.h"
 #include "panels/lr1/EA9710Display.h"
 
 #include "core/ComQueue.h"
@@ -15,7 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-// The main window with its remote port on the LR-1 simulator's pseudo-terminal (the port
+// The main window and the program's remote port on the LR-1 simulator's pseudo-terminal (the port
 // reports the simulator's clear-to-send line), over the engine on the offline device.
 class Lr1Panel : public MainRoad
 {
@@ -32,6 +33,7 @@ protected:
     {
         lr1::resetEA9710Display();
         MainRoad::SetUp();
+        remote = std::make_unique<RemotePort>();
         installPanels();
         ASSERT_TRUE(sim->ok());
     }
@@ -39,6 +41,7 @@ protected:
     {
         EXPECT_EQ(sim->errors, QStringList{});
         ClearComQueue();
+        remote.reset();
         MainRoad::TearDown();
         installPanels(false);
     }
@@ -46,16 +49,16 @@ protected:
     lr1sim::SimulatedPort *port() const
     {
         return dynamic_cast<lr1sim::SimulatedPort *>(
-            form->findChild<serial::Port *>(QStringLiteral("Com1")));
+            remote ? remote->Com1() : nullptr);
     }
-    QTimer *comTimer() const { return form->findChild<QTimer *>(QStringLiteral("ComTimer")); }
+    QTimer *comTimer() const { return remote->ComTimer(); }
 
     // "Remote LR-1" chosen and the port switched on, on the simulator's line, as the operator
     // does it on the remote page.
     void start()
     {
         SettingsStore &store = settingsStore();
-        if (seams().mainWindow().remotePort()) {
+        if (remotePortService()) {
             store.setText(SettingKey::ComMode, QStringLiteral("LR-1"));
             store.setText(SettingKey::ComPort, sim->slavePath());
             store.setFlag(SettingKey::EnableCom, false);
@@ -117,4 +120,5 @@ protected:
     }
 
     std::unique_ptr<lr1sim::Simulator> sim = std::make_unique<lr1sim::Simulator>();
+    std::unique_ptr<RemotePort> remote;   // the program's remote port, on the simulator
 };

@@ -80,9 +80,9 @@ TEST_F(Lr1Panel, ClearToSendLowForSixSecondsRestartsThePanelOnce)
     sim->clearToSend = false;
     EA9710DrawSoundTime(QStringLiteral("00:01"), 1);
     for (int i = 0; i < 300; ++i)
-        form->ComTimer_Timer();
+        remote->ComTimer_Timer();
     sim->clearToSend = true;
-    form->ComTimer_Timer();
+    remote->ComTimer_Timer();
     ASSERT_TRUE(drawn(2000));
     EXPECT_EQ(sim->lines.mid(before), QVector<QByteArray>{"Z296,196,\x10\x10:\x10\x11"});
 
@@ -91,10 +91,10 @@ TEST_F(Lr1Panel, ClearToSendLowForSixSecondsRestartsThePanelOnce)
     sim->clearToSend = false;
     EA9710DrawSoundTime(QStringLiteral("00:02"), 1);
     for (int i = 0; i < 600; ++i)
-        form->ComTimer_Timer();
+        remote->ComTimer_Timer();
     sim->clearToSend = true;
     const qsizetype restart = sim->lines.size();
-    form->ComTimer_Timer();   // waits a second, then queues the restart
+    remote->ComTimer_Timer();   // waits a second, then queues the restart
     comTimer()->start(10);
     ASSERT_TRUE(drawn());
     const QVector<QByteArray> lines = sim->lines.mid(restart);
@@ -227,7 +227,7 @@ TEST_F(Lr1Panel, KeysWhileBusyOrLockedAreLost)
     // The tick counts the lock down.
     globals().EA9710KeyLockTime = 25;
     for (int i = 0; i < 3; ++i)
-        form->ComTimer_Timer();
+        remote->ComTimer_Timer();
     EXPECT_EQ(globals().EA9710KeyLockTime, 0.0f);
 }
 

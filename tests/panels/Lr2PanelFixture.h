@@ -5,6 +5,7 @@
 #include "support/MainRoadFixture.h"
 
 #include "panels/RemotePanels.h"
+#include "panels/RemotePort.h"
 #include "panels/lr2/EA408Display.h"
 
 #include "core/ComQueue.h"
@@ -66,6 +67,7 @@ protected:
         // Presets left by earlier tests would be recalled by the preset keys.
         sceneMemory().lbx_SceneMemory = PresetList();
         MainRoad::SetUp();
+        remote = std::make_unique<RemotePort>();
         installPanels();
         ASSERT_TRUE(sim->ok());
     }
@@ -75,6 +77,7 @@ protected:
             EXPECT_EQ(sim->errors(), QStringList{});
         }
         ClearComQueue();
+        remote.reset();
         MainRoad::TearDown();
         installPanels(false);
         settingsStore().setText(SettingKey::ComMode, QStringLiteral("User"));
@@ -83,9 +86,9 @@ protected:
 
     serial::Port *port() const
     {
-        return form->findChild<serial::Port *>(QStringLiteral("Com1"));
+        return remote ? remote->Com1() : nullptr;
     }
-    QTimer *comTimer() const { return form->findChild<QTimer *>(QStringLiteral("ComTimer")); }
+    QTimer *comTimer() const { return remote->ComTimer(); }
 
     // "Remote LR-2" chosen and the port switched on, on the simulator's line.
     void start()
@@ -133,6 +136,7 @@ protected:
     }
 
     std::unique_ptr<lr2sim::Simulator> sim = std::make_unique<lr2sim::Simulator>();
+    std::unique_ptr<RemotePort> remote;   // the program's remote port, on the simulator
 };
 
 // The LR-2 remote chosen with its port closed: the panel's state takes its start values and

@@ -2,6 +2,7 @@
 
 #include "support/RenderFixture.h"
 
+#include "audio/EngineEvents.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
@@ -30,9 +31,11 @@ protected:
         EngineRender::SetUp();
         resetTransportLink();
         form = std::make_unique<MainForm>();
+        engineEvents = std::make_unique<EngineEvents>();
     }
     void TearDown() override
     {
+        engineEvents.reset();
         form.reset();
         EngineRender::TearDown();
     }
@@ -83,6 +86,7 @@ protected:
     }
 
     std::unique_ptr<MainForm> form;
+    std::unique_ptr<EngineEvents> engineEvents;   // the engine's events to the transport
 };
 
 // The main window's controls with their own keys, as on the log page: the keyboard map, which

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/EngineEvents.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
@@ -59,7 +60,7 @@ class Recorder final : public MainWindowSeam
 public:
     std::vector<std::pair<int, int>> messages;
     std::function<void(int message, int channel)> handler;
-    void engineMessage(int message, int channel) override
+    void engineMessage(int message, int channel)
     {
         messages.emplace_back(message, channel);
         if (handler)
@@ -81,12 +82,15 @@ protected:
         setAudioLib(audiolib::createOfflineLib({{"Stage", 2, false}, {"Foyer", 2, false}}));
         systemWindow()->chkShowAudioDebug->setChecked(true);
         seams().install(&recorder);
+        setEngineEventReceiver(
+            [this](int message, int channel) { recorder.engineMessage(message, channel); });
         LMA__Start();
         ASSERT_EQ(lmaEngine().DeviceCount, 2);
     }
     void TearDown() override
     {
         seams().install(static_cast<MainWindowSeam *>(nullptr));
+        setEngineEventReceiver({});
         resetLMAEngine();
     }
 

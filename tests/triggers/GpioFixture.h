@@ -7,19 +7,20 @@
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "triggers/GpioLines.h"
+#include "triggers/GpioService.h"
 #include "triggers/Midi.h"
+
+#include <QTimer>
 
 #include <functional>
 
-// The main window as far as the GPI/O speaks to it: its polling timer, the channel selector
-// and the sound lists' selection handler, each recorded.
+// The main window as far as the GPI/O speaks to it: the channel selector and the sound lists'
+// selection handler, each recorded.
 class GpioMainWindow final : public MainWindowSeam
 {
 public:
-    bool timerOn = false;
     QStringList calls;
     std::function<void()> whileSelecting;   // runs inside a selection, as a yield would
-    void setGPITimerEnabled(bool on) override { timerOn = on; }
     void selectChannel(int oneBased) override
     {
         calls << QStringLiteral("select %1").arg(oneBased);
@@ -28,7 +29,6 @@ public:
     }
     void soundListChanged(int c) override { calls << QStringLiteral("list %1").arg(c); }
     void lstSoundList_Click(int c) override { calls << QStringLiteral("click %1").arg(c); }
-    void engineMessage(int message, int channel) override { ChannelEngineMessage(message, channel); }
 };
 
 // The GPI/O over the simulated module, the real transport over the in-memory audio library.
@@ -89,4 +89,7 @@ protected:
     TempConfig config;
     ui::ScriptedUi answers;
     GpioMainWindow window;
+    // The polling timer as the program runs it.
+    GpioService service;
+    bool timerOn() const { return service.GPITimer()->isActive(); }
 };

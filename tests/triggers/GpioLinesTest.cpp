@@ -180,7 +180,7 @@ TEST_F(GpioTest, NoModuleLeavesTheGpioOffWithItsMessage)
         switchOn();
         EXPECT_FALSE(table().PIOActive);
         EXPECT_FALSE(settingsStore().flag(SettingKey::PIOActivate));
-        EXPECT_FALSE(window.timerOn);
+        EXPECT_FALSE(timerOn());
         ASSERT_EQ(answers.messages.size(), 1u);
         EXPECT_EQ(answers.messages[0].title, c.title);
         EXPECT_EQ(answers.messages[0].text, c.text);
@@ -224,14 +224,14 @@ TEST_F(GpioTest, SwitchingOffKeepsLevelsAndIdlingSetsOffLevels)
     EXPECT_TRUE(sim().output(24));
 
     GPIOAllOutputsIdle();
-    EXPECT_FALSE(window.timerOn);
+    EXPECT_FALSE(timerOn());
     EXPECT_FALSE(sim().output(9));
     EXPECT_TRUE(sim().output(17));
     EXPECT_TRUE(table().GPOActive[9]);          // flags and images untouched
 
     SetGPOByFunction(5, table().GPOOn);
     switchOff();
-    EXPECT_FALSE(window.timerOn);
+    EXPECT_FALSE(timerOn());
     GPIOAllOutputsIdle();                        // works only while on
     EXPECT_TRUE(sim().output(9));
 

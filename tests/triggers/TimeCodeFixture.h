@@ -2,12 +2,14 @@
 
 #include "TriggersFixture.h"
 
+#include "audio/EngineEvents.h"
 #include "triggers/MTCCues.h"
 #include "triggers/TimeCode.h"
 
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The main window's side of time code: the display's captions and the start-cue labels as
@@ -26,7 +28,6 @@ public:
         selected << oneBased;
         globals().CurrentChannel = oneBased - 1;
     }
-    void engineMessage(int message, int channel) override { ChannelEngineMessage(message, channel); }
     void PlayButtonColorOFF(int channel) override { ++stops[channel]; }
 
     QStringList display;
@@ -83,11 +84,13 @@ protected:
     {
         TriggersTest::SetUp();
         seams().install(&window);
+        engineEvents = std::make_unique<EngineEvents>();
         resetTimeCode();
     }
     void TearDown() override
     {
         unloadMTCCues();
+        engineEvents.reset();
         seams().install(static_cast<MainWindowSeam *>(nullptr));
         TriggersTest::TearDown();
     }
@@ -127,6 +130,7 @@ protected:
     int debugCount(const QString &line) const { return int(debugLines().count(line)); }
 
     TimeCodeWindow window;
+    std::unique_ptr<EngineEvents> engineEvents;
 };
 
 inline const QString kPlaceLine =

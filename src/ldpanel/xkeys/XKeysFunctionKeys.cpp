@@ -2,6 +2,7 @@
 
 #include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/ld1/Ld1Text.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 
 #include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
@@ -539,7 +540,8 @@ void FunctionKeys::setRepeatTimer(bool enabled)
 {
     // A timer without an interval would spin: it stays off.
     m_timerOn = enabled && m_interval > 0;
-    seams().mainWindow().setXKeysTimer(m_timerOn, m_interval);
+    if (KeypadReader *reader = keypadReader())
+        reader->setXKeysTimer(m_timerOn, m_interval);
 }
 
 void FunctionKeys::XKeysKeyRepeatStart(int key)
@@ -571,7 +573,8 @@ void FunctionKeys::XKeysKeyRepeatStop()
     XKeysRepeatKey = 0;
     m_interval = 0;
     m_timerOn = false;
-    seams().mainWindow().setXKeysTimer(false, 0);
+    if (KeypadReader *reader = keypadReader())
+        reader->setXKeysTimer(false, 0);
 }
 
 void FunctionKeys::XKeysTimer_Timer()

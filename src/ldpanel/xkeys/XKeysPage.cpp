@@ -1,6 +1,7 @@
 #include "ldpanel/xkeys/XKeysPage.h"
 
 #include "ldpanel/DisplayPanel.h"
+#include "ldpanel/xkeys/KeypadReader.h"
 
 #include "core/OptionBindings.h"
 #include "core/Options.h"
@@ -158,8 +159,9 @@ void XKeysPage::chkXKeysEnableDevice_MouseUp()
     if (!panel)
         return;
     if (!enable->isChecked()) {
-        if (seams().mainWindow().xkeysReaderEnabled()) {
-            seams().mainWindow().setXKeysReaderEnabled(false);
+        KeypadReader *reader = keypadReader();
+        if (reader && reader->xkeysReaderEnabled()) {
+            reader->setXKeysReaderEnabled(false);
             panel->XKeysCloseDevice();
             g.XKeysActive = false;
         }

@@ -4,6 +4,7 @@
 #include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr1/Lr1Menu.h"
+#include "panels/RemotePort.h"
 
 #include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"
@@ -16,6 +17,13 @@
 namespace lr1 {
 
 namespace {
+
+// The remote port's KeyRepeatTimer, when the program runs the port.
+void repeatHeldKey(bool enabled, int intervalMs)
+{
+    if (RemotePort *port = remotePortService())
+        port->setKeyRepeatTimer(enabled, intervalMs);
+}
 
 constexpr int kReportEnd = 0;
 constexpr int kAllReleased = 109;
@@ -158,13 +166,12 @@ void EA9710KeyRepeat(int code)
     switch (code) {
     case kReportEnd:
         if (ea.EA9710ReleasePending)
-            seams().mainWindow().setKeyRepeatTimer(false, 0);
+            repeatHeldKey(false, 0);
         break;
     case 19: case 22: case 23: case 24: case 27: case 30: case 31: case 32:
         ea.EA9710ReleasePending = false;
         ea.EA9710RepeatKey = code;
-        seams().mainWindow().setKeyRepeatTimer(ea.EA9710RepeatInterval >= 1,
-                                               ea.EA9710RepeatInterval);
+        repeatHeldKey(ea.EA9710RepeatInterval >= 1, ea.EA9710RepeatInterval);
         break;
     case kAllReleased:
         ea.EA9710ReleasePending = true;

@@ -1,23 +1,25 @@
-// The remote port Com1: opened, closed and set up by its settings as store actions, so the
-// settings load at start does what the operator's clicks on the Options page do; the bytes it
-// receives go to the user-mode commands or to the panels.
+#include "panels/RemotePort.h"
 
-#include "mainwindow/KeyboardMap.h"
-#include "mainwindow/MainForm.h"
-
+#include "audio/ChannelCommands.h"
 #include "core/ComQueue.h"
 #include "core/Diagnostics.h"
+#include "core/ServiceTimers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
+#include "presets/PresetListCommands.h"
+#include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
 
 #include <QCoreApplication>
-#include <QListWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +34,14 @@ constexpr unsigned char kLr2Release = 240;
 constexpr int kErrPortNotFound = 8002;
 constexpr int kErrPortInUse = 8005;
 constexpr int kErrPortOther = 8010;
+
+RemotePort *g_service = nullptr;
+
+// The port's texts keep the translations they have had in the main window.
+QString text(const char *english)
+{
+    return QCoreApplication::translate("MainForm", english);
+}
 
 // The line settings of the remote in use: the user mode's baud rate, or the panel's own.
 QString lineSettings()
@@ -108,33 +118,39 @@ QString answerFor(QChar c)
 
 } // namespace
 
-serial::Port *MainForm::remotePort()
+RemotePort::RemotePort(QObject *parent)
+    : QObject(parent), m_com1(serial::makePort().release()),
+      m_comTimer(namedTimer(this, "ComTimer", kComTimerMs)),
+      m_keyRepeatTimer(namedTimer(this, "KeyRepeatTimer", 0))
 {
-    return m_com1;
-}
-
-void MainForm::connectRemotePort()
-{
-    serial::Port *com1 = remotePort();
-    connect(com1, &serial::Port::received, this, &MainForm::Com1_OnComm);
-    connect(com1, &serial::Port::failed, this, &MainForm::remotePortFailed);
-    connect(serviceTimer("KeyRepeatTimer"), &QTimer::timeout, this,
-            &MainForm::KeyRepeatTimer_Timer);
+    m_com1->setObjectName(QStringLiteral("Com1"));
+    m_com1->setParent(this);
+    connect(m_com1, &serial::Port::received, this, &RemotePort::Com1_OnComm);
+    connect(m_com1, &serial::Port::failed, this, &RemotePort::remotePortFailed);
+    connect(m_comTimer, &QTimer::timeout, this, &RemotePort::ComTimer_Timer);
+    connect(m_keyRepeatTimer, &QTimer::timeout, this, &RemotePort::KeyRepeatTimer_Timer);
     SettingsStore &store = settingsStore();
     store.onChanged(K::EnableCom, this, [this] { chkEnableCom_Click(); });
     store.onChanged(K::ComPort, this, [this] { cmbComPort_Click(); });
     store.onChanged(K::BaudRate, this, [this] { cmbBaudRate_Click(); });
     store.onChanged(K::ComMode, this, [this] { cmbComMode_Click(); });
+    g_service = this;
 }
 
-QString MainForm::openRemotePort(serial::OpenFailure &failure)
+RemotePort::~RemotePort()
 {
-    serial::Port *com1 = remotePort();
+    if (g_service == this)
+        g_service = nullptr;
+}
+
+QString RemotePort::openRemotePort(serial::OpenFailure &failure)
+{
+    serial::Port *com1 = m_com1;
     const QString device = serial::portFromSetting(settingsStore().text(K::ComPort));
     if (device.isEmpty()) {
         // An old numbered setting on a machine with fewer ports.
         failure = serial::OpenFailure::NotFound;
-        return tr("This port is not existing");
+        return text(QT_TRANSLATE_NOOP("MainForm", "This port is not existing"));
     }
     // The lines are the port's settings: given before the open, the panel never sees the
     // port up with the lines of another remote (a cleared request-to-send, no handshake).
@@ -144,9 +160,9 @@ QString MainForm::openRemotePort(serial::OpenFailure &failure)
     return why;
 }
 
-void MainForm::chkEnableCom_Click()
+void RemotePort::chkEnableCom_Click()
 {
-    serial::Port *com1 = remotePort();
+    serial::Port *com1 = m_com1;
     ProgramState &g = globals();
     if (settingsStore().flag(K::EnableCom)) {
         if (!com1->isOpen()) {
@@ -176,14 +192,14 @@ void MainForm::chkEnableCom_Click()
             com1->waitForWritten(1000);
         }
     } else {
-        serviceTimer("ComTimer")->stop();
+        m_comTimer->stop();
     }
     com1->close();
 }
 
-void MainForm::cmbComPort_Click()
+void RemotePort::cmbComPort_Click()
 {
-    serial::Port *com1 = remotePort();
+    serial::Port *com1 = m_com1;
     if (!com1->isOpen())
         return; // the next enabling opens the port chosen
     com1->close();
@@ -192,17 +208,19 @@ void MainForm::cmbComPort_Click()
     if (why.isEmpty())
         return;
     if (failure == serial::OpenFailure::NotFound || failure == serial::OpenFailure::Busy) {
-        ui::message(failure == serial::OpenFailure::NotFound ? tr("This port is not existing")
-                                                             : tr("This port is already in use"),
-                    tr("ComPort-Error"), ui::Icon::Critical);
+        const char *said = failure == serial::OpenFailure::NotFound
+                               ? QT_TRANSLATE_NOOP("MainForm", "This port is not existing")
+                               : QT_TRANSLATE_NOOP("MainForm", "This port is already in use");
+        ui::message(text(said), text(QT_TRANSLATE_NOOP("MainForm", "ComPort-Error")),
+                    ui::Icon::Critical);
     } else {
         ShowErrorMessage(QStringLiteral("cmbComPort"), RunError{errorNumber(failure), why});
     }
 }
 
-void MainForm::cmbBaudRate_Click()
+void RemotePort::cmbBaudRate_Click()
 {
-    serial::Port *com1 = remotePort();
+    serial::Port *com1 = m_com1;
     // The panels run at their own rates; the list serves the user mode.
     if (!com1->isOpen() || !comModeIs("User"))
         return;
@@ -211,11 +229,11 @@ void MainForm::cmbBaudRate_Click()
         ShowErrorMessage(QStringLiteral("cmbBaudRate"), RunError{kErrPortOther, why});
 }
 
-void MainForm::cmbComMode_Click()
+void RemotePort::cmbComMode_Click()
 {
     ProgramState &g = globals();
-    serial::Port *com1 = remotePort();
-    QTimer *comTimer = serviceTimer("ComTimer");
+    serial::Port *com1 = m_com1;
+    QTimer *comTimer = m_comTimer;
     g.EscString = QString(QChar(27));
     const bool open = com1->isOpen();
     if (comModeIs("User")) {
@@ -257,22 +275,23 @@ void MainForm::cmbComMode_Click()
     seams().panels().remotePanelChosen(open);
 }
 
-void MainForm::remotePortFailed(const QString &why)
+void RemotePort::remotePortFailed(const QString &why)
 {
-    serial::Port *com1 = remotePort();
+    serial::Port *com1 = m_com1;
     // The port is closed already: nothing reads or sends on it until it is enabled again, and
     // the setting stays so the next start opens it.
-    serviceTimer("ComTimer")->stop();
-    serviceTimer("KeyRepeatTimer")->stop();
+    m_comTimer->stop();
+    m_keyRepeatTimer->stop();
     m_lr2ReleasePending = false;
     AddDebugMessage(QStringLiteral("Remote port %1 lost: %2").arg(com1->device(), why));
-    ui::message(tr("The remote port %1 is gone (%2). The show goes on without it; enable the "
-                   "port again once it is back.")
+    ui::message(text(QT_TRANSLATE_NOOP("MainForm",
+                                       "The remote port %1 is gone (%2). The show goes on "
+                                       "without it; enable the port again once it is back."))
                     .arg(com1->device(), why),
-                tr("ComPort-Error"), ui::Icon::Exclamation);
+                text(QT_TRANSLATE_NOOP("MainForm", "ComPort-Error")), ui::Icon::Exclamation);
 }
 
-void MainForm::Com1_OnComm()
+void RemotePort::Com1_OnComm()
 {
     // A command that lets events run (a preset recall) may bring the next bytes in: they wait
     // for this loop, so commands act in the order they arrived. The port does not tell of
@@ -283,7 +302,7 @@ void MainForm::Com1_OnComm()
         return;
     }
     const FlagGuard busy(m_inOnComm);
-    serial::Port *com1 = remotePort();
+    serial::Port *com1 = m_com1;
     ProgramState &g = globals();
     PanelsSeam &panels = seams().panels();
     QByteArray bytes;
@@ -324,19 +343,20 @@ void MainForm::Com1_OnComm()
     } while (m_onCommAgain || !bytes.isEmpty());
 }
 
-void MainForm::ComUser(const QString &Char)
+void RemotePort::ComUser(const QString &Char)
 {
     if (Char.isEmpty())
         return;
     const QChar c = Char.at(0);
     const char16_t u = c.unicode();
     if (u >= u'A' && u <= u'H') {
-        cmdPlay_MouseDown(u - u'A', 1, 0, 0, 0);
+        playButtonMouseDown(u - u'A', 1);
     } else if (u >= u'a' && u <= u'h') {
-        cmdPlay_MouseDown(u - u'a', 2, 0, 0, 0);
+        playButtonMouseDown(u - u'a', 2);
     } else if (u == u'x') {
         // The remote stops everything whatever page is shown.
-        m_keyMap->escapeAction();
+        for (int channel = 0; channel < kChannelCount; ++channel)
+            stopChannelImmediate(channel);
     } else if (u >= u'0' && u <= u'9') {
         if (ComNumberBuffer.size() < kMaxNumberDigits)
             ComNumberBuffer += c;
@@ -345,12 +365,12 @@ void MainForm::ComUser(const QString &Char)
     } else if (u == 13) {
         recallPresetByNumber();
     } else if (u == u'+') {
-        cmdNextScene_MouseDown(1, 0, 0, 0);
+        nextPreset(0);
     } else if (u == u'-') {
-        cmdPreviousScene_MouseDown(1, 0, 0, 0);
+        previousPreset(0);
     }
 
-    serial::Port *com1 = remotePort();
+    serial::Port *com1 = m_com1;
     const ProgramState &g = globals();
     // Each character is one byte on the wire, as it came in.
     if (g.EchoCMD)
@@ -359,7 +379,7 @@ void MainForm::ComUser(const QString &Char)
         com1->write(answerFor(c).toLatin1() + QByteArrayLiteral("\r\n"));
 }
 
-void MainForm::recallPresetByNumber()
+void RemotePort::recallPresetByNumber()
 {
     const QString digits = ComNumberBuffer;
     const bool tooLong = m_comNumberTooLong;
@@ -368,30 +388,91 @@ void MainForm::recallPresetByNumber()
     if (digits.isEmpty() || tooLong)
         return;
     const int n = digits.toInt();
-    if (n < 1 || n > m_lbxSceneMemory->count())
+    PresetList &list = sceneMemory().lbx_SceneMemory;
+    if (n < 1 || n > list.ListCount())
         return;
-    m_lbxSceneMemory->setCurrentRow(n - 1);
+    // Selected as a click in the list selects it, then recalled.
+    list.ListIndex = n - 1;
+    seams().mainWindow().presetListChanged();
+    seams().views().presetListChanged();
     Recall_Scene();
 }
 
-void MainForm::KeyRepeatTimer_Timer()
+void RemotePort::KeyRepeatTimer_Timer()
 {
     if (comModeIs("LR-1"))
         seams().panels().EA9710_Messages(seams().panels().EA9710RepeatKey());
 }
 
-void MainForm::setKeyRepeatTimer(bool enabled, int intervalMs)
+void RemotePort::setKeyRepeatTimer(bool enabled, int intervalMs)
 {
-    runRepeatTimer(serviceTimer("KeyRepeatTimer"), enabled, intervalMs);
+    runRepeatTimer(m_keyRepeatTimer, enabled, intervalMs);
 }
 
-void MainForm::runRepeatTimer(QTimer *timer, bool enabled, int intervalMs)
+void RemotePort::ComTimer_Timer()
 {
-    if (intervalMs > 0)
-        timer->setInterval(intervalMs);
-    // A timer without an interval would spin: it stays off.
-    if (enabled && timer->interval() > 0)
-        timer->start();
-    else
-        timer->stop();
+    m_comSender.tick(*m_com1, kComTimerMs);
+}
+
+void RemotePort::stopInput()
+{
+    m_keyRepeatTimer->stop();
+    disconnect(m_com1, &serial::Port::received, nullptr, nullptr);
+}
+
+void RemotePort::sayGoodbyeToPanel()
+{
+    const QString esc(QChar(27));
+    const QString cr(QChar(13));
+    if (comModeIs("LR-1")) {
+        seams().panels().EA9710ClearScreen();
+        for (const QString &command : {esc + esc + QStringLiteral("T") + cr,
+                                       esc + QStringLiteral("e") + cr,
+                                       esc + QStringLiteral("2") + cr,
+                                       esc + QStringLiteral("H") + cr})
+            AddToComQueue(command, 0);
+    } else if (comModeIs("LR-2")) {
+        AddToComQueue(QString(QChar(12)), 0);
+        AddToComQueue(globals().EscString + QStringLiteral("C1"), 0);
+    } else {
+        return;
+    }
+    waitForComQueue(1000);
+}
+
+void RemotePort::waitForComQueue(int limitMs)
+{
+    if (!m_com1->isOpen())
+        return;   // nothing can leave
+    const auto queueSent = [] {
+        const ComQueueState &q = globals().comQueue;
+        return q.ComQueueText[q.ComQueueOut].isEmpty();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    if (!m_comTimer->isActive())
+        m_comTimer->start(kComTimerMs);
+    if (!queueSent()) {
+        QEventLoop loop;
+        QTimer check;
+        connect(&check, &QTimer::timeout, &loop, [&] {
+            if (queueSent() || clock.elapsed() >= limitMs)
+                loop.quit();
+        });
+        check.start(5);
+        loop.exec();
+    }
+    m_com1->waitForWritten(int(std::max<qint64>(0, limitMs - clock.elapsed())));
+}
+
+void RemotePort::closePort()
+{
+    m_comTimer->stop();
+    if (m_com1->isOpen())
+        m_com1->close();
+}
+
+RemotePort *remotePortService()
+{
+    return g_service;
 }

@@ -1,19 +1,20 @@
-#include "mainwindow/MainForm.h"
+#include "triggers/MidiDispatch.h"
 
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
-#include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"
 #include "triggers/Midi.h"
 
-#include <QGroupBox>
-#include <QLabel>
-
 #include <exception>
 
-void MainForm::connectMidi()
+namespace {
+
+MidiDispatch *g_dispatch = nullptr;
+
+} // namespace
+
+MidiDispatch::MidiDispatch(QObject *parent) : QObject(parent)
 {
-    m_pnlMTCTime = findChild<QLabel *>(QStringLiteral("pnlMTCTime"));
     MidiDevices &devices = midiDevices();
     connect(&devices, &MidiDevices::MidiIN_Message, this, [this] { MidiIN_Message(); });
     connect(&devices, &MidiDevices::midiIN_Error, this,
@@ -27,46 +28,16 @@ void MainForm::connectMidi()
                                        "queue was full")
                             .arg(count));
     });
-
-    SettingsStore &s = settingsStore();
-    for (SettingKey key : {SettingKey::UseMTC, SettingKey::MtcDisplayColor})
-        s.onChanged(key, this, [this] { showMtcLook(); });
-    // Each strip shows its start cue or its info text.
-    const auto showCueLabels = [this] {
-        const bool cue = settingsStore().flag(SettingKey::ShowMtcOnMain);
-        for (ChannelPanel &p : m_panels) {
-            p.lblMTCstart->setVisible(cue);
-            p.lblChannelInfo->setVisible(!cue);
-        }
-    };
-    s.onChanged(SettingKey::ShowMtcOnMain, this, showCueLabels);
-    showCueLabels();
-    showMtcLook();
+    g_dispatch = this;
 }
 
-void MainForm::showMtcLook()
+MidiDispatch::~MidiDispatch()
 {
-    const SettingsStore &s = settingsStore();
-    const QColor colour = s.colour(SettingKey::MtcDisplayColor);
-    const auto paint = [](QLabel *label, const QColor &c) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, c);
-        label->setPalette(palette);
-    };
-    // The time code display is grey while reception is off.
-    if (m_pnlMTCTime)
-        paint(m_pnlMTCTime, s.flag(SettingKey::UseMTC) ? colour : QColor(0x80, 0x80, 0x80));
-    for (ChannelPanel &p : m_panels)
-        paint(p.lblMTCstart, colour);
+    if (g_dispatch == this)
+        g_dispatch = nullptr;
 }
 
-void MainForm::setMTCTimeCaption(const QString &text)
-{
-    if (m_pnlMTCTime)
-        m_pnlMTCTime->setText(text);
-}
-
-void MainForm::MidiIN_Message()
+void MidiDispatch::MidiIN_Message()
 {
     if (m_midiInHandling)
         return;
@@ -86,24 +57,36 @@ void MainForm::MidiIN_Message()
             else if (s >= 0xC0 && s <= 0xCF)
                 MidiIn_ProgramChange(m.status, m.data1);
         }
-    } catch (const std::exception &) {
-        // An error ends the handler quietly; what still waits comes with the next event.
+    } catch (const std::exception &e) {
+        // The show goes on; the reason stays in the diagnostics, where it can be found.
+        AddDebugMessage(QStringLiteral("Midi In: a received message was not handled: %1")
+                            .arg(QString::fromLocal8Bit(e.what())));
     }
 }
 
-void MainForm::midiIN_Error(int ErrorCode, const QString &ErrorMessage)
+void MidiDispatch::midiIN_Error(int ErrorCode, const QString &ErrorMessage)
 {
     AddDebugMessage(QStringLiteral("Midi In Error: %1 / %2").arg(ErrorCode).arg(ErrorMessage),
                     true);
 }
 
-void MainForm::MidiOut_Error(int ErrorCode, const QString &ErrorMessage)
+void MidiDispatch::MidiOut_Error(int ErrorCode, const QString &ErrorMessage)
 {
     AddDebugMessage(QStringLiteral("Midi Out Error: %1 / %2").arg(ErrorCode).arg(ErrorMessage),
                     true);
 }
 
-void MainForm::MidiOut_MessageSent(long MessageTag)
+void MidiDispatch::MidiOut_MessageSent(long MessageTag)
 {
     AddDebugMessage(QStringLiteral("Midi Out message sent: %1").arg(MessageTag), false);
+}
+
+void MidiDispatch::stop()
+{
+    disconnect(&midiDevices(), nullptr, this, nullptr);
+}
+
+MidiDispatch *midiDispatch()
+{
+    return g_dispatch;
 }
