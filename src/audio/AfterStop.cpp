@@ -33,8 +33,9 @@ void showStoppedAtOffset(int c, std::int32_t offset)
 
     const int rate = lmaEngine().ChannelAudio[c].OrigFrequency;
     const QString position = PositionToTimeString(offset, rate);
-    const QString duration = globals().ShowCountdown ? PositionToTimeString(length - offset, rate)
-                                                     : LMA__Channel_GetLengthStringHMS(c);
+    const QString duration = settingsStore().flag(SettingKey::CountDown)
+                                 ? PositionToTimeString(length - offset, rate)
+                                 : LMA__Channel_GetLengthStringHMS(c);
     seams().mainWindow().setTimeTexts(c, position, duration);
     ViewsSeam &views = seams().views();
     views.setOverviewCell(c, OverviewColPosition, position);
@@ -119,7 +120,7 @@ void SoundStopped(int Channel)
     markOnPanels(c, false);
     PanelsSeam &panels = seams().panels();
     if (g.ComMode == QLatin1String("LR-1")) {
-        if (g.HotkeyMode != 0) {
+        if (settingsStore().flag(SettingKey::HotkeyMode)) {
             panels.EA9710DrawHotkeyProgressBar(c + 1, 1, 0);
         } else {
             panels.EA9710DrawSoundTime(LMA__Channel_GetLengthStringHMS(c), c + 1);

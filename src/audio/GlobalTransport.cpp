@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 
 #include <cmath>
 
@@ -21,10 +22,9 @@ bool rolls(int c)
 // The remote panels mark a playing channel by inverting its number or line.
 void panelMark(int c, bool on)
 {
-    const ProgramState &g = globals();
     PanelsSeam &panels = seams().panels();
     if (comModeIs("LR-1")) {
-        if (g.HotkeyMode)
+        if (settingsStore().flag(SettingKey::HotkeyMode))
             panels.EA9710InvertHotkeyNumber(c + 1, on);
         else
             panels.EA9710InvertSoundNumber(c + 1, on);
@@ -81,7 +81,7 @@ void GlobalRoll(bool forward)
 {
     ProgramState &g = globals();
     MainWindowSeam &window = seams().mainWindow();
-    const int step = int(g.SceneRollbackTime);
+    const int step = settingsStore().number(SettingKey::SceneRollbackTime);
     for (int c = 0; c < kChannelCount; ++c) {
         if (!g.ChannelLoaded[c] || !rolls(c))
             continue;
@@ -95,7 +95,7 @@ void GlobalRoll(bool forward)
             window.setPositionSlider(c, int(std::nearbyint(100.0f / (float(length) / float(n)))));
         const QString text = SecondsToTimeString(n);
         if (comModeIs("LR-1")) {
-            if (!g.HotkeyMode) {
+            if (!settingsStore().flag(SettingKey::HotkeyMode)) {
                 seams().panels().EA9710DrawSoundTime(text, c + 1);
                 seams().panels().EA9710DrawProgressBar(c + 1, 3, n);
             } else {

@@ -194,7 +194,7 @@ void markOnPanels(int c, bool playing)
     const ProgramState &g = globals();
     PanelsSeam &panels = seams().panels();
     if (g.ComMode == QLatin1String("LR-1")) {
-        if (g.HotkeyMode != 0)
+        if (settingsStore().flag(SettingKey::HotkeyMode))
             panels.EA9710InvertHotkeyNumber(c + 1, playing);
         else
             panels.EA9710InvertSoundNumber(c + 1, playing);

@@ -104,7 +104,7 @@ void MainForm::PlayTimer_Timer()
         if (!g.PositionSliderDragging) {
             m_panels[c].pnlPos->setText(tp);
             views.setOverviewCell(c, OverviewColPosition, tp);
-            if (g.ShowCountdown) {
+            if (settingsStore().flag(SettingKey::CountDown)) {
                 m_panels[c].pnlDuration->setText(tr);
                 views.setOverviewCell(c, OverviewColDuration, tr);
             }
@@ -112,7 +112,7 @@ void MainForm::PlayTimer_Timer()
         if (g.BlackScreenActive)
             views.DrawSoundTimes(c, tp, tr);
         if (g.ComMode == QLatin1String("LR-1")) {
-            if (g.HotkeyMode) {
+            if (settingsStore().flag(SettingKey::HotkeyMode)) {
                 panels.EA9710DrawHotkeyProgressBar(c + 1, 2, 0);
             } else {
                 panels.EA9710DrawSoundTime(tp, c + 1);

@@ -54,7 +54,7 @@ void redrawPanelsForNewPlaylist()
 {
     PanelsSeam &panels = seams().panels();
     if (comModeIs("LR-1")) {
-        if (globals().HotkeyMode != 0) {
+        if (settingsStore().flag(SettingKey::HotkeyMode)) {
             panels.EA9710ShowMessageBox(QStringLiteral("Initializing Hotkeys..."), QString(), 0,
                                         true);
             panels.EA9710RedrawHotkeyScreen();

@@ -332,7 +332,7 @@ void redrawPanels(const SceneRecord &R)
     PanelsSeam &panels = seams().panels();
     if (comModeIs("LR-1")) {
         panels.EA9710ClearSelection();
-        if (globals().HotkeyMode != 0) {
+        if (settingsStore().flag(SettingKey::HotkeyMode)) {
             panels.EA9710ShowMessageBox(QStringLiteral("Loading Hotkeys..."), QString(), 0, true);
             panels.EA9710RedrawHotkeyScreen();
         } else {
@@ -389,7 +389,6 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     redrawPanels(R);
     scope.panelsDone();
     seams().views().BlackScreenDrawSceneList();
-    g.RollTimeStamp = 0;
     scope.overviewDone();
     WaitWithEvents(400);
     scope.waitWindowDone();

@@ -245,7 +245,7 @@ TEST_F(Transport, StartAndPauseMarkTheActivePanel)
                           Case{"LR-2", 0, 9, {}}}) {
         SCOPED_TRACE((t.mode + QString::number(t.channel)).toStdString());
         globals().ComMode = t.mode;
-        globals().HotkeyMode = t.hotkey;
+        settingsStore().setFlag(SettingKey::HotkeyMode, t.hotkey != 0);
         loadList(t.channel, 1);
         views.events.clear();
         PlayButtonDown(t.channel);
