@@ -34,8 +34,9 @@ void showStoppedAtOffset(int c, std::int32_t offset)
 
     const int rate = lmaEngine().ChannelAudio[c].OrigFrequency;
     const QString position = PositionToTimeString(offset, rate);
-    const QString duration = globals().ShowCountdown ? PositionToTimeString(length - offset, rate)
-                                                     : LMA__Channel_GetLengthStringHMS(c);
+    const QString duration = settingsStore().flag(SettingKey::CountDown)
+                                 ? PositionToTimeString(length - offset, rate)
+                                 : LMA__Channel_GetLengthStringHMS(c);
     seams().mainWindow().setTimeTexts(c, position, duration);
     ViewsSeam &views = seams().views();
     views.setOverviewCell(c, OverviewColPosition, position);

@@ -66,7 +66,7 @@ void GlobalRoll(bool forward)
 {
     ProgramState &g = globals();
     MainWindowSeam &window = seams().mainWindow();
-    const int step = int(g.SceneRollbackTime);
+    const int step = settingsStore().number(SettingKey::SceneRollbackTime);
     for (int c = 0; c < kChannelCount; ++c) {
         if (!g.ChannelLoaded[c] || !rolls(c))
             continue;

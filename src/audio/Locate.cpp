@@ -4,6 +4,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -132,7 +133,7 @@ void Locate::btnOK_Click()
         const int percent = playPercent(length, *seconds);
         seams().mainWindow().setPositionSlider(c, percent);
         seams().views().setOverviewProgress(c, percent);
-        if (globals().ShowCountdown)
+        if (settingsStore().flag(SettingKey::CountDown))
             remaining = SecondsToTimeString(length - *seconds);
     }
     seams().mainWindow().setTimeTexts(c, position, remaining);

@@ -43,7 +43,8 @@ QString frameTime(std::int64_t frames, int c)
 // while the countdown is on.
 QString durationText(int c, std::int64_t length)
 {
-    const std::int64_t offset = globals().ShowCountdown ? globals().ChannelStartOffset[c] : 0;
+    const std::int64_t offset =
+        settingsStore().flag(SettingKey::CountDown) ? globals().ChannelStartOffset[c] : 0;
     return frameTime(length - offset, c);
 }
 
@@ -113,8 +114,9 @@ bool ShowSliderPosition(int Channel, int percent)
         return false;
     const std::int64_t t = roundHalfEven(length / 100.0 * percent);
     const QString position = SecondsToTimeString(t);
-    const QString rest = globals().ShowCountdown ? SecondsToTimeString(std::max<std::int64_t>(0, length - t))
-                                                 : QString();
+    const QString rest = settingsStore().flag(SettingKey::CountDown)
+                             ? SecondsToTimeString(std::max<std::int64_t>(0, length - t))
+                             : QString();
     seams().mainWindow().setTimeTexts(c, position, rest);
     ViewsSeam &views = seams().views();
     views.setOverviewCell(c, OverviewColPosition, position);
@@ -222,7 +224,7 @@ void SetDigitsToOffset(int Channel)
     if (!hasSound(c))
         return;
     const QString position = frameTime(globals().ChannelStartOffset[c], c);
-    const QString duration = globals().ShowCountdown
+    const QString duration = settingsStore().flag(SettingKey::CountDown)
                                  ? durationText(c, LMA__Channel_GetLengthInSamples(c))
                                  : QString();
     seams().mainWindow().setTimeTexts(c, position, duration);

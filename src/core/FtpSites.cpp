@@ -3,7 +3,6 @@
 #include "core/ConfigPaths.h"
 #include "core/Diagnostics.h"
 #include "core/Options.h"
-#include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "platform/keyring/Keyring.h"
 
@@ -25,7 +24,7 @@ QSet<QString> g_unreadAccounts;
 // Each site entry has a password of its own, even where two entries name one account.
 QString keyringAccount(int entry)
 {
-    const ProgramState &g = globals();
+    const FtpSiteList &g = ftpSites();
     return QStringLiteral("ftp:site") + QString::number(entry + 1) + QLatin1Char(':')
            + g.FTPUser[entry] + QLatin1Char('@') + g.FTPAddress[entry];
 }
@@ -34,7 +33,7 @@ QString keyringAccount(int entry)
 // entry's own is not there, and moved to it by the next save.
 QString sharedAccount(int entry)
 {
-    const ProgramState &g = globals();
+    const FtpSiteList &g = ftpSites();
     return QStringLiteral("ftp:") + g.FTPUser[entry] + QLatin1Char('@') + g.FTPAddress[entry];
 }
 
@@ -54,7 +53,7 @@ bool movePlainPasswords(const QVector<int> &entries, QString &keyringError)
         return false;
     for (int i : entries) {
         const QString account = keyringAccount(i);
-        const keyring::Result r = keyring::service().write(account, globals().FTPPassword[i]);
+        const keyring::Result r = keyring::service().write(account, ftpSites().FTPPassword[i]);
         if (r.status != keyring::Status::Ok) {
             keyringError = r.error.isEmpty() ? QStringLiteral("unknown") : r.error;
             return false;
@@ -66,6 +65,12 @@ bool movePlainPasswords(const QVector<int> &entries, QString &keyringError)
 
 } // namespace
 
+FtpSiteList &ftpSites()
+{
+    static FtpSiteList sites;
+    return sites;
+}
+
 QString ftpSitesFilePath()
 {
     return configFolder() + QStringLiteral("/lumora.ftp");
@@ -73,7 +78,7 @@ QString ftpSitesFilePath()
 
 void Clear_FTP_Data()
 {
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     for (int i = 0; i < kFtpSites; ++i) {
         g.FTPName[i].clear();
         g.FTPAddress[i].clear();
@@ -89,7 +94,7 @@ QVector<int> listedFtpEntries()
 {
     QVector<int> entries;
     for (int i = 0; i < kFtpSites; ++i) {
-        if (!globals().FTPName[i].isEmpty())
+        if (!ftpSites().FTPName[i].isEmpty())
             entries << i;
     }
     return entries;
@@ -97,7 +102,7 @@ QVector<int> listedFtpEntries()
 
 void Load_FTP_Data()
 {
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     QFile file(ftpSitesFilePath());
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -158,7 +163,7 @@ void Load_FTP_Data()
 
 bool Save_FTP_Data()
 {
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString keyringError;
     QSet<QString> stored;

@@ -3,10 +3,27 @@
 #include <QString>
 #include <QVector>
 
-// The FTP site list: the arrays FTPName ... FTPDirectory of the program state (entries 0 to 49)
-// and their file "lumora.ftp" in the per-user config folder, five lines an entry. Passwords
-// never go into the file: they live in the desktop keyring, and the file's password line only
-// says that the keyring holds one. UI thread only.
+#include <array>
+
+// The FTP site list: the arrays FTPName ... FTPDirectory (entries 0 to 49) and their file
+// "lumora.ftp" in the per-user config folder, five lines an entry. Passwords never go into the
+// file: they live in the desktop keyring, and the file's password line only says that the
+// keyring holds one. The Options page edits the list and the FTP window connects to its sites.
+// UI thread only.
+
+constexpr int kFtpSites = 50; // entries 0 to 49; slot 50 exists, unused
+
+struct FtpSiteList
+{
+    std::array<QString, kFtpSites + 1> FTPName{};
+    std::array<QString, kFtpSites + 1> FTPAddress{};
+    std::array<QString, kFtpSites + 1> FTPUser{};
+    std::array<QString, kFtpSites + 1> FTPPassword{};
+    std::array<QString, kFtpSites + 1> FTPDirectory{};
+};
+
+// The one list, for the program's life (resetGlobals() empties it for tests).
+FtpSiteList &ftpSites();
 
 QString ftpSitesFilePath();
 

@@ -323,30 +323,18 @@ void keepOnScreen(QWidget *window)
         window->move(window->pos() + QPoint(x - frame.left(), y - frame.top()));
 }
 
-void GetOSVersion()
+long GetOSVersion()
 {
-    ProgramState &g = globals();
-    g.OSInfo = OSVersionInfo{};
     utsname name{};
-    if (uname(&name) == 0) {
-        const QStringList parts = QString::fromLocal8Bit(name.release).split(QLatin1Char('.'));
-        g.OSInfo.majorVersion = parts.value(0).toLong();
-        g.OSInfo.minorVersion = parts.value(1).toLong();
-        g.OSInfo.buildNumber = parts.value(2).section(QLatin1Char('-'), 0, 0).toLong();
-        g.OSInfo.servicePack = QString::fromLocal8Bit(name.version).left(128);
-    }
-    g.OSMajorVersion = g.OSInfo.majorVersion;
+    if (uname(&name) != 0)
+        return 0;
+    return QString::fromLocal8Bit(name.release).section(QLatin1Char('.'), 0, 0).toLong();
 }
 
 void ReadSystemDirectory()
 {
     // Our own files (site list, recent playlists) live in the per-user config folder.
     globals().SystemDirectory = configFolder();
-}
-
-void ReadWindowsDirectory()
-{
-    globals().WindowsDirectory = QDir::homePath();
 }
 
 bool IsSmallFonts()

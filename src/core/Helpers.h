@@ -89,9 +89,9 @@ void showWithoutActivating(QWidget *window);
 // Moves a shown window the least way that brings its frame inside its screen's free area (a
 // window placed by another may otherwise hang off the screen's edge). UI thread only.
 void keepOnScreen(QWidget *window);
-void GetOSVersion();
+// The major version of the running kernel, 0 when it cannot be read.
+long GetOSVersion();
 void ReadSystemDirectory();
-void ReadWindowsDirectory();
 bool IsSmallFonts();
 int ThemesActive();
 bool LoadCommonControls();

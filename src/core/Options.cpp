@@ -524,13 +524,6 @@ bool Options::cmdSave_Click()
     return true;
 }
 
-void Options::Form_Activate()
-{
-    // The rollback time may have been changed through its global while the dialog was away.
-    settingsStore().setNumber(SettingKey::SceneRollbackTime,
-                              static_cast<int>(globals().SceneRollbackTime));
-}
-
 void Options::closeEvent(QCloseEvent *event)
 {
     // Closing by the window frame is the close button: the dialog stays loaded.
@@ -540,9 +533,7 @@ void Options::closeEvent(QCloseEvent *event)
 
 bool Options::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    else if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     return QWidget::event(event);
 }
@@ -647,7 +638,7 @@ void Options::fillFtpList()
 {
     lbxFTPList->clear();
     for (int entry : listedFtpEntries()) {
-        auto *item = new QListWidgetItem(globals().FTPName[entry], lbxFTPList);
+        auto *item = new QListWidgetItem(ftpSites().FTPName[entry], lbxFTPList);
         item->setData(Qt::UserRole, entry);
     }
     if (lbxFTPList->count() > 0)
@@ -666,7 +657,7 @@ void Options::selectFtpEntry(int entry)
 
 void Options::showFtpFields(int entry)
 {
-    const ProgramState &g = globals();
+    const FtpSiteList &g = ftpSites();
     const bool valid = entry >= 0 && entry < kFtpSites;
     txtFTPAdress->setText(valid ? g.FTPAddress[entry] : QString());
     txtFTPUsername->setText(valid ? g.FTPUser[entry] : QString());
@@ -696,7 +687,7 @@ void Options::btnNew_Click()
     QVector<bool> taken(kFtpSites, false);
     for (int row = 0; row < lbxFTPList->count(); ++row)
         taken[ftpEntryAt(row)] = true;
-    const ProgramState &g = globals();
+    const FtpSiteList &g = ftpSites();
     int entry = -1;
     for (int i = 0; i < kFtpSites && entry < 0; ++i) {
         if (!taken[i] && g.FTPName[i].isEmpty() && g.FTPAddress[i].isEmpty()
@@ -720,7 +711,7 @@ void Options::btnSave_Click()
         return;
     const int entry = item->data(Qt::UserRole).toInt();
     CHECK_OR(entry >= 0 && entry < kFtpSites, return);
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     g.FTPAddress[entry] = txtFTPAdress->text();
     g.FTPDirectory[entry] = txtFTPDirectory->text();
     g.FTPName[entry] = txtFTPName->text();
@@ -741,7 +732,7 @@ void Options::btnDelete_Click()
         delete lbxFTPList->takeItem(row);
     }
     // The entries after it move down one, so the file stays without a hole.
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     for (int i = entry; i < kFtpSites - 1; ++i) {
         g.FTPName[i] = g.FTPName[i + 1];
         g.FTPAddress[i] = g.FTPAddress[i + 1];

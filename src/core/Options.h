@@ -54,7 +54,6 @@ public:
     // The close button and the close box: saves, checks the default playlist, playlist
     // folder and sound folder, and hides the dialog. False when it stays open.
     bool cmdSave_Click();
-    void Form_Activate();
     // The title and the close button's tool tip in the language in force.
     void retranslateUi();
 

@@ -1,5 +1,8 @@
 #include "core/ProgramState.h"
 
+#include "core/FtpSites.h"
+#include "core/OverviewLayoutState.h"
+
 namespace {
 ProgramState g_state;
 }
@@ -9,7 +12,15 @@ ProgramState &globals()
     return g_state;
 }
 
+OverviewLayoutState &overviewLayoutState()
+{
+    static OverviewLayoutState state;
+    return state;
+}
+
 void resetGlobals()
 {
     g_state = ProgramState{};
+    overviewLayoutState() = OverviewLayoutState{};
+    ftpSites() = FtpSiteList{};
 }

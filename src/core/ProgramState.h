@@ -16,7 +16,6 @@ constexpr int kSceneCount = 101;         // presets 0 to 100
 constexpr int kMidiRows = 40;            // 0 to 31 channels, 32 to 39 function rows
 constexpr int kGpioLines = 24;           // lines 1 to 24
 constexpr int kOverviewColumns = 30;
-constexpr int kFtpSites = 50;            // entries 0 to 49; slot 50 exists, unused
 constexpr int kRecentPlaylists = 100;
 
 // The lines of the playlist blocks that other parts of the program read. An overview layout
@@ -28,16 +27,6 @@ constexpr int overviewLayoutBlockLines(int columns)
 }
 // A GPI/O block: the four port directions and five lines for each GPI/O line.
 constexpr int kGpioBlockLines = 4 + 5 * kGpioLines;
-
-struct OSVersionInfo
-{
-    long size = 148;
-    long majorVersion = 0;
-    long minorVersion = 0;
-    long buildNumber = 0;
-    long platform = 0;
-    QString servicePack;
-};
 
 // The tables of the trigger subsystem that presets and playlists store and recall. They live
 // here, below the presets, so a preset can hold them without depending on the MIDI code.
@@ -82,14 +71,9 @@ struct ComQueueState
 struct ProgramState
 {
     // System and program
-    OSVersionInfo OSInfo;
-    long OSMajorVersion = 0;
     QString SystemDirectory;
-    QString WindowsDirectory;
     QString Language;
     bool Resizing = false;
-    bool MainWindowResized = false;
-    bool ResizeSmallFont = false;
 
     // Channels (index 32 = preview where the bounds allow)
     std::array<bool, kChannelCount + 1> ChannelLoaded{};
@@ -138,19 +122,13 @@ struct ProgramState
     bool ComboDroppedDown = false;
 
     // Settings mirrors and input state
-    bool ShowCountdown = false;
     int DisplayLoadFailed = 0;
-    long SceneRollbackTime = 30;
-    double RollTimeStamp = 0;           // seconds since the epoch of the last roll press
-    int HotkeyMode = 0;
-    long FlashPhase = 0;
     // The keypad's two-digit channel entry: the first digit times 10 (-1 none pending), and
     // until when the second may follow, in ms of a monotonic clock, so midnight cannot keep a
     // first digit alive.
     int TwoKeyTens = -1;
     int TwoKeyUnits = -1;
     qint64 TwoKeyDeadline = 0;
-    long SurroundDestinationPrevious = 0;
 
     // Clipboards
     QStringList SoundClipboardNames;
@@ -166,7 +144,6 @@ struct ProgramState
     QString EscString;
     QString ComInput;
     int ComKeyCode = 0;
-    QString ComUserNumber;
     ComQueueState comQueue;
     int EA408SelectedRow = 0;
     int EA9710Screen = 0;      // screen the LR-1 panel shows: 0 none yet, 1 main screen, ...
@@ -180,33 +157,18 @@ struct ProgramState
     long XKeysProductID = 0;   // 0 = no keypad found
     bool XKeysActive = false;
 
-    // Overview
-    bool OverviewAutoSizeColumns = false;
+    // Overview (its layout lives in core/OverviewLayoutState.h)
     bool OverviewShowProgress = false;
-    QString OverviewLayoutFolder;
-    // Current grid column of each logical overview column, OverviewColSound .. OverviewColInfo.
-    std::array<long, kOverviewColumns> OverviewCol{};
-    // The overview layout block (format 3) and the GPI/O block (its lines before the on/off
-    // line) of the last playlist that carried them, as read: while no overview or GPI/O code
-    // takes them, a save writes them back unchanged. Empty: the defaults are written.
-    QStringList KeptOverviewLayout;
+    // The GPI/O block (its lines before the on/off line) of the last playlist that carried it,
+    // as read: while no GPI/O code takes it, a save writes it back unchanged. Empty: the
+    // defaults are written.
     QStringList KeptGpioBlock;
-
-    // FTP site list
-    std::array<QString, kFtpSites + 1> FTPName{};
-    std::array<QString, kFtpSites + 1> FTPAddress{};
-    std::array<QString, kFtpSites + 1> FTPUser{};
-    std::array<QString, kFtpSites + 1> FTPPassword{};
-    std::array<QString, kFtpSites + 1> FTPDirectory{};
-    bool FTPConnected = false;
-    long FTPFileSize = 0;
-    QString FTPSystemType;
-    bool FileListSpaceDown = false;
 
     TriggerTables triggers;
 };
 
-// The logical overview columns, in their fixed order; OverviewCol[index] is the grid column.
+// The logical overview columns, in their fixed order; overviewLayoutState().OverviewCol[index]
+// is the grid column.
 enum OverviewColumn {
     OverviewColSound, OverviewColDuration, OverviewColPosition, OverviewColOutput,
     OverviewColRestart, OverviewColLoop, OverviewColPause, OverviewColHold, OverviewColJump,
@@ -220,7 +182,8 @@ enum OverviewColumn {
 
 // The one instance, for the program's life.
 ProgramState &globals();
-// Back to the state of a fresh start (tests).
+// Back to the state of a fresh start (tests), the overview's layout and the FTP site list
+// with it.
 void resetGlobals();
 
 // The remote port's mode: "User", "LR-1" or "LR-2".

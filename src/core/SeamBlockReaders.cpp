@@ -5,6 +5,7 @@
 #include "core/Seams.h"
 
 #include "core/Diagnostics.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ bool ViewsSeam::Load_Overview_Layout_Fileformat3(const QStringList &lines, qsize
     const qsizetype first = next;
     if (!passLayoutBlock(lines, next, 30))
         return false;
-    globals().KeptOverviewLayout = linesBetween(lines, first, next);
+    overviewLayoutState().KeptOverviewLayout = linesBetween(lines, first, next);
     return true;
 }
 

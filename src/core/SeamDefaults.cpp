@@ -5,6 +5,7 @@
 #include "core/Seams.h"
 
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 
@@ -27,7 +28,7 @@ constexpr std::array<int, kOverviewColumns> kInitialWidths = {
 
 void ViewsSeam::Save_Overview_Layout_Fileformat3(QStringList &lines)
 {
-    const ProgramState &g = globals();
+    const OverviewLayoutState &g = overviewLayoutState();
     if (!g.KeptOverviewLayout.isEmpty()) {
         lines << g.KeptOverviewLayout;
         return;

@@ -138,7 +138,7 @@ public:
     virtual void setOverviewRedraw(bool /*on*/) {}
     // The overview layout block of the playlist file (format 3 writes, 1 to 3 read). Lines
     // without their ends; until the overview exists, the format-3 block the last playlist
-    // carried, as read (ProgramState::KeptOverviewLayout), else the layout the window is
+    // carried, as read (OverviewLayoutState::KeptOverviewLayout), else the layout the window is
     // built with.
     virtual void Save_Overview_Layout_Fileformat3(QStringList &lines);
     // Readers of a layout block (30, 22 or 21 columns): from lines[next] on, leaving next behind

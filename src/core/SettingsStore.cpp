@@ -2,6 +2,7 @@
 
 #include "core/ConfigPaths.h"
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/Seams.h"
@@ -336,9 +337,6 @@ void SettingsStore::announce(SettingKey key)
     ProgramState &g = globals();
     switch (key) {
     case K::DisplayLoadFailed: g.DisplayLoadFailed = flag(key) ? 1 : 0; break;
-    case K::SceneRollbackTime: g.SceneRollbackTime = number(key); break;
-    case K::CountDown: g.ShowCountdown = flag(key); break;
-    case K::HotkeyMode: g.HotkeyMode = flag(key) ? -1 : 0; break;
     case K::ShowProgress: g.OverviewShowProgress = flag(key); break;
     case K::Language: g.Language = text(key); break;
     case K::ComMode:
@@ -409,7 +407,7 @@ QString SettingsStore::loadSettings(const SettingsFile &file)
     g.TextFilePath = AddBackslash(homeFolder());
     g.TextFileName.clear();
     for (int c = 0; c < kOverviewColumns; ++c)
-        g.OverviewCol[c] = c + 1;
+        overviewLayoutState().OverviewCol[c] = c + 1;
 
     loadRange(K::IgnoreAutostart, K::FirstPairOnly);
 
@@ -500,8 +498,6 @@ void SettingsStore::saveSettings(SettingsFile &file)
                   static_cast<int>(g.triggers.GPOInterval[line]));
     }
     g.DisplayLoadFailed = flag(K::DisplayLoadFailed) ? 1 : 0;
-    g.SceneRollbackTime = number(K::SceneRollbackTime);
-    g.HotkeyMode = flag(K::HotkeyMode) ? -1 : 0;
     if (text(K::LoggingBackupPath).isEmpty())
         setText(K::LoggingBackupPath, logBackupDefault());
 

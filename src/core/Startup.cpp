@@ -4,6 +4,7 @@
 #include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/Options.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "platform/ui/UiService.h"
@@ -119,10 +120,7 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         return StartResult::NoSoundDevice;
     }
 
-    run([] {
-        ReadSystemDirectory();
-        ReadWindowsDirectory();
-    });
+    run([] { ReadSystemDirectory(); });
     g.MaxScenes = 100;
     g.Language = language;
 
@@ -197,13 +195,10 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         c.startTimers();
         seams().mainWindow().selectChannel(1);
     });
+    run([&] { c.showWelcomeSystemInfo(QStringLiteral("OS:") + QString::number(GetOSVersion())); });
     run([&] {
-        GetOSVersion();
-        c.showWelcomeSystemInfo(QStringLiteral("OS:") + QString::number(g.OSMajorVersion));
-    });
-    run([&] {
-        g.OverviewAutoSizeColumns = true;
-        g.OverviewLayoutFolder = homeFolder();
+        overviewLayoutState().OverviewAutoSizeColumns = true;
+        overviewLayoutState().OverviewLayoutFolder = homeFolder();
         seams().views().SetOverviewDefault();
         seams().views().ResetOverviewColumns();
     });

@@ -104,7 +104,7 @@ void MainForm::PlayTimer_Timer()
         if (!g.PositionSliderDragging) {
             m_panels[c].pnlPos->setText(tp);
             views.setOverviewCell(c, OverviewColPosition, tp);
-            if (g.ShowCountdown) {
+            if (settingsStore().flag(SettingKey::CountDown)) {
                 m_panels[c].pnlDuration->setText(tr);
                 views.setOverviewCell(c, OverviewColDuration, tr);
             }

@@ -305,6 +305,9 @@ public:
     void PlayButtonColorEND(int channel) override;
     QColor playButtonColour(int channel) const;   // the colour last painted
     void ButtonColorTimer_Timer();
+    // The step of the buttons' four-step flash cycle the next tick paints, 1 to 4 (0 before
+    // the first tick, which paints nothing).
+    long FlashPhase = 0;
 
     // ---- Global playback control: acts on the channels whose roll box is on.
     void cmd_Play_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);

@@ -70,7 +70,7 @@ void MainForm::ButtonColorTimer_Timer()
 {
     ProgramState &g = globals();
     const SettingsStore &s = settingsStore();
-    const long f = g.FlashPhase;
+    const long f = FlashPhase;
     const bool showEnd = s.flag(SettingKey::ShowEndSignal);
     const int endRange = s.number(SettingKey::EndSignalRange);
     // A Stick's lights follow the playing channels, blinking with the buttons.
@@ -102,7 +102,7 @@ void MainForm::ButtonColorTimer_Timer()
                 PlayButtonColorOFF(c);
         }
     }
-    g.FlashPhase = f >= 4 ? 1 : f + 1;
+    FlashPhase = f >= 4 ? 1 : f + 1;
 }
 
 // ---- The global transport: acts on the channels whose roll box is on.

@@ -348,7 +348,6 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     emit showEvents().recallStepped(RecallStep::Finished, -1, R.PanelTextLine);
     scope.panelsDone();
     seams().views().BlackScreenDrawSceneList();
-    g.RollTimeStamp = 0;
     scope.overviewDone();
     WaitWithEvents(400);
     scope.waitWindowDone();

@@ -132,7 +132,7 @@ std::optional<int> FTP::progressPercent(qint64 size, qint64 bytes)
 
 void FTP::showProgress(qint64 bytes)
 {
-    const std::optional<int> percent = progressPercent(globals().FTPFileSize, bytes);
+    const std::optional<int> percent = progressPercent(m_fileSize, bytes);
     if (!percent)
         return;
     lblPercent->setText(QString::number(*percent) + QStringLiteral(" %"));
@@ -172,7 +172,7 @@ void FTP::btnLoad_Click()
 {
     if (busy())
         return;
-    if (!globals().FTPConnected || !m_client->session().isConnected()) {
+    if (!m_connected || !m_client->session().isConnected()) {
         criticalBox(tr(" Server not online "));
         return;
     }
@@ -196,7 +196,6 @@ void FTP::btnLoad_Click()
 
 bool FTP::downloadEntry(QTreeWidgetItem *item, const QString &targetFolder)
 {
-    auto &g = globals();
     QString name = item->text(0);
     if (!ftp::isSafeFileName(name)) {
         refusedName(name);
@@ -204,8 +203,8 @@ bool FTP::downloadEntry(QTreeWidgetItem *item, const QString &targetFolder)
     }
     const QString remotePath = remotePathOf(name);
     txtFileName->setText(name);
-    if (g.FTPSystemType == u"OS/9" || g.FTPSystemType == u"Microsoft NT")
-        g.FTPFileSize = long(std::lround(item->text(1).trimmed().toDouble()));
+    if (m_systemType == u"OS/9" || m_systemType == u"Microsoft NT")
+        m_fileSize = long(std::lround(item->text(1).trimmed().toDouble()));
     // The file exists: the operator overwrites, renames (asked again while the new name
     // exists too) or skips it.
     while (existsLocally(targetFolder + name)) {
@@ -230,28 +229,27 @@ bool FTP::downloadEntry(QTreeWidgetItem *item, const QString &targetFolder)
         txtFileName->setText(name);
     }
     const bool goOn = LoadFromFTPServer(remotePath, targetFolder + name);
-    return goOn && !m_cancelled && g.FTPConnected;
+    return goOn && !m_cancelled && m_connected;
 }
 
 bool FTP::LoadFromFTPServer(const QString &remotePath, const QString &localPath)
 {
-    auto &g = globals();
     if (!m_client->session().isConnected())
         return false;
     setCursor(Qt::BusyCursor);
-    if (g.FTPSystemType == u"Unix") {
+    if (m_systemType == u"Unix") {
         qint64 size = -1;
         if (const std::optional<ftp::Error> e = m_client->size(remotePath, size)) {
             unsetCursor();
             FTP_Fehler(*e, QStringLiteral("FTP Error - LoadFromFTPServer"));
-            return g.FTPConnected;
+            return m_connected;
         }
         // No size is no percentage, never the previous file's.
-        g.FTPFileSize = size > 0 ? long(size) : 0;
+        m_fileSize = size > 0 ? long(size) : 0;
     }
     // A file of unknown size shows no percentage at all, not the last file's.
     pbFTP->setValue(0);
-    lblPercent->setText(g.FTPFileSize > 0 ? QStringLiteral("0 %") : QString());
+    lblPercent->setText(m_fileSize > 0 ? QStringLiteral("0 %") : QString());
     const std::optional<ftp::Error> e = m_client->download(remotePath, localPath,
         [this](const ftp::Progress &p) { showProgress(p.done); });
     unsetCursor();
@@ -266,7 +264,7 @@ bool FTP::LoadFromFTPServer(const QString &remotePath, const QString &localPath)
         return false;
     }
     FTP_Fehler(*e, QStringLiteral("FTP Error - LoadFromFTPServer"));
-    return g.FTPConnected;
+    return m_connected;
 }
 
 // ---- local page

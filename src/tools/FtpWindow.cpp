@@ -102,7 +102,6 @@ FTP::~FTP()
     AuditionStop();
     // The client's end cancels a transfer, waits for it and sends QUIT.
     m_client.reset();
-    globals().FTPConnected = false;
 }
 
 void FTP::buildRemotePage(QWidget *page)
@@ -251,7 +250,7 @@ void FTP::showFirstTab()
 
 void FTP::fillSiteList()
 {
-    const auto &g = globals();
+    const FtpSiteList &g = ftpSites();
     lbxFTPList->clear();
     for (int entry : listedFtpEntries())
         lbxFTPList->addItem(g.FTPName[entry]);
@@ -274,10 +273,10 @@ void FTP::criticalBox(const QString &text)
 
 void FTP::btnConnect_Click()
 {
-    auto &g = globals();
+    const FtpSiteList &g = ftpSites();
     const QVector<int> entries = listedFtpEntries();
     const int row = lbxFTPList->currentRow();
-    if (busy() || g.FTPConnected || row < 0 || row >= entries.size())
+    if (busy() || m_connected || row < 0 || row >= entries.size())
         return;
     const int entry = entries[row];
     QString password = g.FTPPassword[entry];
@@ -290,7 +289,7 @@ void FTP::btnConnect_Click()
             return;
         password = *typed;
     }
-    g.FTPSystemType = QStringLiteral("-");
+    m_systemType = QStringLiteral("-");
     setCursor(Qt::WaitCursor);
     lstStatus->clear();
     DisableControls();
@@ -301,7 +300,7 @@ void FTP::btnConnect_Click()
     unsetCursor();
     if (e && e->timedOut) {
         // No answer within the connect time: told as a time-out, not as a refused connect.
-        g.FTPConnected = false;
+        m_connected = false;
         criticalBox(tr("Time Out Error while trying to connect"));
         return;
     }
@@ -309,10 +308,10 @@ void FTP::btnConnect_Click()
         FTP_Fehler(*e, QStringLiteral("btnConnect"));
         return;
     }
-    g.FTPConnected = true;
+    m_connected = true;
     m_site = entry;
-    g.FTPSystemType = ftp::systemType(m_client->session().systemReply());
-    const bool os9 = g.FTPSystemType == u"OS/9";
+    m_systemType = ftp::systemType(m_client->session().systemReply());
+    const bool os9 = m_systemType == u"OS/9";
     cmbDir->clear();
     if (os9) {
         for (const char *folder : {"/sc00", "/sc10", "/sc20", "/sc30", "/sc40", "/sc50", "/sc60"})
@@ -338,7 +337,7 @@ void FTP::btnDisconnect_Click()
 
 void FTP::sessionLost()
 {
-    globals().FTPConnected = false;
+    m_connected = false;
     cmbDir->clear();
     ListView1->clear();
 }
@@ -379,7 +378,7 @@ QString FTP::remotePathOf(const QString &name) const
 
 void FTP::cmbDir_Click()
 {
-    if (busy() || !globals().FTPConnected || !m_client->session().isConnected())
+    if (busy() || !m_connected || !m_client->session().isConnected())
         return;
     const QString folder = cmbDir->currentText();
     if (!folder.isEmpty())
@@ -394,7 +393,7 @@ void FTP::cmbDir_Click()
         FTP_Fehler(*e, QStringLiteral("Change Directory - cmbDir"));
         return;
     }
-    const QString &type = globals().FTPSystemType;
+    const QString &type = m_systemType;
     for (const QString &line : lines) {
         const ftp::ParsedLine parsed = ftp::parseListLine(type, line);
         if (!parsed.refusedName.isEmpty())

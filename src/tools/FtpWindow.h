@@ -79,6 +79,10 @@ public:
     void setPreviewLevel(int volume);
     bool busy() const;             // a request to the server runs
     void cancelTransfer();
+    bool connected() const { return m_connected; } // logged in to a site
+    // The server's kind as its system reply names it ("Unix", "OS/9", ...), "-" while
+    // connecting.
+    QString systemType() const { return m_systemType; }
 
     // Remote page.
     void btnConnect_Click();
@@ -189,4 +193,8 @@ private:
     bool m_cancelled = false;   // Escape during a download
     bool m_stopOnClose = true;  // a close stops the audition (not the Options button's)
     int m_site = -1;          // the site entry of the connection
+    bool m_connected = false;
+    QString m_systemType;
+    // Bytes of the file being downloaded, 0 unknown (no percentage is shown).
+    long m_fileSize = 0;
 };

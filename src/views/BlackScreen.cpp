@@ -229,7 +229,7 @@ void BlackScreen::DrawSoundTimes(int Channel, const QString &Position, const QSt
     if (tile < 0)
         return;
     m_tiles[tile].lblSoundPos->setText(Position);
-    if (globals().ShowCountdown)
+    if (settingsStore().flag(SettingKey::CountDown))
         m_tiles[tile].lblSoundLen->setText(Length);
 }
 

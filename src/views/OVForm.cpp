@@ -15,6 +15,7 @@
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
 #include "core/Options.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 
@@ -221,7 +222,7 @@ void OVForm::resizeEvent(QResizeEvent *event)
 
 void OVForm::SortOverviewColums()
 {
-    ProgramState &g = globals();
+    OverviewLayoutState &g = overviewLayoutState();
     const QHeaderView *top = m_grid->horizontalHeader();
     for (int visual = 0; visual < top->count(); ++visual) {
         const int logical = top->logicalIndex(visual);
@@ -253,7 +254,7 @@ void OVForm::ResetOverviewColumns()
     const auto &order = overview::resetOrder();
     SortOverviewColums();
     for (int k = 1; k <= kOverviewColumns; ++k) {
-        const int from = int(globals().OverviewCol[order[k - 1]]);
+        const int from = int(overviewLayoutState().OverviewCol[order[k - 1]]);
         if (from != k)
             moveColumn(from, k);
         SortOverviewColums();
@@ -263,7 +264,7 @@ void OVForm::ResetOverviewColumns()
 
 void OVForm::setAutoSizeColumns(bool on)
 {
-    globals().OverviewAutoSizeColumns = on;
+    overviewLayoutState().OverviewAutoSizeColumns = on;
     // Widths are the program's while it fits them, the operator's otherwise.
     m_grid->horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Fixed
                                                         : QHeaderView::Interactive);

@@ -38,7 +38,7 @@ public:
 
     QTableView *grid() const { return m_grid; }
 
-    // Rebuilds globals().OverviewCol from the header texts in visual order.
+    // Rebuilds overviewLayoutState().OverviewCol from the header texts in visual order.
     void SortOverviewColums();
     // The reset order, autosizing on and every column fitted; hidden columns stay hidden.
     void ResetOverviewColumns();

@@ -11,6 +11,7 @@
 
 #include "core/Diagnostics.h"
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "platform/ui/UiService.h"
 #include "presets/OverviewLayoutBlock.h"
@@ -39,7 +40,7 @@ std::int32_t windowsColourValue(const QColor &colour)
 // A layout folder that has gone is forgotten; the dialogs then open in the operator's home.
 ui::FileDialog layoutDialog(const QString &title)
 {
-    QString &folder = globals().OverviewLayoutFolder;
+    QString &folder = overviewLayoutState().OverviewLayoutFolder;
     if (!FolderExists(folder))
         folder.clear();
     ui::FileDialog d;
@@ -144,7 +145,9 @@ int OVForm::columnWidthTwips(int gridColumn) const
     const int pixels = columnWidthPixels(gridColumn);
     const std::optional<WidthRead> &read = m_widthsRead[std::size_t(gridColumn)];
     // Under autosize the widths are the fitter's, whatever the file said: the file's stay.
-    if (read && (read->pixels == pixels || (m_autosizeRead && globals().OverviewAutoSizeColumns)))
+    if (read
+        && (read->pixels == pixels
+            || (m_autosizeRead && overviewLayoutState().OverviewAutoSizeColumns)))
         return read->twips;
     return pixels * kTwipsPerPixel;
 }
@@ -182,11 +185,11 @@ QStringList OVForm::layoutBlockLines() const
     l.italic = font.italic();
     l.colour = windowsColourValue(m_textColour);
     for (int k = 0; k < kOverviewColumns; ++k)
-        l.places.push_back(int(globals().OverviewCol[k]));
+        l.places.push_back(int(overviewLayoutState().OverviewCol[k]));
     const QHeaderView *top = m_grid->horizontalHeader();
     for (int c = 1; c <= kOverviewColumns; ++c)
         l.hidden.push_back(top->isSectionHidden(logicalColumnAt(c)));
-    l.autosize = globals().OverviewAutoSizeColumns;
+    l.autosize = overviewLayoutState().OverviewAutoSizeColumns;
     for (int c = 0; c <= kOverviewColumns; ++c)
         l.widths.push_back(columnWidthTwips(c));
     return overviewLayoutLines(l);
@@ -219,7 +222,7 @@ void OVForm::applyLayout(const OverviewLayoutRead &read, int columns)
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return l.places[a] < l.places[b]; });
     for (int k : order) {
-        const int from = int(globals().OverviewCol[k]);
+        const int from = int(overviewLayoutState().OverviewCol[k]);
         if (from != l.places[k])
             moveColumn(from, l.places[k]);
         SortOverviewColums();

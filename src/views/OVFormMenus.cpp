@@ -11,6 +11,7 @@
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
 #include "core/Options.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
@@ -188,7 +189,7 @@ void OVForm::buildMenus()
     });
     m_autoSize = addItem(view, "mnuOverviewColumnAutoSize", {});
     m_autoSize->setCheckable(true);
-    m_autoSize->setChecked(globals().OverviewAutoSizeColumns);
+    m_autoSize->setChecked(overviewLayoutState().OverviewAutoSizeColumns);
     connect(m_autoSize, &QAction::triggered, this,
             [this](bool on) { mnuOverviewColumnAutoSize_Click(on); });
     addItem(view, "mnuOverviewChangeFont", [this] { mnuOverviewChangeFont_Click(); });
@@ -272,7 +273,7 @@ void OVForm::mnuOverviewChangeFont_Click()
     applyGridFont(font, true);
     setTextColour(chosen->colour, true);
     setHeaderFontFor(font.pointSizeF());
-    if (globals().OverviewAutoSizeColumns) {
+    if (overviewLayoutState().OverviewAutoSizeColumns) {
         m_fitter->fitAll();
         fitChannelColumn();
     }

@@ -8,6 +8,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -91,7 +92,7 @@ void OVForm::OverviewDrawSpoolTime(int channel)
     const int p = LMA__Channel_GetPositionInSec(channel);
     const int length = LMA__Channel_GetLengthInSec(channel);
     MainWindowSeam &main = seams().mainWindow();
-    if (globals().ShowCountdown) {
+    if (settingsStore().flag(SettingKey::CountDown)) {
         const QString left = SecondsToTimeString(length - p);
         main.setTimeTexts(channel, QString(), left);
         m_model.setText(channel, OverviewColDuration, left);

@@ -10,7 +10,7 @@
 // The 30 logical columns of the overview grid. A column is known only by its header text, the
 // same in every language; the model keeps column k (0-based) for logical entry k + 1, and the
 // header's visual order is the grid order the rest of the program addresses through
-// globals().OverviewCol.
+// overviewLayoutState().OverviewCol.
 namespace overview {
 
 enum class Align { Left, Centre };

@@ -82,7 +82,7 @@ TEST_F(AfterStop, OffsetStopStandsAtTheOffsetAndShowsIt)
     for (const Case &t : {Case{false, "00:00:03"}, Case{true, "00:00:02"}}) {
         SCOPED_TRACE(t.countdown);
         load(kC, "/s/a.wav", 120000);
-        globals().ShowCountdown = t.countdown;
+        settingsStore().setFlag(SettingKey::CountDown, t.countdown);
         globals().ChannelStartOffset[kC] = 30000;
         offsetsWindow().OffsetChannel = kC;
         PlayButtonDown(kC);

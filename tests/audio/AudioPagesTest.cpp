@@ -281,11 +281,11 @@ TEST_F(AudioPagesTest, CountdownOffShowsTheFullLengthOfLoadedChannels)
     auto *countdown = control<QCheckBox>("chkShowCountdown");
 
     click("chkShowCountdown");
-    EXPECT_TRUE(globals().ShowCountdown);
+    EXPECT_TRUE(settingsStore().flag(SettingKey::CountDown));
     EXPECT_TRUE(strip.duration.isEmpty());
     click("chkShowCountdown");
     EXPECT_FALSE(countdown->isChecked());
-    EXPECT_FALSE(globals().ShowCountdown);
+    EXPECT_FALSE(settingsStore().flag(SettingKey::CountDown));
     EXPECT_EQ(strip.duration, (QMap<int, QString>{{2, QStringLiteral("00:02:05")}}));
     EXPECT_TRUE(strip.position.isEmpty());
     EXPECT_EQ(views.cells, (QMap<QPair<int, int>, QString>{

@@ -98,7 +98,7 @@ TEST_F(LocateTest, TypedTimeMovesTheChannelAndItsDisplays)
         SCOPED_TRACE(c.typed);
         fakeStream(2).position = 44100 * 4 * 7;
         views = {};
-        globals().ShowCountdown = c.countdown;
+        settingsStore().setFlag(SettingKey::CountDown, c.countdown);
 
         Locate *dialog = enter(QString::fromLatin1(c.typed));
 

@@ -99,7 +99,7 @@ TEST_F(StartOffsets, CountdownShowsTheTimeLeftFromTheOffset)
     SetDigitsToOffset(kC);
     EXPECT_EQ(views.pos[kC], "00:00:40");
     EXPECT_EQ(views.dur[kC], "before");          // the length display is left alone
-    globals().ShowCountdown = true;
+    settingsStore().setFlag(SettingKey::CountDown, true);
     SetDigitsToOffset(kC);
     SetTouchscreenFields(kC);
     EXPECT_EQ(views.dur[kC], "00:01:00");

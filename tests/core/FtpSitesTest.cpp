@@ -76,7 +76,7 @@ protected:
 
 TEST_F(FtpSitesTest, RoundTripKeepsPasswordsOutOfTheFile)
 {
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     for (int i = 0; i < kFtpSites; ++i) {
         const QString n = QString::number(i);
         g.FTPName[i] = "Site " + n;
@@ -85,7 +85,7 @@ TEST_F(FtpSitesTest, RoundTripKeepsPasswordsOutOfTheFile)
         g.FTPPassword[i] = "S3cret-" + n + "!";
         g.FTPDirectory[i] = "/sounds/" + n;
     }
-    const ProgramState before = g;
+    const FtpSiteList before = g;
     ASSERT_TRUE(Save_FTP_Data());
 
     const QByteArray content = fileContent();
@@ -123,7 +123,7 @@ TEST_F(FtpSitesTest, PlainPasswordOfAnOlderFileMovesToTheKeyring)
     keys.reachable = false;
     writeFile(older);
     Load_FTP_Data();
-    EXPECT_EQ(globals().FTPPassword[0], "plain-pw");
+    EXPECT_EQ(ftpSites().FTPPassword[0], "plain-pw");
     EXPECT_EQ(fileContent(), older);
     EXPECT_EQ(diagnostics().filter("keyring").size(), 1);
 
@@ -131,21 +131,21 @@ TEST_F(FtpSitesTest, PlainPasswordOfAnOlderFileMovesToTheKeyring)
     keys.reachable = true;
     Clear_FTP_Data();
     Load_FTP_Data();
-    EXPECT_EQ(globals().FTPPassword[0], "plain-pw");
+    EXPECT_EQ(ftpSites().FTPPassword[0], "plain-pw");
     EXPECT_FALSE(fileContent().contains("plain-pw"));
     EXPECT_EQ(fileContent().split('\n').value(3), ftpKeyringMarker().toUtf8() + "\r");
     EXPECT_EQ(keys.secrets.value("ftp:site1:bob@old.example"), "plain-pw");
     Clear_FTP_Data();
     Load_FTP_Data();
-    EXPECT_EQ(globals().FTPName[0], "Old");
-    EXPECT_EQ(globals().FTPDirectory[0], "/in");
-    EXPECT_EQ(globals().FTPPassword[0], "plain-pw");
+    EXPECT_EQ(ftpSites().FTPName[0], "Old");
+    EXPECT_EQ(ftpSites().FTPDirectory[0], "/in");
+    EXPECT_EQ(ftpSites().FTPPassword[0], "plain-pw");
 
     ASSERT_TRUE(Save_FTP_Data());
     EXPECT_FALSE(fileContent().contains("plain-pw"));
 
     // An account that leaves the list takes its password out of the keyring.
-    globals().FTPUser[0] = QStringLiteral("alice");
+    ftpSites().FTPUser[0] = QStringLiteral("alice");
     ASSERT_TRUE(Save_FTP_Data());
     EXPECT_FALSE(keys.secrets.contains("ftp:site1:bob@old.example"));
     EXPECT_EQ(keys.secrets.value("ftp:site1:alice@old.example"), "plain-pw");
@@ -155,7 +155,7 @@ TEST_F(FtpSitesTest, PlainPasswordOfAnOlderFileMovesToTheKeyring)
 // account is found again and moves to each of its sites at the next save.
 TEST_F(FtpSitesTest, TwoSitesWithOneAccountKeepTwoPasswords)
 {
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     for (int i : {0, 1}) {
         g.FTPName[i] = QStringLiteral("Site %1").arg(i);
         g.FTPAddress[i] = QStringLiteral("ftp.example");
@@ -189,7 +189,7 @@ TEST_F(FtpSitesTest, TwoSitesWithOneAccountKeepTwoPasswords)
 TEST_F(FtpSitesTest, WithoutKeyringPasswordsAreNotStored)
 {
     keys.reachable = false;
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     g.FTPName[0] = QStringLiteral("Theatre");
     g.FTPUser[0] = QStringLiteral("stage");
     g.FTPPassword[0] = QStringLiteral("never-in-a-file");
@@ -237,7 +237,7 @@ TEST_F(FtpSitesTest, ShortFilesAndTheStopLine)
         EXPECT_EQ(listed(optionsDialog()), c.listedNames);
         unloadOptions();
     }
-    EXPECT_EQ(globals().FTPAddress[0], "a.example");
+    EXPECT_EQ(ftpSites().FTPAddress[0], "a.example");
 }
 
 TEST_F(FtpSitesTest, EntryWithoutNameShiftsNoListPosition)
@@ -254,8 +254,8 @@ TEST_F(FtpSitesTest, EntryWithoutNameShiftsNoListPosition)
     EXPECT_EQ(options->txtFTPAdress->text(), "g.example");
     options->txtFTPAdress->setText(QStringLiteral("gamma.sound-server.example.org"));
     options->btnSave_Click();
-    EXPECT_EQ(globals().FTPAddress[2], "gamma.sound-server.example.org");
-    EXPECT_EQ(globals().FTPAddress[1], "gap.example");
+    EXPECT_EQ(ftpSites().FTPAddress[2], "gamma.sound-server.example.org");
+    EXPECT_EQ(ftpSites().FTPAddress[1], "gap.example");
 
     ASSERT_TRUE(Save_FTP_Data());
     const QList<QByteArray> lines = fileContent().split('\n');
@@ -268,7 +268,7 @@ TEST_F(FtpSitesTest, PageButtonsEditTheEntries)
     writeFile("A\r\na\r\n\r\n\r\n\r\nB\r\nb\r\n\r\n\r\n\r\nC\r\nc\r\n\r\n\r\n\r\n");
     Load_FTP_Data();
     Options *options = optionsDialog();
-    ProgramState &g = globals();
+    FtpSiteList &g = ftpSites();
     EXPECT_EQ(options->txtFTPAdress->text(), "a");   // the first entry is shown
 
     // Deleting the last item selects the one before it; the entries close up.

@@ -190,9 +190,9 @@ TEST_F(OptionsTest, SettingsChangedInTheDialogSurviveARestart)
     store.setSize(K::TouchScreenFontSize, 12.5);
     store.setColour(K::ButtonColorPause, QColor(10, 20, 30));
     g.triggers.LineFunctionNo[3] = 40;   // the GPI/O page edits the line arrays
-    g.FTPName[0] = QStringLiteral("Stage");
-    g.FTPAddress[0] = QStringLiteral("stage.example");
-    g.FTPPassword[0] = QStringLiteral("pw");
+    ftpSites().FTPName[0] = QStringLiteral("Stage");
+    ftpSites().FTPAddress[0] = QStringLiteral("stage.example");
+    ftpSites().FTPPassword[0] = QStringLiteral("pw");
     ASSERT_TRUE(optionsDialog()->cmdSave_Click());
 
     resetGlobals();
@@ -211,8 +211,8 @@ TEST_F(OptionsTest, SettingsChangedInTheDialogSurviveARestart)
     }
     EXPECT_EQ(globals().triggers.LineFunctionNo[3], 40);
     EXPECT_EQ(globals().ComModeNumber, 2);
-    EXPECT_EQ(globals().FTPAddress[0], "stage.example");
-    EXPECT_EQ(globals().FTPPassword[0], "pw");
+    EXPECT_EQ(ftpSites().FTPAddress[0], "stage.example");
+    EXPECT_EQ(ftpSites().FTPPassword[0], "pw");
 }
 
 TEST_F(OptionsTest, NewSoundFolderReplacesTheStartFolderOfItsDrive)

@@ -1,5 +1,6 @@
 #include "core/ConfigPaths.h"
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/SettingsFile.h"
@@ -239,10 +240,10 @@ TEST_F(SettingsStoreTest, EveryKeyLoadsItsStoredTextAndSavesItBack)
     EXPECT_EQ(g.SoundFolder[0], "/srv/sounds");
     EXPECT_EQ(g.SoundFolder[1], "/srv/sounds");
     EXPECT_EQ(remoteFileBrowser().folder(), showsFolder());
-    EXPECT_EQ(g.SceneRollbackTime, 45);
+    EXPECT_EQ(store->number(K::SceneRollbackTime), 45);
     EXPECT_EQ(g.DisplayLoadFailed, 1);
-    EXPECT_EQ(g.HotkeyMode, -1);
-    EXPECT_TRUE(g.ShowCountdown);
+    EXPECT_TRUE(store->flag(K::HotkeyMode));
+    EXPECT_TRUE(store->flag(K::CountDown));
     EXPECT_FALSE(g.OverviewShowProgress);
     EXPECT_EQ(g.ComMode, "LR-2");
     EXPECT_EQ(g.ComModeNumber, 3);
@@ -251,7 +252,7 @@ TEST_F(SettingsStoreTest, EveryKeyLoadsItsStoredTextAndSavesItBack)
     EXPECT_EQ(g.triggers.PIOLineLogic[24], 0);
     EXPECT_EQ(g.triggers.GPODuration[3], 3000);
     EXPECT_EQ(g.triggers.GPOInterval[10], 500);
-    EXPECT_EQ(g.OverviewCol[OverviewColInfo], 30);
+    EXPECT_EQ(overviewLayoutState().OverviewCol[OverviewColInfo], 30);
     EXPECT_EQ(g.TextFilePath, AddBackslash(QDir::homePath()));
 
     // The close of the dialog writes its keys and no other; the single-key writers the rest.
@@ -367,7 +368,6 @@ TEST_F(SettingsStoreTest, UnreadableNumberSkipsOnlyItsKey)
 {
     store->setNumber(K::EndSignalRange, 30);
     store->setNumber(K::BufferSize, 800);
-    globals().SceneRollbackTime = 99;
     store->setNumber(K::SceneRollbackTime, 99);
     write(K::EndSignalRange, "ten");
     write(K::ToolTips, "0");
@@ -383,7 +383,7 @@ TEST_F(SettingsStoreTest, UnreadableNumberSkipsOnlyItsKey)
     EXPECT_FALSE(store->flag(K::ToolTips));
     EXPECT_EQ(store->number(K::BufferSize), 800);
     EXPECT_EQ(store->number(K::PreBufferSize), 2500);
-    EXPECT_EQ(globals().SceneRollbackTime, 99);
+    EXPECT_EQ(store->number(K::SceneRollbackTime), 99);
     EXPECT_EQ(store->number(K::DefaultVolume), -12);
     EXPECT_EQ(store->number(K::DM500Brightness), 0);
     EXPECT_EQ(store->text(K::BaudRate), "19200");

@@ -1,4 +1,5 @@
 #include "core/ConfigPaths.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/Startup.h"
@@ -250,9 +251,9 @@ TEST_F(Startup, StartValuesAndStoredSettings)
     EXPECT_EQ(g.triggers.MTCFrameRate, 25);
     EXPECT_EQ(g.MaxScenes, 100);
     EXPECT_EQ(g.SystemDirectory, configFolder());
-    EXPECT_TRUE(g.OverviewAutoSizeColumns);
+    EXPECT_TRUE(overviewLayoutState().OverviewAutoSizeColumns);
     // The layout dialogs start in the user's home, not beside the program.
-    EXPECT_EQ(g.OverviewLayoutFolder, QDir::homePath());
+    EXPECT_EQ(overviewLayoutState().OverviewLayoutFolder, QDir::homePath());
     EXPECT_LT(components.calls.indexOf("loadMainWindow"),
               components.calls.indexOf("LoadRegistrySettings"));
     EXPECT_LT(components.calls.indexOf("LoadRegistrySettings"),

@@ -239,7 +239,7 @@ TEST_F(Ld1Keys, EnterOnThePreviewCuesTheChannelPausedAtThePreviewsPlace)
     ASSERT_TRUE(LMA__Channel_Play(kPreviewChannel, true, false));
     globals().CurrentChannel = 0;
     lmaEngine().ChannelAudio[0].Volume = 77;
-    globals().ShowCountdown = true;
+    settingsStore().setFlag(SettingKey::CountDown, true);
 
     // Refused: a disk file, under a second, past the channel's end. Nothing moves.
     struct Refusal

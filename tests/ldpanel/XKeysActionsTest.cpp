@@ -260,7 +260,7 @@ TEST_F(XKeysActions, PanelKeysTheirNumberingAndThePreviewFilter)
 TEST_F(XKeysActions, ShowChannelTimeWithoutASoundNeitherDividesNorShowsACountdown)
 {
     xkeys::XKeysShowChannelTime(3);
-    globals().ShowCountdown = true;
+    settingsStore().setFlag(SettingKey::CountDown, true);
     xkeys::XKeysShowChannelTime(3);
     EXPECT_EQ(take(), (Events{"times3 00:00:00 -", "slider3 -1", "times3 00:00:00 00:00:00",
                               "slider3 -1"}));

@@ -77,7 +77,7 @@ TEST_F(DisplayTimers, PlayTimerShowsTheTimesOfAPlayingChannel)
     EXPECT_EQ(slider()->value(), 25);
     EXPECT_EQ(globals().ChannelPlayPosition[kC], 5);
 
-    globals().ShowCountdown = true;
+    settingsStore().setFlag(SettingKey::CountDown, true);
     LMA__Channel_SetPositionInSamples(kC, 10 * kRate);
     form->PlayTimer_Timer();
     EXPECT_EQ(pos(), "00:00:10");
@@ -113,7 +113,7 @@ TEST_F(DisplayTimers, WhileASliderIsDraggedTheTimerLeavesSlidersAndTimesAlone)
 TEST_F(DisplayTimers, DraggingPreviewsTheTimeAndTheReleaseSeeks)
 {
     loadSeconds(20);
-    globals().ShowCountdown = true;
+    settingsStore().setFlag(SettingKey::CountDown, true);
     form->sldPosition_MouseDown(kC);
     slider()->setValue(75);
     form->sldPosition_Scroll(kC);

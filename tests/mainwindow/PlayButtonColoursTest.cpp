@@ -45,7 +45,7 @@ protected:
     QList<QColor> fourTicks(int c)
     {
         QList<QColor> out;
-        globals().FlashPhase = 1;
+        form->FlashPhase = 1;
         for (int i = 0; i < 4; ++i) {
             form->ButtonColorTimer_Timer();
             out << shown(c);
@@ -95,7 +95,7 @@ TEST_F(PlayButtonColours, PlayingAndPausedChannelsFlashByTheirSettings)
     EXPECT_EQ(fourTicks(0), QList<QColor>({pause, pause, stop, stop}));
     settingsStore().setFlag(SettingKey::FlashStatePause, false);
     EXPECT_EQ(fourTicks(0), QList<QColor>({pause, pause, pause, pause}));
-    EXPECT_EQ(globals().FlashPhase, 1);
+    EXPECT_EQ(form->FlashPhase, 1);
 }
 
 TEST_F(PlayButtonColours, EndWarningStartsWhenTheRoundedPositionPassesTheRange)
@@ -219,7 +219,7 @@ TEST_F(PlayButtonColours, RollsMoveOnlyChannelsFarEnoughFromTheEnds)
 {
     loadSeconds(0, 12);
     channelModel().modes[0].rollback = true;
-    globals().SceneRollbackTime = 5;
+    settingsStore().setNumber(SettingKey::SceneRollbackTime, 5);
     struct Case
     {
         bool forward;

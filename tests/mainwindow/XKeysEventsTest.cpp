@@ -119,7 +119,7 @@ TEST_F(XKeysEvents, StickPresetKeysStepOnceAndItsLightsFollowThePlayingChannels)
     LMA__Channel_Play(0, true, false);
     ASSERT_TRUE(LMA__Channel_IsPlaying(0));
     const std::size_t before = device->written(handle).size();
-    globals().FlashPhase = 1;
+    form->FlashPhase = 1;
     form->ButtonColorTimer_Timer();
     form->ButtonColorTimer_Timer();
     form->ButtonColorTimer_Timer();
@@ -130,7 +130,7 @@ TEST_F(XKeysEvents, StickPresetKeysStepOnceAndItsLightsFollowThePlayingChannels)
 
     // Without the play-indicator option the lights are left alone.
     settingsStore().setFlag(SettingKey::XKeysStickPlayLeds, false);
-    globals().FlashPhase = 1;
+    form->FlashPhase = 1;
     form->ButtonColorTimer_Timer();
     EXPECT_EQ(device->written(handle).size(), before + 2);
 }

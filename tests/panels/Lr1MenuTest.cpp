@@ -91,14 +91,14 @@ TEST_F(Lr1Keys, TheHotkeyLineSwitchesTheModeAndGoesHomeToIt)
     qsizetype mark = sim->lines.size();
     press(Enter);
     EXPECT_TRUE(since(mark).contains("Z168,20,Loading Hotkeys..."));
-    EXPECT_TRUE(globals().HotkeyMode);
+    EXPECT_TRUE(settingsStore().flag(SettingKey::HotkeyMode));
     EXPECT_TRUE(settingsStore().flag(SettingKey::HotkeyMode));
     EXPECT_EQ(globals().EA9710Screen, 7);
     press(Menu);
     EXPECT_EQ(textAt(90, 15), "HOTKEY Mode OFF");
     mark = sim->lines.size();
     press(Enter);
-    EXPECT_FALSE(globals().HotkeyMode);
+    EXPECT_FALSE(settingsStore().flag(SettingKey::HotkeyMode));
     EXPECT_EQ(globals().EA9710Screen, 1);
     EXPECT_FALSE(since(mark).contains("Z168,20,Loading Hotkeys..."));
 }

@@ -133,7 +133,7 @@ TEST_F(Lr1Page, AClickRedrawsThePanelExceptOverTheHotkeyScreen)
 
     // Leaving hotkey mode by the box brings the main screen back.
     clickButton(QStringLiteral("EA9710HotkeyMode"));
-    EXPECT_FALSE(globals().HotkeyMode);
+    EXPECT_FALSE(settingsStore().flag(SettingKey::HotkeyMode));
     EXPECT_TRUE(panel.take().contains("B319,0,289,239"));
 
     settingsStore().setText(SettingKey::ComMode, QStringLiteral("User"));

@@ -2,6 +2,7 @@
 #include "tools/MediaTools.h"
 
 #include "support/RenderFixture.h"
+#include "core/FtpSites.h"
 #include "core/Options.h"
 #include "language/LanguageLayer.h"
 #include "platform/ftp/Ftp.h"
@@ -122,7 +123,7 @@ protected:
     {
         server = std::make_unique<FtpServer>(remote.path(), extra);
         ASSERT_GT(server->port(), 0);
-        auto &g = globals();
+        FtpSiteList &g = ftpSites();
         g.FTPName[0] = QStringLiteral("Stage");
         g.FTPAddress[0] = server->address();
         g.FTPUser[0] = QStringLiteral("show");
@@ -209,8 +210,8 @@ TEST_F(FtpWindowTest, ConnectListsFoldersDownloadsWithProgressAndDisconnects)
 
     click(window, "btnConnect");
     ASSERT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
-    EXPECT_TRUE(globals().FTPConnected);
-    EXPECT_EQ(globals().FTPSystemType, u"Unix");
+    EXPECT_TRUE(window->connected());
+    EXPECT_EQ(window->systemType(), u"Unix");
     ASSERT_EQ(window->cmbDir->count(), 1);
     EXPECT_EQ(window->cmbDir->currentText(), u"/");
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("01 intro.wav"), QStringLiteral("Act 2"),
@@ -249,7 +250,7 @@ TEST_F(FtpWindowTest, ConnectListsFoldersDownloadsWithProgressAndDisconnects)
     // Disconnect clears the folders and the list but keeps the status lines; Connect works again.
     const int lines = window->lstStatus->count();
     click(window, "btnDisconnect");
-    EXPECT_FALSE(globals().FTPConnected);
+    EXPECT_FALSE(window->connected());
     EXPECT_EQ(window->cmbDir->count(), 0);
     EXPECT_EQ(window->ListView1->topLevelItemCount(), 0);
     EXPECT_GE(window->lstStatus->count(), lines);
@@ -259,21 +260,21 @@ TEST_F(FtpWindowTest, ConnectListsFoldersDownloadsWithProgressAndDisconnects)
     EXPECT_EQ(ui.messages[0].text, u" Server not online ");
     EXPECT_EQ(ui.messages[0].title, u" FTP Error!");
     click(window, "btnConnect");
-    EXPECT_TRUE(globals().FTPConnected);
+    EXPECT_TRUE(window->connected());
     EXPECT_EQ(listed().size(), 3);
 }
 
 TEST_F(FtpWindowTest, AMissingPasswordIsAskedAndAWrongOneReportedInBothLanguages)
 {
     startServer();
-    globals().FTPPassword[0].clear();
+    ftpSites().FTPPassword[0].clear();
     window = open();
 
     // Cancel connects nothing.
     ui.passwords.push_back(std::nullopt);
     click(window, "btnConnect");
     ASSERT_EQ(ui.prompts.size(), 1u);
-    EXPECT_FALSE(globals().FTPConnected);
+    EXPECT_FALSE(window->connected());
     EXPECT_EQ(window->lstStatus->count(), 0);
 
     const struct
@@ -295,7 +296,7 @@ TEST_F(FtpWindowTest, AMissingPasswordIsAskedAndAWrongOneReportedInBothLanguages
         EXPECT_EQ(ui.messages[0].text, QString::fromUtf16(c.text));
         EXPECT_EQ(ui.messages[0].title, QString::fromUtf16(c.title));
         EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
-        EXPECT_FALSE(globals().FTPConnected);
+        EXPECT_FALSE(window->connected());
         EXPECT_FALSE(status().contains(u"Done"));
         for (const QString &line : status())
             EXPECT_FALSE(line.contains(u"wrong-pass")) << line.toStdString();
@@ -307,8 +308,8 @@ TEST_F(FtpWindowTest, AMissingPasswordIsAskedAndAWrongOneReportedInBothLanguages
     // The right answer serves this connection only: nothing is stored.
     ui.passwords.push_back(QStringLiteral("secret"));
     click(window, "btnConnect");
-    EXPECT_TRUE(globals().FTPConnected);
-    EXPECT_TRUE(globals().FTPPassword[0].isEmpty());
+    EXPECT_TRUE(window->connected());
+    EXPECT_TRUE(ftpSites().FTPPassword[0].isEmpty());
     EXPECT_TRUE(status().contains(u"PASS ****"));
 }
 
@@ -409,7 +410,7 @@ TEST_F(FtpWindowTest, EscapeAndALostServerLeaveTheOldFileAndConnectWorksAgain)
     EXPECT_EQ(localFiles(), QStringList{QStringLiteral("01 intro.wav")});
     EXPECT_EQ(selected(), QStringList{QStringLiteral("01 intro.wav")});
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(globals().FTPConnected);
+    EXPECT_TRUE(window->connected());
 
     // The server goes away mid-transfer: reported, the old file kept, the session over.
     question.actions.push_back(answer("btnOverwrite"));
@@ -423,7 +424,7 @@ TEST_F(FtpWindowTest, EscapeAndALostServerLeaveTheOldFileAndConnectWorksAgain)
     EXPECT_EQ(ui.messages[0].title, u" FTP Error!");
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("01 intro.wav"))), "old take");
     EXPECT_EQ(localFiles(), QStringList{QStringLiteral("01 intro.wav")});
-    EXPECT_FALSE(globals().FTPConnected);
+    EXPECT_FALSE(window->connected());
     EXPECT_EQ(window->cmbDir->count(), 0);
     EXPECT_TRUE(status().contains(u"Disconnected"));
 
@@ -431,7 +432,7 @@ TEST_F(FtpWindowTest, EscapeAndALostServerLeaveTheOldFileAndConnectWorksAgain)
     startServer();
     question.actions.push_back(answer("btnOverwrite"));
     click(window, "btnConnect");
-    ASSERT_TRUE(globals().FTPConnected);
+    ASSERT_TRUE(window->connected());
     select({QStringLiteral("01 intro.wav")});
     click(window, "btnLoad");
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("01 intro.wav"))), pattern(300000));
@@ -461,14 +462,14 @@ TEST_F(FtpWindowTest, AServerThatNeverAnswersIsATimeOutAndARefusedConnectAFailur
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         globals().Language = QLatin1String(c.language);
         languageLayer().SetLanguageCaptions();
-        globals().FTPAddress[0] = c.address;
+        ftpSites().FTPAddress[0] = c.address;
         ui.messages.clear();
         click(window, "btnConnect");
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, QString::fromUtf16(c.title));
         EXPECT_EQ(ui.messages[0].text, QString::fromUtf16(c.text));
         EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
-        EXPECT_FALSE(globals().FTPConnected);
+        EXPECT_FALSE(window->connected());
         EXPECT_EQ(window->cmbDir->count(), 0);
         EXPECT_TRUE(window->btnConnect->isEnabled() && window->FileTab->isEnabled());
         EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
@@ -479,7 +480,7 @@ TEST_F(FtpWindowTest, AServerThatNeverAnswersIsATimeOutAndARefusedConnectAFailur
     ui.messages.clear();
     click(window, "btnConnect");
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(globals().FTPConnected);
+    EXPECT_TRUE(window->connected());
 }
 
 TEST_F(FtpWindowTest, ALinkAtTheTargetIsRefusedNeverWrittenThrough)
@@ -509,7 +510,7 @@ TEST_F(FtpWindowTest, ALinkAtTheTargetIsRefusedNeverWrittenThrough)
     // The next file still arrives, and nothing half written is left.
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("y.wav"))), "second");
     EXPECT_EQ(localFiles(), (QStringList{QStringLiteral("x.wav"), QStringLiteral("y.wav")}));
-    EXPECT_TRUE(globals().FTPConnected);
+    EXPECT_TRUE(window->connected());
 }
 
 // SIZE answered with 550 is a size not known: the file still arrives, without a percentage,
@@ -522,7 +523,7 @@ TEST_F(FtpWindowTest, FilesWhoseSizeTheServerRefusesArriveWithoutAPercentage)
     startServer({QStringLiteral("--refuse-size"), QStringLiteral("*secret*")});
     window = open();
     click(window, "btnConnect");
-    ASSERT_TRUE(globals().FTPConnected);
+    ASSERT_TRUE(window->connected());
     int highest = -1;
     QObject::connect(window->pbFTP, &QProgressBar::valueChanged,
         [&highest](int v) { highest = std::max(highest, v); });
@@ -554,7 +555,7 @@ TEST_F(FtpWindowTest, FilesWhoseSizeTheServerRefusesArriveWithoutAPercentage)
         EXPECT_EQ(highest, f.bar);
     }
     EXPECT_TRUE(status().contains(u"550 SIZE not allowed in ASCII mode."));
-    EXPECT_TRUE(globals().FTPConnected);
+    EXPECT_TRUE(window->connected());
 }
 
 TEST_F(FtpWindowTest, ANameNoFileCouldTakeIsSkippedAndTheSessionGoesOn)
@@ -584,12 +585,12 @@ TEST_F(FtpWindowTest, ANameNoFileCouldTakeIsSkippedAndTheSessionGoesOn)
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text.toStdString();
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("01 intro.wav"))), pattern(3000));
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("02 next.wav"))), pattern(4000));
-    EXPECT_TRUE(globals().FTPConnected);
+    EXPECT_TRUE(window->connected());
 }
 
 TEST_F(FtpWindowTest, OptionsSelectsTheChosenSiteAndKeepsTheDialogsPage)
 {
-    auto &g = globals();
+    FtpSiteList &g = ftpSites();
     g.FTPName[0] = QStringLiteral("Stage");
     g.FTPName[1] = QStringLiteral("Booth");
     window = open();

@@ -108,7 +108,7 @@ TEST_F(GpioTest, GlobalTransportFunctionsActOnlyOnRollbackChannels)
     GPIExecuteFunction(40);   // "Continue"
     EXPECT_EQ(state(1), audiolib::PlayState::Playing);
 
-    globals().SceneRollbackTime = 5;
+    settingsStore().setNumber(SettingKey::SceneRollbackTime, 5);
     globals().ChannelPlayPosition[1] = 12;
     GPIExecuteFunction(38);   // "Rollback Preset": 12 s back by 5
     EXPECT_EQ(globals().ChannelPlayPosition[1], 7);

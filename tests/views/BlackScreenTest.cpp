@@ -301,7 +301,7 @@ TEST_F(KeyboardView, TimesWriteTheLengthOnlyWithTheCountdownOn)
     drawSoundTimes(1, QStringLiteral("00:00:05"), QStringLiteral("00:00:55"));
     EXPECT_EQ(control("lblSoundPos", 1)->text(), "00:00:05");
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:00");
-    globals().ShowCountdown = true;
+    settingsStore().setFlag(SettingKey::CountDown, true);
     drawSoundTimes(1, QStringLiteral("00:00:06"), QStringLiteral("00:00:54"));
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:54");
     // Another page's channel is left alone.

@@ -2,6 +2,7 @@
 
 #include "views/ColumnFitter.h"
 
+#include "core/OverviewLayoutState.h"
 #include "core/Options.h"
 
 #include <QTreeWidget>
@@ -113,14 +114,14 @@ TEST_F(OverviewClick, AModeCellTogglesTheMainWindowsBoxEachPress)
         release(kChannel, OverviewColLoop);
         EXPECT_EQ(channelModel().modes[kChannel].loop, expected);
         EXPECT_EQ(box->isChecked(), expected);
-        EXPECT_EQ(gridText(kChannel + 1, int(globals().OverviewCol[OverviewColLoop])),
+        EXPECT_EQ(gridText(kChannel + 1, int(overviewLayoutState().OverviewCol[OverviewColLoop])),
                   expected ? "x" : "");
     }
 }
 
 TEST_F(OverviewClick, AMovedColumnKeepsItsAction)
 {
-    dragHeader(overview(), int(globals().OverviewCol[OverviewColPlayButton]), 1);
+    dragHeader(overview(), int(overviewLayoutState().OverviewCol[OverviewColPlayButton]), 1);
     ASSERT_EQ(headerAt(*views, 1), overview::headerText(OverviewColPlayButton));
     press(kChannel, OverviewColPlayButton);
     loudness(kRate / 10);

@@ -1,4 +1,5 @@
 #include "ViewsFixture.h"
+#include "core/OverviewLayoutState.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -29,14 +30,14 @@ TEST_F(ViewsTest, ResetFromAScrambledOrderGivesTheResetOrder)
     const auto &order = overview::resetOrder();
     for (int k = 0; k < kOverviewColumns; ++k) {
         EXPECT_EQ(headerAt(k + 1), overview::headerText(order[k])) << k + 1;
-        EXPECT_EQ(globals().OverviewCol[order[k]], k + 1)
+        EXPECT_EQ(overviewLayoutState().OverviewCol[order[k]], k + 1)
             << qPrintable(overview::headerText(order[k]));
     }
     EXPECT_EQ(headerAt(1), "Info");
     EXPECT_EQ(headerAt(7), "Sound");
     EXPECT_EQ(headerAt(30), "GPI/O OUT");
     EXPECT_TRUE(top->isSectionHidden(OverviewColPan));
-    EXPECT_TRUE(globals().OverviewAutoSizeColumns);
+    EXPECT_TRUE(overviewLayoutState().OverviewAutoSizeColumns);
     EXPECT_EQ(top->sectionResizeMode(0), QHeaderView::Fixed);
 }
 
@@ -44,12 +45,12 @@ TEST_F(ViewsTest, DraggingVolumeToSecondPlaceShiftsTheColumnsBetween)
 {
     OVForm &form = views->overviewWindow();
     form.ResetOverviewColumns();
-    const auto before = globals().OverviewCol;
+    const auto before = overviewLayoutState().OverviewCol;
     ASSERT_EQ(before[OverviewColVolume], 18);
 
     dragHeader(18, 2);
 
-    const auto &after = globals().OverviewCol;
+    const auto &after = overviewLayoutState().OverviewCol;
     EXPECT_EQ(after[OverviewColVolume], 2);
     for (int k = 0; k < kOverviewColumns; ++k) {
         if (k == OverviewColVolume)

@@ -4,6 +4,7 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistText.h"
 #include "presets/PlaylistWriter.h"
+#include "core/OverviewLayoutState.h"
 #include "core/Diagnostics.h"
 
 #include <QAction>
@@ -95,7 +96,7 @@ protected:
         s.fontSize = f.pointSizeF();
         s.bold = f.bold();
         s.italic = f.italic();
-        s.autosize = globals().OverviewAutoSizeColumns;
+        s.autosize = overviewLayoutState().OverviewAutoSizeColumns;
         for (int k = 0; k < kOverviewColumns; ++k)
             s.ticks.push_back(columnItem(k)->isChecked());
         return s;
@@ -110,7 +111,7 @@ protected:
         choose("mnuOverviewPan");
         choose("mnuOverviewMTCStop");
         choose("mnuOverviewColumnAutoSize");
-        EXPECT_FALSE(globals().OverviewAutoSizeColumns);
+        EXPECT_FALSE(overviewLayoutState().OverviewAutoSizeColumns);
         top()->resizeSection(overview().logicalColumnAt(3), 140);
         top()->resizeSection(OverviewColPan, 95);   // hidden: comes back at this width
         QFont font(QStringLiteral("Tahoma"));
@@ -145,7 +146,7 @@ protected:
     void tableOrder()
     {
         for (int k = 0; k < kOverviewColumns; ++k)
-            overview().moveColumn(int(globals().OverviewCol[k]), k + 1);
+            overview().moveColumn(int(overviewLayoutState().OverviewCol[k]), k + 1);
     }
     static QString diagnostics()
     {
@@ -214,7 +215,8 @@ TEST_F(OverviewLayoutFiles, SavedPlacesAreWhereTheColumnsLandWhateverTheOrderBef
     for (int c = 1; c <= expected.size(); ++c)
         EXPECT_EQ(headerAt(*views, c), expected[c - 1]) << c;
     for (int k = 0; k < kOverviewColumns; ++k)
-        EXPECT_EQ(headerAt(*views, int(globals().OverviewCol[k])), overview::headerText(k));
+        EXPECT_EQ(headerAt(*views, int(overviewLayoutState().OverviewCol[k])),
+                  overview::headerText(k));
 }
 
 TEST_F(OverviewLayoutFiles, LinesOutOfRangeStopTheReaderLikeLinesThatDoNotConvert)
@@ -239,7 +241,7 @@ TEST_F(OverviewLayoutFiles, LinesOutOfRangeStopTheReaderLikeLinesThatDoNotConver
             << c.line << " " << c.text;
         EXPECT_EQ(next, c.line < 5 ? 4 : c.line) << c.line << " " << c.text;
         for (int k = 0; k < kOverviewColumns; ++k)
-            EXPECT_GE(globals().OverviewCol[k], 1);
+            EXPECT_GE(overviewLayoutState().OverviewCol[k], 1);
     }
 }
 
@@ -360,14 +362,14 @@ TEST_F(OverviewLayoutFiles, SavingNamesTheFileAndAsksBeforeReplacingOne)
     EXPECT_TRUE(fileBytes(file("Act1.lov")).startsWith("Fileformat 3\r\n"));
 
     // A layout folder that has gone is forgotten.
-    globals().OverviewLayoutFolder = file("gone");
+    overviewLayoutState().OverviewLayoutFolder = file("gone");
     choose("mnuOverviewLoadLayout");
-    EXPECT_TRUE(globals().OverviewLayoutFolder.isEmpty());
+    EXPECT_TRUE(overviewLayoutState().OverviewLayoutFolder.isEmpty());
 }
 
 TEST_F(OverviewLayoutFiles, ProgressOffClearsEveryShadingAndIsKept)
 {
-    dragHeader(overview(), int(globals().OverviewCol[OverviewColSound]), 12);
+    dragHeader(overview(), int(overviewLayoutState().OverviewCol[OverviewColSound]), 12);
     choose("mnuOverviewSound");   // a View menu item twice: the menu opened, nothing changed
     choose("mnuOverviewSound");
     ASSERT_TRUE(item("mnuOverviewShowProgress")->isChecked());
@@ -390,7 +392,7 @@ TEST_F(OverviewLayoutFiles, AutosizeOnFitsTheColumnsButNotTheChannelNumbers)
     side->setFixedWidth(90);
     top()->resizeSection(OverviewColLoop, 300);
     choose("mnuOverviewColumnAutoSize");   // on
-    EXPECT_TRUE(globals().OverviewAutoSizeColumns);
+    EXPECT_TRUE(overviewLayoutState().OverviewAutoSizeColumns);
     EXPECT_LT(top()->sectionSize(OverviewColLoop), 300);
     EXPECT_EQ(side->width(), 90);
 }

@@ -1,4 +1,5 @@
 #include "OverviewRoadFixture.h"
+#include "core/OverviewLayoutState.h"
 
 TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPosition)
 {
@@ -15,10 +16,10 @@ TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPositio
     setRows(c, {sound(QStringLiteral("Door Bell.wav"))});
     pick(c, 0);
     ASSERT_TRUE(globals().ChannelLoaded[c]);
-    const int soundColumn = int(globals().OverviewCol[OverviewColSound]);
+    const int soundColumn = int(overviewLayoutState().OverviewCol[OverviewColSound]);
     EXPECT_EQ(gridText(3, soundColumn), "Door Bell");
-    EXPECT_EQ(gridText(3, int(globals().OverviewCol[OverviewColDuration])), "00:00:02");
-    EXPECT_EQ(gridText(3, int(globals().OverviewCol[OverviewColPlayButton])), "4");
+    EXPECT_EQ(gridText(3, int(overviewLayoutState().OverviewCol[OverviewColDuration])), "00:00:02");
+    EXPECT_EQ(gridText(3, int(overviewLayoutState().OverviewCol[OverviewColPlayButton])), "4");
 
     QPushButton *play = control<QPushButton>(QStringLiteral("cmdPlay_2"));
     QTest::mousePress(play, Qt::LeftButton);
@@ -26,14 +27,14 @@ TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPositio
     ASSERT_TRUE(LMA__Channel_IsPlaying(c));
     loudness(kRate);
     form->PlayTimer_Timer();
-    EXPECT_EQ(gridText(3, int(globals().OverviewCol[OverviewColPosition])), "00:00:01");
+    EXPECT_EQ(gridText(3, int(overviewLayoutState().OverviewCol[OverviewColPosition])), "00:00:01");
     EXPECT_EQ(views->overviewModel().flood(c, OverviewColSound), 50);
     EXPECT_TRUE(views->overviewModel().stateColour(c).isValid());
 
     // After "Loop" is dragged to second place, the main window's loop box writes under it.
-    dragHeader(overview, int(globals().OverviewCol[OverviewColLoop]), 2);
+    dragHeader(overview, int(overviewLayoutState().OverviewCol[OverviewColLoop]), 2);
     ASSERT_EQ(headerAt(*views, 2), "Loop");
-    ASSERT_EQ(globals().OverviewCol[OverviewColLoop], 2);
+    ASSERT_EQ(overviewLayoutState().OverviewCol[OverviewColLoop], 2);
     QCheckBox *loop = control<QCheckBox>(QStringLiteral("chkLoopMode_2"));
     QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(6, loop->height() / 2));
     ASSERT_TRUE(loop->isChecked());

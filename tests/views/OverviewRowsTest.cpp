@@ -3,6 +3,7 @@
 #include "support/RenderFixture.h"
 
 #include "views/OverviewDelegate.h"
+#include "core/OverviewLayoutState.h"
 
 #include <QItemSelectionModel>
 
@@ -211,7 +212,7 @@ TEST_F(ViewsTest, FlashRestoresACustomColourAndLeavesTheCellSelected)
     OverviewModel &m = views->overviewModel();
     const QColor custom(10, 200, 30);
     m.setBackground(4, OverviewColLoop, custom);
-    const int col = int(globals().OverviewCol[OverviewColLoop]);
+    const int col = int(overviewLayoutState().OverviewCol[OverviewColLoop]);
 
     // The cell turns white while the flash shows.
     QColor during;
@@ -234,7 +235,7 @@ TEST_F(ViewsTest, ButtonCellsTakeThePressedAndReleasedPictureByGridAddress)
     form.ResetOverviewColumns();
     form.show();
     OverviewModel &m = views->overviewModel();
-    const int stop = int(globals().OverviewCol[OverviewColStopButton]);
+    const int stop = int(overviewLayoutState().OverviewCol[OverviewColStopButton]);
     form.CellBackgroundPressed(stop, 4);
     EXPECT_EQ(m.picture(3, OverviewColStopButton), OverviewModel::Picture::Pressed);
     form.CellBackgroundReleased(stop, 4);

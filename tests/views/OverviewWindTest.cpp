@@ -100,7 +100,7 @@ TEST_F(OverviewWind, EachStepWritesTheGridAndTheMainWindowAsTheOptionsSay)
                          Case{false, false}}) {
         SCOPED_TRACE(testing::Message() << "countdown " << k.countdown << " progress "
                                         << k.progress);
-        globals().ShowCountdown = k.countdown;
+        settingsStore().setFlag(SettingKey::CountDown, k.countdown);
         globals().OverviewShowProgress = k.progress;
         views->setOverviewCell(kWound, OverviewColDuration, QStringLiteral("00:01:00"));
         form->setTimeTexts(kWound, QString(), QStringLiteral("00:01:00"));

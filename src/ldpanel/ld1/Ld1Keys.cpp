@@ -237,7 +237,9 @@ void Panel::cueAtPreview()
     MainWindowSeam &window = seams().mainWindow();
     window.setPositionSlider(c, int(roundHalfEven(100.0 / double(ratio))));
     window.setTimeTexts(c, SecondsToTimeString(position),
-                        globals().ShowCountdown ? SecondsToTimeString(length - position) : QString());
+                        settingsStore().flag(SettingKey::CountDown)
+                            ? SecondsToTimeString(length - position)
+                            : QString());
     const std::int64_t bytes = LMA__Channel_GetPosition(kPreviewChannel);
     if (bytes == -1)
         return;

@@ -286,7 +286,7 @@ void XKeysShowChannelTime(int channel)
     CHECK_OR(channel >= 0 && channel < kChannelCount, return);
     const ChannelTimes t =
         channelTimes(LMA__Channel_GetPositionInSec(channel), LMA__Channel_GetLengthInSec(channel));
-    const bool countdown = globals().ShowCountdown;
+    const bool countdown = settingsStore().flag(SettingKey::CountDown);
     MainWindowSeam &window = seams().mainWindow();
     ViewsSeam &views = seams().views();
     window.setTimeTexts(channel, t.elapsed, countdown ? t.remaining : QString());

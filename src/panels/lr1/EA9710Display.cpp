@@ -12,6 +12,7 @@
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 #include "presets/SceneMemory.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
@@ -149,7 +150,7 @@ void EA9710Start(const serial::Port &port)
         send(textMode(4));
         EA9710ClearScreen();
         EA9710InitDisplay();
-        if (!globals().HotkeyMode) {
+        if (!settingsStore().flag(SettingKey::HotkeyMode)) {
             EA9710DrawSoundFrames();
             EA9710DrawSceneFrame();
             EA9710DrawPlaylistFrame();
@@ -183,7 +184,7 @@ void EA9710ShowInitProgress()
     wait.show(true);
     wait.setProgress(0);
     QCoreApplication::processEvents();
-    const int steps = g.HotkeyMode ? 6 : 4;
+    const int steps = settingsStore().flag(SettingKey::HotkeyMode) ? 6 : 4;
     for (int i = 1; i <= steps; ++i) {
         WaitWithEvents(1000);
         wait.setProgress(int(double(wait.progressMaximum()) / steps * i));

@@ -12,6 +12,7 @@
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 #include "presets/PresetListCommands.h"
 
 namespace lr1 {
@@ -66,7 +67,7 @@ void menuKey()
         goHome();
         break;
     case 9:
-        if (g.HotkeyMode)
+        if (settingsStore().flag(SettingKey::HotkeyMode))
             EA9710RedrawHotkeyScreen();
         else
             EA9710RedrawScreen();
@@ -139,7 +140,8 @@ void EA9710_Messages(int code)
     if (ea.EA9710Busy || g.EA9710KeyLockTime > 0)
         return;
     int key = code;
-    if (g.HotkeyMode && key >= 9 && key <= kKeys && g.ChannelLoaded[key - 1])
+    if (settingsStore().flag(SettingKey::HotkeyMode) && key >= 9 && key <= kKeys
+        && g.ChannelLoaded[key - 1])
         key += kHotkeyShift;
     if (key >= 1 && key <= 8) {
         pressPlayKey(key);

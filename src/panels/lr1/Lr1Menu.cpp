@@ -39,7 +39,7 @@ QByteArray menuText(int line)
     }
     case 6: return "Keep text position";
     default:
-        return globals().HotkeyMode ? "HOTKEY Mode OFF" : "HOTKEY Mode ON";
+        return settingsStore().flag(SettingKey::HotkeyMode) ? "HOTKEY Mode OFF" : "HOTKEY Mode ON";
     }
 }
 
@@ -101,7 +101,7 @@ void clearPanelSelection()
 
 void goHome()
 {
-    if (globals().HotkeyMode) {
+    if (settingsStore().flag(SettingKey::HotkeyMode)) {
         EA9710ShowMessageBox(QStringLiteral("Loading Hotkeys..."), QString(), 0, true);
         EA9710RedrawHotkeyScreen();
     } else {
@@ -165,7 +165,8 @@ void EA9710ExecuteMainMenuOption()
         keepTextPosition();
         break;
     case 7:
-        settingsStore().setFlag(SettingKey::HotkeyMode, !globals().HotkeyMode);
+        settingsStore().setFlag(SettingKey::HotkeyMode,
+                                !settingsStore().flag(SettingKey::HotkeyMode));
         returnHome();
         break;
     default:

@@ -63,7 +63,7 @@ QPointer<Lr1Page> g_page;
 // The operator's redraw after a change of the screen's look: not over the hotkey screen.
 void redrawUnlessHotkeys()
 {
-    if (!globals().HotkeyMode)
+    if (!settingsStore().flag(SettingKey::HotkeyMode))
         EA9710RedrawScreen();
 }
 
