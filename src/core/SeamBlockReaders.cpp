@@ -4,8 +4,8 @@
 
 #include "core/Seams.h"
 
-#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 
 #include <algorithm>
 

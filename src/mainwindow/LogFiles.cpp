@@ -1,6 +1,6 @@
 #include "mainwindow/LogFiles.h"
 
-#include "core/Diagnostics.h"
+#include "core/Report.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
+#include "core/Report.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 

@@ -6,8 +6,8 @@
 #include "mainwindow/MainForm.h"
 
 #include "core/ComQueue.h"
-#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"

@@ -4,7 +4,7 @@
 
 #include "FuzzSeeds.h"
 
-#include "core/Diagnostics.h"
+#include "core/Report.h"
 #include "mainwindow/LogFiles.h"
 
 #include <QApplication>
