@@ -2,6 +2,7 @@
 
 #include "core/ChannelModel.h"
 #include "core/ComQueue.h"
+#include "core/Result.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 
@@ -148,10 +149,10 @@ public:
     void setKeyRepeatTimer(bool enabled, int intervalMs) override;
     // A held key's repeat: a new interval when one is given; without any it stays off.
     static void runRepeatTimer(QTimer *timer, bool enabled, int intervalMs);
-    // The log list's entries, its save and its backup ("OK" or "Cancelled").
+    // The log list's entries, its save and its backup (errors reported where they happen).
     bool LogHasEntries();
-    QString Log_File_Save();
-    QString Log_Backup_Save();
+    Result<> Log_File_Save();
+    Result<> Log_Backup_Save();
 
     // ---- The log list (Logging.cpp): the grid `Logging` and its page.
     Logging &logging() const { return *m_logging; }

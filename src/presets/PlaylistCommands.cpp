@@ -242,7 +242,7 @@ bool savePlaylist(bool toKnownPath)
                 return false;
             path = *chosen;
         }
-        if (Save_Playlist_To_Disk(path, !known.isEmpty()) != QLatin1String("OK"))
+        if (!Save_Playlist_To_Disk(path, !known.isEmpty()))
             return false;
         adoptSavedPlaylist(path);
         return true;
@@ -395,12 +395,12 @@ QString playlistSaveFolder()
     return playlistDialogFolder();
 }
 
-QString Playlist_Save_Stub(const QString &Path, bool Overwrite)
+Result<> Playlist_Save_Stub(const QString &Path, bool Overwrite)
 {
-    const QString result = Save_Playlist_To_Disk(Path, Overwrite);
-    if (result == QLatin1String("OK"))
+    Result<> saved = Save_Playlist_To_Disk(Path, Overwrite);
+    if (saved)
         adoptSavedPlaylist(Path);
-    return result;
+    return saved;
 }
 
 void loadPlaylistFromDialog()
