@@ -356,16 +356,6 @@ bool IsSmallFonts()
     return QFontMetrics(QApplication::font()).height() < 17;
 }
 
-int ThemesActive()
-{
-    return 1;   // Qt styles are always in force
-}
-
-bool LoadCommonControls()
-{
-    return true;
-}
-
 bool GetBit(std::uint8_t value, int bitNumber)
 {
     if (bitNumber < 1 || bitNumber > 8)

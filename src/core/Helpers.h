@@ -95,8 +95,6 @@ void GetOSVersion();
 void ReadSystemDirectory();
 void ReadWindowsDirectory();
 bool IsSmallFonts();
-int ThemesActive();
-bool LoadCommonControls();
 
 // Other.
 bool GetBit(std::uint8_t value, int bitNumber);  // bit numbers 1 to 8
