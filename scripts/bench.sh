@@ -9,7 +9,9 @@ set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 type="${LUMORA_BUILD_TYPE:-Release}"
 dir="${LUMORA_BUILD_DIR:-$top/build/$type}"
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+# Warnings fail the build in CI (CI=true); LUMORA_WERROR=ON or OFF says so anywhere.
+werror="${LUMORA_WERROR:-$([ "${CI:-}" = true ] && echo ON || echo OFF)}"
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DLUMORA_WERROR="$werror" \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null || exit 1
 # bench/all: every benchmark the folder defines, so a new one cannot be left unbuilt.
 cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target lumora bench/all >/dev/null || exit 1

@@ -8,7 +8,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 type="${1:-RelWithDebInfo}"
 shift || true
 dir="${LUMORA_BUILD_DIR:-$top/build/$type}"
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+# Warnings fail the build in CI (CI=true); LUMORA_WERROR=ON or OFF says so anywhere.
+werror="${LUMORA_WERROR:-$([ "${CI:-}" = true ] && echo ON || echo OFF)}"
+cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DLUMORA_WERROR="$werror" \
     -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 targets=()
 for t in "$@"; do

@@ -14,6 +14,8 @@ jobs="${2:-1}"
 shift $(( $# >= 2 ? 2 : $# ))
 readers=("$@")
 dir="${LUMORA_FUZZ_DIR:-$top/build/fuzz}"
+# Warnings fail the build in CI (CI=true); LUMORA_WERROR=ON or OFF says so anywhere.
+werror="${LUMORA_WERROR:-$([ "${CI:-}" = true ] && echo ON || echo OFF)}"
 
 declare -A targets=(
     [playlist]=fuzz_playlist_readers [richtext]=fuzz_richtext_reader [ftp]=fuzz_ftp_listing
@@ -36,7 +38,8 @@ for reader in "${readers[@]}"; do
 done
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMORA_FUZZ=ON -DLUMORA_BENCH=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    -DLUMORA_FUZZ=ON -DLUMORA_BENCH=OFF -DLUMORA_WERROR="$werror" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link" >/dev/null
 cmake --build "$dir" --target "${build[@]}" --parallel "${LUMORA_JOBS:-$(nproc)}"
 

@@ -9,10 +9,12 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 base="${LUMORA_SANITIZE_DIR:-$top/build}"
 jobs="${LUMORA_JOBS:-$(nproc)}"
+# Warnings fail the build in CI (CI=true); LUMORA_WERROR=ON or OFF says so anywhere.
+werror="${LUMORA_WERROR:-$([ "${CI:-}" = true ] && echo ON || echo OFF)}"
 
 build() { # <folder> <LUMORA_SANITIZE value>
     cmake -S "$top" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_SANITIZE="$2" \
-        -DLUMORA_BENCH=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+        -DLUMORA_WERROR="$werror" -DLUMORA_BENCH=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
     cmake --build "$1" --parallel "$jobs" --target test_audiolib test_audio
 }
 

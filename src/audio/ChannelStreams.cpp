@@ -3,8 +3,8 @@
 #include "audio/SoundPreparation.h"
 
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
+#include "core/Report.h"
 #include "platform/audiolib/AudioLib.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "audio/Playback.h"
 #include "audio/SoundPreparation.h"
 
-#include "core/Diagnostics.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "platform/audiolib/AudioLib.h"
 #include "platform/ui/UiService.h"

@@ -1,6 +1,6 @@
 #include "audio/EngineInternal.h"
 
-#include "core/Diagnostics.h"
+#include "core/Report.h"
 #include "platform/audiolib/AudioLib.h"
 
 #include <optional>

@@ -3,9 +3,9 @@
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
 
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/SettingsStore.h"
 #include "platform/audiolib/AudioLib.h"
 

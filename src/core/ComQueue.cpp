@@ -1,8 +1,8 @@
 #include "core/ComQueue.h"
 
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "platform/serial/SerialPort.h"
 

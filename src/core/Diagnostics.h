@@ -42,16 +42,3 @@ SystemWindow *systemWindow();
 SystemWindow *loadedSystemWindow();
 // Closes and frees the window with its lines (program end).
 void unloadSystemWindow();
-
-void AddDebugMessage(const QString &text, bool show = false);
-void AddAudioDebugMessage(const QString &text, bool show = false);
-
-// The error box of every procedure's error handler.
-struct RunError
-{
-    int number = 0;
-    QString description;
-};
-void ShowErrorMessage(const QString &procedure, const RunError &error);
-// The text of that box, for the given error and procedure in the current language.
-QString errorMessageText(const QString &procedure, const RunError &error);

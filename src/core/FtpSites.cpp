@@ -1,8 +1,9 @@
 #include "core/FtpSites.h"
 
 #include "core/ConfigPaths.h"
-#include "core/Diagnostics.h"
 #include "core/Options.h"
+#include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "platform/keyring/Keyring.h"
 

@@ -344,16 +344,6 @@ bool IsSmallFonts()
     return QFontMetrics(QApplication::font()).height() < 17;
 }
 
-int ThemesActive()
-{
-    return 1;   // Qt styles are always in force
-}
-
-bool LoadCommonControls()
-{
-    return true;
-}
-
 bool GetBit(std::uint8_t value, int bitNumber)
 {
     if (bitNumber < 1 || bitNumber > 8)
@@ -402,11 +392,13 @@ QString BrowseForFolder(QWidget *owner)
     return ui::service().folder(title, QString(), owner).value_or(QString());
 }
 
-int ShellOpenDocument(const QString &path)
+Result<> ShellOpenDocument(const QString &path)
 {
     if (!FileExists(path))
-        return 0;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? 42 : 2;
+        return RunError{53, QStringLiteral("File not found: ") + path};
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return RunError{75, QStringLiteral("No program opened ") + path};
+    return {};
 }
 
 QString ProgramFolder()
@@ -447,7 +439,7 @@ QString dialogFolder(const QStringList &candidates)
 
 void LaunchPDFManual()
 {
-    if (ShellOpenDocument(manualPath(globals().Language)) >= 33)
+    if (ShellOpenDocument(manualPath(globals().Language)))
         return;
     const QString crlf = QStringLiteral("\r\n");
     const auto text = [](const char *english) {

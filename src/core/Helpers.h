@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -93,8 +95,6 @@ void keepOnScreen(QWidget *window);
 long GetOSVersion();
 void ReadSystemDirectory();
 bool IsSmallFonts();
-int ThemesActive();
-bool LoadCommonControls();
 
 // Other.
 bool GetBit(std::uint8_t value, int bitNumber);  // bit numbers 1 to 8
@@ -103,7 +103,9 @@ bool IsOdd(std::int64_t number);
 // text does not start with one.
 long long leadingNumber(const QString &text);
 QString BrowseForFolder(QWidget *owner);         // "" when cancelled
-int ShellOpenDocument(const QString &path);      // below 33 means failure
+// Hands a file to the program the desktop opens its kind with; fails when the file is missing or
+// nothing opened it (nothing is reported).
+Result<> ShellOpenDocument(const QString &path);
 // The manual for a language value: "Lumora Handbuch.PDF" for "deutsch", else "Lumora Manual.PDF",
 // beside the program or, installed, in the documentation folder.
 QString manualPath(const QString &language);

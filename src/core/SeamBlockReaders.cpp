@@ -4,9 +4,9 @@
 
 #include "core/Seams.h"
 
-#include "core/Diagnostics.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 
 #include <algorithm>
 

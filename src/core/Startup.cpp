@@ -1,11 +1,11 @@
 #include "core/Startup.h"
 
 #include "core/ConfigPaths.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/Options.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "platform/ui/UiService.h"
 

@@ -5,9 +5,9 @@
 #include "ldpanel/xkeys/XKeysPage.h"
 
 #include "audio/LMAEngine.h"
-#include "core/Diagnostics.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/SettingsStore.h"
 
 #include <QCoreApplication>

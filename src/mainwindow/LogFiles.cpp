@@ -1,6 +1,6 @@
 #include "mainwindow/LogFiles.h"
 
-#include "core/Diagnostics.h"
+#include "core/Report.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QCoreApplication>
@@ -65,6 +65,12 @@ RunError notALog()
 {
     return RunError{kBadFormat, QCoreApplication::translate(
                                     "MainForm", "The file is not a log file of this program.")};
+}
+
+RunError endsEarly()
+{
+    return RunError{kPastEnd, QCoreApplication::translate(
+                                  "MainForm", "The file ends early: it is incomplete.")};
 }
 
 RunError tooLarge()
@@ -221,71 +227,59 @@ QByteArray logTextBytes(const QList<QStringList> &rows)
     return out;
 }
 
-std::optional<LogTable> readLogFile(const QString &path, RunError *error)
+Result<LogTable> readLogFile(const QString &path)
 {
+    RunError error;
     LineReader in(path);
-    if (!in.open(error))
-        return std::nullopt;
+    if (!in.open(&error))
+        return error;
     LogTable table;
     qsizetype rows = 0;
-    if (!readHead(in, table, rows, error))
-        return std::nullopt;
+    if (!readHead(in, table, rows, &error))
+        return error;
     table.rows.reserve(rows);
     for (qsizetype r = 0; r < rows; ++r) {
-        if (in.atEnd()) {
-            *error = RunError{kPastEnd, QCoreApplication::translate(
-                                            "MainForm", "The file ends early: it is incomplete.")};
-            return std::nullopt;
-        }
-        const auto line = in.next(error);
+        if (in.atEnd())
+            return endsEarly();
+        const auto line = in.next(&error);
         if (!line)
-            return std::nullopt;
+            return error;
         const QString text = QString::fromUtf8(*line);
         const QList<QStringView> parts = QStringView(text).split(QLatin1Char('\t'));
-        if (parts.size() != kLogColumns) {
-            *error = notALog();
-            return std::nullopt;
-        }
+        if (parts.size() != kLogColumns)
+            return notALog();
         QStringList cells;
         for (QStringView part : parts) {
             std::optional<QString> cell = unescaped(part);
-            if (!cell) {
-                *error = notALog();
-                return std::nullopt;
-            }
+            if (!cell)
+                return notALog();
             cells << *cell;
         }
-        if (!cellsFit(cells)) {
-            *error = tooLarge();
-            return std::nullopt;
-        }
+        if (!cellsFit(cells))
+            return tooLarge();
         table.rows << cells;
     }
-    const auto end = in.atEnd() ? std::nullopt : in.next(error);
-    if (!end || *end != kEndLine) {
-        *error = RunError{kPastEnd, QCoreApplication::translate(
-                                            "MainForm", "The file ends early: it is incomplete.")};
-        return std::nullopt;
-    }
+    const auto end = in.atEnd() ? std::nullopt : in.next(&error);
+    if (!end || *end != kEndLine)
+        return endsEarly();
     return table;
 }
 
-std::optional<QList<QStringList>> readLogText(const QString &path, RunError *error)
+Result<QList<QStringList>> readLogText(const QString &path)
 {
+    RunError error;
     LineReader in(path);
-    if (!in.open(error))
-        return std::nullopt;
+    if (!in.open(&error))
+        return error;
     // The whole text decides its code page, so the lines are read first and decoded together.
     QByteArray bytes;
     qsizetype lines = 0;
     while (!in.atEnd()) {
-        if (++lines > kLogMaxRows) {
-            *error = tooLarge();
-            return std::nullopt;
-        }
-        const auto line = in.next(error);
+        if (++lines > kLogMaxRows)
+            return tooLarge();
+        const auto line = in.next(&error);
         if (!line)
-            return std::nullopt;
+            return error;
         bytes += *line + '\n';
     }
     bytes.chop(1);
@@ -294,31 +288,24 @@ std::optional<QList<QStringList>> readLogText(const QString &path, RunError *err
         const QString text = decodeUtf8OrWindows1252(bytes);
         for (const QString &line : text.split(QLatin1Char('\n'))) {
             QStringList cells = line.split(QLatin1Char('\t'));
-            if (cells.size() > kLogColumns) {
-                *error = notALog();
-                return std::nullopt;
-            }
-            if (!cellsFit(cells)) {
-                *error = tooLarge();
-                return std::nullopt;
-            }
+            if (cells.size() > kLogColumns)
+                return notALog();
+            if (!cellsFit(cells))
+                return tooLarge();
             while (cells.size() < kLogColumns)
                 cells << QString();
             rows << cells;
         }
     }
-    if (rows.isEmpty()) {
-        *error = notALog();   // not even a header row
-        return std::nullopt;
-    }
+    if (rows.isEmpty())
+        return notALog();   // not even a header row
     return rows;
 }
 
-bool writeLogBytes(const QString &path, const QByteArray &bytes, RunError *error)
+Result<> writeLogBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = RunError{kFileAccess, file.errorString()};
-    return false;
+        return {};
+    return RunError{kFileAccess, file.errorString()};
 }

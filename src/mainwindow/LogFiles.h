@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <optional>
-
-struct RunError;
 
 // The log list's files. ".llg" is our own text format: it keeps the whole grid (header row and
 // number column included), its font and its column widths, and loads back into the same grid.
@@ -34,11 +33,11 @@ QByteArray logFileBytes(const LogTable &table);
 // split it: it becomes a blank.
 QByteArray logTextBytes(const QList<QStringList> &rows);
 
-// Readers. A refused file sets *error and returns nothing; the caller's grid stays as it was.
-// The tab text's bytes are UTF-8, or Windows-1252 when they are not valid UTF-8; a line may
-// have fewer cells than the grid (the rest stay empty), never more.
-std::optional<LogTable> readLogFile(const QString &path, RunError *error);
-std::optional<QList<QStringList>> readLogText(const QString &path, RunError *error);
+// Readers. A refused file gives the error why (not reported); the caller's grid stays as it
+// was. The tab text's bytes are UTF-8, or Windows-1252 when they are not valid UTF-8; a line
+// may have fewer cells than the grid (the rest stay empty), never more.
+Result<LogTable> readLogFile(const QString &path);
+Result<QList<QStringList>> readLogText(const QString &path);
 
-// Writes through a temporary file, so a failed write leaves an older file whole.
-bool writeLogBytes(const QString &path, const QByteArray &bytes, RunError *error);
+// Writes through a temporary file, so a failed write leaves an older file whole (not reported).
+Result<> writeLogBytes(const QString &path, const QByteArray &bytes);

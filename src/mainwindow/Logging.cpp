@@ -4,8 +4,8 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
+#include "core/Report.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 
@@ -439,14 +439,14 @@ void Logging::btnLogPrint_Click()
     }
 }
 
-QString Logging::Log_File_Save()
+Result<> Logging::Log_File_Save()
 {
     const std::optional<ui::FileChoice> choice = ui::service().saveFile(
         logFileDialog(MainForm::tr("Save Log File"), MainForm::tr("Export ASCII Text (*.txt)")),
         m_form);
     QCoreApplication::processEvents();
     if (!choice || choice->paths.isEmpty())
-        return QStringLiteral("Cancelled");
+        return Result<>::cancelled();
     QString path = choice->paths.first();
     // A name that does not end in one of the two endings gets ".llg", so every name the
     // dialog returns is saved in one of the two formats.
@@ -457,59 +457,62 @@ QString Logging::Log_File_Save()
                                    MainForm::tr("File Error"), ui::Icon::Question,
                                    ui::Buttons::YesNo, ui::Answer::No};
         if (ui::service().message(question, m_form) != ui::Answer::Yes)
-            return QStringLiteral("Cancelled");
+            return Result<>::cancelled();
     }
     const LogTable t = table();
-    RunError error;
     const QByteArray bytes = endsWithLog(path) ? logFileBytes(t) : logTextBytes(t.rows);
-    if (!writeLogBytes(path, bytes, &error)) {
-        ShowErrorMessage(QStringLiteral("Log_File_Save"), error);
-        return QStringLiteral("Cancelled");
+    Result<> written = writeLogBytes(path, bytes);
+    if (!written) {
+        ShowErrorMessage(QStringLiteral("Log_File_Save"), written.error());
+        return written;
     }
     settingsStore().setText(K::LogFileDirectory, path);
-    return QStringLiteral("OK");
+    return {};
 }
 
-QString Logging::Log_File_Load()
+Result<> Logging::Log_File_Load()
 {
     const std::optional<ui::FileChoice> choice = ui::service().openFile(
         logFileDialog(MainForm::tr("Load Log File"), MainForm::tr("Import ASCII Text (*.txt)")),
         false, m_form);
     QCoreApplication::processEvents();
     if (!choice || choice->paths.isEmpty())
-        return QStringLiteral("Cancelled");
+        return Result<>::cancelled();
     const QString path = choice->paths.first();
-    RunError error;
-    std::optional<LogTable> loaded;
+    Result<LogTable> loaded = RunError{};
     if (endsWithLog(path)) {
-        loaded = readLogFile(path, &error);
+        loaded = readLogFile(path);
     } else if (endsWithText(path)) {
-        if (std::optional<QList<QStringList>> rows = readLogText(path, &error)) {
-            loaded = table();   // the grid keeps its font and widths
-            loaded->rows = *rows;
+        const Result<QList<QStringList>> rows = readLogText(path);
+        if (rows) {
+            LogTable t = table();   // the grid keeps its font and widths
+            t.rows = rows.value();
+            loaded = std::move(t);
+        } else {
+            loaded = rows.error();
         }
     } else {
-        return QStringLiteral("Cancelled");   // no log file by its name
+        return Result<>::cancelled();   // no log file by its name
     }
     if (!loaded) {
-        ShowErrorMessage(QStringLiteral("Log_File_Load"), error);
-        return QStringLiteral("Cancelled");
+        ShowErrorMessage(QStringLiteral("Log_File_Load"), loaded.error());
+        return loaded.error();
     }
     LogChannelRow.fill(0);
-    setTable(*loaded);
+    setTable(loaded.value());
     if (endsWithLog(path)) {
-        m_grid->setFont(loaded->font);
-        m_widths = loaded->widthsTwips;
+        m_grid->setFont(loaded.value().font);
+        m_widths = loaded.value().widthsTwips;
         applyWidths();
     }
     settingsStore().setText(K::LogFileDirectory, path);
-    return QStringLiteral("OK");
+    return {};
 }
 
-QString Logging::Log_Backup_Save()
+Result<> Logging::Log_Backup_Save()
 {
     if (!LogHasEntries())
-        return QStringLiteral("OK");
+        return {};
     const QString entered = settingsStore().text(K::LoggingBackupPath);
     const QString folder = AddBackslash(entered);
     if (!FolderExists(folder)) {
@@ -520,14 +523,14 @@ QString Logging::Log_Backup_Save()
             MainForm::tr("Directory Error"), ui::Icon::Critical, ui::Buttons::YesNoCancel,
             m_form);
         if (answer == ui::Answer::No)
-            return QStringLiteral("OK");
+            return {};
         if (answer == ui::Answer::Cancel)
-            return QStringLiteral("Cancelled");
+            return Result<>::cancelled();
         if (!QDir().mkpath(folder)) {
             const RunError error{75, MainForm::tr("The folder could not be created: ") + folder};
             ShowErrorMessage(QStringLiteral("Log_Backup_Save"), error);
             AddDebugMessage(QStringLiteral("Log backup not written: ") + error.description);
-            return QStringLiteral("Cancelled");
+            return error;
         }
     }
     // The date and time in a form every file system takes, whatever the locale writes.
@@ -535,12 +538,12 @@ QString Logging::Log_Backup_Save()
                          + QDateTime::currentDateTime().toString(
                              QStringLiteral("yyyy-MM-dd hh-mm-ss"))
                          + QStringLiteral(").llg");
-    RunError error;
-    if (!writeLogBytes(path, logFileBytes(table()), &error)) {
-        ShowErrorMessage(QStringLiteral("Log_Backup_Save"), error);
+    Result<> written = writeLogBytes(path, logFileBytes(table()));
+    if (!written) {
+        ShowErrorMessage(QStringLiteral("Log_Backup_Save"), written.error());
         AddDebugMessage(QStringLiteral("Log backup not written: ") + path + QStringLiteral(": ")
-                        + error.description);
-        return QStringLiteral("Cancelled");
+                        + written.error().description);
+        return written;
     }
-    return QStringLiteral("OK");
+    return {};
 }

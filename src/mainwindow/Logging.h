@@ -3,6 +3,7 @@
 #include "mainwindow/LogFiles.h"
 
 #include "core/ProgramState.h"
+#include "core/Result.h"
 
 #include <QObject>
 
@@ -32,11 +33,12 @@ public:
     bool LogHasEntries();
     // Column 0 of every row holds the row's number.
     void LogNumberRows();
-    // The file dialogs ("OK" or "Cancelled"; errors are reported here).
-    QString Log_File_Save();
-    QString Log_File_Load();
-    // At exit: the log, when it has entries, into the backup folder.
-    QString Log_Backup_Save();
+    // The file dialogs; an error is reported here, where it happens.
+    Result<> Log_File_Save();
+    Result<> Log_File_Load();
+    // At exit: the log, when it has entries, into the backup folder. Done as well when the
+    // operator chose to create no missing folder (nothing is written).
+    Result<> Log_Backup_Save();
     // The channel's next event begins a new entry.
     void resetLogChannelRow(int Channel);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChannelModel.h"
+#include "core/Result.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 
@@ -130,10 +131,10 @@ public:
     void stopDisplayTimers();
     // The log-print layout stored as the spin buttons show it.
     void storeLogPrintLayout();
-    // The log list's entries, its save and its backup ("OK" or "Cancelled").
+    // The log list's entries, its save and its backup (errors reported where they happen).
     bool LogHasEntries();
-    QString Log_File_Save();
-    QString Log_Backup_Save();
+    Result<> Log_File_Save();
+    Result<> Log_Backup_Save();
 
     // ---- The log list (Logging.cpp): the grid `Logging` and its page.
     Logging &logging() const { return *m_logging; }

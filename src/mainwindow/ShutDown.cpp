@@ -139,12 +139,12 @@ bool MainForm::LogHasEntries()
     return m_logging->LogHasEntries();
 }
 
-QString MainForm::Log_File_Save()
+Result<> MainForm::Log_File_Save()
 {
     return m_logging->Log_File_Save();
 }
 
-QString MainForm::Log_Backup_Save()
+Result<> MainForm::Log_Backup_Save()
 {
     return m_logging->Log_Backup_Save();
 }

@@ -2,8 +2,8 @@
 #include "mainwindow/MainForm.h"
 
 #include "audio/StartOffsets.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
+#include "core/Report.h"
 #include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 

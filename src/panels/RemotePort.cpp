@@ -2,9 +2,9 @@
 
 #include "audio/ChannelCommands.h"
 #include "core/ComQueue.h"
-#include "core/Diagnostics.h"
 #include "core/ServiceTimers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"

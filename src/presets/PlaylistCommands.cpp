@@ -10,9 +10,9 @@
 #include "audio/Playback.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
@@ -225,7 +225,7 @@ bool savePlaylist(bool toKnownPath)
                 return false;
             path = *chosen;
         }
-        if (Save_Playlist_To_Disk(path, !known.isEmpty()) != QLatin1String("OK"))
+        if (!Save_Playlist_To_Disk(path, !known.isEmpty()))
             return false;
         adoptSavedPlaylist(path);
         return true;
@@ -377,12 +377,12 @@ QString playlistSaveFolder()
     return playlistDialogFolder();
 }
 
-QString Playlist_Save_Stub(const QString &Path, bool Overwrite)
+Result<> Playlist_Save_Stub(const QString &Path, bool Overwrite)
 {
-    const QString result = Save_Playlist_To_Disk(Path, Overwrite);
-    if (result == QLatin1String("OK"))
+    Result<> saved = Save_Playlist_To_Disk(Path, Overwrite);
+    if (saved)
         adoptSavedPlaylist(Path);
-    return result;
+    return saved;
 }
 
 void loadPlaylistFromDialog()

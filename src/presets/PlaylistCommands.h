@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 // The commands that start a new playlist, open a playlist file and save the current one, as
@@ -52,8 +54,8 @@ QString playlistSaveFolder();
 
 // The display panel's save: writes the playlist to the path it built (asking before an
 // existing file is replaced unless Overwrite) and, after a complete write, makes it the current
-// playlist. The writer's answer: "OK" after a complete write, else "".
-QString Playlist_Save_Stub(const QString &Path, bool Overwrite);
+// playlist. The writer's answer.
+Result<> Playlist_Save_Stub(const QString &Path, bool Overwrite);
 
 // ---- The commands of the playlist buttons and lists (main window, overview, panels).
 

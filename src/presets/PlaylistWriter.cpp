@@ -5,9 +5,9 @@
 #include "presets/SceneMemory.h"
 
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "platform/ui/UiService.h"
 
@@ -16,7 +16,6 @@
 #include <QSaveFile>
 
 #include <exception>
-#include <optional>
 
 namespace {
 
@@ -87,7 +86,7 @@ void appendBlocks(QStringList &lines, PleaseWaitScope &wait)
     seams().triggers().GPIOWriteConfiguration(lines);
 }
 
-std::optional<RunError> writePlaylist(const QString &path)
+Result<> writePlaylist(const QString &path)
 {
     PleaseWaitScope wait(
         QCoreApplication::translate("PlaylistWriter", "Saving Playlist - please wait..."));
@@ -105,7 +104,7 @@ std::optional<RunError> writePlaylist(const QString &path)
     if (file.write(bytes) != bytes.size() || !file.commit())
         return RunError{61, file.errorString()};
     WaitWithEvents(800);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -145,15 +144,14 @@ void appendChannelLines(QStringList &lines, const SceneChannel &ch)
           << number(ch.FadeOutCurve);
 }
 
-QString Save_Playlist_To_Disk(const QString &Path, bool Overwrite)
+Result<> Save_Playlist_To_Disk(const QString &Path, bool Overwrite)
 {
     if (!Overwrite && !overwriteAgreed(Path))
-        return {};
+        return Result<>::cancelled();
     AddDebugMessage(QStringLiteral("Saving playlist as: ") + Path);
     // The report comes after the pointer and the please-wait window are back to normal.
-    if (const std::optional<RunError> error = writePlaylist(Path)) {
-        ShowErrorMessage(kProcedure, *error);
-        return {};
-    }
-    return QStringLiteral("OK");
+    Result<> written = writePlaylist(Path);
+    if (!written)
+        ShowErrorMessage(kProcedure, written.error());
+    return written;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,10 +10,10 @@ struct SceneChannel;
 // Writes the whole playlist (presets, sound lists, overview layout, script text, GPI/O lines)
 // to Path in the current file version. Without Overwrite an existing file is replaced only
 // after the operator agrees. The file is replaced in one step once everything is written, so
-// an error or a refusal leaves the previous file as it was. "OK" after a complete write, ""
-// when the operator declined or an error (reported) ended it. UI thread only; it lets events
-// run while it shows its progress.
-QString Save_Playlist_To_Disk(const QString &Path, bool Overwrite);
+// an error or a refusal leaves the previous file as it was. Fails as cancelled when the operator
+// declined, else with the error it reported. UI thread only; it lets events run while it shows
+// its progress.
+Result<> Save_Playlist_To_Disk(const QString &Path, bool Overwrite);
 
 // The 76 lines one channel of a preset takes in the file.
 void appendChannelLines(QStringList &lines, const SceneChannel &channel);

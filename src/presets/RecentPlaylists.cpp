@@ -4,9 +4,9 @@
 #include "presets/PlaylistText.h"
 
 #include "core/ConfigPaths.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 
 #include <QFile>

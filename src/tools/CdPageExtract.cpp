@@ -4,8 +4,8 @@
 #include "tools/CdTrackList.h"
 #include "tools/Tools.h"
 
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
+#include "core/Report.h"
 #include "platform/audiolib/AudioLib.h"
 #include "platform/cd/Cd.h"
 #include "platform/ui/UiService.h"

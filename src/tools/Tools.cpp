@@ -2,9 +2,9 @@
 #include "tools/ToolsCdPage.h"
 #include "tools/ToolsWidgets.h"
 
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/SettingsStore.h"
 #include "platform/archive/ArchiveWorker.h"
 

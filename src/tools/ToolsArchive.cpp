@@ -5,9 +5,9 @@
 #include "tools/Tools.h"
 
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "platform/archive/ArchiveWorker.h"
 #include "platform/ui/UiService.h"

@@ -2,9 +2,9 @@
 #include "triggers/GpioLines.h"
 #include "triggers/GpioPage.h"
 
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "presets/PlaylistReading.h"

@@ -4,8 +4,8 @@
 #include "triggers/GpioService.h"
 #include "triggers/PageText.h"
 
-#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/gpio/Gpio.h"

@@ -4,8 +4,8 @@
 #include "triggers/PageText.h"
 #include "triggers/TimeCode.h"
 
-#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"

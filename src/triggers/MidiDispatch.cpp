@@ -1,7 +1,8 @@
 #include "triggers/MidiDispatch.h"
 
-#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
+#include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"
 #include "triggers/Midi.h"
 

@@ -3,9 +3,9 @@
 
 #include "audio/ChannelCommands.h"
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"

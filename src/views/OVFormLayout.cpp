@@ -9,10 +9,10 @@
 #include "views/OverviewModel.h"
 #include "views/WindowsColour.h"
 
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "platform/ui/UiService.h"
 #include "presets/OverviewLayoutBlock.h"
 #include "presets/PlaylistReading.h"

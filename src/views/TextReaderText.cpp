@@ -1,9 +1,9 @@
 #include "views/ScriptFiles.h"
 #include "views/TextReader.h"
 
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "platform/ui/UiService.h"
 

@@ -1,5 +1,4 @@
 #include "core/ComQueue.h"
-#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
 #include "platform/serial/SerialPort.h"
 #include "support/TestEnv.h"

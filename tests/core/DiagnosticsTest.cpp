@@ -1,5 +1,6 @@
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "language/LanguageLayer.h"
 #include "platform/ui/ScriptedUi.h"
 

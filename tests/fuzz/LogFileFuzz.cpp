@@ -4,7 +4,6 @@
 
 #include "FuzzSeeds.h"
 
-#include "core/Diagnostics.h"
 #include "mainwindow/LogFiles.h"
 
 #include <QApplication>
@@ -59,21 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString path = g_dir->filePath(QStringLiteral("input.llg"));
     write(path, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    RunError error;
-    if (const std::optional<QList<QStringList>> rows = readLogText(path, &error)) {
-        for (const QStringList &row : *rows) {
+    if (const Result<QList<QStringList>> rows = readLogText(path)) {
+        for (const QStringList &row : rows.value()) {
             if (row.size() > kLogColumns)
                 std::abort();
         }
     }
-    const std::optional<LogTable> table = readLogFile(path, &error);
+    const Result<LogTable> table = readLogFile(path);
     if (!table)
         return 0;
     const QString again = g_dir->filePath(QStringLiteral("again.llg"));
-    write(again, logFileBytes(*table));
-    RunError none;
-    const std::optional<LogTable> reread = readLogFile(again, &none);
-    if (!reread || reread->rows != table->rows || reread->widthsTwips != table->widthsTwips)
+    write(again, logFileBytes(table.value()));
+    const Result<LogTable> reread = readLogFile(again);
+    if (!reread || reread.value().rows != table.value().rows
+        || reread.value().widthsTwips != table.value().widthsTwips)
         std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "LanguageFixture.h"
 
 #include "core/Diagnostics.h"
+#include "core/Report.h"
 #include "presets/SceneMemory.h"
 
 #include <QAction>

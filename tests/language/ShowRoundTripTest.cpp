@@ -39,7 +39,7 @@ TEST_F(ProgramTest, ShowSavedUnchangedIsTheFileItWas)
     start(QStringLiteral("english"));
     ASSERT_NE(window(QStringLiteral("OVForm")), nullptr);
     const QString path = config.file(QStringLiteral("show.lum"));
-    ASSERT_EQ(Save_Playlist_To_Disk(path, true), QStringLiteral("OK"));
+    ASSERT_TRUE(Save_Playlist_To_Disk(path, true));
     const QByteArray written = fileBytes(path);
     std::vector<int> widths;
     for (int c = 0; c <= kOverviewColumns; ++c)

@@ -333,7 +333,7 @@ TEST_F(Ld1Keys, OnTheListScreensEnterTakesTheListedFileAndPlusMinusStopAtTheEnds
     const QString broken = QDir(shows.path()).filePath(QStringLiteral("broken.lum"));
     const QString good = QDir(shows.path()).filePath(QStringLiteral("good.lum"));
     writeFileBytes(broken, "Fileformat 17\r\nnot a playlist");
-    ASSERT_EQ(Save_Playlist_To_Disk(good, true), QStringLiteral("OK"));
+    ASSERT_TRUE(Save_Playlist_To_Disk(good, true));
     settingsStore().setText(SettingKey::DefaultPlayListDir, shows.path());
     clearRecentPlaylists();
     panel.DM500DrawPlaylistDirectory(true);

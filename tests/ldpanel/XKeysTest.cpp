@@ -14,12 +14,18 @@ namespace {
 struct Recorder : xkeys::KeyActions
 {
     std::vector<std::string> events;
-    void channelKey(int key, bool down) override
+    void channelKey(int key, bool down) override { record("ch", key, down ? '+' : '-'); }
+    void functionKeyDown(int key) override { record("f", key, '+'); }
+    void functionKeyUp(int key) override { record("f", key, '-'); }
+    // Appended part by part: GCC 12 at -O3 takes a literal + std::string for a copy that may
+    // overlap (-Wrestrict).
+    void record(const char *kind, int key, char edge)
     {
-        events.push_back("ch" + std::to_string(key) + (down ? "+" : "-"));
+        std::string event(kind);
+        event += std::to_string(key);
+        event += edge;
+        events.push_back(std::move(event));
     }
-    void functionKeyDown(int key) override { events.push_back("f" + std::to_string(key) + "+"); }
-    void functionKeyUp(int key) override { events.push_back("f" + std::to_string(key) + "-"); }
 };
 
 struct Fixture

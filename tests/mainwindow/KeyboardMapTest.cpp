@@ -305,7 +305,7 @@ TEST_F(KeyboardMapTest, PageKeysWalkTheRecentPlaylists)
 {
     Add_Scene();
     const QString show = file("show.lum");
-    ASSERT_EQ(Save_Playlist_To_Disk(show, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(show, true));
     AddToPlaylistList(show, "show.lum");
     AddToPlaylistList(file("other.lum"), "other.lum");
     auto *combo = control<QComboBox>("cmbPlaylistList");

@@ -435,22 +435,24 @@ TEST_F(LogList, TheBackupAsksForAMissingFolderAndNamesItsFileByTheTime)
     const QString folder = file(QStringLiteral("Backups/Show A"));
     settingsStore().setText(K::LoggingBackupPath, folder);
     // An empty log writes nothing and asks nothing.
-    EXPECT_EQ(form->Log_Backup_Save(), "OK");
+    EXPECT_TRUE(form->Log_Backup_Save());
     EXPECT_TRUE(ui.messages.empty());
 
     fillEntries(2);
     struct Case
     {
         ui::Answer answer;
-        const char *result;
+        bool done;
         bool written;
-    } const cases[] = {{ui::Answer::No, "OK", false},
-                       {ui::Answer::Cancel, "Cancelled", false},
-                       {ui::Answer::Yes, "OK", true}};
+    } const cases[] = {{ui::Answer::No, true, false},
+                       {ui::Answer::Cancel, false, false},
+                       {ui::Answer::Yes, true, true}};
     for (const Case &k : cases) {
         ui.messages.clear();
         ui.answers = {k.answer};
-        EXPECT_EQ(form->Log_Backup_Save(), k.result);
+        const Result<> saved = form->Log_Backup_Save();
+        EXPECT_EQ(saved.ok(), k.done);
+        EXPECT_EQ(saved.isCancelled(), !k.done);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "Directory Error");
         EXPECT_EQ(ui.messages[0].text,
@@ -465,15 +467,16 @@ TEST_F(LogList, TheBackupAsksForAMissingFolderAndNamesItsFileByTheTime)
                     .match(files[0])
                     .hasMatch())
         << files[0].toStdString();
-    RunError error;
-    const std::optional<LogTable> backup = readLogFile(QDir(folder).filePath(files[0]), &error);
+    const Result<LogTable> backup = readLogFile(QDir(folder).filePath(files[0]));
     ASSERT_TRUE(backup);
-    EXPECT_EQ(backup->rows, log().table().rows);
+    EXPECT_EQ(backup.value().rows, log().table().rows);
 
     // A write that fails is reported, and the caller goes on.
     settingsStore().setText(K::LoggingBackupPath, QStringLiteral("/proc"));
     ui.messages.clear();
-    EXPECT_EQ(form->Log_Backup_Save(), "Cancelled");
+    const Result<> failed = form->Log_Backup_Save();
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(failed.isCancelled());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.contains("'Log_Backup_Save'"));
     QListWidget *lines = systemWindow()->lstDebug;

@@ -177,7 +177,7 @@ TEST_F(PresetControls, OnlyTheOperatorsPickInTheRecentListLoads)
 {
     presets({"Kept"});
     const QString show = file("show.lum");
-    ASSERT_EQ(Save_Playlist_To_Disk(show, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(show, true));
     AddToPlaylistList(show, "show.lum");
     AddToPlaylistList(file("gone.lum"), "gone.lum");
     EXPECT_EQ(combo->count(), 2);

@@ -76,7 +76,15 @@ protected:
         seams().install(static_cast<PanelsSeam *>(nullptr));
         MainRoad::TearDown();
     }
-    void record(const char *what, int c) { calls.push_back(what + (" " + std::to_string(c))); }
+    // Appended part by part: GCC 12 at -O3 takes a literal + std::string for a copy that may
+    // overlap (-Wrestrict).
+    void record(const char *what, int c)
+    {
+        std::string call(what);
+        call += ' ';
+        call += std::to_string(c);
+        calls.push_back(std::move(call));
+    }
 
     void enable(const char *mode)
     {

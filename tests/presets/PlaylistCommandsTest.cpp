@@ -64,7 +64,7 @@ protected:
         makePresets({"Act One", "Act Two"});
         channelModel().lstSoundlist[2].rows = {{dir + "/rain.wav", "rain", false}};
         const QString path = dir + "/" + name;
-        EXPECT_EQ(Save_Playlist_To_Disk(path, true), "OK");
+        EXPECT_TRUE(Save_Playlist_To_Disk(path, true));
         resetSceneMemory();
         resetChannelModel();
         ui.messages.clear();
@@ -404,9 +404,9 @@ TEST_F(PlaylistCommandsTest, SaveWritesToTheLoadedPlaylistWhateverTheRecentListS
 
     // The display panel's save makes its file current only after a complete write.
     const QString panelPath = dir + "/panel.lum";
-    EXPECT_EQ(Playlist_Save_Stub(panelPath, true), "OK");
+    EXPECT_TRUE(Playlist_Save_Stub(panelPath, true));
     EXPECT_EQ(globals().PlaylistPath, panelPath);
-    EXPECT_EQ(Playlist_Save_Stub(dir, true), "");
+    EXPECT_FALSE(Playlist_Save_Stub(dir, true));
     EXPECT_EQ(globals().PlaylistPath, panelPath);
 }
 

@@ -313,7 +313,7 @@ TEST_F(PlaylistReaderTest, WhatTheWriterWritesReadsBackEqual)
     channelModel().lstSoundlist[30].rows = {{dir + "/bell.wav", "bell", false}};
     const SceneMemoryState written = m;
     const QString path = config.file("round.lum");
-    ASSERT_EQ(Save_Playlist_To_Disk(path, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(path, true));
 
     resetSceneMemory();
     resetChannelModel();

@@ -137,7 +137,7 @@ TEST_F(PlaylistTextRoundTripTest, RandomShowsReadBackFieldForField)
         const ChannelModel writtenModel = channelModel();
         const QString script = globals().TextFilePath + globals().TextFileName;
         const QString path = dir + QStringLiteral("/show%1.lum").arg(show);
-        ASSERT_EQ(Save_Playlist_To_Disk(path, true), "OK");
+        ASSERT_TRUE(Save_Playlist_To_Disk(path, true));
         EXPECT_EQ(readAll(path).startsWith(kUtf8Mark), !windows1252Only);
 
         New_Playlist(true, true, true);
@@ -184,7 +184,7 @@ TEST_F(PlaylistTextRoundTripTest, FolderNamesOutsideTheCodePageSurvive)
         channelModel().lstSoundlist[2].ListIndex = 0;
         Store_Scene(0, true);
         const QString path = dir + "/" + folder + "/show.lum";
-        ASSERT_EQ(Save_Playlist_To_Disk(path, true), "OK");
+        ASSERT_TRUE(Save_Playlist_To_Disk(path, true));
         const QByteArray bytes = readAll(path);
         const bool fits = folder == QStringLiteral("Café");
         EXPECT_EQ(bytes.startsWith(kUtf8Mark), !fits);
@@ -203,7 +203,7 @@ TEST_F(PlaylistTextRoundTripTest, FolderNamesOutsideTheCodePageSurvive)
                   windows.clickedLists.end());
         // Saved again, the file is the same.
         const QString again = dir + "/again.lum";
-        ASSERT_EQ(Save_Playlist_To_Disk(again, true), "OK");
+        ASSERT_TRUE(Save_Playlist_To_Disk(again, true));
         EXPECT_EQ(readAll(again), bytes);
     }
 }
@@ -215,7 +215,7 @@ TEST_F(PlaylistTextRoundTripTest, LayoutAndGpioBlocksAreWrittenBackUnchanged)
     makePresets({"Act One", "Act Two"});
     channelModel().lstSoundlist[4].rows = {{"/gone/rain.wav", "rain", true}};
     const QString plain = dir + "/plain.lum";
-    ASSERT_EQ(Save_Playlist_To_Disk(plain, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(plain, true));
     QStringList lines = QString::fromLatin1(readAll(plain)).split("\r\n");
     lines.removeLast();
 
@@ -250,14 +250,14 @@ TEST_F(PlaylistTextRoundTripTest, LayoutAndGpioBlocksAreWrittenBackUnchanged)
     settingsStore().setFlag(SettingKey::GPIOConfiguration, true);
     ASSERT_TRUE(Load_Playlist(path));
     const QString again = dir + "/again.lum";
-    ASSERT_EQ(Save_Playlist_To_Disk(again, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(again, true));
     EXPECT_EQ(readAll(again), shown);
 
     // A show of a version without blocks leaves them as they are.
     const QString older = dir + "/older.lum";
     writeAll(older, "Fileformat 12\r\n~\r\n~\r\n-\r\n");
     ASSERT_TRUE(Load_Playlist(older));
-    ASSERT_EQ(Save_Playlist_To_Disk(again, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(again, true));
     const QString saved = QString::fromLatin1(readAll(again));
     EXPECT_TRUE(saved.contains("DejaVu Sans\r\n10.5\r\n-1\r\n"));
     EXPECT_TRUE(saved.contains("Play Channel 1\r\n5\r\n1\r\n200\r\n50\r\n"));

@@ -59,7 +59,7 @@ TEST_F(PlaylistWriterTest, WritesTheSmallPlaylistByteForByte)
     globals().TextFileName = "script.rtf";
 
     const QString path = config.file("small.lum");
-    ASSERT_EQ(Save_Playlist_To_Disk(path, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(path, true));
 
     const QString fixture = fixturePath("presets/small.lum");
     const QByteArray actual = readAll(path);
@@ -81,7 +81,7 @@ TEST_F(PlaylistWriterTest, AFailedOrDeclinedWriteLeavesTheOldFile)
 
     // The operator declines to overwrite: nothing is written, nothing is said.
     ui.answers.push_back(ui::Answer::No);
-    EXPECT_EQ(Save_Playlist_To_Disk(path, false), "");
+    EXPECT_TRUE(Save_Playlist_To_Disk(path, false).isCancelled());
     EXPECT_EQ(readAll(path), old);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "File exists! Overwrite?");
@@ -90,9 +90,12 @@ TEST_F(PlaylistWriterTest, AFailedOrDeclinedWriteLeavesTheOldFile)
     // A block fails in the middle of the write.
     FailingTriggers failing;
     seams().install(&failing);
-    const QString result = Save_Playlist_To_Disk(path, true);
+    const Result<> result = Save_Playlist_To_Disk(path, true);
     seams().install(static_cast<TriggersSeam *>(nullptr));
-    EXPECT_EQ(result, "");
+    ASSERT_FALSE(result);
+    // The caller learns the error the box showed, not a refusal.
+    EXPECT_EQ(result.error().number, 5);
+    EXPECT_EQ(result.error().description, "GPI/O table unreadable");
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(QFileInfo(path).dir().entryList(QDir::Files), QStringList{"show.lum"});
     EXPECT_FALSE(windows.waitShown);
@@ -102,7 +105,9 @@ TEST_F(PlaylistWriterTest, AFailedOrDeclinedWriteLeavesTheOldFile)
     EXPECT_TRUE(ui.messages[1].text.contains("Save_Playlist_To_Disk / Format 17"));
 
     // A file that cannot be created.
-    EXPECT_EQ(Save_Playlist_To_Disk(config.file("missing/show.lum"), true), "");
+    const Result<> uncreated = Save_Playlist_To_Disk(config.file("missing/show.lum"), true);
+    ASSERT_FALSE(uncreated);
+    EXPECT_EQ(uncreated.error().number, 75);
     EXPECT_EQ(ui.messages.size(), 3u);
     EXPECT_FALSE(windows.waitShown);
 }

@@ -184,7 +184,7 @@ TEST_F(GpioBlockTest, APlaylistCarriesItsAssignmentWhenTheSettingsSaySo)
     Add_Scene();
     fill();
     const QString path = config.file("show.lum");
-    ASSERT_EQ(Save_Playlist_To_Disk(path, true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(path, true));
     const QString saved = snapshot();
     for (bool fromPlaylist : {false, true}) {
         SCOPED_TRACE(fromPlaylist ? "Playlist" : "Global");

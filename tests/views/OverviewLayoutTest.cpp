@@ -188,7 +188,7 @@ TEST_F(OverviewLayoutFiles, ALayoutFileAndAPlaylistBringTheArrangedGridBack)
     EXPECT_TRUE(errorReports().isEmpty()) << qPrintable(errorReports().join('\n'));
 
     // Through a version 17 playlist.
-    ASSERT_EQ(Save_Playlist_To_Disk(file("show.lum"), true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(file("show.lum"), true));
     scramble();
     ASSERT_TRUE(Load_Playlist(file("show.lum")));
     EXPECT_EQ(state(), arranged);

@@ -164,8 +164,8 @@ TEST_F(OverviewWindow, PresetMenuStepsAndStopsAtTheLastPreset)
 
 TEST_F(OverviewWindow, LoadPlaylistTakesEveryFileChosenAndLoadsTheLast)
 {
-    ASSERT_EQ(Save_Playlist_To_Disk(file("first.lum"), true), "OK");
-    ASSERT_EQ(Save_Playlist_To_Disk(file("second.lum"), true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(file("first.lum"), true));
+    ASSERT_TRUE(Save_Playlist_To_Disk(file("second.lum"), true));
     MidiInput midi;
     seams().install(static_cast<TriggersSeam *>(&midi));
     ui.files.push_back(ui::FileChoice{{file("first.lum"), file("second.lum")}, 1});

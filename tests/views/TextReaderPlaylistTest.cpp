@@ -31,7 +31,7 @@ TEST_F(TextReaderTest, AScriptLinkedToAPlaylistComesBackWithItsFormatsAndPositio
     presetListsChanged();
     QTest::mouseClick(child<QPushButton>("btnSaveLine"), Qt::LeftButton);
     ASSERT_EQ(sceneMemory().SceneMemory[1].TextPosition, 8);
-    ASSERT_EQ(Save_Playlist_To_Disk(file("show.lum"), true), "OK");
+    ASSERT_TRUE(Save_Playlist_To_Disk(file("show.lum"), true));
 
     New_Playlist(true, true, false);
     EXPECT_TRUE(rtb->document()->isEmpty());

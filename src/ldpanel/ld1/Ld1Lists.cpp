@@ -6,10 +6,10 @@
 #include "ldpanel/ld1/Ld1Text.h"
 
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "presets/PlaylistCommands.h"

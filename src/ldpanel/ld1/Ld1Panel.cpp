@@ -5,8 +5,8 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
-#include "core/Diagnostics.h"
 #include "core/ProgramState.h"
+#include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"

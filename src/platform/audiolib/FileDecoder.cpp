@@ -12,7 +12,6 @@ extern "C" {
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,11 +57,20 @@ std::int64_t seekFile(void *opaque, std::int64_t offset, int whence)
     return result < 0 ? AVERROR(errno) : result;
 }
 
+// A scheme before the first colon ("http:", "file:"): a letter, then letters, digits, "+", "."
+// or "-"; and a ":/" somewhere.
 bool looksLikeUrl(const std::string &path)
 {
-    static const std::regex url("^[A-Za-z][A-Za-z0-9+.-]*:");
-    return std::regex_search(path, url) && path.find(":/") != std::string::npos &&
-           path.front() != '/';
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto schemeChar = [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
+    };
+    const std::size_t colon = path.find(':');
+    if (colon == std::string::npos || colon == 0 || !letter(path.front()))
+        return false;
+    if (!std::all_of(path.begin() + 1, path.begin() + std::ptrdiff_t(colon), schemeChar))
+        return false;
+    return path.find(":/") != std::string::npos;
 }
 
 } // namespace
