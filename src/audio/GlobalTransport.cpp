@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 
 #include <cmath>

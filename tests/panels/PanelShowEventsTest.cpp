@@ -13,6 +13,7 @@
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/ComQueue.h"
+#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 
 #include <functional>
@@ -35,7 +36,7 @@ protected:
         installPanels();
         lr1::EA9710Display().EA9710Online = true;
         globals().EA9710Screen = 1;
-        globals().HotkeyMode = 0;
+        settingsStore().setFlag(SettingKey::HotkeyMode, false);
         const QString path = writeWav(file(QStringLiteral("one.wav")), 2, 4 * kRate, 1000);
         for (const int c : {kC, 9}) {
             channelModel().lstSoundlist[c].rows = {{path, QStringLiteral("One"), false},
@@ -50,7 +51,7 @@ protected:
         ClearComQueue();
         globals().ComMode = QStringLiteral("User");
         globals().EA9710Screen = 0;
-        globals().HotkeyMode = 0;
+        settingsStore().setFlag(SettingKey::HotkeyMode, false);
         for (const int c : {kC, 9})
             channelModel().lstSoundlist[c] = SoundList{};
         EngineRender::TearDown();
@@ -82,7 +83,7 @@ protected:
                               const std::function<void()> &drawn)
     {
         globals().ComMode = QLatin1String(mode);
-        globals().HotkeyMode = hotkey;
+        settingsStore().setFlag(SettingKey::HotkeyMode, hotkey != 0);
         globals().EA9710Screen = screen;
         const QByteArray bytes = queuedBy(told);
         if (!drawn) {

@@ -8,6 +8,7 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ProgramState.h"
+#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 
 namespace lr1 {
@@ -21,7 +22,7 @@ bool inUse()
 
 bool hotkeys()
 {
-    return globals().HotkeyMode != 0;
+    return settingsStore().flag(SettingKey::HotkeyMode);
 }
 
 // A playing channel's number (or hot key) is inverted; a stopped one shows its length and
