@@ -1,6 +1,8 @@
 #include "OverviewRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
+#include "ldpanel/xkeys/KeypadReader.h"
+#include "panels/RemotePort.h"
 #include "panels/RemotePanels.h"
 #include "views/BlackScreen.h"
 #include "views/TextReader.h"
@@ -16,6 +18,8 @@
 #include "presets/SceneMemory.h"
 #include "support/TestEnv.h"
 #include "triggers/GpioLines.h"
+#include "triggers/GpioService.h"
+#include "triggers/MidiDispatch.h"
 #include "triggers/Midi.h"
 #include "triggers/TimeCode.h"
 
@@ -60,6 +64,11 @@ protected:
         OverviewRoad::SetUp();
         resetSceneMemory();
         seams().install(form.get());
+        // The devices' services, as the program makes them with its main window.
+        remotePort = std::make_unique<RemotePort>();
+        gpio = std::make_unique<GpioService>();
+        midi = std::make_unique<MidiDispatch>();
+        keypads = std::make_unique<KeypadReader>();
         installPanels();
         installTriggers();
         auto scripted = std::make_unique<hid::ScriptedDevice>();
@@ -83,6 +92,10 @@ protected:
         resetGpioLines();
         gpio::simulator().reset();
         seams().install(static_cast<TriggersSeam *>(nullptr));
+        keypads.reset();
+        midi.reset();
+        gpio.reset();
+        remotePort.reset();
         seams().install(static_cast<MainWindowSeam *>(nullptr));
         OverviewRoad::TearDown();
     }
@@ -231,7 +244,7 @@ protected:
             s.setText(SettingKey::ComPort, pty.slavePath());
             s.setFlag(SettingKey::EnableCom, true);
         }
-        ASSERT_TRUE(form->findChild<serial::Port *>(QStringLiteral("Com1"))->isOpen());
+        ASSERT_TRUE(remotePort->Com1()->isOpen());
         pty.write(bytes);
     }
     // One report of the "128" keypad: channel key kC, or Shift alone or with its Play key.
@@ -274,6 +287,10 @@ protected:
     }
 
     Calls calls;
+    std::unique_ptr<RemotePort> remotePort;
+    std::unique_ptr<GpioService> gpio;
+    std::unique_ptr<MidiDispatch> midi;
+    std::unique_ptr<KeypadReader> keypads;
     ui::ScriptedUi answers;
     midi::Loopback midiPorts;
     PtyPair pty;
