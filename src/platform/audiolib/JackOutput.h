@@ -6,23 +6,17 @@
 #include <jack/types.h>
 
 #include <atomic>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace audiolib {
 
-class JackClient;
-
-// A JACK device as ports of the library's JACK client, connected to the device's (a client of
-// the server that takes audio, "system" for the sound card). The server runs every active client
-// each period, playing or not: all JACK devices share one client, opened with the first of them
-// and closed with the last. A client the server shut down is never used again: the next open
-// makes a new one, so a server that went away and was started again is reached afresh
-// (PortAudio keeps the one connection it made when it started, which a vanished server leaves
-// dead for good).
+// A JACK device as a client of the server's own: its output ports connected to the device's
+// (a client of the server that takes audio, "system" for the sound card). Each open is a new
+// client, so a server that went away and was started again is reached afresh (PortAudio keeps
+// the one connection it made when it started, which a vanished server leaves dead for good).
 //
-// The mixers run on the server's process thread. open() and close() may block on a server that
+// The mixer runs on the server's process thread. open() and close() may block on a server that
 // does not answer: the library calls them off the UI thread once the device is lost.
 class JackOutput final : public DeviceOutput
 {
@@ -34,27 +28,28 @@ public:
     // `device` is not used: the server plays what reaches `target`. A server at another rate
     // than `rate` is refused (the mixer would play at the wrong speed).
     Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;
-    // An output whose client the server shut down is left as it is (isOpen() stays true).
+    // A client its server shut down is left as it is (isOpen() stays true).
     void close() override;
     bool isOpen() const override { return m_client != nullptr; }
     // The server shut the client down (it was stopped, or it died).
-    bool failed() const override;
+    bool failed() const override { return m_shutDown.load(std::memory_order_acquire); }
     int latencyMs() const override;
     // A cycle that ran dry is the server's (any client's): a longer latency of ours would not
     // mend it, so none is counted.
     std::uint64_t underruns() const override { return 0; }
 
-    // The client's process thread: mixes one cycle into the ports.
-    void process(jack_nframes_t frames);
-
 private:
+    static int onProcess(jack_nframes_t frames, void *user);
+    static void onShutdown(jack_status_t code, const char *reason, void *user);
+
     std::string m_target;
     std::vector<std::string> m_targetPorts;
-    std::shared_ptr<JackClient> m_client;
+    jack_client_t *m_client = nullptr;
     std::vector<jack_port_t *> m_ports;
     std::vector<float> m_mix; // interleaved, one chunk of a cycle
     Mixer *m_mixer = nullptr;
     int m_outputs = 2;
+    std::atomic<bool> m_shutDown{false};
 };
 
 // The JACK server's devices, as PortAudio's JACK side would list them (which it no longer

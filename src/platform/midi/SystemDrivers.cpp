@@ -7,7 +7,6 @@
 #include <jack/jack.h>
 
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -52,8 +51,6 @@ void silenceJack()
 constexpr auto kJackWait = std::chrono::seconds(10);
 // How long it waits for one to close: a server that answers closes a client at once.
 constexpr auto kJackCloseWait = std::chrono::seconds(2);
-// How long a JACK client that holds no open port stays after its last use.
-constexpr auto kIdleJackLife = std::chrono::seconds(1);
 
 // Runs `work` on a thread of its own and waits for it `wait` at most: true when it ended in
 // time. Work that did not goes on (or hangs) there, with what it holds.
@@ -157,15 +154,7 @@ template<typename Rt>
 class Endpoints
 {
 public:
-    explicit Endpoints(const QString &clientName) : m_client(clientName)
-    {
-        m_idle.setSingleShot(true);
-        m_idle.setInterval(kIdleJackLife);
-        QObject::connect(&m_idle, &QTimer::timeout, &m_idle, [this] {
-            if (m_jack && !m_jack->isPortOpen())
-                letGoOfJack([](Rt &) {}, nullptr, kJackCloseWait);
-        });
-    }
+    explicit Endpoints(const QString &clientName) : m_client(clientName) {}
     ~Endpoints() { letGoOfJack([](Rt &) {}, nullptr, kJackCloseWait); }
 
     std::vector<PortEntry> list()
@@ -199,13 +188,11 @@ public:
     }
 
     // RtMidi's JACK object is an active client, run by the server every period whether a port
-    // of it is open or not: one that holds no open port goes a little after its last use (a
-    // listing is mostly followed by an open, which takes it over), and an open later makes a
-    // new one.
+    // of it is open or not: one that holds no open port goes, and the open makes a new one.
     void releaseIdleJack()
     {
         if (m_jack && !m_jack->isPortOpen())
-            m_idle.start();
+            letGoOfJack([](Rt &) {}, nullptr, kJackCloseWait);
     }
 
     // The RtMidi object of a system and the index it gives the port now; nullptr when gone.
@@ -298,7 +285,6 @@ private:
     std::string m_error;
     std::unique_ptr<Rt> m_alsa;
     std::unique_ptr<Rt> m_jack;
-    QTimer m_idle; // lets go of a JACK object that holds no open port
 };
 
 QString failureText(const std::string &error, const char *fallback)

@@ -772,10 +772,9 @@ std::set<std::string> clientsConnectedTo(const char *port)
 } // namespace
 
 // The server runs every active client each period, so the library holds none it does not play
-// through: PortAudio's JACK side opens none, ALSA's JACK device plays through a client of ours
-// where the plug-in would connect (rather than the plug-in's client with a thread of PortAudio's
-// polling it), all JACK devices share one client, and the server's devices are listed and play
-// as before.
+// through: PortAudio's JACK side opens none, and ALSA's JACK device plays through a client of
+// ours where the plug-in would connect (rather than the plug-in's client with a thread of
+// PortAudio's polling it), while the JACK server's devices are listed and play as before.
 TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
 {
     LUMORA_REQUIRE_JACK();
@@ -813,17 +812,9 @@ TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
         << "nothing of ALSA's JACK device reaches system:playback_1";
     for (const std::string &client : added)
         EXPECT_EQ(client.rfind("Lumora", 0), 0u) << client << " plays ALSA's JACK device";
-    // Both devices play through the one client.
-    const std::string recorderPort = recorder.client() + ":in_1";
-    added.merge(clientsConnectedTo(recorderPort.c_str()));
-    EXPECT_EQ(added.size(), 1u) << "the JACK devices play through " << added.size() << " clients";
     LoopingTones tones(*lib, {alsaJack});
     ASSERT_EQ(tones.error(), "");
     EXPECT_TRUE(tones.advances(alsaJack, 3000)) << "ALSA's JACK device does not play";
-    // One device freed: its ports go, the other plays on through the client they shared.
-    ASSERT_TRUE(lib->freeDevice(own));
-    EXPECT_TRUE(waitFor([&] { return recorder.connections() == 0; }, 3000));
-    EXPECT_TRUE(tones.advances(alsaJack, 3000)) << "ALSA's JACK device stopped with the other";
 }
 
 // The sound server goes away while a JACK device plays: its device is lost within a second, the

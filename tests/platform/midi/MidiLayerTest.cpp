@@ -428,22 +428,17 @@ int clientsNamed(const QString &name)
 
 } // namespace
 
-// The server runs every active client each period: listing leaves none of ours behind once it
-// is over, an open port holds the one client it needs (a listing meanwhile keeps it), and the
-// close lets it go.
+// The server runs every active client each period: listing leaves none of ours behind, an open
+// port holds the one client it needs (a listing meanwhile keeps it), and the close lets it go.
 TEST_F(MidiOverJack, HoldsAJackClientOnlyWhileAPortIsOpen)
 {
-    EXPECT_TRUE(QTest::qWaitFor([this] { return clientsNamed(m_client) == 0; }, 5000))
-        << "the listings left clients on the server";
+    EXPECT_EQ(clientsNamed(m_client), 0) << "the listings left clients on the server";
     const QStringList inputs = in->ports();
     ASSERT_EQ(in->open(int(inputs.indexOf(peer->outPort()))), QString());
     EXPECT_EQ(clientsNamed(m_client), 1);
     EXPECT_TRUE(in->ports().contains(peer->outPort()));
     EXPECT_TRUE(out->ports().contains(peer->inPort()));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return clientsNamed(m_client) == 1; }, 5000))
-        << "the output's listing left its client on the server";
-    QTest::qWait(1500);
-    EXPECT_EQ(clientsNamed(m_client), 1) << "the open input's client went";
+    EXPECT_EQ(clientsNamed(m_client), 1);
     ASSERT_TRUE(peer->waitConnected(false, 10000)) << "the open input lost its connection";
     in->close();
     EXPECT_TRUE(QTest::qWaitFor([this] { return clientsNamed(m_client) == 0; }, 5000))
