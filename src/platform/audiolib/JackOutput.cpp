@@ -1,6 +1,7 @@
 #include "platform/audiolib/JackOutput.h"
 
 #include "platform/audiolib/Mixer.h"
+#include "platform/jack/ClientGate.h"
 
 #include <jack/jack.h>
 
@@ -137,7 +138,8 @@ std::vector<RawDevice> jackDevices(int &rate, int &latencyMs)
 {
     std::vector<RawDevice> list;
     rate = latencyMs = 0;
-    jack_client_t *client = jack_client_open("Lumora list", JackNoStartServer, nullptr);
+    jack_client_t *client = jack_client_open(jackclient::processName("Lumora list").c_str(),
+                                             JackNoStartServer, nullptr);
     if (!client)
         return list;
     rate = static_cast<int>(jack_get_sample_rate(client));

@@ -3,6 +3,7 @@
 #include "platform/audiolib/GivenUpOutput.h"
 #include "platform/audiolib/Mixer.h"
 #include "platform/audiolib/SoundServer.h"
+#include "platform/jack/ClientGate.h"
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -162,7 +163,8 @@ std::string paText(PaError error)
 
 bool jackServerAnswers()
 {
-    jack_client_t *check = jack_client_open("Lumora check", JackNoStartServer, nullptr);
+    jack_client_t *check = jack_client_open(jackclient::processName("Lumora check").c_str(),
+                                            JackNoStartServer, nullptr);
     if (check)
         jack_client_close(check);
     return check != nullptr;
@@ -174,7 +176,8 @@ bool jackServerGone()
 {
     if (g_jackClient.empty())
         return false;
-    jack_client_t *check = jack_client_open("Lumora check", JackNoStartServer, nullptr);
+    jack_client_t *check = jack_client_open(jackclient::processName("Lumora check").c_str(),
+                                            JackNoStartServer, nullptr);
     if (!check)
         return true;
     char *uuid = jack_get_uuid_for_client_name(check, g_jackClient.c_str());

@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace jackclient {
 namespace {
 
@@ -69,6 +71,11 @@ void Closing::begin()
     Gate &g = gate();
     std::unique_lock lock(g.mutex);
     g.changed.wait(lock, [&g] { return g.opens == 0; });
+}
+
+std::string processName(const std::string &base)
+{
+    return base + "-" + std::to_string(::getpid());
 }
 
 } // namespace jackclient

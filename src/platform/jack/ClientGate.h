@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 // libjack, at a client's open after a server went away, closes and frees every client the
 // process still holds of it: an owner that closes its client afterwards frees it a second time
@@ -40,5 +41,10 @@ public:
     // Waits until the opens under way have ended; the close may start then.
     void begin();
 };
+
+// A client listens on a socket named after the client alone, whatever its server: two
+// processes that open clients of one name on two servers at once take each other's socket, and
+// one of the opens fails. A client nobody sees (a probe, a listing) carries the process's id.
+std::string processName(const std::string &base);
 
 } // namespace jackclient

@@ -554,7 +554,8 @@ bool jackServerAnswers()
         {
             jackclient::Opening opening;
             jack_status_t status{};
-            probe = jack_client_open("lumora-probe", JackNoStartServer, &status);
+            probe = jack_client_open(jackclient::processName("lumora-probe").c_str(),
+                                     JackNoStartServer, &status);
             if (probe)
                 jack_client_close(probe);
         }

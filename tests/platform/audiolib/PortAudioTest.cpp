@@ -1,5 +1,6 @@
 #include "OfflineRig.h"
 #include "platform/audiolib/StreamInsert.h"
+#include "platform/jack/ClientGate.h"
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
 #include "support/PrivateJackServer.h"
@@ -737,7 +738,8 @@ namespace {
 template<typename Ask>
 auto askJack(Ask ask)
 {
-    jack_client_t *asking = jack_client_open("lumora-asking", JackNoStartServer, nullptr);
+    jack_client_t *asking = jack_client_open(jackclient::processName("lumora-asking").c_str(),
+                                             JackNoStartServer, nullptr);
     const auto answer = ask(asking);
     if (asking)
         jack_client_close(asking);

@@ -1,3 +1,4 @@
+#include "platform/jack/ClientGate.h"
 #include "platform/midi/Loopback.h"
 #include "platform/midi/Midi.h"
 
@@ -325,7 +326,8 @@ TEST_F(MidiPausedJack, AServerThatStopsWhileTheClientOpensNeverHoldsTheListing)
         std::atomic<bool> paused{false};
         std::atomic<bool> gone{false};
     } watch{server.get()};
-    jack_client_t *watcher = jack_client_open("lumora-watch", JackNoStartServer, nullptr);
+    jack_client_t *watcher = jack_client_open(jackclient::processName("lumora-watch").c_str(),
+                                              JackNoStartServer, nullptr);
     ASSERT_NE(watcher, nullptr);
     jack_set_client_registration_callback(
         watcher,
@@ -411,7 +413,8 @@ namespace {
 // each possible name is asked of the server.
 int clientsNamed(const QString &name)
 {
-    jack_client_t *asking = jack_client_open("lumora-asking", JackNoStartServer, nullptr);
+    jack_client_t *asking = jack_client_open(jackclient::processName("lumora-asking").c_str(),
+                                             JackNoStartServer, nullptr);
     if (!asking)
         return -1;
     int count = 0;
