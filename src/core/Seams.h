@@ -22,7 +22,6 @@ public:
     virtual ~MainWindowSeam() = default;
     virtual void setBusyCursor(bool /*busy*/) {}
     virtual void ModifyResizing() {}
-    virtual void ShowInfoBox() {}
     // keyCode: the key's code as the keyboard map numbers it (F1 = 112); shift: 1 Shift,
     // 2 Ctrl, 4 Alt. Other windows pass keys the map must see.
     virtual void Form_KeyDown(int /*keyCode*/, int /*shift*/) {}
@@ -60,7 +59,6 @@ public:
     virtual void sldVolume_Scroll(int /*volume*/) {}
     virtual void knPan_Scroll(int /*pan*/) {}
     // Play buttons and time displays
-    virtual void PlayButtonColor(int /*channel*/, QColor /*colour*/) {}
     virtual void PlayButtonColorON(int /*channel*/) {}
     virtual void PlayButtonColorOFF(int /*channel*/) {}
     virtual void PlayButtonColorPAUSE(int /*channel*/) {}
@@ -73,7 +71,6 @@ public:
     // What pnlPos (duration false) or pnlDuration shows now.
     virtual QString timeText(int /*channel*/, bool /*duration*/) const { return {}; }
     virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
-    virtual void setCpuLoad(int /*percent*/) {}
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
     // Makes a row of the channel's sound list current and loads its sound, as the operator's
     // click does.
@@ -320,13 +317,8 @@ public:
     // Channel options page 1 (screen 21): the whole page, or one of its value lines.
     virtual void DM500DrawChannelOptionsPage1(int /*oneBased*/, bool /*newFrame*/) {}
     virtual void DM500DrawChannelOptionValues(int /*oneBased*/, int /*line*/) {}
-    // XKeysTimer's tick: one step of the held function key.
-    virtual void XKeysTimer_Timer() {}
     virtual void XKeysFindDevice() {}
     virtual int XKeysOpenDevice() { return -1; }
-    // One reader tick: reads and decodes one report; the device's result (307 = gone).
-    virtual int XKeysReadReport() { return 1; }
-    virtual void XKeysCleanupInterface() {}
     // The Stick's play lights, channel by channel; channel 31 sends them by the flash phase.
     virtual void XKeysUpdatePlayLeds(int /*channel*/, long /*flashPhase*/) {}
     virtual void XKeysLightsOff() {}

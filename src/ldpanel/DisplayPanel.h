@@ -23,12 +23,14 @@ public:
     // Start-up's silent open: a refused node leaves one diagnostics line with the System
     // window shown.
     int XKeysOpenDevice() override;
-    int XKeysReadReport() override;
-    void XKeysCleanupInterface() override;
+    // One reader tick: reads and decodes one report; the device's result (307 = gone).
+    int XKeysReadReport();
+    void XKeysCleanupInterface();
     void XKeysUpdatePlayLeds(int channel, long flashPhase) override;
     void XKeysLightsOff() override;
     void XKeysCloseDevice() override;
-    void XKeysTimer_Timer() override { m_functionKeys.XKeysTimer_Timer(); }
+    // XKeysTimer's tick: one step of the held function key.
+    void XKeysTimer_Timer() { m_functionKeys.XKeysTimer_Timer(); }
 
     // The LD-1 panel's calls.
     void DM500AttachPort(serial::Port *port) override;

@@ -153,7 +153,7 @@ public:
     void cmdOptions_Click();
     void cmdHelp_Click();
     void cmd_Cues_Click();
-    void ShowInfoBox() override;
+    void ShowInfoBox();
 
     // ---- Channel strip display
     void DisplaySoundSettings(int channel);
@@ -255,7 +255,7 @@ public:
     void setMainWindowState(Qt::WindowStates state) override;
     void setPositionSlider(int channel, int percent) override;
     int positionSlider(int channel) const override;
-    void setCpuLoad(int percent) override;
+    void setCpuLoad(int percent);
     void setCpuTimerEnabled(bool enabled) override;
 
     // ---- Sound lists: selecting a row loads its sound into the channel; a double click also
@@ -299,7 +299,7 @@ public:
 
     // ---- Play-button colours: the painters paint every view of the channel; the colour timer
     // repaints playing and paused channels and lets them flash.
-    void PlayButtonColor(int channel, QColor colour) override;
+    void PlayButtonColor(int channel, QColor colour);
     void PlayButtonColorON(int channel) override;
     void PlayButtonColorOFF(int channel) override;
     void PlayButtonColorPAUSE(int channel) override;

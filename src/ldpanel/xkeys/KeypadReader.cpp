@@ -2,8 +2,8 @@
 
 #include "core/ProgramState.h"
 #include "core/ServiceTimers.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "ldpanel/DisplayPanel.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,10 @@ KeypadReader::KeypadReader(QObject *parent)
       m_repeat(namedTimer(this, "XKeysTimer", 0))
 {
     connect(m_reader, &QTimer::timeout, this, &KeypadReader::XKeysReader_Timer);
-    connect(m_repeat, &QTimer::timeout, this, [] { seams().displayPanel().XKeysTimer_Timer(); });
+    connect(m_repeat, &QTimer::timeout, this, [] {
+        if (DisplayPanel *panel = displayPanel())
+            panel->XKeysTimer_Timer();
+    });
     g_reader = this;
 }
 
@@ -33,14 +36,14 @@ KeypadReader::~KeypadReader()
 
 void KeypadReader::XKeysReader_Timer()
 {
-    DisplayPanelSeam &panel = seams().displayPanel();
-    if (panel.XKeysReadReport() != kDeviceGone)
+    DisplayPanel *panel = displayPanel();
+    if (!panel || panel->XKeysReadReport() != kDeviceGone)
         return;
     // Stopped first: the box below lets events run, and no tick may read the gone device.
     m_reader->stop();
     settingsStore().setFlag(SettingKey::XKeysDevice, false);
     globals().XKeysActive = false;
-    panel.XKeysCleanupInterface();
+    panel->XKeysCleanupInterface();
     ui::message(QCoreApplication::translate("XKeys", "The X-Keys device has been disconnected!"),
                 QCoreApplication::translate("XKeys", "X-Keys USB Device Error", "unplugged"),
                 ui::Icon::Critical);
