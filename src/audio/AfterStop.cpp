@@ -95,10 +95,10 @@ void SoundStopped(int Channel)
         LMA__Channel_Stop(c);
         LMA__Channel_SetPositionInSamples(c, offset);
         showStoppedAtOffset(c, offset);
-        seams().displayPanel().DM500ChannelChanged(c);
+        emit showEvents().channelRedrawn(c);
     } else {
         showStoppedAtStart(c, true);
-        seams().displayPanel().DM500ChannelChanged(c);
+        emit showEvents().channelRedrawn(c);
         if (settingsStore().flag(SettingKey::ClickFix)) {
             // A fresh stream starts without the tail of the old one; it must sound exactly as
             // the channel is set, so the path goes as it is and the settings are applied again.
@@ -139,5 +139,5 @@ void SoundStopImmediate(int Channel)
     } else {
         showStoppedAtStart(c, false);
     }
-    seams().displayPanel().DM500ChannelChanged(c);
+    emit showEvents().channelRedrawn(c);
 }

@@ -12,6 +12,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -398,7 +399,7 @@ void Offsets::timeSpinnerReleased()
     SetOverviewColumns(c);
     SetTouchscreenFields(c);
     if (globals().ChannelLoaded[c])
-        seams().displayPanel().DM500ChannelChanged(c);
+        emit showEvents().channelRedrawn(c);
 }
 
 void Offsets::applyWorkingOffset()
@@ -414,7 +415,7 @@ void Offsets::applyWorkingOffset()
     SetSliderToOffset(c);
     SetDigitsToOffset(c);
     SetTouchscreenFields(c);
-    seams().displayPanel().DM500ChannelChanged(c);
+    emit showEvents().channelRedrawn(c);
 }
 
 void Offsets::btnStartOffsetPaste_Click()

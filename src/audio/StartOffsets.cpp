@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +173,7 @@ void Capture_StartOffset(int Channel)
     SetDigitsToOffset(c);
     SetOverviewColumns(c);
     SetTouchscreenFields(c);
-    seams().displayPanel().DM500ChannelChanged(c);
+    emit showEvents().channelRedrawn(c);
 }
 
 void ConvertSamplesToPlaybackTime(std::int64_t Frames, int Channel)
@@ -215,7 +216,7 @@ void Reset_StartOffset(int Channel)
     SetDigitsToOffset(c);
     setOffsetsWindowSlider(-1);
     SetTouchscreenFields(c);
-    seams().displayPanel().DM500ChannelChanged(c);
+    emit showEvents().channelRedrawn(c);
 }
 
 void SetDigitsToOffset(int Channel)

@@ -288,7 +288,6 @@ public:
     virtual void DM500InitDisplayMode() {}
     virtual void DM500ShowStartBanner() {}
     virtual void DM500DrawMainScreen() {}
-    virtual void DM500ChannelChanged(int /*channel*/) {}
     // Channel options page 2 (screen 22): the channel it shows (1-based, 0 = none), one of its
     // lines redrawn (1 output, 2 volume, 3 pan), the whole page drawn for another channel.
     virtual int DM500OptionsChannel() const { return 0; }
@@ -301,7 +300,6 @@ public:
     virtual void DM500WriteChannelTime(const QString & /*text*/, int /*oneBased*/) {}
     virtual void DM500ShowSoundSelection(int /*channel*/, bool /*redraw*/) {}
     virtual int DM500HoursWidth() const { return 0; }           // 0 = mm:ss, 3 = with hours
-    virtual void DM500UpdatePlayState(int /*oneBased*/, bool /*paused*/) {}
     // The panel's port: the main window's second serial port, nullptr when the window goes.
     virtual void DM500AttachPort(serial::Port * /*port*/) {}
     // The main screen follows the main window's selected channel: the bank that holds it

@@ -58,6 +58,10 @@ signals:
     // The transport moved the channel's selection on to its next sound (jump mode).
     void soundJumped(int channel);
     void channelSettingsChanged(int channel, ChannelSetting what);
+    // The channel's sound, start offset or resting position changed: its row is drawn again.
+    void channelRedrawn(int channel);
+    // The play buttons' flash reached its lit (true) or dark phase on a playing channel.
+    void playFlashed(int channel, bool lit);
     // channel: -1 for the steps that concern no single channel. textLine: the script text's
     // top line the preset keeps (Finished only, -1 when it keeps none).
     void recallStepped(RecallStep step, int channel, long textLine);

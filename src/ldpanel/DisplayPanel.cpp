@@ -161,12 +161,6 @@ int DisplayPanel::DM500HoursWidth() const
     return m_ld1.DM500HoursWidth();
 }
 
-void DisplayPanel::DM500UpdatePlayState(int oneBased, bool highlight)
-{
-    // The colour timer's flash and the transport's mark: the number's live field.
-    m_ld1.DM500FlashPlayState(oneBased, highlight);
-}
-
 void DisplayPanel::DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden)
 {
     m_ld1.DM500FollowSelectedChannel(oneBased, onlyIfHidden);

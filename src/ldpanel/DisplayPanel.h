@@ -42,8 +42,6 @@ public:
     void DM500UpdateChannelFlags(const QString &text, int oneBased, int lastBarLength) override;
     void DM500WriteChannelTime(const QString &text, int oneBased) override;
     int DM500HoursWidth() const override;
-    void DM500UpdatePlayState(int oneBased, bool highlight) override;
-    void DM500ChannelChanged(int channel) override { m_ld1.DM500ChannelChanged(channel); }
     void DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden) override;
     void DM500HighlightChannel(int oneBased) override;
     void DM500DrawSelectionCursor() override;

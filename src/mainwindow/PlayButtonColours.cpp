@@ -7,6 +7,7 @@
 #include "core/Helpers.h"
 #include "core/PlayButtonLook.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QPushButton>
 
@@ -92,8 +93,8 @@ void MainForm::ButtonColorTimer_Timer()
             } else if (s.flag(SettingKey::FlashStateEnd)) {
                 PlayButtonColorOFF(c);
             }
-            if (s.flag(SettingKey::DM500Enabled) && (f == 1 || f == 3))
-                seams().displayPanel().DM500UpdatePlayState(c + 1, f == 1);
+            if (f == 1 || f == 3)
+                emit showEvents().playFlashed(c, f == 1);
         }
         if (LMA__Channel_IsPaused(c)) {
             if (f == 1)

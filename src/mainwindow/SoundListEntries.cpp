@@ -5,6 +5,7 @@
 #include "core/Helpers.h"
 #include "core/Report.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QFileInfo>
@@ -85,5 +86,5 @@ void MainForm::mnuRemoveStartOffset_Click()
     SetOverviewColumns(c);
     SetTouchscreenFields(c);
     if (settingsStore().flag(SettingKey::DM500Enabled))
-        seams().displayPanel().DM500ChannelChanged(c);
+        emit showEvents().channelRedrawn(c);
 }

@@ -301,7 +301,7 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     SetSliderToOffset(c);
     SetDigitsToOffset(c);
     SetTouchscreenFields(c);
-    seams().displayPanel().DM500ChannelChanged(c);
+    emit showEvents().channelRedrawn(c);
 
     if (ch.Autostart == 1 && !g.SceneNavigating)
         pressPlayButton(c);

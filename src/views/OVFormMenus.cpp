@@ -15,6 +15,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 #include "presets/OverviewLayoutBlock.h"
 #include "presets/PlaylistCommands.h"
@@ -416,5 +417,5 @@ void OVForm::mnuChannelRemoveStartOffset_Click()
     SetStartOffsetIndicator(c);
     SetOverviewColumns(c);
     SetTouchscreenFields(c);
-    seams().displayPanel().DM500ChannelChanged(c);
+    emit showEvents().channelRedrawn(c);
 }

@@ -61,6 +61,8 @@ public:
                          });
         QObject::connect(&showEvents(), &ShowEvents::soundJumped, &m_following,
                          [this](int c) { runs << QString("jumped %1").arg(c + 1); });
+        QObject::connect(&showEvents(), &ShowEvents::channelRedrawn, &m_following,
+                         [this](int) { events << "LD1row"; });
     }
 
     // Main window
@@ -108,7 +110,6 @@ public:
     // Panels
     void EA9710DrawSoundSettingOptions(int option, int c) override { panelOptions << qMakePair(option, c); }
     int EA9710SelectedChannel() const override { return panelChannel; }
-    void DM500ChannelChanged(int) override { events << "LD1row"; }
 
 private:
     QObject m_following;   // the connections to the show's changes, as long as the recorder

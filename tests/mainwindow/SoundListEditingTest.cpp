@@ -1,6 +1,7 @@
 #include "support/MainRoadFixture.h"
 
 #include "audio/StartOffsets.h"
+#include "core/ShowEvents.h"
 #include "language/LanguageLayer.h"
 
 #include <QAction>
@@ -62,8 +63,11 @@ private:
 class LoggingDisplayPanel final : public DisplayPanelSeam
 {
 public:
-    explicit LoggingDisplayPanel(CallLog &log) : m_log(log) {}
-    void DM500ChannelChanged(int c) override { m_log.add(QStringLiteral("LD1 channel %1").arg(c)); }
+    explicit LoggingDisplayPanel(CallLog &log) : m_log(log)
+    {
+        QObject::connect(&showEvents(), &ShowEvents::channelRedrawn, &m_following,
+                         [this](int c) { m_log.add(QStringLiteral("LD1 channel %1").arg(c)); });
+    }
     void DM500UpdateChannelFlags(const QString &t, int n, int bar) override
     {
         m_log.add(QStringLiteral("LD1 flags [%1] %2 %3").arg(t).arg(n).arg(bar));
@@ -81,6 +85,7 @@ public:
 
 private:
     CallLog &m_log;
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 class LoggingTriggers final : public TriggersSeam

@@ -56,6 +56,13 @@ void followShowEvents(QObject *context, Panel &panel)
                          else if (state == RunState::Paused)
                              panel.DM500FlashPlayState(c + 1, true);
                      });
+    // The colour timer's flash: the number's live field.
+    QObject::connect(&events, &ShowEvents::playFlashed, context, [&panel](int c, bool lit) {
+        if (switchedOn())
+            panel.DM500FlashPlayState(c + 1, lit);
+    });
+    QObject::connect(&events, &ShowEvents::channelRedrawn, context,
+                     [&panel](int c) { panel.DM500ChannelChanged(c); });
     QObject::connect(&events, &ShowEvents::recallStepped, context,
                      [&panel](RecallStep step, int c, long) { showRecall(panel, step, c); });
     QObject::connect(&events, &ShowEvents::newPlaylist, context, [&panel] {
