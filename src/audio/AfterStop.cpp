@@ -28,7 +28,7 @@ void showStoppedAtOffset(int c, std::int32_t offset)
 {
     const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
     const int percent = OffsetPercent(length, offset);
-    seams().mainWindow().setPositionSlider(c, percent);
+    emit showEvents().positionSliderShown(c, percent);
     if (offsetsWindow().OffsetChannel == c)
         setOffsetsWindowSlider(percent);
 
@@ -37,27 +37,27 @@ void showStoppedAtOffset(int c, std::int32_t offset)
     const QString duration = settingsStore().flag(SettingKey::CountDown)
                                  ? PositionToTimeString(length - offset, rate)
                                  : LMA__Channel_GetLengthStringHMS(c);
-    seams().mainWindow().setTimeTexts(c, position, duration);
+    emit showEvents().positionTextsShown(c, position, duration);
     ViewsSeam &views = seams().views();
     views.setOverviewCell(c, OverviewColPosition, position);
     views.setOverviewCell(c, OverviewColDuration, duration);
-    views.setTouchTile(c, position + QStringLiteral(" / ") + duration, percent);
-    views.setOverviewProgress(c, percent);
+    emit showEvents().touchTileShown(c, position + QStringLiteral(" / ") + duration, percent);
+    emit showEvents().overviewProgressShown(c, percent);
 }
 
 // Every display shows the beginning of the sound.
 void showStoppedAtStart(int c, bool offsetsWindowToo)
 {
     const QString length = LMA__Channel_GetLengthStringHMS(c);
-    seams().mainWindow().setTimeTexts(c, kZeroTime, length);
-    seams().mainWindow().setPositionSlider(c, -1);
+    emit showEvents().positionTextsShown(c, kZeroTime, length);
+    emit showEvents().positionSliderShown(c, -1);
     if (offsetsWindowToo && offsetsWindow().OffsetChannel == c)
         setOffsetsWindowSlider(-1);
     ViewsSeam &views = seams().views();
-    views.setOverviewProgress(c, 0);
+    emit showEvents().overviewProgressShown(c, 0);
     views.setOverviewCell(c, OverviewColPosition, kZeroTime);
     views.setOverviewCell(c, OverviewColDuration, length);
-    views.setTouchTile(c, kZeroTime + QStringLiteral(" / ") + length, 0);
+    emit showEvents().touchTileShown(c, kZeroTime + QStringLiteral(" / ") + length, 0);
 }
 
 void outputsOff(int c)
@@ -86,7 +86,7 @@ void SoundStopped(int Channel)
         return;
     CHECK_OR(isChannel(c), return);
     ProgramState &g = globals();
-    seams().mainWindow().PlayButtonColorOFF(c);
+    emit showEvents().playLookChanged(c, PlayLook::Stopped);
     g.triggers.MTCStarted[c] = false;
     outputsOff(c);
 
@@ -128,7 +128,7 @@ void SoundStopImmediate(int Channel)
     LMA__Channel_Stop(c);
     outputsOff(c);
     LMA__Channel_StopFade(c);
-    seams().mainWindow().PlayButtonColorOFF(c);
+    emit showEvents().playLookChanged(c, PlayLook::Stopped);
     emit showEvents().runStateChanged(c, RunState::Silenced);
 
     const std::int32_t offset = globals().ChannelStartOffset[c];

@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -217,7 +218,7 @@ void buildAudioPage(Options &options)
             if (!globals().ChannelLoaded[c])
                 continue;
             const QString length = LMA__Channel_GetLengthStringHMS(c);
-            seams().mainWindow().setTimeTexts(c, QString(), length);
+            emit showEvents().positionTextsShown(c, QString(), length);
             seams().views().setOverviewCell(c, OverviewColDuration, length);
         }
     });

@@ -4,6 +4,7 @@
 #include "audio/TransportLink.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void stopChannelByOperator(int c, StopFlavour flavour)
     case StopFlavour::NoUserStopRepaint:
         if (LMA__Channel_IsPlaying(c)) {
             callLink(link.SoundStop, c);
-            seams().mainWindow().PlayButtonColorOFF(c);
+            emit showEvents().playLookChanged(c, PlayLook::Stopped);
         }
         callLink(link.PlayGroupRelease, c, true);
         return;

@@ -66,7 +66,6 @@ void GlobalRepeat()
 void GlobalRoll(bool forward)
 {
     ProgramState &g = globals();
-    MainWindowSeam &window = seams().mainWindow();
     const int step = settingsStore().number(SettingKey::SceneRollbackTime);
     for (int c = 0; c < kChannelCount; ++c) {
         if (!g.ChannelLoaded[c] || !rolls(c))
@@ -76,9 +75,11 @@ void GlobalRoll(bool forward)
         if (forward ? !(length > p + step) : !(p > step))
             continue;
         const int n = forward ? p + step : p - step;
-        window.setTimeTexts(c, SecondsToTimeString(n), SecondsToTimeString(length - n));
+        emit showEvents().positionTextsShown(c, SecondsToTimeString(n),
+                                             SecondsToTimeString(length - n));
         if (n > 0)
-            window.setPositionSlider(c, int(std::nearbyint(100.0f / (float(length) / float(n)))));
+            emit showEvents().positionSliderShown(
+                c, int(std::nearbyint(100.0f / (float(length) / float(n)))));
         emit showEvents().timesChanged(c, {ShownTime::Rolled, SecondsToTimeString(n), {}, n});
         g.ChannelPlayPosition[c] = n;
         LMA__Channel_SetPositionInSec(c, n);

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -131,12 +132,12 @@ void Locate::btnOK_Click()
     QString remaining;   // null: the length display stays as it is
     if (*seconds >= 1) {
         const int percent = playPercent(length, *seconds);
-        seams().mainWindow().setPositionSlider(c, percent);
-        seams().views().setOverviewProgress(c, percent);
+        emit showEvents().positionSliderShown(c, percent);
+        emit showEvents().overviewProgressShown(c, percent);
         if (settingsStore().flag(SettingKey::CountDown))
             remaining = SecondsToTimeString(length - *seconds);
     }
-    seams().mainWindow().setTimeTexts(c, position, remaining);
+    emit showEvents().positionTextsShown(c, position, remaining);
     seams().views().setOverviewCell(c, OverviewColPosition, position);
     if (!remaining.isNull())
         seams().views().setOverviewCell(c, OverviewColDuration, remaining);

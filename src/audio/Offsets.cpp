@@ -452,8 +452,8 @@ void Offsets::sldPosition_Scroll()
     const int p = m_sldPosition->sliderPosition();
     if (!ShowSliderPosition(c, p))
         return;
-    seams().mainWindow().setPositionSlider(c, p);
-    seams().views().setOverviewProgress(c, p);
+    emit showEvents().positionSliderShown(c, p);
+    emit showEvents().overviewProgressShown(c, p);
     const double length = double(LMA__Channel_GetLengthInSamples(c));
     ConvertSamplesToPlaybackTime(roundHalfEven(length / 100 * p), c);
 }
@@ -468,8 +468,8 @@ void Offsets::sldPosition_MouseUp()
     SeekToSliderPosition(c, p);
     if (!ShowSliderPosition(c, p))
         return;
-    seams().mainWindow().setPositionSlider(c, p);
-    seams().views().setOverviewProgress(c, p);
+    emit showEvents().positionSliderShown(c, p);
+    emit showEvents().overviewProgressShown(c, p);
 }
 
 // ---- Captions -------------------------------------------------------------------------------

@@ -50,9 +50,9 @@ void startFadeIn(int c)
 // The channel's current play starts a row of its own in the log.
 void logNewRow(int c)
 {
-    seams().mainWindow().resetLogChannelRow(c);
+    emit showEvents().logRowStarted(c);
     if (option(SettingKey::Logging))
-        seams().mainWindow().LogSoundEvent(c);
+        emit showEvents().soundLogged(c);
 }
 
 void startNotifications(int c)
@@ -211,7 +211,7 @@ void SoundDeviceLost(int Channel)
 {
     const int c = Channel;
     CHECK_OR(isChannel(c), return);
-    seams().mainWindow().PlayButtonColorOFF(c);
+    emit showEvents().playLookChanged(c, PlayLook::Stopped);
     seams().triggers().SetGPOByFunction(c + 1, GPOOff);
     seams().triggers().MidiOutNoteOff(c);
     emit showEvents().runStateChanged(c, RunState::Silenced);
@@ -223,7 +223,7 @@ void SoundDeviceBack(int Channel)
     CHECK_OR(isChannel(c), return);
     if (!LMA__Channel_IsPlaying(c))
         return;
-    seams().mainWindow().PlayButtonColorON(c);
+    emit showEvents().playLookChanged(c, PlayLook::Playing);
     startNotifications(c);
 }
 
@@ -269,7 +269,7 @@ void SoundPlay(int Channel)
     CHECK_OR(isChannel(c), return);
     loopFromStartOffset(c);
     LMA__Channel_Play(c, true, modes(c).loop);
-    seams().mainWindow().PlayButtonColorON(c);
+    emit showEvents().playLookChanged(c, PlayLook::Playing);
 }
 
 void SoundResume(int Channel)
@@ -287,9 +287,9 @@ void SoundResume(int Channel)
                                 > LMA__Channel_GetLengthInSec(c)
                                       - settingsStore().number(SettingKey::EndSignalRange);
     if (nearEnd)
-        seams().mainWindow().PlayButtonColorEND(c);
+        emit showEvents().playLookChanged(c, PlayLook::EndWarning);
     else
-        seams().mainWindow().PlayButtonColorON(c);
+        emit showEvents().playLookChanged(c, PlayLook::Playing);
 }
 
 void SoundPause(int Channel)
@@ -301,7 +301,7 @@ void SoundPause(int Channel)
         return;
     seams().triggers().SetGPOByFunction(c + 1, GPOOff);
     seams().triggers().MidiOutNoteOff(c);
-    seams().mainWindow().PlayButtonColorPAUSE(c);
+    emit showEvents().playLookChanged(c, PlayLook::Paused);
     emit showEvents().runStateChanged(c, RunState::Paused);
 }
 

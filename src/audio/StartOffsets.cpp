@@ -118,7 +118,7 @@ bool ShowSliderPosition(int Channel, int percent)
     const QString rest = settingsStore().flag(SettingKey::CountDown)
                              ? SecondsToTimeString(std::max<std::int64_t>(0, length - t))
                              : QString();
-    seams().mainWindow().setTimeTexts(c, position, rest);
+    emit showEvents().positionTextsShown(c, position, rest);
     ViewsSeam &views = seams().views();
     views.setOverviewCell(c, OverviewColPosition, position);
     if (!rest.isNull())
@@ -228,7 +228,7 @@ void SetDigitsToOffset(int Channel)
     const QString duration = settingsStore().flag(SettingKey::CountDown)
                                  ? durationText(c, LMA__Channel_GetLengthInSamples(c))
                                  : QString();
-    seams().mainWindow().setTimeTexts(c, position, duration);
+    emit showEvents().positionTextsShown(c, position, duration);
 }
 
 void SetOverviewColumns(int Channel)
@@ -243,7 +243,7 @@ void SetOverviewColumns(int Channel)
                           frameTime(LMA__Channel_GetPositionInSamples(c), c));
     views.setOverviewCell(c, OverviewColDuration, durationText(c, length));
     views.setOverviewCell(c, OverviewColStartOffset, frameTime(offset, c));
-    views.setOverviewProgress(c, OffsetPercent(length, offset));
+    emit showEvents().overviewProgressShown(c, OffsetPercent(length, offset));
 }
 
 void SetSliderToOffset(int Channel)
@@ -254,7 +254,7 @@ void SetSliderToOffset(int Channel)
     const std::int32_t offset = globals().ChannelStartOffset[c];
     const int percent = offset > 0 ? OffsetPercent(LMA__Channel_GetLengthInSamples(c), offset)
                                    : -1;
-    seams().mainWindow().setPositionSlider(c, percent);
+    emit showEvents().positionSliderShown(c, percent);
     setOffsetsWindowSlider(percent);
 }
 
@@ -273,7 +273,7 @@ void SetStartOffsetIndicator(int Channel)
     const int c = Channel;
     if (!hasSound(c))
         return;
-    seams().mainWindow().setStartOffsetMarker(c, globals().ChannelStartOffset[c] >= 1);
+    emit showEvents().startOffsetMarked(c, globals().ChannelStartOffset[c] >= 1);
 }
 
 void SetTouchscreenFields(int Channel)
@@ -284,7 +284,8 @@ void SetTouchscreenFields(int Channel)
     const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
     const QString text = frameTime(LMA__Channel_GetPositionInSamples(c), c) + QStringLiteral(" / ")
                          + durationText(c, length);
-    seams().views().setTouchTile(c, text, OffsetPercent(length, globals().ChannelStartOffset[c]));
+    emit showEvents().touchTileShown(c, text,
+                                     OffsetPercent(length, globals().ChannelStartOffset[c]));
 }
 
 void UpdateStartOffsetFields(int Channel)

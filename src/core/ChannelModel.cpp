@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QCoreApplication>
 
@@ -97,7 +98,7 @@ void showModes(int channel)
                                         modeCellText(modeFlag(m, mode)));
     }
     seams().views().SetTouchscreenFields(channel);
-    seams().mainWindow().modesChanged(channel);
+    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Modes);
 }
 
 void showGroups(int channel)
@@ -107,7 +108,7 @@ void showGroups(int channel)
                                     groupText(g.ChannelPlayGroup[channel]));
     seams().views().setOverviewCell(channel, OverviewColStopGroup,
                                     groupText(g.ChannelStopGroup[channel]));
-    seams().mainWindow().groupsChanged(channel);
+    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Groups);
 }
 
 bool setGroup(std::array<int, kChannelCount> &groups, int channel, int group)
@@ -132,7 +133,7 @@ void setPlayMode(int channel, PlayMode mode, bool on)
     seams().views().setOverviewCell(channel, overviewColumn(mode), modeCellText(on));
     if (touchPanelShows(mode))
         seams().views().SetTouchscreenFields(channel);
-    seams().mainWindow().modesChanged(channel);
+    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Modes);
     if (!on)
         return;
     switch (mode) {
@@ -213,14 +214,14 @@ void setChannelInfoText(int channel, const QString &text)
     CHECK_OR(validChannel(channel), return);
     g_model.info[channel].text = text;
     seams().views().setOverviewCell(channel, OverviewColInfo, channelInfoCaption(text));
-    seams().mainWindow().channelInfoChanged(channel);
+    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
 }
 
 void setChannelInfoColour(int channel, const QColor &colour)
 {
     CHECK_OR(validChannel(channel), return);
     g_model.info[channel].colour = colour;
-    seams().mainWindow().channelInfoChanged(channel);
+    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
 }
 
 ChannelState storeChannelState(int channel)
@@ -252,7 +253,7 @@ void recallChannelState(int channel, const ChannelState &state)
     showModes(channel);
     showGroups(channel);
     seams().views().setOverviewCell(channel, OverviewColInfo, state.info);
-    seams().mainWindow().channelInfoChanged(channel);
+    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
     seams().mainWindow().soundListChanged(channel);
 }
 

@@ -48,9 +48,6 @@ public:
     virtual void selectChannel(int /*oneBased*/) {}            // updChannelSelect
     virtual void DisplaySoundSettings() {}
     virtual void LabelChannel(int /*channel*/) {}
-    virtual void modesChanged(int /*channel*/) {}              // play mode boxes
-    virtual void groupsChanged(int /*channel*/) {}             // play and stop group labels
-    virtual void channelInfoChanged(int /*channel*/) {}
     virtual void setOutputDevices(const QStringList & /*descriptions*/) {} // cmbOutputChannels
     virtual void volumeChanged(int /*channel*/) {}
     // Other windows move the strip's controls as the operator does: the control shows the
@@ -58,19 +55,10 @@ public:
     virtual void cmbOutputChannels_Click(int /*index*/) {}
     virtual void sldVolume_Scroll(int /*volume*/) {}
     virtual void knPan_Scroll(int /*pan*/) {}
-    // Play buttons and time displays
-    virtual void PlayButtonColorON(int /*channel*/) {}
-    virtual void PlayButtonColorOFF(int /*channel*/) {}
-    virtual void PlayButtonColorPAUSE(int /*channel*/) {}
-    virtual void PlayButtonColorEND(int /*channel*/) {}
-    virtual void setPositionSlider(int /*channel*/, int /*percent*/) {}  // -1 = its minimum
+    // The position slider's value, per cent.
     virtual int positionSlider(int /*channel*/) const { return 0; }
-    // pnlPos and pnlDuration; a null text leaves its display as it is.
-    virtual void setTimeTexts(int /*channel*/, const QString & /*position*/,
-                              const QString & /*duration*/) {}
     // What pnlPos (duration false) or pnlDuration shows now.
     virtual QString timeText(int /*channel*/, bool /*duration*/) const { return {}; }
-    virtual void setStartOffsetMarker(int /*channel*/, bool /*shown*/) {}
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
     // Makes a row of the channel's sound list current and loads its sound, as the operator's
     // click does.
@@ -101,16 +89,9 @@ public:
     // its names, order or selection changed.
     virtual void presetListChanged() {}
     virtual void showFirstPresetTab() {}                       // SceneTabs
-    // The preset and playlist frames: off while a preset is recalled.
-    virtual void setSceneFrameEnabled(bool /*enabled*/) {}
-    // While held (a second at most) the window shows what changes all at once when the hold
-    // ends: a preset recall changes every channel, one after the other.
-    virtual void holdRedraw(bool /*hold*/) {}
     virtual void recentPlaylistsChanged() {}
     // Log list
     virtual void LogNumberRows() {}
-    virtual void LogSoundEvent(int /*channel*/) {}
-    virtual void resetLogChannelRow(int /*channel*/) {}         // next event starts a new row
 };
 
 // Overview grid, script reader, touch panel and full-screen view.
@@ -118,21 +99,13 @@ class ViewsSeam
 {
 public:
     virtual ~ViewsSeam() = default;
-    virtual void OverviewFillRow(int /*row*/) {}
-    virtual void OverviewDisableRow(int /*row*/) {}
     virtual void setOverviewCell(int /*channel*/, int /*logicalColumn*/, const QString & /*text*/) {}
-    virtual void setOverviewProgress(int /*channel*/, int /*percent*/) {}
     virtual void SetOverviewDefault() {}
     virtual void ResetOverviewColumns() {}
     // The overview window over the main window, not modal (the Overview button and its key).
     virtual void showOverview() {}
     // The selected channel's row becomes the grid's current row.
     virtual void setOverviewCurrentRow(int /*channel*/) {}
-    virtual void setOverviewPlaylistStatus(const QString & /*text*/) {} // status bar panel 1
-    virtual void setOverviewPresetStatus(const QString & /*text*/) {}   // status bar panel 2
-    // A recall empties the grid once and paints the refilled rows once at its end.
-    virtual void OverviewClearCells() {}
-    virtual void setOverviewRedraw(bool /*on*/) {}
     // The overview layout block of the playlist file (format 3 writes, 1 to 3 read). Lines
     // without their ends; until the overview exists, the format-3 block the last playlist
     // carried, as read (OverviewLayoutState::KeptOverviewLayout), else the layout the window is
@@ -145,13 +118,6 @@ public:
     virtual bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next);
     virtual bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next);
     virtual void SetTouchscreenFields(int /*channel*/) {}
-    // The channel's touch tile: its time label and its position bar (per cent).
-    virtual void setTouchTile(int /*channel*/, const QString & /*text*/, int /*percent*/) {}
-    virtual void SetPlayButtonName(int /*channel*/) {}
-    // A channel's play state was painted: the touch panel's and script reader's play buttons,
-    // the overview's channel cell and the full-screen tile follow. state: 1 playing,
-    // 2 stopped, 3 paused, 4 end warning.
-    virtual void playStatePainted(int /*channel*/, int /*state*/, const QColor & /*colour*/) {}
     virtual void showTouchScreen() {}
     // Ctrl+Alt+P: the touch panel shown when hidden, hidden when shown.
     virtual void toggleTouchScreen() {}
@@ -167,25 +133,12 @@ public:
     virtual void selectBlackScreenTile(int /*tile*/) {}
     // The view closes and the main window comes back.
     virtual void closeBlackScreen() {}
-    // A sound was loaded into the channel: the full-screen tile's name, while the view is
-    // active and shows the channel.
-    virtual void DrawSoundName(int /*channel*/, const QString & /*name*/) {}
     // The script reader, not modal and without an owner (the Text Reader button).
     virtual void showTextReader() {}
     // The script reader's text as plain text ("" while it holds none).
     virtual QString textReaderPlainText() const { return {}; }
-    // The linked script text changed: the script reader loads it, or says it is missing.
-    virtual void textReaderScriptChanged() {}
-    // The script reader drops its text; for a new playlist it also takes back its own title,
-    // disables its save button and shows "---" for the eight sounds.
-    virtual void textReaderClearScript(bool /*newPlaylist*/) {}
-    // The sound name of one of the script reader's eight channels; red when it failed to load.
-    virtual void textReaderSoundName(int /*channel*/, const QString & /*text*/, bool /*failed*/) {}
     // The views' copies of the preset list follow the one list (see presetListsChanged()).
     virtual void presetListChanged() {}
-    // Caret at position with one character selected; below 0 only the selection emptied.
-    virtual void textReaderSetCaret(long /*position*/) {}
-    virtual void textReaderFocusIfVisible() {}
     virtual void BlackScreenDrawSceneList() {}
     // The program ends: each window closes without asking anything.
     virtual void unloadTouchScreen() {}

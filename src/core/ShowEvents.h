@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -32,9 +33,20 @@ struct ShownTime {
     int seconds = 0;     // the position in whole seconds
 };
 
+// How a play button shows its channel; the numbers are the ones the views keep.
+enum class PlayLook {
+    Playing = 1,
+    Stopped = 2,
+    Paused = 3,
+    EndWarning = 4,   // the last seconds of the sound
+};
+
 // What changed of a channel's settings.
 enum class ChannelSetting {
     VariSpeed,
+    Modes,    // the play mode boxes
+    Groups,   // the play and stop group labels
+    Info,     // the channel's info text or its colour
 };
 
 // The steps of a preset recall, in the order they come.
@@ -62,6 +74,62 @@ signals:
     void channelRedrawn(int channel);
     // The play buttons' flash reached its lit (true) or dark phase on a playing channel.
     void playFlashed(int channel, bool lit);
+    // The play buttons show the channel's new state (the main window's flash aside).
+    void playLookChanged(int channel, PlayLook look);
+    // The main window painted the channel's play button: the touch panel's and script
+    // reader's buttons, the overview's channel cell and the full-screen tile follow.
+    void playLookPainted(int channel, PlayLook look, const QColor &colour);
+
+    // Where a channel stands when it moved without the play timer (a stop, a locate, a roll, a
+    // start offset, a slider dragged, a sound loaded or taken away). Each display is told
+    // apart, as each shows it in its own way.
+    // The main window's time texts: the position and the length or time left; a null text
+    // leaves its display as it is.
+    void positionTextsShown(int channel, const QString &position, const QString &duration);
+    // The main window's position slider, per cent; -1 its minimum.
+    void positionSliderShown(int channel, int percent);
+    // The main window's mark of a channel with a start offset.
+    void startOffsetMarked(int channel, bool shown);
+    // The overview's bar, per cent.
+    void overviewProgressShown(int channel, int percent);
+    // The touch tile's time label and its bar (per cent).
+    void touchTileShown(int channel, const QString &text, int percent);
+
+    // A sound was loaded into the channel, failed or went: the touch tile's button names the
+    // sound, the full-screen tile shows its name (while the view shows the channel), the
+    // overview's row (channel + 1) is filled or disabled.
+    void soundButtonNamed(int channel);
+    void soundNameShown(int channel, const QString &name);
+    void overviewRowFilled(int row);
+    void overviewRowDisabled(int row);
+
+    // The log: the channel's next event starts a new row; an event of the channel is logged.
+    void logRowStarted(int channel);
+    void soundLogged(int channel);
+
+    // A recall changes every channel, one after the other: meanwhile the preset and playlist
+    // frames are off, and the main window, held (a second at most), shows the changes at once
+    // when the hold ends.
+    void presetFramesEnabled(bool enabled);
+    void windowRedrawHeld(bool held);
+    // A recall or a playlist load refills the overview: emptied once as the hold starts, its
+    // rows painted once as it ends.
+    void overviewHeld(bool held);
+    // The overview's status bar: the playlist's and the preset's texts.
+    void playlistStatusShown(const QString &text);
+    void presetStatusShown(const QString &text);
+
+    // The script reader: the sound name of one of its eight channels (red when it failed to
+    // load); the linked script text changed (it loads it, or says it is missing); its text
+    // dropped (for a new playlist also its own title, its save button and the eight sounds
+    // as "---"); its caret at a position with one character selected (below 0 only the
+    // selection emptied); the focus, when it is shown.
+    void scriptSoundNamed(int channel, const QString &text, bool failed);
+    void scriptChanged();
+    void scriptCleared(bool newPlaylist);
+    void scriptCaretSet(long position);
+    void scriptFocusWanted();
+
     // channel: -1 for the steps that concern no single channel. textLine: the script text's
     // top line the preset keeps (Finished only, -1 when it keeps none).
     void recallStepped(RecallStep step, int channel, long textLine);

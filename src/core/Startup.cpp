@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -156,7 +157,7 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         run([&] {
             seams().mainWindow().LabelChannel(ch);
             c.prepareChannel(ch);
-            seams().mainWindow().PlayButtonColorOFF(ch);
+            emit showEvents().playLookChanged(ch, PlayLook::Stopped);
         });
     }
     run([&] {

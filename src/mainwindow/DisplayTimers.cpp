@@ -120,16 +120,16 @@ void MainForm::PlayTimer_Timer()
                     setOffsetsWindowSlider(pct);
             }
             if (g.OverviewShowProgress)
-                views.setOverviewProgress(c, pct);
-            views.setTouchTile(c, tp + QStringLiteral(" / ") + tr, pct);
+                emit showEvents().overviewProgressShown(c, pct);
+            emit showEvents().touchTileShown(c, tp + QStringLiteral(" / ") + tr, pct);
         } else {
             setPositionSlider(c, -1);
             if (shownThere)
                 setOffsetsWindowSlider(-1);
-            views.setOverviewProgress(c, 0);
+            emit showEvents().overviewProgressShown(c, 0);
         }
         if (settingsStore().flag(SettingKey::Logging) && !seams().mediaTools().ftpWindowVisible())
-            seams().mainWindow().LogSoundEvent(c);
+            LogSoundEvent(c);
     }
 }
 
@@ -217,7 +217,7 @@ void MainForm::sldPosition_Scroll(int c)
     // While it moves the thumb is ahead of the value.
     const int value = m_panels[c].sldPosition->sliderPosition();
     if (ShowSliderPosition(c, value))
-        seams().views().setOverviewProgress(c, value);
+        emit showEvents().overviewProgressShown(c, value);
 }
 
 bool MainForm::positionSliderEvent(int c, QEvent *event)

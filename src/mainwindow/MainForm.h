@@ -14,6 +14,7 @@
 #include <utility>
 
 class KeyboardMap;
+enum class PlayLook;
 class Logging;
 class QAction;
 class QCheckBox;
@@ -139,8 +140,8 @@ public:
     // ---- The log list (Logging.cpp): the grid `Logging` and its page.
     Logging &logging() const { return *m_logging; }
     void LogNumberRows() override;
-    void LogSoundEvent(int channel) override;
-    void resetLogChannelRow(int channel) override;
+    void LogSoundEvent(int channel);
+    void resetLogChannelRow(int channel);
 
     // ---- Screen sizing and fonts (ScreenSize.cpp)
     void SetScreenSize();
@@ -239,21 +240,21 @@ public:
     void selectChannel(int oneBased) override;
     void DisplaySoundSettings() override;
     void LabelChannel(int channel) override;
-    void modesChanged(int channel) override;
-    void groupsChanged(int channel) override;
-    void channelInfoChanged(int channel) override;
+    void modesChanged(int channel);
+    void groupsChanged(int channel);
+    void channelInfoChanged(int channel);
     void soundListChanged(int channel) override;
     void setOutputDevices(const QStringList &descriptions) override;
     void volumeChanged(int channel) override;
-    void setStartOffsetMarker(int channel, bool shown) override;
+    void setStartOffsetMarker(int channel, bool shown);
     void setMTCStartCaption(int channel, const QString &text) override;
     void setMTCTimeCaption(const QString &text) override;
-    void setTimeTexts(int channel, const QString &position, const QString &duration) override;
+    void setTimeTexts(int channel, const QString &position, const QString &duration);
     QString timeText(int channel, bool duration) const override;
     void setMainWindowShown(bool shown) override;
     Qt::WindowStates mainWindowState() const override;
     void setMainWindowState(Qt::WindowStates state) override;
-    void setPositionSlider(int channel, int percent) override;
+    void setPositionSlider(int channel, int percent);
     int positionSlider(int channel) const override;
     void setCpuLoad(int percent);
     void setCpuTimerEnabled(bool enabled) override;
@@ -300,10 +301,10 @@ public:
     // ---- Play-button colours: the painters paint every view of the channel; the colour timer
     // repaints playing and paused channels and lets them flash.
     void PlayButtonColor(int channel, QColor colour);
-    void PlayButtonColorON(int channel) override;
-    void PlayButtonColorOFF(int channel) override;
-    void PlayButtonColorPAUSE(int channel) override;
-    void PlayButtonColorEND(int channel) override;
+    void PlayButtonColorON(int channel);
+    void PlayButtonColorOFF(int channel);
+    void PlayButtonColorPAUSE(int channel);
+    void PlayButtonColorEND(int channel);
     QColor playButtonColour(int channel) const;   // the colour last painted
     void ButtonColorTimer_Timer();
     // The step of the buttons' four-step flash cycle the next tick paints, 1 to 4 (0 before
@@ -372,8 +373,8 @@ public:
     void mnuPlayListRemoveAll_Click();
     void mnuChangeSceneListFont_Click();
     void presetListChanged() override;
-    void setSceneFrameEnabled(bool enabled) override;
-    void holdRedraw(bool hold) override;
+    void setSceneFrameEnabled(bool enabled);
+    void holdRedraw(bool hold);
     void recentPlaylistsChanged() override;
 
     // ---- The effects and start-offset windows, for the selected channel only.
@@ -430,8 +431,9 @@ private:
                          std::initializer_list<std::pair<const char *, Command>> commands);
 
     void editChannelInfo(int channel);
-    void paintPlayState(int channel, SettingKey key, int state);
+    void paintPlayState(int channel, SettingKey key, PlayLook look);
     void connectDisplays();
+    void followShowEvents();        // MainShowEvents.cpp
     void applyTimeDisplayLook(const QColor &text, const QColor &back, bool bold);
     // Makes a row current and loads its sound, as a selection by the operator does.
     void selectSoundRow(int channel, int row) override;

@@ -115,6 +115,7 @@ MainForm::MainForm(QWidget *parent)
     // The map sees every key of this window before its controls.
     m_keyMap = std::make_unique<KeyboardMap>(*this);
     setKeyPolicy(this, allKeysPolicy());
+    followShowEvents();
     seams().install(static_cast<MainWindowSeam *>(this));
 }
 

@@ -12,12 +12,11 @@
 #include <QPushButton>
 
 // The colour of a play button tells the operator the channel's state from across the desk:
-// stopped, playing, the last seconds of the sound, paused. Whoever changes a state calls its
-// painter, which paints every view at once; the colour timer adds the flashing.
+// stopped, playing, the last seconds of the sound, paused. Whoever changes a state tells the
+// show's changes (or, in this window, calls its painter); the painter paints this window's
+// button and tells the other views the colour; the colour timer adds the flashing.
 
 namespace {
-
-enum PlayState { Playing = 1, Stopped = 2, Paused = 3, EndWarning = 4 };
 
 QColor stateColour(SettingKey key)
 {
@@ -32,33 +31,33 @@ void MainForm::PlayButtonColor(int channel, QColor colour)
     paintPlayButton(m_panels[channel].cmdPlay, colour);
 }
 
-void MainForm::paintPlayState(int c, SettingKey key, int state)
+void MainForm::paintPlayState(int c, SettingKey key, PlayLook look)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
     const QColor colour = stateColour(key);
     PlayButtonColor(c, colour);
-    seams().views().playStatePainted(c, state, colour);
+    emit showEvents().playLookPainted(c, look, colour);
 }
 
 void MainForm::PlayButtonColorOFF(int c)
 {
-    paintPlayState(c, SettingKey::ButtonColorStopNew, Stopped);
+    paintPlayState(c, SettingKey::ButtonColorStopNew, PlayLook::Stopped);
 }
 
 void MainForm::PlayButtonColorON(int c)
 {
     wakeMeters(); // a channel starts or goes on: the meters have something to show
-    paintPlayState(c, SettingKey::ButtonColorPlayNew, Playing);
+    paintPlayState(c, SettingKey::ButtonColorPlayNew, PlayLook::Playing);
 }
 
 void MainForm::PlayButtonColorEND(int c)
 {
-    paintPlayState(c, SettingKey::ButtonColorEnd, EndWarning);
+    paintPlayState(c, SettingKey::ButtonColorEnd, PlayLook::EndWarning);
 }
 
 void MainForm::PlayButtonColorPAUSE(int c)
 {
-    paintPlayState(c, SettingKey::ButtonColorPause, Paused);
+    paintPlayState(c, SettingKey::ButtonColorPause, PlayLook::Paused);
 }
 
 QColor MainForm::playButtonColour(int channel) const

@@ -3,6 +3,7 @@
 #include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "presets/SoundListCommands.h"
 
 #include <QAction>
@@ -126,11 +127,10 @@ void MainForm::resetEmptiedChannel(int c)
     setStartOffsetMarker(c, false);
     lmaEngine().ChannelAudio[c].FileName.clear();
     LMA__Stream_Free(c);
-    ViewsSeam &views = seams().views();
-    views.SetPlayButtonName(c);
-    views.OverviewDisableRow(c + 1);
+    emit showEvents().soundButtonNamed(c);
+    emit showEvents().overviewRowDisabled(c + 1);
     if (c < 8)
-        views.textReaderSoundName(c, QStringLiteral("---"), false);
+        emit showEvents().scriptSoundNamed(c, QStringLiteral("---"), false);
     showEmptiedOnPanels(c);
 }
 
@@ -156,7 +156,7 @@ void MainForm::mnuRemoveSoundsFromPage_Click()
         return;
     for (int c = page * 8; c < page * 8 + 8; ++c) {
         RemoveSoundsFromList(c);
-        seams().views().SetPlayButtonName(c);
+        emit showEvents().soundButtonNamed(c);
     }
 }
 

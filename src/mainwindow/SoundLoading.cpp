@@ -5,6 +5,7 @@
 #include "audio/SoundPreparation.h"
 #include "core/Helpers.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QAction>
@@ -97,14 +98,14 @@ void MainForm::lstSoundList_Click(int c)
                 soundListChanged(c);
             }
             setTimeTexts(c, kTimeZero, LMA__Channel_GetLengthStringHMS(c));
-            seams().views().SetPlayButtonName(c);
-            seams().views().DrawSoundName(c, GetSoundListColumn(c, row, 1));
+            emit showEvents().soundButtonNamed(c);
+            emit showEvents().soundNameShown(c, GetSoundListColumn(c, row, 1));
             PlayButtonColorOFF(c);
             selectChannel(c + 1);
             g.ChannelLoaded[c] = true;
             g.CurrentChannel = c;
-            seams().views().OverviewFillRow(c + 1);
-            seams().mainWindow().resetLogChannelRow(c);
+            emit showEvents().overviewRowFilled(c + 1);
+            resetLogChannelRow(c);
         }
     }
 
@@ -131,7 +132,7 @@ void MainForm::soundShown(int c, int row)
     const ProgramState &g = globals();
     // The script reader's rows show the sound, red when it could not be loaded.
     if (c < 8)
-        seams().views().textReaderSoundName(c, GetSoundListColumn(c, row, 1), !g.ChannelLoaded[c]);
+        emit showEvents().scriptSoundNamed(c, GetSoundListColumn(c, row, 1), !g.ChannelLoaded[c]);
     // The remote panels show the new sound, or that it could not be loaded.
     seams().panels().channelChanged(c);
     if (!settingsStore().flag(SettingKey::DM500Enabled))
@@ -171,9 +172,9 @@ void MainForm::showFailedLoad(int c, int row)
     globals().ChannelSoundLength[c] = 0;
     setTimeTexts(c, kTimeZero, kTimeZero);
     setPositionSlider(c, -1);
-    seams().views().SetPlayButtonName(c);
+    emit showEvents().soundButtonNamed(c);
     PlayButtonColorOFF(c);
-    seams().views().OverviewDisableRow(c + 1);
+    emit showEvents().overviewRowDisabled(c + 1);
 }
 
 void MainForm::lstSoundList_DblClick(int c)

@@ -41,7 +41,7 @@ public:
 
 void showPlaylistInOverview(const QString &name)
 {
-    seams().views().setOverviewPlaylistStatus(QStringLiteral("Playlist: ") + name
+    emit showEvents().playlistStatusShown(QStringLiteral("Playlist: ") + name
                                               + QStringLiteral("   "));
 }
 
@@ -59,7 +59,7 @@ void clearPresets()
     clearPresetList();
     Add_Scene();
     QCoreApplication::processEvents();
-    seams().views().textReaderClearScript(true);
+    emit showEvents().scriptCleared(true);
     seams().panels().EA9710TextReaderClear();
     g.TextFileName.clear();
     g.PlaylistName.clear();
@@ -74,26 +74,24 @@ void clearPresets()
 void resetChannel(int c)
 {
     ProgramState &g = globals();
-    MainWindowSeam &main = seams().mainWindow();
-    ViewsSeam &views = seams().views();
     LMA__Stream_Free(c);
     emptySoundList(c);
     const QString zero = QStringLiteral("00:00:00");
-    main.setTimeTexts(c, zero, zero);
+    emit showEvents().positionTextsShown(c, zero, zero);
     for (int m = 0; m < kPlayModeCount; ++m)
         setPlayMode(c, PlayMode(m), false);
     setPlayGroup(c, 0);
     setStopGroup(c, 0);
-    main.resetLogChannelRow(c);
-    main.setPositionSlider(c, -1);
+    emit showEvents().logRowStarted(c);
+    emit showEvents().positionSliderShown(c, -1);
     g.ChannelLoaded[c] = false;
     g.ChannelStartOffset[c] = 0;
-    views.SetPlayButtonName(c);
+    emit showEvents().soundButtonNamed(c);
     SetStartOffsetIndicator(c);
     // The script reader's rows show a channel without sound as "---", as a new playlist does.
     if (c < 8)
-        views.textReaderSoundName(c, QStringLiteral("---"), false);
-    views.OverviewDisableRow(c + 1);
+        emit showEvents().scriptSoundNamed(c, QStringLiteral("---"), false);
+    emit showEvents().overviewRowDisabled(c + 1);
 }
 
 void clearChannels()
@@ -279,7 +277,6 @@ bool replaceShow(const PlaylistSource &File)
 {
     const QString &Path = File.path;
     ProgramState &g = globals();
-    ViewsSeam &views = seams().views();
     bool loaded = false;
     {
         BusyPointer busy;
@@ -288,20 +285,19 @@ bool replaceShow(const PlaylistSource &File)
         for (int c = 0; c < kChannelCount; ++c) {
             g.ChannelLoaded[c] = false;
             emptySoundList(c);
-            views.SetPlayButtonName(c);
+            emit showEvents().soundButtonNamed(c);
         }
         Clear_Scene_Memory();
         clearPresetList();
-        views.textReaderClearScript(false);
+        emit showEvents().scriptCleared(false);
         seams().panels().EA9710TextReaderClear();
         g.TextFileName.clear();
-        views.OverviewClearCells();
-        views.setOverviewRedraw(false);
+        emit showEvents().overviewHeld(true);
         {
             FlagGuard loading(g.PlaylistLoading);
             loaded = Load_Playlist_From_Disk_Format17(File);
         }
-        views.setOverviewRedraw(true);
+        emit showEvents().overviewHeld(false);
     }
     if (loaded) {
         g.PlaylistPath = Path;

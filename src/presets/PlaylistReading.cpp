@@ -14,6 +14,7 @@
 #include "core/Report.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -472,7 +473,7 @@ void linkScriptText()
     if (g.TextFileName.isEmpty() || g_checkingOnly)
         return;
     // The script reader loads the text or says it is missing; the panel follows a found one.
-    seams().views().textReaderScriptChanged();
+    emit showEvents().scriptChanged();
     if (FileExists(g.TextFilePath + g.TextFileName))
         seams().panels().EA9710TextReaderLoad(panelTextName(g.TextFileName));
 }

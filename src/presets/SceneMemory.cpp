@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ void showSelectedPresetInOverview()
 {
     const PresetList &list = g_memory.lbx_SceneMemory;
     if (list.ListIndex >= 0 && list.ListIndex < list.ListCount()) {
-        seams().views().setOverviewPresetStatus(QStringLiteral("Preset: ") +
+        emit showEvents().presetStatusShown(QStringLiteral("Preset: ") +
                                                 list.items[list.ListIndex].trimmed() +
                                                 QStringLiteral("   "));
     }

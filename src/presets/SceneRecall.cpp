@@ -37,7 +37,7 @@ class RecallScope
 public:
     RecallScope()
     {
-        seams().mainWindow().setSceneFrameEnabled(false);
+        emit showEvents().presetFramesEnabled(false);
         QCoreApplication::processEvents();
         globals().SceneRecalling = true;
     }
@@ -47,9 +47,8 @@ public:
 
     void startOverview()
     {
-        seams().views().OverviewClearCells();
-        seams().views().setOverviewRedraw(false);
-        seams().mainWindow().holdRedraw(true);
+        emit showEvents().overviewHeld(true);
+        emit showEvents().windowRedrawHeld(true);
         m_drawingHeld = true;
     }
     void startWaitWindow()
@@ -72,8 +71,8 @@ public:
     void overviewDone()
     {
         if (m_drawingHeld) {
-            seams().views().setOverviewRedraw(true);
-            seams().mainWindow().holdRedraw(false);
+            emit showEvents().overviewHeld(false);
+            emit showEvents().windowRedrawHeld(false);
         }
         m_drawingHeld = false;
     }
@@ -91,7 +90,7 @@ public:
         waitWindowDone();
         // A sound a channel did not take up in its turn is not wanted any more.
         dropPreparedSounds();
-        seams().mainWindow().setSceneFrameEnabled(true);
+        emit showEvents().presetFramesEnabled(true);
         globals().SceneRecalling = false;
     }
 
@@ -310,9 +309,9 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     g.RepeatPosition[c] = 0;
     wait.setProgress(c, kChannelCount - 1);
     if (g.ChannelLoaded[c])
-        seams().views().OverviewFillRow(c + 1);
+        emit showEvents().overviewRowFilled(c + 1);
     else
-        seams().views().OverviewDisableRow(c + 1);
+        emit showEvents().overviewRowDisabled(c + 1);
     main.LabelChannel(c);
     emit showEvents().recallStepped(RecallStep::ChannelDone, c, -1);
 }
@@ -344,14 +343,14 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
 
     seams().triggers().MidiOutProgramChange(p);
     seams().mainWindow().selectChannel(1);
-    seams().views().textReaderSetCaret(R.TextPosition);
+    emit showEvents().scriptCaretSet(R.TextPosition);
     emit showEvents().recallStepped(RecallStep::Finished, -1, R.PanelTextLine);
     scope.panelsDone();
     seams().views().BlackScreenDrawSceneList();
     scope.overviewDone();
     WaitWithEvents(400);
     scope.waitWindowDone();
-    seams().views().textReaderFocusIfVisible();
+    emit showEvents().scriptFocusWanted();
     g.CurrentScene = list.ListIndex;
     scope.finish();
     showSelectedPresetInOverview();

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -168,7 +169,7 @@ void removeSound(int c)
         if (i < 0 || i >= list.ListCount())
             return;
         g().ChannelStartOffset[c] = 0;
-        main.setStartOffsetMarker(c, false);
+        emit showEvents().startOffsetMarked(c, false);
         stopForSoundRemoval(c);
         list.rows.remove(i);
         if (list.ListCount() > 0)

@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -91,23 +92,22 @@ void OVForm::OverviewDrawSpoolTime(int channel)
     CHECK_OR(channel >= 0 && channel < kChannelCount, return);
     const int p = LMA__Channel_GetPositionInSec(channel);
     const int length = LMA__Channel_GetLengthInSec(channel);
-    MainWindowSeam &main = seams().mainWindow();
     if (settingsStore().flag(SettingKey::CountDown)) {
         const QString left = SecondsToTimeString(length - p);
-        main.setTimeTexts(channel, QString(), left);
+        emit showEvents().positionTextsShown(channel, QString(), left);
         m_model.setText(channel, OverviewColDuration, left);
     }
     const QString position = SecondsToTimeString(p);
-    main.setTimeTexts(channel, position, QString());
+    emit showEvents().positionTextsShown(channel, position, QString());
     m_model.setText(channel, OverviewColPosition, position);
     if (p <= 0) {
-        main.setPositionSlider(channel, -1);
+        emit showEvents().positionSliderShown(channel, -1);
         m_model.setFlood(channel, OverviewColSound, 0);
         return;
     }
     // A length the engine could not tell (0) gives 0 %, never a division by zero.
     const int percent = playPercent(length, p);
-    main.setPositionSlider(channel, percent);
+    emit showEvents().positionSliderShown(channel, percent);
     if (globals().OverviewShowProgress)
         m_model.setFlood(channel, OverviewColSound, percent);
 }

@@ -27,12 +27,40 @@ Views::Views()
     flood();
     settingsStore().onChanged(SettingKey::ButtonColorPlayNew, this, flood);
     connectTouchSettings();
+    followShowEvents();
+    seams().install(static_cast<ViewsSeam *>(this));
+}
+
+void Views::followShowEvents()
+{
+    ShowEvents &events = showEvents();
     // The full-screen view, while it is up, shows the play timer's times of a playing channel.
-    connect(&showEvents(), &ShowEvents::timesChanged, this, [this](int c, const ShownTime &time) {
+    connect(&events, &ShowEvents::timesChanged, this, [this](int c, const ShownTime &time) {
         if (time.cause == ShownTime::Playing && globals().BlackScreenActive)
             m_black->DrawSoundTimes(c, time.position, time.remaining);
     });
-    seams().install(static_cast<ViewsSeam *>(this));
+    connect(&events, &ShowEvents::playLookPainted, this,
+            [this](int c, PlayLook look, const QColor &colour) {
+                playStatePainted(c, int(look), colour);
+            });
+    connect(&events, &ShowEvents::overviewProgressShown, this, &Views::setOverviewProgress);
+    connect(&events, &ShowEvents::touchTileShown, this, &Views::setTouchTile);
+    connect(&events, &ShowEvents::soundButtonNamed, this, &Views::SetPlayButtonName);
+    connect(&events, &ShowEvents::soundNameShown, this, &Views::DrawSoundName);
+    connect(&events, &ShowEvents::overviewRowFilled, this, &Views::OverviewFillRow);
+    connect(&events, &ShowEvents::overviewRowDisabled, this, &Views::OverviewDisableRow);
+    connect(&events, &ShowEvents::overviewHeld, this, [this](bool held) {
+        if (held)
+            OverviewClearCells();
+        setOverviewRedraw(!held);
+    });
+    connect(&events, &ShowEvents::playlistStatusShown, this, &Views::setOverviewPlaylistStatus);
+    connect(&events, &ShowEvents::presetStatusShown, this, &Views::setOverviewPresetStatus);
+    connect(&events, &ShowEvents::scriptSoundNamed, this, &Views::textReaderSoundName);
+    connect(&events, &ShowEvents::scriptChanged, this, &Views::textReaderScriptChanged);
+    connect(&events, &ShowEvents::scriptCleared, this, &Views::textReaderClearScript);
+    connect(&events, &ShowEvents::scriptCaretSet, this, &Views::textReaderSetCaret);
+    connect(&events, &ShowEvents::scriptFocusWanted, this, &Views::textReaderFocusIfVisible);
 }
 
 Views::~Views()

@@ -31,37 +31,37 @@ public:
 
     void showOverview() override;
     void setOverviewCurrentRow(int channel) override;
-    void OverviewFillRow(int row) override;
-    void OverviewDisableRow(int row) override;
+    void OverviewFillRow(int row);
+    void OverviewDisableRow(int row);
     void setOverviewCell(int channel, int logicalColumn, const QString &text) override;
-    void setOverviewProgress(int channel, int percent) override;
+    void setOverviewProgress(int channel, int percent);
     void SetOverviewDefault() override;
     void ResetOverviewColumns() override;
-    void setOverviewPlaylistStatus(const QString &text) override;
-    void setOverviewPresetStatus(const QString &text) override;
-    void OverviewClearCells() override;
-    void setOverviewRedraw(bool on) override;
+    void setOverviewPlaylistStatus(const QString &text);
+    void setOverviewPresetStatus(const QString &text);
+    void OverviewClearCells();
+    void setOverviewRedraw(bool on);
     void Save_Overview_Layout_Fileformat3(QStringList &lines) override;
     bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next) override;
     bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next) override;
     bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next) override;
-    void playStatePainted(int channel, int state, const QColor &colour) override;
+    void playStatePainted(int channel, int state, const QColor &colour);
     void presetListChanged() override;
     void showTextReader() override;
     QString textReaderPlainText() const override;
-    void textReaderScriptChanged() override;
-    void textReaderClearScript(bool newPlaylist) override;
-    void textReaderSoundName(int channel, const QString &text, bool failed) override;
-    void textReaderSetCaret(long position) override;
-    void textReaderFocusIfVisible() override;
+    void textReaderScriptChanged();
+    void textReaderClearScript(bool newPlaylist);
+    void textReaderSoundName(int channel, const QString &text, bool failed);
+    void textReaderSetCaret(long position);
+    void textReaderFocusIfVisible();
     void unloadTextReader() override;
     void unloadOverview() override;
 
     void showTouchScreen() override;
     void toggleTouchScreen() override;
     void SetTouchscreenFields(int channel) override;
-    void setTouchTile(int channel, const QString &text, int percent) override;
-    void SetPlayButtonName(int channel) override;
+    void setTouchTile(int channel, const QString &text, int percent);
+    void SetPlayButtonName(int channel);
 
     void showBlackScreen() override;
     void stepBlackScreenPage() override;
@@ -69,11 +69,12 @@ public:
     void drawBlackScreenChannels() override;
     void selectBlackScreenTile(int tile) override;
     void closeBlackScreen() override;
-    void DrawSoundName(int channel, const QString &name) override;
+    void DrawSoundName(int channel, const QString &name);
     void BlackScreenDrawSceneList() override;
 
 private:
     void connectTouchSettings();
+    void followShowEvents();
 
     std::unique_ptr<OverviewModel> m_model;
     std::unique_ptr<OVForm> m_overview;

@@ -3,6 +3,7 @@
 #include "audio/AudioPages.h"
 #include "core/Options.h"
 #include "core/SettingsFile.h"
+#include "core/ShowEvents.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -36,13 +37,19 @@ class DurationRecorder final : public MainWindowSeam
 public:
     QMap<int, QString> position;
     QMap<int, QString> duration;
-    void setTimeTexts(int c, const QString &pos, const QString &dur) override
+    DurationRecorder()
     {
-        if (!pos.isNull())
-            position[c] = pos;
-        if (!dur.isNull())
-            duration[c] = dur;
+        QObject::connect(&showEvents(), &ShowEvents::positionTextsShown, &m_following,
+                         [this](int c, const QString &pos, const QString &dur) {
+                             if (!pos.isNull())
+                                 position[c] = pos;
+                             if (!dur.isNull())
+                                 duration[c] = dur;
+                         });
     }
+
+private:
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 class AudioPagesTest : public EngineTest

@@ -3,6 +3,7 @@
 #include "audio/Locate.h"
 #include "language/LanguageLayer.h"
 #include "core/Helpers.h"
+#include "core/ShowEvents.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -24,18 +25,36 @@ public:
     QMap<QPair<int, int>, QString> cells;
     QMap<int, int> progress;
 
-    void setTimeTexts(int c, const QString &pos, const QString &dur) override
+    TimeViews()
     {
-        position[c] = pos;
-        if (!dur.isNull())
-            duration[c] = dur;
+        ShowEvents &e = showEvents();
+        QObject::connect(&e, &ShowEvents::positionTextsShown, &m_following,
+                         [this](int c, const QString &pos, const QString &dur) {
+                             position[c] = pos;
+                             if (!dur.isNull())
+                                 duration[c] = dur;
+                         });
+        QObject::connect(&e, &ShowEvents::positionSliderShown, &m_following,
+                         [this](int c, int percent) { slider[c] = percent; });
+        QObject::connect(&e, &ShowEvents::overviewProgressShown, &m_following,
+                         [this](int c, int percent) { progress[c] = percent; });
     }
-    void setPositionSlider(int c, int percent) override { slider[c] = percent; }
     void setOverviewCell(int c, int column, const QString &text) override
     {
         cells[{c, column}] = text;
     }
-    void setOverviewProgress(int c, int percent) override { progress[c] = percent; }
+    // Forgets what it was told.
+    void clear()
+    {
+        position.clear();
+        duration.clear();
+        slider.clear();
+        cells.clear();
+        progress.clear();
+    }
+
+private:
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 class LocateTest : public EngineTest
@@ -97,7 +116,7 @@ TEST_F(LocateTest, TypedTimeMovesTheChannelAndItsDisplays)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         fakeStream(2).position = 44100 * 4 * 7;
-        views = {};
+        views.clear();
         settingsStore().setFlag(SettingKey::CountDown, c.countdown);
 
         Locate *dialog = enter(QString::fromLatin1(c.typed));
@@ -152,7 +171,7 @@ TEST_F(LocateTest, RefusedTimeShowsNothingAndKeepsTheDialogOpen)
         SCOPED_TRACE(c.name);
         globals().CurrentChannel = c.channel;
         fakeStream(2).position = 44100 * 4 * 7;
-        views = {};
+        views.clear();
 
         Locate *dialog = enter(QString::fromLatin1(c.typed));
 

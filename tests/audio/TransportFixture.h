@@ -61,26 +61,39 @@ public:
                          });
         QObject::connect(&showEvents(), &ShowEvents::soundJumped, &m_following,
                          [this](int c) { runs << QString("jumped %1").arg(c + 1); });
+        ShowEvents &e = showEvents();
+        QObject::connect(&e, &ShowEvents::playLookChanged, &m_following,
+                         [this](int, PlayLook look) {
+                             static const char *const names[] = {"", "ON", "OFF", "PAUSE", "END"};
+                             events << names[int(look)];
+                         });
+        QObject::connect(&e, &ShowEvents::positionSliderShown, &m_following,
+                         [this](int c, int percent) { slider[c] = percent; });
+        QObject::connect(&e, &ShowEvents::positionTextsShown, &m_following,
+                         [this](int c, const QString &p, const QString &d) {
+                             pos[c] = p;
+                             if (!d.isNull())
+                                 dur[c] = d;
+                         });
+        QObject::connect(&e, &ShowEvents::startOffsetMarked, &m_following,
+                         [this](int c, bool shown) { marker[c] = shown; });
+        QObject::connect(&e, &ShowEvents::logRowStarted, &m_following,
+                         [this](int) { events << "LOG"; });
+        QObject::connect(&e, &ShowEvents::soundLogged, &m_following,
+                         [this](int) { events << "LOGEVENT"; });
+        QObject::connect(&e, &ShowEvents::overviewProgressShown, &m_following,
+                         [this](int c, int percent) { progress[c] = percent; });
+        QObject::connect(&e, &ShowEvents::touchTileShown, &m_following,
+                         [this](int c, const QString &text, int percent) {
+                             tile[c] = text;
+                             tilePercent[c] = percent;
+                         });
         QObject::connect(&showEvents(), &ShowEvents::channelRedrawn, &m_following,
                          [this](int) { events << "LD1row"; });
     }
 
     // Main window
-    void PlayButtonColorON(int) override { events << "ON"; }
-    void PlayButtonColorOFF(int) override { events << "OFF"; }
-    void PlayButtonColorPAUSE(int) override { events << "PAUSE"; }
-    void PlayButtonColorEND(int) override { events << "END"; }
-    void setPositionSlider(int c, int percent) override { slider[c] = percent; }
     int positionSlider(int c) const override { return std::max(0, slider.value(c, 0)); }
-    void setTimeTexts(int c, const QString &p, const QString &d) override
-    {
-        pos[c] = p;
-        if (!d.isNull())
-            dur[c] = d;
-    }
-    void setStartOffsetMarker(int c, bool shown) override { marker[c] = shown; }
-    void resetLogChannelRow(int) override { events << "LOG"; }
-    void LogSoundEvent(int) override { events << "LOGEVENT"; }
     void selectChannel(int oneBased) override
     {
         selected << oneBased;
@@ -96,12 +109,9 @@ public:
         globals().ChannelStartOffset[c] = 0;
     }
     // Views
-    void setOverviewCell(int c, int column, const QString &text) override { cells[{c, column}] = text; }
-    void setOverviewProgress(int c, int percent) override { progress[c] = percent; }
-    void setTouchTile(int c, const QString &text, int percent) override
+    void setOverviewCell(int c, int column, const QString &text) override
     {
-        tile[c] = text;
-        tilePercent[c] = percent;
+        cells[{c, column}] = text;
     }
     // Triggers
     void SetGPOByFunction(int, int state) override { events << (state ? "GPO+" : "GPO-"); }

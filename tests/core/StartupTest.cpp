@@ -2,6 +2,7 @@
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/ShowEvents.h"
 #include "core/Startup.h"
 #include "language/LanguageLayer.h"
 #include "platform/ui/ScriptedUi.h"
@@ -223,18 +224,18 @@ TEST_F(Startup, WithNothingToOpenOneEmptyPresetIsAdded)
 
 TEST_F(Startup, EveryPlayButtonStartsInTheStopColour)
 {
-    struct Buttons final : public MainWindowSeam
-    {
-        std::vector<int> stopped;
-        void PlayButtonColorOFF(int channel) override { stopped.push_back(channel); }
-    } buttons;
-    seams().install(&buttons);
+    std::vector<int> stopped;
+    QObject following;
+    QObject::connect(&showEvents(), &ShowEvents::playLookChanged, &following,
+                     [&stopped](int channel, PlayLook look) {
+                         if (look == PlayLook::Stopped)
+                             stopped.push_back(channel);
+                     });
     const StartResult result = start();
-    seams().install(static_cast<MainWindowSeam *>(nullptr));
     ASSERT_EQ(result, StartResult::Running);
     std::vector<int> all(kChannelCount);
     std::iota(all.begin(), all.end(), 0);
-    EXPECT_EQ(buttons.stopped, all);
+    EXPECT_EQ(stopped, all);
 }
 
 TEST_F(Startup, StartValuesAndStoredSettings)

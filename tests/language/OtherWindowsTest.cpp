@@ -2,11 +2,11 @@
 #include "LanguageFixture.h"
 
 #include "core/ConfigPaths.h"
+#include "core/ShowEvents.h"
 #include "triggers/GpioBlock.h"
 #include "tools/FtpWindow.h"
 #include "tools/Tools.h"
 #include "views/TextReader.h"
-
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -182,7 +182,7 @@ TEST_F(LanguageTest, TheScriptReadersTitleIsThePlainOneAfterASwitchEvenWithAScri
     writeFileBytes(scripts.filePath(QStringLiteral("Act1.rtf")), "{\\rtf1\\ansi Storm\\par}");
     globals().TextFilePath = scripts.path() + QLatin1Char('/');
     globals().TextFileName = QStringLiteral("Act1.rtf");
-    seams().views().textReaderScriptChanged();
+    emit showEvents().scriptChanged();
     TextReader &reader = views->textReader();
     ASSERT_EQ(reader.windowTitle(), QStringLiteral("Text Reader (Act1.rtf)"));
 
@@ -192,7 +192,7 @@ TEST_F(LanguageTest, TheScriptReadersTitleIsThePlainOneAfterASwitchEvenWithAScri
     seams().views().showTextReader();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&reader));
     EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Anzeige"));
-    seams().views().textReaderScriptChanged();
+    emit showEvents().scriptChanged();
     EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Anzeige (Act1.rtf)"));
     chooseLanguage(0);
     EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Reader"));

@@ -3,6 +3,7 @@
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/RemoteFileBrowser.h"
+#include "core/ShowEvents.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/RecentPlaylists.h"
@@ -17,12 +18,16 @@ namespace {
 class Window final : public MainWindowSeam
 {
 public:
-    void selectChannel(int oneBased) override { selected = oneBased; }
-    void setPositionSlider(int channel, int percent) override { slider[channel] = percent; }
-    void setTimeTexts(int channel, const QString &position, const QString &duration) override
+    Window()
     {
-        times[channel] = {position, duration};
+        QObject::connect(&showEvents(), &ShowEvents::positionSliderShown, &m_following,
+                         [this](int channel, int percent) { slider[channel] = percent; });
+        QObject::connect(&showEvents(), &ShowEvents::positionTextsShown, &m_following,
+                         [this](int channel, const QString &position, const QString &duration) {
+                             times[channel] = {position, duration};
+                         });
     }
+    void selectChannel(int oneBased) override { selected = oneBased; }
     // The list emptied by the removal: the window shows the channel without a sound.
     void RemoveSoundsFromList(int channel) override { removedFrom = channel; }
     void lstSoundList_Click(int channel) override { clicked.push_back(channel); }
@@ -33,6 +38,9 @@ public:
     std::map<int, int> slider;
     std::map<int, std::pair<QString, QString>> times;
     int removedFrom = -1;
+
+private:
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -26,25 +27,29 @@ struct Log
 class Window final : public MainWindowSeam
 {
 public:
-    explicit Window(Log &log) : m_log(log) {}
+    explicit Window(Log &log) : m_log(log)
+    {
+        QObject::connect(&showEvents(), &ShowEvents::positionTextsShown, &m_following,
+                         [this](int c, const QString &pos, const QString &dur) {
+                             m_log.add("times" + std::to_string(c) + " " + pos.toStdString() + " "
+                                       + (dur.isNull() ? std::string("-") : dur.toStdString()));
+                         });
+        QObject::connect(&showEvents(), &ShowEvents::positionSliderShown, &m_following,
+                         [this](int c, int percent) {
+                             m_log.add("slider" + std::to_string(c) + " "
+                                       + std::to_string(percent));
+                         });
+    }
     void selectChannel(int oneBased) override
     {
         m_log.add("select" + std::to_string(oneBased));
         globals().CurrentChannel = oneBased - 1;
     }
     void showFirstPresetTab() override { m_log.add("firstTab"); }
-    void setTimeTexts(int c, const QString &pos, const QString &dur) override
-    {
-        m_log.add("times" + std::to_string(c) + " " + pos.toStdString() + " "
-                  + (dur.isNull() ? std::string("-") : dur.toStdString()));
-    }
-    void setPositionSlider(int c, int percent) override
-    {
-        m_log.add("slider" + std::to_string(c) + " " + std::to_string(percent));
-    }
 
 private:
     Log &m_log;
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 class Triggers final : public TriggersSeam

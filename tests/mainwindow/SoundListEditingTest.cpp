@@ -24,16 +24,21 @@ struct CallLog
 class LoggingViews final : public ViewsSeam
 {
 public:
-    explicit LoggingViews(CallLog &log) : m_log(log) {}
-    void OverviewDisableRow(int row) override { m_log.add(QStringLiteral("disable %1").arg(row)); }
-    void SetPlayButtonName(int c) override { m_log.add(QStringLiteral("touch %1").arg(c)); }
-    void textReaderSoundName(int c, const QString &text, bool) override
+    explicit LoggingViews(CallLog &log) : m_log(log)
     {
-        m_log.add(QStringLiteral("reader %1 %2").arg(c).arg(text));
+        QObject::connect(&showEvents(), &ShowEvents::overviewRowDisabled, &m_following,
+                         [this](int row) { m_log.add(QStringLiteral("disable %1").arg(row)); });
+        QObject::connect(&showEvents(), &ShowEvents::soundButtonNamed, &m_following,
+                         [this](int c) { m_log.add(QStringLiteral("touch %1").arg(c)); });
+        QObject::connect(&showEvents(), &ShowEvents::scriptSoundNamed, &m_following,
+                         [this](int c, const QString &text, bool) {
+                             m_log.add(QStringLiteral("reader %1 %2").arg(c).arg(text));
+                         });
     }
 
 private:
     CallLog &m_log;
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 class LoggingPanels final : public PanelsSeam

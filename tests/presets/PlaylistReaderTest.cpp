@@ -1,6 +1,7 @@
 #include "PresetFixture.h"
 
 #include "core/Helpers.h"
+#include "core/ShowEvents.h"
 #include "presets/PlaylistReaders.h"
 #include "presets/PlaylistReading.h"
 #include "presets/PlaylistText.h"
@@ -17,8 +18,21 @@ class ReaderPanels final : public PanelsSeam, public ViewsSeam
 public:
     QStringList panelTextNames;
     int scriptChanges = 0;
+    ReaderPanels()
+    {
+        QObject::connect(&showEvents(), &ShowEvents::scriptChanged, &m_following,
+                         [this] { ++scriptChanges; });
+    }
     void EA9710TextReaderLoad(const QString &name) override { panelTextNames << name; }
-    void textReaderScriptChanged() override { ++scriptChanges; }
+    // Forgets what it was told.
+    void clear()
+    {
+        panelTextNames.clear();
+        scriptChanges = 0;
+    }
+
+private:
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 const SceneRecord &preset(int p)
@@ -38,7 +52,7 @@ protected:
         ui.messages.clear();
         windows.clickedLists.clear();
         windows.presetListChanges = 0;
-        panels = ReaderPanels{};
+        panels.clear();
         startEngine();
         seams().install(static_cast<PanelsSeam *>(&panels));
         seams().install(static_cast<ViewsSeam *>(&panels));

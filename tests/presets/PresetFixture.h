@@ -65,7 +65,7 @@ class PresetWindows final : public MainWindowSeam,
                             public PanelsSeam
 {
 public:
-    std::vector<bool> sceneFrame; // setSceneFrameEnabled, in order
+    std::vector<bool> sceneFrame; // the preset frames enabled, in order
     std::vector<bool> busyCursor;
     std::vector<int> selectedChannels; // selectChannel, one-based
     std::vector<int> clickedLists;     // lstSoundList_Click
@@ -79,6 +79,18 @@ public:
                              if (step == RecallStep::Starting || step == RecallStep::Ended)
                                  panelBusy.push_back(step == RecallStep::Starting);
                          });
+        ShowEvents &e = showEvents();
+        QObject::connect(&e, &ShowEvents::presetFramesEnabled, &m_following,
+                         [this](bool on) { sceneFrame.push_back(on); });
+        QObject::connect(&e, &ShowEvents::overviewHeld, &m_following, [this](bool held) {
+            overviewRedraw.push_back(!held);
+            if (!held && onOverviewRedrawOn)
+                onOverviewRedrawOn();
+        });
+        QObject::connect(&e, &ShowEvents::presetStatusShown, &m_following,
+                         [this](const QString &text) { presetStatus = text; });
+        QObject::connect(&e, &ShowEvents::playlistStatusShown, &m_following,
+                         [this](const QString &text) { playlistStatus = text; });
     }
     int presetListChanges = 0;
     bool waitShown = false;
@@ -90,7 +102,6 @@ public:
     std::function<void()> onPresetListChanged;
 
     QMap<int, QString> cueCaptions; // lblMTCstart per channel
-    void setSceneFrameEnabled(bool on) override { sceneFrame.push_back(on); }
     void setMTCStartCaption(int channel, const QString &text) override
     {
         cueCaptions[channel] = text;
@@ -109,14 +120,6 @@ public:
         if (onLabelChannel)
             onLabelChannel(channel);
     }
-    void setOverviewRedraw(bool on) override
-    {
-        overviewRedraw.push_back(on);
-        if (on && onOverviewRedrawOn)
-            onOverviewRedrawOn();
-    }
-    void setOverviewPresetStatus(const QString &text) override { presetStatus = text; }
-    void setOverviewPlaylistStatus(const QString &text) override { playlistStatus = text; }
     void show(bool) override { waitShown = true; }
     void setProgress(int value) override { progress = value; }
     void hide() override { waitShown = false; }

@@ -5,6 +5,7 @@
 #include "audio/EngineEvents.h"
 #include "triggers/MTCCues.h"
 #include "triggers/TimeCode.h"
+#include "core/ShowEvents.h"
 
 #include <QStringList>
 
@@ -18,6 +19,14 @@
 class TimeCodeWindow final : public MainWindowSeam
 {
 public:
+    TimeCodeWindow()
+    {
+        QObject::connect(&showEvents(), &ShowEvents::playLookChanged, &m_following,
+                         [this](int channel, PlayLook look) {
+                             if (look == PlayLook::Stopped)
+                                 ++stops[channel];
+                         });
+    }
     void setMTCTimeCaption(const QString &text) override { display << text; }
     void setMTCStartCaption(int channel, const QString &text) override
     {
@@ -28,12 +37,14 @@ public:
         selected << oneBased;
         globals().CurrentChannel = oneBased - 1;
     }
-    void PlayButtonColorOFF(int channel) override { ++stops[channel]; }
 
     QStringList display;
     QMap<int, int> stops;
     QMap<int, QString> labels;
     QList<int> selected;
+
+private:
+    QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
 // Rate codes of the last quarter frame: 24, 25, 29.97 drop-frame, 30.

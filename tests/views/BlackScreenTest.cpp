@@ -284,7 +284,7 @@ TEST_F(KeyboardView, StateColoursOnlyOnTheShownPage)
                  {4, s.colour(SettingKey::ButtonColorEnd)},
                  {2, QColor(Qt::white)}};
     for (const auto &k : cases) {
-        seams().views().playStatePainted(10, k.state, Qt::magenta);
+        emit showEvents().playLookPainted(10, PlayLook(k.state), Qt::magenta);
         EXPECT_EQ(nameText(2), k.colour) << k.state;
     }
 }
@@ -312,13 +312,13 @@ TEST_F(KeyboardView, TimesWriteTheLengthOnlyWithTheCountdownOn)
 TEST_F(KeyboardView, SoundNamesOnlyWhileActive)
 {
     globals().BlackScreenActive = false;
-    seams().views().DrawSoundName(0, QStringLiteral("Wind"));
+    emit showEvents().soundNameShown(0, QStringLiteral("Wind"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "");
     view().Form_Activate();
     EXPECT_TRUE(globals().BlackScreenActive);
-    seams().views().DrawSoundName(0, QStringLiteral("Wind"));
+    emit showEvents().soundNameShown(0, QStringLiteral("Wind"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "Wind");
-    seams().views().DrawSoundName(8, QStringLiteral("Rain"));
+    emit showEvents().soundNameShown(8, QStringLiteral("Rain"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "Wind");
     view().Form_Deactivate();
     EXPECT_FALSE(globals().BlackScreenActive);

@@ -2,6 +2,7 @@
 
 #include "audio/Playback.h"
 #include "presets/SceneRecall.h"
+#include "core/ShowEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ protected:
 TEST_F(TextReaderCuesTest, MarkersGoWhereTheCaretWasInTheirFormats)
 {
     show();
-    seams().views().textReaderSoundName(2, "Thunder", false);
+    emit showEvents().scriptSoundNamed(2, "Thunder", false);
     rtb->setPlainText("Storm: ");
     rtb->moveCursor(QTextCursor::End);
     pickMarker("menu_sound_2");
@@ -101,7 +102,7 @@ TEST_F(TextReaderCuesTest, TheSavedPositionComesBackWithTheRecall)
         c.setPosition(k.caretBefore);
         c.setPosition(k.caretBefore + 2, QTextCursor::KeepAnchor);
         rtb->setTextCursor(c);
-        seams().views().textReaderSetCaret(k.position);
+        emit showEvents().scriptCaretSet(k.position);
         EXPECT_EQ(rtb->textCursor().selectionStart(), k.start) << k.position;
         EXPECT_EQ(rtb->textCursor().selectionEnd(), k.end) << k.position;
     }
@@ -157,9 +158,9 @@ TEST_F(TextReaderCuesTest, PlayButtonsPlaySelectAndStop)
     EXPECT_EQ(main.selectedChannels, std::vector<int>{1});
 
     // The button shows the state colour the main window paints.
-    seams().views().playStatePainted(0, 1, QColor(0, 200, 0));
+    emit showEvents().playLookPainted(0, PlayLook::Playing, QColor(0, 200, 0));
     EXPECT_EQ(play(0)->property("stateColour").value<QColor>(), QColor(0, 200, 0));
-    seams().views().textReaderSoundName(0, "Rain", true);
+    emit showEvents().scriptSoundNamed(0, "Rain", true);
     EXPECT_EQ(child<QLineEdit>("txtSoundName_0")->palette().color(QPalette::Text),
               QColor(Qt::red));
 }

@@ -3,6 +3,7 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/SceneRecall.h"
+#include "core/ShowEvents.h"
 
 #include <QFile>
 
@@ -12,7 +13,7 @@ TEST_F(TextReaderTest, AScriptLinkedToAPlaylistComesBackWithItsFormatsAndPositio
 {
     show();
     makePresets({"Opening", "Storm"});
-    seams().views().textReaderSoundName(0, "Rain", false);
+    emit showEvents().scriptSoundNamed(0, "Rain", false);
     rtb->setPlainText("Act one\nThe storm breaks ");
     rtb->moveCursor(QTextCursor::End);
     QTest::mousePress(rtb->viewport(), Qt::RightButton, {}, QPoint(10, 10));

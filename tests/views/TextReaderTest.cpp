@@ -2,6 +2,7 @@
 
 #include "platform/richtext/RichText.h"
 #include "views/ScriptFiles.h"
+#include "core/ShowEvents.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,13 +297,13 @@ TEST_F(TextReaderTest, ALinkedScriptLoadsAndAMissingOneIsNeverOverwritten)
     writeAll(file("Act1.rtf"), "{\\rtf1\\ansi Storm\\par}");
     globals().TextFilePath = dir.path() + "/";
     globals().TextFileName = "Act1.rtf";
-    seams().views().textReaderScriptChanged();
+    emit showEvents().scriptChanged();
     EXPECT_EQ(rtb->toPlainText(), "Storm");
     EXPECT_EQ(reader->windowTitle(), "Text Reader (Act1.rtf)");
     EXPECT_TRUE(tool("Save")->isEnabled());
 
     globals().TextFileName = "Gone.rtf";
-    seams().views().textReaderScriptChanged();
+    emit showEvents().scriptChanged();
     EXPECT_EQ(rtb->toPlainText(), "The textfile (" + file("Gone.rtf") +
                                       ") associated with this Playlist could not be found!");
     EXPECT_EQ(reader->windowTitle(), "Text Reader");
@@ -317,10 +318,10 @@ TEST_F(TextReaderTest, ANewPlaylistEmptiesTheReaderAndItsNames)
     writeAll(file("Act1.rtf"), "{\\rtf1\\ansi Storm\\par}");
     globals().TextFilePath = dir.path() + "/";
     globals().TextFileName = "Act1.rtf";
-    seams().views().textReaderScriptChanged();
-    seams().views().textReaderSoundName(0, "Rain", true);
+    emit showEvents().scriptChanged();
+    emit showEvents().scriptSoundNamed(0, "Rain", true);
 
-    seams().views().textReaderClearScript(true);
+    emit showEvents().scriptCleared(true);
     EXPECT_TRUE(rtb->document()->isEmpty());
     EXPECT_EQ(reader->windowTitle(), "Text Reader");
     EXPECT_FALSE(tool("Save")->isEnabled());

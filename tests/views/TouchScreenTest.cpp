@@ -5,6 +5,7 @@
 #include "views/TouchScreen1.h"
 
 #include "support/PlayButtonShot.h"
+#include "core/ShowEvents.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -88,7 +89,7 @@ TEST_F(TouchPanel, CaptionFollowsTheOptionWithAndWithoutASound)
         if (k.name)
             giveSound(5, QLatin1String(k.name));
         settingsStore().setNumber(SettingKey::TouchPlayButtonsText, k.option);
-        seams().views().SetPlayButtonName(5);
+        emit showEvents().soundButtonNamed(5);
         EXPECT_EQ(caption(5), QLatin1String(k.caption)) << k.option << " " << k.name;
     }
 }
@@ -139,12 +140,12 @@ TEST_F(TouchPanel, LampsFollowThePlayModes)
 
 TEST_F(TouchPanel, TileShowsTimeAndBar)
 {
-    seams().views().setTouchTile(7, QStringLiteral("00:00:30 / 00:01:00"), 50);
+    emit showEvents().touchTileShown(7, QStringLiteral("00:00:30 / 00:01:00"), 50);
     EXPECT_EQ(touchControl<QLabel>(touch(), QStringLiteral("lblPosition_7"))->text(),
               "00:00:30 / 00:01:00");
     EXPECT_EQ(touchControl<QProgressBar>(touch(), QStringLiteral("pnlPosition_7"))->value(), 50);
     // A channel from outside 0 to 31 changes nothing.
-    seams().views().setTouchTile(32, QStringLiteral("x"), 10);
+    emit showEvents().touchTileShown(32, QStringLiteral("x"), 10);
     seams().views().SetTouchscreenFields(-1);
 }
 

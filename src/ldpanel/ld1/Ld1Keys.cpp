@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PresetListCommands.h"
 #include "presets/RecentPlaylists.h"
@@ -234,12 +235,11 @@ void Panel::cueAtPreview()
     if (length < 1)
         return;
     const float ratio = float(length) / float(position);
-    MainWindowSeam &window = seams().mainWindow();
-    window.setPositionSlider(c, int(roundHalfEven(100.0 / double(ratio))));
-    window.setTimeTexts(c, SecondsToTimeString(position),
-                        settingsStore().flag(SettingKey::CountDown)
-                            ? SecondsToTimeString(length - position)
-                            : QString());
+    emit showEvents().positionSliderShown(c, int(roundHalfEven(100.0 / double(ratio))));
+    emit showEvents().positionTextsShown(c, SecondsToTimeString(position),
+                                         settingsStore().flag(SettingKey::CountDown)
+                                             ? SecondsToTimeString(length - position)
+                                             : QString());
     const std::int64_t bytes = LMA__Channel_GetPosition(kPreviewChannel);
     if (bytes == -1)
         return;

@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "presets/PresetListCommands.h"
 
 #include <algorithm>
@@ -287,15 +288,14 @@ void XKeysShowChannelTime(int channel)
     const ChannelTimes t =
         channelTimes(LMA__Channel_GetPositionInSec(channel), LMA__Channel_GetLengthInSec(channel));
     const bool countdown = settingsStore().flag(SettingKey::CountDown);
-    MainWindowSeam &window = seams().mainWindow();
     ViewsSeam &views = seams().views();
-    window.setTimeTexts(channel, t.elapsed, countdown ? t.remaining : QString());
+    emit showEvents().positionTextsShown(channel, t.elapsed, countdown ? t.remaining : QString());
     views.setOverviewCell(channel, OverviewColPosition, t.elapsed);
     if (countdown)
         views.setOverviewCell(channel, OverviewColDuration, t.remaining);
-    window.setPositionSlider(channel, t.percent);
+    emit showEvents().positionSliderShown(channel, t.percent);
     if (globals().OverviewShowProgress)
-        views.setOverviewProgress(channel, std::max(0, t.percent));
+        emit showEvents().overviewProgressShown(channel, std::max(0, t.percent));
 }
 
 }   // namespace xkeys

@@ -1,0 +1,42 @@
+#include "mainwindow/MainForm.h"
+
+#include "core/ShowEvents.h"
+
+// The main window follows what the transport, the recall, the start offsets and the other
+// views tell of a channel: its play button, time texts, position slider, offset mark, log and
+// strip.
+void MainForm::followShowEvents()
+{
+    ShowEvents &events = showEvents();
+    connect(&events, &ShowEvents::playLookChanged, this, [this](int c, PlayLook look) {
+        switch (look) {
+        case PlayLook::Playing:
+            return PlayButtonColorON(c);
+        case PlayLook::Stopped:
+            return PlayButtonColorOFF(c);
+        case PlayLook::Paused:
+            return PlayButtonColorPAUSE(c);
+        case PlayLook::EndWarning:
+            return PlayButtonColorEND(c);
+        }
+    });
+    connect(&events, &ShowEvents::positionTextsShown, this, &MainForm::setTimeTexts);
+    connect(&events, &ShowEvents::positionSliderShown, this, &MainForm::setPositionSlider);
+    connect(&events, &ShowEvents::startOffsetMarked, this, &MainForm::setStartOffsetMarker);
+    connect(&events, &ShowEvents::logRowStarted, this, &MainForm::resetLogChannelRow);
+    connect(&events, &ShowEvents::soundLogged, this, &MainForm::LogSoundEvent);
+    connect(&events, &ShowEvents::presetFramesEnabled, this, &MainForm::setSceneFrameEnabled);
+    connect(&events, &ShowEvents::windowRedrawHeld, this, &MainForm::holdRedraw);
+    connect(&events, &ShowEvents::channelSettingsChanged, this, [this](int c, ChannelSetting what) {
+        switch (what) {
+        case ChannelSetting::Modes:
+            return modesChanged(c);
+        case ChannelSetting::Groups:
+            return groupsChanged(c);
+        case ChannelSetting::Info:
+            return channelInfoChanged(c);
+        case ChannelSetting::VariSpeed:
+            return;
+        }
+    });
+}
