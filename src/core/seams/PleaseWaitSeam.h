@@ -1,0 +1,12 @@
+#pragma once
+
+// The please-wait window and its progress bar (value from 0 to progressMaximum()).
+class PleaseWaitSeam
+{
+public:
+    virtual ~PleaseWaitSeam() = default;
+    virtual void show(bool /*progressVisible*/) {}   // not modal; shows UserMessageText
+    virtual int progressMaximum() const { return 100; }
+    virtual void setProgress(int /*value*/) {}
+    virtual void hide() {}
+};
