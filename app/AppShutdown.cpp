@@ -9,7 +9,7 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/SmallWindows.h"
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "keypads/KeypadReader.h"
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePort.h"
 #include "presets/InitPlaylist.h"

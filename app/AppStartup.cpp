@@ -13,9 +13,10 @@
 #include "core/Options.h"
 #include "core/SettingsStore.h"
 #include "core/SmallWindows.h"
+#include "keypads/KeypadReader.h"
 #include "language/LanguageLayer.h"
 #include "ldpanel/DisplayPanel.h"
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "ldpanel/DisplayPanelPort.h"
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePanels.h"
 #include "panels/RemotePort.h"
@@ -123,6 +124,7 @@ void AppStartup::loadMainWindow()
     m_gpio = std::make_unique<GpioService>();
     m_midi = std::make_unique<MidiDispatch>();
     m_keypads = std::make_unique<KeypadReader>();
+    m_displayPort = std::make_unique<DisplayPanelPort>();
     // Loaded hidden at start: the settings loader writes its CD target folder.
     toolsWindow();
     m_mainWindow->show();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class DisplayPanelPort;
 class EngineEvents;
 class GpioService;
 class KeypadReader;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<GpioService> m_gpio;
     std::unique_ptr<MidiDispatch> m_midi;
     std::unique_ptr<KeypadReader> m_keypads;
+    std::unique_ptr<DisplayPanelPort> m_displayPort;
     // The views outlive the main window, which writes into them to its end.
     std::unique_ptr<Views> m_views;
     std::unique_ptr<MainForm> m_mainWindow;

@@ -14,6 +14,7 @@
 #include "audio/TransportLink.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "keypads/KeypadDevice.h"
 #include "ldpanel/DisplayPanel.h"
 #include "platform/audiolib/AudioLib.h"
 #include "platform/hid/Hid.h"
@@ -67,10 +68,11 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The main window's reader: one report every 10 ms.
+    // The keypad reader's cadence: one report every 10 ms.
+    KeypadDevice *keypad = keypadDevice();
     QTimer reader;
     reader.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&reader, &QTimer::timeout, [&] { panel->XKeysReadReport(); });
+    QObject::connect(&reader, &QTimer::timeout, [&] { keypad->XKeysReadReport(); });
     reader.start(10);
 
     const std::vector<double> latencies = keyToPlayMicros(
@@ -93,7 +95,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 20000; ++i) {
         device.queueReport(handle, report(i % 2 == 0));
         const Clock::time_point start = Clock::now();
-        panel->XKeysReadReport();
+        keypad->XKeysReadReport();
         dispatch.push_back(micros(Clock::now() - start));
     }
     std::sort(dispatch.begin(), dispatch.end());

@@ -1,111 +1,32 @@
 #include "ldpanel/DisplayPanel.h"
 
 #include "ldpanel/Ld1Page.h"
-#include "ldpanel/xkeys/KeypadReader.h"
-#include "ldpanel/xkeys/XKeysPage.h"
 
-#include "audio/LMAEngine.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
-#include "core/Report.h"
-#include "core/SettingsStore.h"
+#include "keypads/XKeysPage.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
 
 std::unique_ptr<DisplayPanel> g_panel;
 
-bool isStick(long productId)
-{
-    return productId == 625 || productId == 693;
-}
-
-bool isProfessional(long productId)
-{
-    return productId == 657 || productId == 679;
-}
-
 } // namespace
 
 DisplayPanel::DisplayPanel(std::unique_ptr<hid::Device> device)
-    : m_device(std::move(device)), m_actions(m_keypad), m_keypad(*m_device, m_actions),
-      m_playTimer(std::make_unique<QTimer>()), m_following(std::make_unique<QObject>())
+    : m_keypads(std::move(device)), m_playTimer(std::make_unique<QTimer>()),
+      m_following(std::make_unique<QObject>())
 {
-    m_actions.setPanelKeys(&m_functionKeys);
+    m_keypads.actions().setPanelKeys(&m_functionKeys);
     m_playTimer->setInterval(1000);
     QObject::connect(m_playTimer.get(), &QTimer::timeout, [this] { m_ld1.DM500PlayTimerTick(); });
     ld1::followShowEvents(m_following.get(), m_ld1);
 }
 
-DisplayPanel::~DisplayPanel() = default;
-
-void DisplayPanel::XKeysFindDevice()
+DisplayPanel::~DisplayPanel()
 {
-    m_keypad.XKeysFindDevice();
-    globals().XKeysProductID = m_keypad.XKeysProductID;
-    if (m_keypad.XKeysProductID != 0)
-        showXKeysDeviceInfo(xkeys::Keypad::deviceInfoText(m_keypad.XKeysProductID));
-}
-
-int DisplayPanel::openKeypad()
-{
-    const long model = m_keypad.XKeysProductID;
-    m_keypad.stickLedsOn = settingsStore().flag(SettingKey::XKeysStickLeds);
-    m_lastOpen = m_keypad.XKeysOpenDevice();
-    if (m_lastOpen == hid::kOk) {
-        if (KeypadReader *reader = keypadReader())
-            reader->setXKeysReaderEnabled(true);
-        enableXKeysModelControls(isProfessional(model), isStick(model));
-    }
-    return m_lastOpen;
-}
-
-int DisplayPanel::XKeysOpenDevice()
-{
-    const int result = openKeypad();
-    if (result == hid::kNoPermission)
-        AddDebugMessage(permissionText(), true);
-    return result;
-}
-
-QString DisplayPanel::permissionText() const
-{
-    if (m_lastOpen != hid::kNoPermission)
-        return {};
-    return QCoreApplication::translate("XKeys",
-                                       "No permission for %1: install "
-                                       "packaging/udev/70-lumora-keypads.rules (see README) and "
-                                       "plug the keypad in again.")
-        .arg(m_device->lastPath());
-}
-
-int DisplayPanel::XKeysReadReport()
-{
-    return m_keypad.readOnce();
-}
-
-void DisplayPanel::XKeysCleanupInterface()
-{
-    m_device->cleanupInterface(m_keypad.XKeysHandle);
-}
-
-void DisplayPanel::XKeysUpdatePlayLeds(int channel, long flashPhase)
-{
-    m_keypad.XKeysUpdatePlayLeds(channel, LMA__Channel_IsPlaying(channel));
-    if (channel == kChannelCount - 1)
-        m_keypad.sendStickPlayLights(int(flashPhase));
-}
-
-void DisplayPanel::XKeysLightsOff()
-{
-    m_keypad.XKeysLightsOff();
-}
-
-void DisplayPanel::XKeysCloseDevice()
-{
-    m_keypad.XKeysCloseDevice();
+    m_keypads.actions().setPanelKeys(nullptr);
 }
 
 // ---- The LD-1 panel.

@@ -1,36 +1,31 @@
 #pragma once
 
 #include "core/Seams.h"
+#include "keypads/KeypadDevice.h"
+#include "ldpanel/XKeysFunctionKeys.h"
 #include "ldpanel/ld1/Ld1Panel.h"
-#include "ldpanel/xkeys/XKeys.h"
-#include "ldpanel/xkeys/XKeysActions.h"
-#include "ldpanel/xkeys/XKeysFunctionKeys.h"
 
 #include <memory>
 
 class QObject;
 class QTimer;
 
-// The display panel's side of the seam: the LD-1 panel and the X-keys keypad. UI thread only.
+// The display panel's side of the seam: the LD-1 panel and the X-keys keypad, whose function
+// keys work the panel. UI thread only.
 class DisplayPanel final : public DisplayPanelSeam
 {
 public:
     explicit DisplayPanel(std::unique_ptr<hid::Device> device);
     ~DisplayPanel() override;
 
-    // Discovery; the model's text goes to the Options page.
-    void XKeysFindDevice() override;
-    // Start-up's silent open: a refused node leaves one diagnostics line with the System
-    // window shown.
-    int XKeysOpenDevice() override;
-    // One reader tick: reads and decodes one report; the device's result (307 = gone).
-    int XKeysReadReport();
-    void XKeysCleanupInterface();
-    void XKeysUpdatePlayLeds(int channel, long flashPhase) override;
-    void XKeysLightsOff() override;
-    void XKeysCloseDevice() override;
-    // XKeysTimer's tick: one step of the held function key.
-    void XKeysTimer_Timer() { m_functionKeys.XKeysTimer_Timer(); }
+    void XKeysFindDevice() override { m_keypads.XKeysFindDevice(); }
+    int XKeysOpenDevice() override { return m_keypads.XKeysOpenDevice(); }
+    void XKeysUpdatePlayLeds(int channel, long flashPhase) override
+    {
+        m_keypads.XKeysUpdatePlayLeds(channel, flashPhase);
+    }
+    void XKeysLightsOff() override { m_keypads.XKeysLightsOff(); }
+    void XKeysCloseDevice() override { m_keypads.XKeysCloseDevice(); }
 
     // The LD-1 panel's calls.
     void DM500AttachPort(serial::Port *port) override;
@@ -55,25 +50,16 @@ public:
     void DM500DrawChannelOptionValues(int oneBased, int line) override;
     void DM500DrawOptionsVolumePan(int oneBased, int line) override;
 
-    // The open itself: on success the reader runs, the model's initial lights are sent and its
-    // controls on the Options page are enabled.
-    int openKeypad();
-    // The second line of the failure box after a refused open, "" for any other failure.
-    QString permissionText() const;
-
-    hid::Device &device() { return *m_device; }
-    xkeys::Keypad &keypad() { return m_keypad; }
-    xkeys::XKeysKeyActions &actions() { return m_actions; }
+    hid::Device &device() { return m_keypads.device(); }
+    xkeys::Keypad &keypad() { return m_keypads.keypad(); }
+    xkeys::XKeysKeyActions &actions() { return m_keypads.actions(); }
     ld1::Panel &ld1() { return m_ld1; }
     xkeys::FunctionKeys &functionKeys() { return m_functionKeys; }
 
 private:
-    std::unique_ptr<hid::Device> m_device;
-    xkeys::XKeysKeyActions m_actions;
-    xkeys::Keypad m_keypad;
-    int m_lastOpen = 0;
+    KeypadDevice m_keypads;
     ld1::Panel m_ld1;
-    xkeys::FunctionKeys m_functionKeys{m_ld1, m_keypad};
+    xkeys::FunctionKeys m_functionKeys{m_ld1, m_keypads.keypad()};
     // The panel's second: the playing channels' times and bars while its port is open.
     std::unique_ptr<QTimer> m_playTimer;
     // Holds the LD-1's connections to the show's changes.

@@ -423,7 +423,7 @@ private:
     QWidget *buildLogPage();
     QWidget *buildWindowButtons();
     void buildMenus();
-    void buildServices();
+    void buildTimers();
     void watch(QObject *object, Role role, int channel = 0, PlayMode mode = PlayMode::Restart);
     // Each named menu entry or button below parent runs its handler when chosen or clicked.
     using Command = void (MainForm::*)();

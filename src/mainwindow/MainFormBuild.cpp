@@ -6,7 +6,6 @@
 
 #include "core/KeyRouting.h"
 #include "core/ServiceTimers.h"
-#include "platform/serial/SerialPort.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -96,7 +95,7 @@ MainForm::MainForm(QWidget *parent)
     setCentralWidget(central);
 
     buildMenus();
-    buildServices();
+    buildTimers();
     connectDisplays();
     connectPresetControls();
     connectMtcDisplay();
@@ -121,7 +120,6 @@ MainForm::MainForm(QWidget *parent)
 
 MainForm::~MainForm()
 {
-    seams().displayPanel().DM500AttachPort(nullptr);
     seams().install(static_cast<MainWindowSeam *>(nullptr));
 }
 
@@ -337,18 +335,12 @@ void MainForm::connectCommands(QObject *parent,
     }
 }
 
-void MainForm::buildServices()
+void MainForm::buildTimers()
 {
     m_playTimer = namedTimer(this, "PlayTimer", 1000);
     m_buttonColorTimer = namedTimer(this, "ButtonColorTimer", 250);
     namedTimer(this, "LEDTimer", 20);
     namedTimer(this, "tmrCPULoad", 250);
-
-    // The LD-1 panel's port, opened by its settings.
-    std::unique_ptr<serial::Port> com2 = serial::makePort();
-    com2->setObjectName(QStringLiteral("Com2"));
-    com2->setParent(this);
-    seams().displayPanel().DM500AttachPort(com2.release());
 }
 
 void MainForm::startTimers()

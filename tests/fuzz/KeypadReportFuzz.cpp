@@ -5,7 +5,7 @@
 
 #include "FuzzSeeds.h"
 
-#include "ldpanel/xkeys/XKeys.h"
+#include "keypads/XKeys.h"
 #include "platform/hid/Hid.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "Ld1Fixture.h"
 
-#include "ldpanel/xkeys/KeypadReader.h"
-#include "ldpanel/xkeys/XKeysActions.h"
-#include "ldpanel/xkeys/XKeysFunctionKeys.h"
+#include "keypads/KeypadReader.h"
+#include "keypads/XKeysActions.h"
+#include "ldpanel/XKeysFunctionKeys.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"

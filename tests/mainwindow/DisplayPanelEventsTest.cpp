@@ -1,6 +1,7 @@
 #include "support/MainRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
+#include "ldpanel/DisplayPanelPort.h"
 #include "platform/hid/Hid.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/ScriptedUi.h"
@@ -21,11 +22,13 @@ protected:
     void SetUp() override
     {
         MainRoad::SetUp();
-        form.reset();   // the next window takes Com2 to the panel installed here
+        form.reset();   // the next window follows the show's changes after the panel, as at start
         panel = installDisplayPanel(std::make_unique<hid::ScriptedDevice>());
         form = std::make_unique<MainForm>();
         seams().install(form.get());
-        auto *com2 = form->findChild<serial::Port *>(QStringLiteral("Com2"));
+        // The panel's port, as the program makes it with its main window.
+        port = std::make_unique<DisplayPanelPort>();
+        auto *com2 = port->findChild<serial::Port *>(QStringLiteral("Com2"));
         ASSERT_TRUE(com2);
         ASSERT_EQ(com2->open(pty.slavePath(), QStringLiteral("19200,N,8,1")), QString());
         settingsStore().setFlag(SettingKey::DM500Enabled, true);
@@ -38,6 +41,7 @@ protected:
     {
         seams().install(static_cast<MainWindowSeam *>(nullptr));
         form.reset();
+        port.reset();
         installDisplayPanel(nullptr);
         MainRoad::TearDown();
     }
@@ -51,6 +55,7 @@ protected:
     PtyPair pty;
     Ld1Simulator sim;
     DisplayPanel *panel = nullptr;
+    std::unique_ptr<DisplayPanelPort> port;
     ui::ScriptedUi answers;
 };
 

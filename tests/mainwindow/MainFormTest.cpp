@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/KeyRouting.h"
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "keypads/KeypadReader.h"
 #include "mainwindow/MainForm.h"
 #include "panels/RemotePort.h"
 #include "platform/ui/ScriptedUi.h"

@@ -7,7 +7,7 @@
 #include "core/Options.h"
 #include "core/SmallWindows.h"
 #include "language/LanguageLayer.h"
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "keypads/KeypadReader.h"
 #include "panels/RemotePort.h"
 #include "platform/serial/SerialPort.h"
 #include "triggers/GpioService.h"

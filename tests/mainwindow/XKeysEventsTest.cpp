@@ -1,7 +1,7 @@
 #include "support/MainRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "keypads/KeypadReader.h"
 #include "platform/hid/Hid.h"
 #include "platform/ui/ScriptedUi.h"
 #include "presets/SceneMemory.h"

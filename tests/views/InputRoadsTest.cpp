@@ -1,7 +1,7 @@
 #include "OverviewRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "keypads/KeypadReader.h"
 #include "panels/RemotePort.h"
 #include "panels/RemotePanels.h"
 #include "views/BlackScreen.h"

@@ -2,7 +2,6 @@
 
 #include "ldpanel/ld1/Ld1Layout.h"
 #include "ldpanel/ld1/Ld1Text.h"
-#include "ldpanel/xkeys/XKeysActions.h"
 
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
@@ -10,6 +9,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
+#include "keypads/XKeysActions.h"
 
 #include <QCoreApplication>
 

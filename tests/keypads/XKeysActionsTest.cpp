@@ -1,4 +1,4 @@
-#include "ldpanel/xkeys/XKeysActions.h"
+#include "keypads/XKeysActions.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/TransportLink.h"

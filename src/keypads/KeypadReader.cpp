@@ -1,9 +1,9 @@
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "keypads/KeypadReader.h"
 
 #include "core/ProgramState.h"
 #include "core/ServiceTimers.h"
 #include "core/SettingsStore.h"
-#include "ldpanel/DisplayPanel.h"
+#include "keypads/KeypadDevice.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -22,8 +22,8 @@ KeypadReader::KeypadReader(QObject *parent)
 {
     connect(m_reader, &QTimer::timeout, this, &KeypadReader::XKeysReader_Timer);
     connect(m_repeat, &QTimer::timeout, this, [] {
-        if (DisplayPanel *panel = displayPanel())
-            panel->XKeysTimer_Timer();
+        if (KeypadDevice *keypad = keypadDevice())
+            keypad->XKeysTimer_Timer();
     });
     g_reader = this;
 }
@@ -36,14 +36,14 @@ KeypadReader::~KeypadReader()
 
 void KeypadReader::XKeysReader_Timer()
 {
-    DisplayPanel *panel = displayPanel();
-    if (!panel || panel->XKeysReadReport() != kDeviceGone)
+    KeypadDevice *keypad = keypadDevice();
+    if (!keypad || keypad->XKeysReadReport() != kDeviceGone)
         return;
     // Stopped first: the box below lets events run, and no tick may read the gone device.
     m_reader->stop();
     settingsStore().setFlag(SettingKey::XKeysDevice, false);
     globals().XKeysActive = false;
-    panel->XKeysCleanupInterface();
+    keypad->XKeysCleanupInterface();
     ui::message(QCoreApplication::translate("XKeys", "The X-Keys device has been disconnected!"),
                 QCoreApplication::translate("XKeys", "X-Keys USB Device Error", "unplugged"),
                 ui::Icon::Critical);

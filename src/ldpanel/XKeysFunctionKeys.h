@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ldpanel/xkeys/XKeysActions.h"
+#include "keypads/XKeysActions.h"
 
 #include <QString>
 
@@ -23,6 +23,7 @@ public:
     void functionKey(int key128, bool shift) override;
     void repeatStart(int key128) override { XKeysKeyRepeatStart(key128); }
     void repeatStop() override { XKeysKeyRepeatStop(); }
+    void repeatTick() override { XKeysTimer_Timer(); }
 
     // ---- The handlers, one per key.
     void XKeysKeyLayout(int index);
@@ -53,7 +54,7 @@ public:
     void XKeysKeyLeftRight(bool right);
 
     // ---- Held-key repeat: armed by every function-key press, stopped by any release; the
-    // main window's XKeysTimer ticks it.
+    // keypad reader's XKeysTimer ticks it.
     void XKeysKeyRepeatStart(int key128);
     void XKeysKeyRepeatStop();
     void XKeysTimer_Timer();

@@ -1,4 +1,4 @@
-#include "ldpanel/xkeys/XKeysActions.h"
+#include "keypads/XKeysActions.h"
 
 #include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"

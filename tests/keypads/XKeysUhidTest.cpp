@@ -2,7 +2,7 @@
 // read through the keypad's own reader. Runs where /dev/uhid can be opened (root, or a user the
 // node admits); elsewhere every case skips, saying why.
 
-#include "ldpanel/xkeys/XKeys.h"
+#include "keypads/XKeys.h"
 
 #include <gtest/gtest.h>
 

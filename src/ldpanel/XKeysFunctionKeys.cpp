@@ -1,8 +1,7 @@
-#include "ldpanel/xkeys/XKeysFunctionKeys.h"
+#include "ldpanel/XKeysFunctionKeys.h"
 
 #include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/ld1/Ld1Text.h"
-#include "ldpanel/xkeys/KeypadReader.h"
 
 #include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
@@ -12,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "keypads/KeypadReader.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/SceneMemory.h"
 #include "presets/SoundListCommands.h"

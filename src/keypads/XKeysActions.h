@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ldpanel/xkeys/XKeys.h"
+#include "keypads/XKeys.h"
 
 #include <array>
 
@@ -23,9 +23,11 @@ public:
     virtual void channelStepped(int /*oneBased*/) {}
     // The Professional's key 18 with the panel on: the next layout or back to the main screen.
     virtual void layoutKey() {}
-    // Every "128"/"84" function-key press arms the held-key repeat; any release stops it.
+    // Every "128"/"84" function-key press arms the held-key repeat; any release stops it;
+    // the reader's repeat timer ticks it.
     virtual void repeatStart(int /*key128*/) {}
     virtual void repeatStop() {}
+    virtual void repeatTick() {}
 };
 
 // What each key of each keypad model does. Channel keys come as (key, press or release),
@@ -41,6 +43,8 @@ public:
     void channelKey(int key, bool down) override;
     void functionKeyDown(int key) override;
     void functionKeyUp(int key) override;
+    // The held function key's repeat, one step.
+    void repeatTick() { m_panel->repeatTick(); }
 
     void XKeysProFunctionKeyAction(int key);
     void XKeys128FunctionKey(int key);

@@ -1,7 +1,7 @@
-#include "ldpanel/xkeys/XKeysPage.h"
+#include "keypads/XKeysPage.h"
 
-#include "ldpanel/DisplayPanel.h"
-#include "ldpanel/xkeys/KeypadReader.h"
+#include "keypads/KeypadDevice.h"
+#include "keypads/KeypadReader.h"
 
 #include "core/OptionBindings.h"
 #include "core/Options.h"
@@ -118,16 +118,16 @@ XKeysPage::XKeysPage(QFrame *page) : QObject(page)
     store.onChanged(K::XKeysLayout, layout, showLayout);
     connect(layout, &QComboBox::currentTextChanged, this, [](const QString &item) {
         settingsStore().setText(K::XKeysLayout, item);
-        DisplayPanel *panel = displayPanel();
-        if (!panel)
+        KeypadDevice *device = keypadDevice();
+        if (!device)
             return;
         if (item == QLatin1String("Standard"))
-            panel->keypad().XKeysLayoutNo = 0;
+            device->keypad().XKeysLayoutNo = 0;
         else if (item == QLatin1String("Vertical Groups"))
-            panel->keypad().XKeysLayoutNo = 1;
+            device->keypad().XKeysLayoutNo = 1;
     });
-    if (DisplayPanel *panel = displayPanel())
-        panel->keypad().XKeysLayoutNo = layout->currentIndex() == 1 ? 1 : 0;
+    if (KeypadDevice *device = keypadDevice())
+        device->keypad().XKeysLayoutNo = layout->currentIndex() == 1 ? 1 : 0;
 
     frame->installEventFilter(this);
     retranslate();
@@ -153,33 +153,33 @@ void XKeysPage::retranslate()
 
 void XKeysPage::chkXKeysEnableDevice_MouseUp()
 {
-    DisplayPanel *panel = displayPanel();
+    KeypadDevice *device = keypadDevice();
     ProgramState &g = globals();
     SettingsStore &store = settingsStore();
-    if (!panel)
+    if (!device)
         return;
     if (!enable->isChecked()) {
         KeypadReader *reader = keypadReader();
         if (reader && reader->xkeysReaderEnabled()) {
             reader->setXKeysReaderEnabled(false);
-            panel->XKeysCloseDevice();
+            device->XKeysCloseDevice();
             g.XKeysActive = false;
         }
         return;
     }
-    panel->XKeysFindDevice();
+    device->XKeysFindDevice();
     if (g.XKeysProductID == 0) {
         ui::message(tr("No X-Keys USB Device found!"), errorTitle(), ui::Icon::Critical);
         store.setFlag(K::XKeysDevice, false);
         g.XKeysActive = false;
         return;
     }
-    if (panel->openKeypad() == hid::kOk) {
+    if (device->openKeypad() == hid::kOk) {
         g.XKeysActive = true;
         return;
     }
     QString message = tr("Error while activating X-Keys USB device!");
-    const QString permission = panel->permissionText();
+    const QString permission = device->permissionText();
     if (!permission.isEmpty())
         message += QLatin1Char('\n') + permission;
     ui::message(message, errorTitle(), ui::Icon::Critical);
@@ -189,10 +189,10 @@ void XKeysPage::chkXKeysEnableDevice_MouseUp()
 
 void XKeysPage::chkXKeysStickLedsOn_MouseUp()
 {
-    DisplayPanel *panel = displayPanel();
-    if (!panel)
+    KeypadDevice *device = keypadDevice();
+    if (!device)
         return;
-    xkeys::Keypad &pad = panel->keypad();
+    xkeys::Keypad &pad = device->keypad();
     if (ledsOn->isChecked()) {
         settingsStore().setFlag(K::XKeysStickPlayLeds, false);
         pad.XKeysStickLedMask1 = 255;

@@ -1,5 +1,5 @@
+#include "keypads/KeypadReader.h"
 #include "ldpanel/DisplayPanel.h"
-#include "ldpanel/xkeys/KeypadReader.h"
 
 #include "core/Diagnostics.h"
 #include "core/Options.h"

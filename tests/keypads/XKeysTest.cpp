@@ -1,4 +1,4 @@
-#include "ldpanel/xkeys/XKeys.h"
+#include "keypads/XKeys.h"
 
 #include "support/TestEnv.h"
 
