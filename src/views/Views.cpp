@@ -29,7 +29,7 @@ Views::Views()
     connectTouchSettings();
     // The full-screen view, while it is up, shows the play timer's times of a playing channel.
     connect(&showEvents(), &ShowEvents::timesChanged, this, [this](int c, const ShownTime &time) {
-        if (time.cause == ShownTime::Playing && globals().BlackScreenActive)
+        if (time.cause == ShownTime::Playing && m_black->BlackScreenActive)
             m_black->DrawSoundTimes(c, time.position, time.remaining);
     });
     seams().install(static_cast<ViewsSeam *>(this));
