@@ -57,7 +57,7 @@ using Clock = BenchClock;
 
 bool queueEmpty()
 {
-    const ComQueueState &q = globals().comQueue;
+    const ComQueueState &q = comQueue();
     return q.ComQueueText[q.ComQueueOut].isEmpty();
 }
 
@@ -156,7 +156,7 @@ int main(int argc, char *argv[])
         lr1::EA9710RedrawScreen();
         queueUs.push_back(micros(Clock::now() - start));
         if (run == 0) {
-            const ComQueueState &q = globals().comQueue;
+            const ComQueueState &q = comQueue();
             entries = (q.ComQueueIn - q.ComQueueOut + ComQueueState::kRing) % ComQueueState::kRing;
         }
         // Only the first few are sent out: the wire is the slow part, the queueing is measured.
@@ -216,7 +216,7 @@ int main(int argc, char *argv[])
         sim2.wire.clear();
         comTimer->stop();
         draw();
-        const ComQueueState &q = globals().comQueue;
+        const ComQueueState &q = comQueue();
         const int queued =
             (q.ComQueueIn - q.ComQueueOut + ComQueueState::kRing) % ComQueueState::kRing;
         comTimer->start(10);

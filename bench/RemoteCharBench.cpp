@@ -78,7 +78,6 @@ int main(int argc, char *argv[])
     SettingsStore &store = settingsStore();
     store.setText(SettingKey::ComPort, slave);
     globals().ComMode = QStringLiteral("User");
-    globals().ComModeNumber = 1;
     store.setFlag(SettingKey::EnableCom, true);
     if (!remote.Com1()->isOpen()) {
         std::fprintf(stderr, "bench_remote: the remote port did not open\n");

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     views.textReader();
     views.SetOverviewDefault();
     views.ResetOverviewColumns();
-    globals().OverviewShowProgress = true;
+    settingsStore().setFlag(SettingKey::ShowProgress, true);
     OVForm &window = views.overviewWindow();
     window.resize(1600, 900);
     window.show();

@@ -108,9 +108,9 @@ void SoundStopped(int Channel)
         }
     }
 
-    if (!g.SoundChangeStop && channelModel().modes[c].jump) {
+    if (!transportFlags().SoundChangeStop && channelModel().modes[c].jump) {
         selectNextSound(c);
-        if (!g.UserStopRequested && channelModel().modes[c].autostart)
+        if (!transportFlags().UserStopRequested && channelModel().modes[c].autostart)
             PlayButtonDown(c);
         emit showEvents().soundJumped(c);
     }

@@ -1,6 +1,7 @@
 #include "audio/ChannelCommands.h"
 
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -42,19 +43,19 @@ void stopChannelByOperator(int c, StopFlavour flavour)
     const TransportLink &link = transportLink();
     switch (flavour) {
     case StopFlavour::EndFade:
-        globals().UserStopRequested = true;
+        transportFlags().UserStopRequested = true;
         if (LMA__Channel_IsPlaying(c))
             callLink(link.SoundStop, c);
         callLink(link.PlayGroupRelease, c, true);
         LMA__Channel_StopFade(c);
         return;
     case StopFlavour::KeepFade:
-        globals().UserStopRequested = true;
+        transportFlags().UserStopRequested = true;
         callLink(link.SoundStop, c);
         callLink(link.PlayGroupRelease, c, true);
         return;
     case StopFlavour::ChannelOnly:
-        globals().UserStopRequested = true;
+        transportFlags().UserStopRequested = true;
         callLink(link.SoundStop, c);
         return;
     case StopFlavour::NoUserStop:
@@ -96,7 +97,7 @@ void playButtonMouseUp(int c)
 
 void stopForSoundChange(int channel)
 {
-    FlagGuard changing(globals().SoundChangeStop);
+    FlagGuard changing(transportFlags().SoundChangeStop);
     callLink(transportLink().SoundStop, channel);
 }
 
@@ -104,6 +105,6 @@ void stopForSoundRemoval(int c)
 {
     if (!LMA__Channel_IsPlaying(c))
         return;
-    globals().UserStopRequested = true;
+    transportFlags().UserStopRequested = true;
     stopForSoundChange(c);
 }

@@ -31,6 +31,12 @@ void announceResumed(int c)
 
 } // namespace
 
+GlobalPositions &globalPositions()
+{
+    static GlobalPositions positions;
+    return positions;
+}
+
 void GlobalResume()
 {
     for (int c = 0; c < kChannelCount; ++c) {
@@ -57,7 +63,7 @@ void GlobalRepeat()
         if (!rolls(c))
             continue;
         if (globals().ChannelLoaded[c])
-            LMA__Channel_SetPositionInSec(c, globals().RepeatPosition[c]);
+            LMA__Channel_SetPositionInSec(c, globalPositions().RepeatPosition[c]);
         SoundResume(c);
         announceResumed(c);
     }
@@ -70,7 +76,7 @@ void GlobalRoll(bool forward)
     for (int c = 0; c < kChannelCount; ++c) {
         if (!g.ChannelLoaded[c] || !rolls(c))
             continue;
-        const int p = g.ChannelPlayPosition[c];
+        const int p = globalPositions().ChannelPlayPosition[c];
         const int length = LMA__Channel_GetLengthInSec(c);
         if (forward ? !(length > p + step) : !(p > step))
             continue;
@@ -81,8 +87,8 @@ void GlobalRoll(bool forward)
             emit showEvents().positionSliderShown(
                 c, int(std::nearbyint(100.0f / (float(length) / float(n)))));
         emit showEvents().timesChanged(c, {ShownTime::Rolled, SecondsToTimeString(n), {}, n});
-        g.ChannelPlayPosition[c] = n;
+        globalPositions().ChannelPlayPosition[c] = n;
         LMA__Channel_SetPositionInSec(c, n);
-        g.RepeatPosition[c] = n;
+        globalPositions().RepeatPosition[c] = n;
     }
 }

@@ -165,7 +165,7 @@ QWidget *Offsets::buildChannelFrame()
     connect(m_updChannel, &QSpinBox::valueChanged, this, &Offsets::updChannel_Change);
     auto *copy = named<QPushButton>(box, "btnStartOffsetCopy", QStringLiteral("Copy"));
     connect(copy, &QPushButton::clicked, this,
-            [] { globals().StartOffsetClipboard = offsetsWindow().WorkingOffset; });
+            [] { offsetsWindow().StartOffsetClipboard = offsetsWindow().WorkingOffset; });
     auto *paste = named<QPushButton>(box, "btnStartOffsetPaste", QStringLiteral("Paste"));
     connect(paste, &QPushButton::clicked, this, &Offsets::btnStartOffsetPaste_Click);
     auto *layout = new QGridLayout(box);
@@ -420,7 +420,7 @@ void Offsets::applyWorkingOffset()
 
 void Offsets::btnStartOffsetPaste_Click()
 {
-    const std::int32_t clipboard = globals().StartOffsetClipboard;
+    const std::int32_t clipboard = offsetsWindow().StartOffsetClipboard;
     if (!globals().ChannelLoaded[channel()] || clipboard <= 0)
         return;
     offsetsWindow().WorkingOffset = clipboard;

@@ -82,7 +82,7 @@ void pressStopped(int c)
             SoundResume(c);
         else
             SoundPlay(c);
-        if (!globals().InternalPlayTrigger || option(SettingKey::LogRestartCreate))
+        if (!transportFlags().InternalPlayTrigger || option(SettingKey::LogRestartCreate))
             logNewRow(c);
     }
     startNotifications(c);
@@ -104,7 +104,7 @@ void pressPlaying(int c)
         // With jump and autostart the stop has already started the next sound; pressing
         // again would begin this case anew and walk through the whole list.
         if (!LMA__Channel_IsPlaying(c)) {
-            FlagGuard internal(globals().InternalPlayTrigger);
+            FlagGuard internal(transportFlags().InternalPlayTrigger);
             PlayButtonDown(c);
         }
     } else if (fadeOut && !LMA__Channel_IsSliding(c)) {
@@ -179,7 +179,7 @@ void fadeStepDone(int c, bool fadeIn)
     e.FadeOutSync[c] = 0;
     if (modes(c).restart) {
         LMA__Channel_SetPosition(c, 0);
-        FlagGuard internal(globals().InternalPlayTrigger);
+        FlagGuard internal(transportFlags().InternalPlayTrigger);
         PlayButtonDown(c);
     }
 }
@@ -227,11 +227,17 @@ void SoundDeviceBack(int Channel)
     startNotifications(c);
 }
 
+TransportFlags &transportFlags()
+{
+    static TransportFlags flags;
+    return flags;
+}
+
 void PlayButtonDown(int Channel)
 {
     const int c = Channel;
     CHECK_OR(isChannel(c), return);
-    globals().UserStopRequested = false;
+    transportFlags().UserStopRequested = false;
     seams().mainWindow().setSoundListMultiSelect(c, false);
     if (!globals().ChannelLoaded[c])
         seams().mainWindow().reloadReturnedSound(c);
@@ -317,10 +323,9 @@ void SoundStop(int Channel)
 
 void SoundStopAllForChange()
 {
-    ProgramState &g = globals();
     for (int c = 0; c < kChannelCount; ++c) {
         if (LMA__Channel_IsPlaying(c)) {
-            FlagGuard changing(g.SoundChangeStop);
+            FlagGuard changing(transportFlags().SoundChangeStop);
             SoundStop(c);
         }
     }

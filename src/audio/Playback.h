@@ -5,7 +5,21 @@ class QString;
 // The channel transport: what a press, a release, a pause or a stop of a channel does, by the
 // channel's play modes and fade settings, and how every view and output learns of it. Channels
 // are 0 to 31; the preview channel 32 where an operation says so. Everything is read live at
-// the call; the transport keeps no state of its own. UI thread only.
+// the call; the transport keeps no state of its own but the three flags below. UI thread only.
+
+// What the after-stop handling and the log must know of the stop or start in progress.
+struct TransportFlags
+{
+    // Other sounds take the channels' place: no jump to the next sound, no autostart.
+    bool SoundChangeStop = false;
+    // The operator stopped the channel: the jump to the next sound does not start it. Cleared
+    // by the next press.
+    bool UserStopRequested = false;
+    // The transport presses a channel itself: the press writes no log row of its own.
+    bool InternalPlayTrigger = false;
+};
+// The one set, for the program's life.
+TransportFlags &transportFlags();
 
 // A press of the channel's play trigger alone: the program's own presses call it; an
 // operator's press goes through pressChannel (audio/ChannelCommands.h) with the channel's groups.

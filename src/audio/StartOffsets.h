@@ -15,6 +15,7 @@ struct OffsetsWindowState
 {
     int OffsetChannel = 0;               // the channel 0 to 31 the window shows
     std::int32_t WorkingOffset = 0;      // the offset its fields show and its buttons apply
+    std::int32_t StartOffsetClipboard = 0;   // its Copy and Paste, 0 = nothing copied
     bool CueArmed = false;               // the auto cue waits for its level
     QString OffsetSoundName;
     QString txtTime = QStringLiteral("00 : 00 : 00 : 000");

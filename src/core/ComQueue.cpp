@@ -6,11 +6,17 @@
 #include "core/Seams.h"
 #include "platform/serial/SerialPort.h"
 
+ComQueueState &comQueue()
+{
+    static ComQueueState queue;
+    return queue;
+}
+
 void AddToComQueue(const QString &text, std::int16_t delay)
 {
     if (text.isEmpty())
         return;
-    ComQueueState &q = globals().comQueue;
+    ComQueueState &q = comQueue();
     q.ComQueueText[q.ComQueueIn] = text;
     q.ComQueueDelay[q.ComQueueIn] = delay;
     if (++q.ComQueueIn >= ComQueueState::kRing)
@@ -19,7 +25,7 @@ void AddToComQueue(const QString &text, std::int16_t delay)
 
 void ClearComQueue()
 {
-    ComQueueState &q = globals().comQueue;
+    ComQueueState &q = comQueue();
     q.ComQueueIn = 0;
     q.ComQueueOut = 0;
     q.ComQueueText.fill(QString());
@@ -47,12 +53,12 @@ void ComQueueSender::tick(serial::Port &port, int intervalMs)
             WaitWithEvents(1000);
             seams().panels().EA9710RestartConsole();
         }
-        g.EA9710KeyLockTime -= float(intervalMs);
-        if (g.EA9710KeyLockTime < 0)
-            g.EA9710KeyLockTime = 0;
+        comQueue().EA9710KeyLockTime -= float(intervalMs);
+        if (comQueue().EA9710KeyLockTime < 0)
+            comQueue().EA9710KeyLockTime = 0;
     }
 
-    ComQueueState &q = g.comQueue;
+    ComQueueState &q = comQueue();
     if (q.ComQueueText[q.ComQueueOut].isEmpty())
         return;
     if (q.ComQueueWait < 1) {

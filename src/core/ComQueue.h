@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace serial {
@@ -13,6 +14,25 @@ class Port;
 // When 500 entries wait, the next one takes the slot of the oldest unsent entry (intended: the
 // panel shows the newest state). An empty text is ignored: it would read as the queue's end.
 void AddToComQueue(const QString &text, std::int16_t delay);
+
+// The queue itself: a ring of 500 usable slots (a 501st exists and is never used). An empty
+// text marks the end of what waits.
+struct ComQueueState
+{
+    static constexpr int kSlots = 501;
+    static constexpr int kRing = 500;
+    std::array<QString, kSlots> ComQueueText{};
+    std::array<std::int16_t, kSlots> ComQueueDelay{};
+    std::int16_t ComQueueIn = 0;
+    std::int16_t ComQueueOut = 0;
+    std::int16_t ComQueueWait = 0;
+    // Milliseconds the LR-1 panel's keys stay ignored after a screen that must settle; the
+    // queue's tick counts it down, as the screen's bytes leave.
+    float EA9710KeyLockTime = 0;
+};
+
+// The one queue, for the program's life (emptied by resetGlobals()).
+ComQueueState &comQueue();
 void ClearComQueue();
 
 // The consumer: one tick of the serial timer. Sends only while the port is open.

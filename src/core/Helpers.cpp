@@ -331,12 +331,6 @@ long GetOSVersion()
     return QString::fromLocal8Bit(name.release).section(QLatin1Char('.'), 0, 0).toLong();
 }
 
-void ReadSystemDirectory()
-{
-    // Our own files (site list, recent playlists) live in the per-user config folder.
-    globals().SystemDirectory = configFolder();
-}
-
 bool IsSmallFonts()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))

@@ -93,7 +93,6 @@ void showWithoutActivating(QWidget *window);
 void keepOnScreen(QWidget *window);
 // The major version of the running kernel, 0 when it cannot be read.
 long GetOSVersion();
-void ReadSystemDirectory();
 bool IsSmallFonts();
 
 // Other.

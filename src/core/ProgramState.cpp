@@ -1,7 +1,10 @@
 #include "core/ProgramState.h"
 
+#include "core/ComQueue.h"
 #include "core/FtpSites.h"
+#include "core/KeptGpioBlock.h"
 #include "core/OverviewLayoutState.h"
+#include "core/SettingsStore.h"
 
 namespace {
 ProgramState g_state;
@@ -23,4 +26,12 @@ void resetGlobals()
     g_state = ProgramState{};
     overviewLayoutState() = OverviewLayoutState{};
     ftpSites() = FtpSiteList{};
+    comQueue() = ComQueueState{};
+    keptGpioBlock().clear();
+}
+
+int comModeNumber()
+{
+    return static_cast<int>(settingInfo(SettingKey::ComMode).choices.indexOf(globals().ComMode))
+           + 1;
 }

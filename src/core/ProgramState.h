@@ -16,7 +16,6 @@ constexpr int kSceneCount = 101;         // presets 0 to 100
 constexpr int kMidiRows = 40;            // 0 to 31 channels, 32 to 39 function rows
 constexpr int kGpioLines = 24;           // lines 1 to 24
 constexpr int kOverviewColumns = 30;
-constexpr int kRecentPlaylists = 100;
 
 // The lines of the playlist blocks that other parts of the program read. An overview layout
 // block of `columns`: five font lines, the places, the hidden flags, the autosize line, the
@@ -55,23 +54,9 @@ struct TriggerTables
     QString GPOFunctionList;
 };
 
-// The serial send queue of the remote panels: a ring of 500 usable slots (a 501st exists and is
-// never used). An empty text marks the end of what waits.
-struct ComQueueState
-{
-    static constexpr int kSlots = 501;
-    static constexpr int kRing = 500;
-    std::array<QString, kSlots> ComQueueText{};
-    std::array<std::int16_t, kSlots> ComQueueDelay{};
-    std::int16_t ComQueueIn = 0;
-    std::int16_t ComQueueOut = 0;
-    std::int16_t ComQueueWait = 0;
-};
-
 struct ProgramState
 {
     // System and program
-    QString SystemDirectory;
     QString Language;
     bool Resizing = false;
 
@@ -81,17 +66,11 @@ struct ProgramState
     std::array<int, kChannelCount> ChannelStopGroup{};
     std::array<std::int32_t, kChannelCount> ChannelStartOffset{};
     std::array<std::int32_t, kChannelCount> ChannelSoundLength{};
-    std::array<std::int32_t, kChannelCount> RepeatPosition{};
-    std::array<std::int32_t, kChannelCount> ChannelPlayPosition{};
     std::array<int, kChannelCount> ChannelKeyDown{};
 
     // Selection
     int CurrentChannel = 0;
-    int MenuChannel = 0;
-    long HighlightedChannel = 0;
     long CurrentScene = -1;
-    int MaxScenes = 100;
-    bool BlackScreenActive = false;
     int BlackScreenChannel = 0;
     int BlackScreenPage = 1;
 
@@ -99,70 +78,29 @@ struct ProgramState
     QString PlaylistFolder;
     QString PlaylistName;
     QString PlaylistPath;
-    std::array<QString, kRecentPlaylists> PlaylistPaths{};
-    bool PlaylistListUpdating = false;
-    int LoadedFileFormat = 0;
     QString TextFileName;
     QString TextFilePath;
     std::array<QString, 11> SoundFolder{};
-    int SoundDialogFilterIndex = 2;
     QString UserMessageText;
 
     // Re-entry flags: each fences handlers that run inside one another while a procedure
     // yields to the event loop; whoever sets one clears it on every way out (FlagGuard).
     bool SceneRecalling = false;
-    bool SceneNavigating = false;
     bool RecallSelectingSound = false;
-    bool SoundChangeStop = false;
-    bool UserStopRequested = false;
-    bool InternalPlayTrigger = false;
     bool PlaylistLoading = false;
-    bool DropAddingSounds = false;
     bool PositionSliderDragging = false;
-    bool ComboDroppedDown = false;
 
-    // Settings mirrors and input state
+    // Missing sounds are reported (1): the setting, switched off while a panel loads a show.
     int DisplayLoadFailed = 0;
-    // The keypad's two-digit channel entry: the first digit times 10 (-1 none pending), and
-    // until when the second may follow, in ms of a monotonic clock, so midnight cannot keep a
-    // first digit alive.
-    int TwoKeyTens = -1;
-    int TwoKeyUnits = -1;
-    qint64 TwoKeyDeadline = 0;
 
-    // Clipboards
-    QStringList SoundClipboardNames;
-    QStringList SoundClipboardPaths;
-    long SoundClipboardStartOffset = 0;
-    std::int32_t StartOffsetClipboard = 0;
-
-    // Serial remote
+    // The remote port's mode, read by every panel and by the views that draw for one.
     QString ComMode;
-    int ComModeNumber = 0;
-    bool SendACK = false;
-    bool EchoCMD = false;
-    QString EscString;
-    QString ComInput;
-    int ComKeyCode = 0;
-    ComQueueState comQueue;
-    int EA408SelectedRow = 0;
-    int EA9710Screen = 0;      // screen the LR-1 panel shows: 0 none yet, 1 main screen, ...
-    // Milliseconds the LR-1 panel's keys stay ignored; the send queue's tick counts it down.
-    float EA9710KeyLockTime = 0;
-    int EA408Screen = 0;
-    // The LR-2 panel's channel 1 to 8 of the last matrix play key, 0 none: its release code
-    // names no key.
-    int EA408PressedChannel = 0;
+    // The screen the LD-1 panel shows, which the recall and the main window's lists ask.
     int DM500Screen = 0;
-    long XKeysProductID = 0;   // 0 = no keypad found
+    // The keypad: the model found (0 = none), which the start, the keypad page and the play
+    // buttons' lights ask, and whether it is open and read.
+    long XKeysProductID = 0;
     bool XKeysActive = false;
-
-    // Overview (its layout lives in core/OverviewLayoutState.h)
-    bool OverviewShowProgress = false;
-    // The GPI/O block (its lines before the on/off line) of the last playlist that carried it,
-    // as read: while no GPI/O code takes it, a save writes it back unchanged. Empty: the
-    // defaults are written.
-    QStringList KeptGpioBlock;
 
     TriggerTables triggers;
 };
@@ -182,8 +120,8 @@ enum OverviewColumn {
 
 // The one instance, for the program's life.
 ProgramState &globals();
-// Back to the state of a fresh start (tests), the overview's layout and the FTP site list
-// with it.
+// Back to the state of a fresh start (tests), the overview's layout, the FTP site list, the
+// send queue and the kept GPI/O block with it.
 void resetGlobals();
 
 // The remote port's mode: "User", "LR-1" or "LR-2".
@@ -191,6 +129,8 @@ inline bool comModeIs(const char *mode)
 {
     return globals().ComMode == QLatin1String(mode);
 }
+// The same as a number: 1 "User", 2 "LR-1", 3 "LR-2", 0 none of them.
+int comModeNumber();
 
 // Sets a re-entry flag for its scope and clears it on every way out.
 class FlagGuard

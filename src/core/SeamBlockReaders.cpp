@@ -4,6 +4,7 @@
 
 #include "core/Seams.h"
 
+#include "core/KeptGpioBlock.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
@@ -59,11 +60,17 @@ bool ViewsSeam::Load_Overview_Layout_Fileformat1(const QStringList &lines, qsize
     return passLayoutBlock(lines, next, 21);
 }
 
+QStringList &keptGpioBlock()
+{
+    static QStringList block;
+    return block;
+}
+
 bool TriggersSeam::GPIOReadConfiguration(const QStringList &lines, qsizetype &next)
 {
     const qsizetype first = next;
     if (!passOver(lines, next, kGpioBlockLines))
         return false;
-    globals().KeptGpioBlock = linesBetween(lines, first, next);
+    keptGpioBlock() = linesBetween(lines, first, next);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/Seams.h"
 
 #include "core/Helpers.h"
+#include "core/KeptGpioBlock.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -61,7 +62,7 @@ void TriggersSeam::GPIOWriteConfiguration(QStringList &lines)
     const SettingsStore &s = settingsStore();
     const TriggerTables &t = globals().triggers;
     // A copy: the waits below let events run.
-    const QStringList kept = globals().KeptGpioBlock;
+    const QStringList kept = keptGpioBlock();
     if (kept.isEmpty()) {
         for (SettingKey key : {SettingKey::Port1Direction, SettingKey::Port2Direction,
                                SettingKey::Port3LDirection, SettingKey::Port3HDirection})

@@ -337,23 +337,15 @@ void SettingsStore::announce(SettingKey key)
     ProgramState &g = globals();
     switch (key) {
     case K::DisplayLoadFailed: g.DisplayLoadFailed = flag(key) ? 1 : 0; break;
-    case K::ShowProgress: g.OverviewShowProgress = flag(key); break;
     case K::Language: g.Language = text(key); break;
-    case K::ComMode:
-        g.ComMode = text(key);
-        g.ComModeNumber = static_cast<int>(settingInfo(key).choices.indexOf(g.ComMode)) + 1;
-        // The prefix of the panels' commands.
-        g.EscString = QString(QChar(27));
-        break;
+    case K::ComMode: g.ComMode = text(key); break;
     // Acknowledge and echo exclude each other: ticking one clears the other.
     case K::SendACK:
-        g.SendACK = flag(key);
-        if (g.SendACK)
+        if (flag(key))
             setFlag(K::EchoCMD, false);
         break;
     case K::EchoCMD:
-        g.EchoCMD = flag(key);
-        if (g.EchoCMD)
+        if (flag(key))
             setFlag(K::SendACK, false);
         break;
     default:

@@ -79,8 +79,7 @@ void openStartPlaylist(StartupComponents &c, const QString &path)
 {
     if (c.Load_Playlist(path))
         c.AddToPlaylistList(path, SoundNameFromPath(path));
-    const ProgramState &g = globals();
-    if (g.ComMode == QLatin1String("LR-1") && g.EA9710Screen == 1)
+    if (comModeIs("LR-1"))
         seams().panels().EA9710DrawPlayList();
 }
 
@@ -121,8 +120,6 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         return StartResult::NoSoundDevice;
     }
 
-    run([] { ReadSystemDirectory(); });
-    g.MaxScenes = 100;
     g.Language = language;
 
     run([&] { c.showWelcome(); });
@@ -149,7 +146,6 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         seams().mainWindow().LogNumberRows();
     });
     for (int ch = 0; ch < kChannelCount; ++ch) {
-        g.RepeatPosition[ch] = 0;
         g.ChannelStartOffset[ch] = 0;
         g.ChannelSoundLength[ch] = 0;
         g.triggers.MTCStartCue[ch] = 0;
@@ -174,17 +170,8 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         seams().triggers().GPIOResetOutputs();
     });
 
-    g.MenuChannel = 0;
     g.CurrentChannel = 0;
-    g.SoundClipboardStartOffset = 0;
-    g.StartOffsetClipboard = 0;
     g.CurrentScene = -1;
-    g.HighlightedChannel = 0;
-    g.TwoKeyTens = -1;
-    g.TwoKeyUnits = -1;
-    g.TwoKeyDeadline = 0;
-    // The sound dialog's first filter, all audio files.
-    g.SoundDialogFilterIndex = 1;
     g.triggers.MTCFrameRate = 25;
     g.triggers.MTCFrames = 0;
     g.triggers.MTCCopiedStartCue = 0;

@@ -294,7 +294,7 @@ void XKeysShowChannelTime(int channel)
     if (countdown)
         views.setOverviewCell(channel, OverviewColDuration, t.remaining);
     emit showEvents().positionSliderShown(channel, t.percent);
-    if (globals().OverviewShowProgress)
+    if (settingsStore().flag(SettingKey::ShowProgress))
         emit showEvents().overviewProgressShown(channel, std::max(0, t.percent));
 }
 

@@ -172,10 +172,10 @@ void MainForm::DisplaySoundSettings(int ch)
     showFadeCurve(s.updFadeInCurves, s.picFadeInCurves, a.FadeInCurve, false);
     showFadeCurve(s.updFadeOutCurves, s.picFadeOutCurves, a.FadeOutCurve, true);
 
-    if (g.HighlightedChannel != ch)
-        ChannelHighLight_OFF(int(g.HighlightedChannel));
+    if (HighlightedChannel != ch)
+        ChannelHighLight_OFF(int(HighlightedChannel));
     ChannelHighLight_ON(ch);
-    g.HighlightedChannel = ch;
+    HighlightedChannel = ch;
     seams().views().setOverviewCurrentRow(ch);
 
     // The log page stays in front; a channel page turns to the channel's page.

@@ -1,3 +1,4 @@
+#include "audio/GlobalTransport.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/TimeDisplay.h"
 
@@ -96,9 +97,9 @@ void MainForm::PlayTimer_Timer()
     for (int c = 0; c < kChannelCount; ++c) {
         if (!LMA__Channel_IsPlaying(c))
             continue;
-        g.ChannelPlayPosition[c] = LMA__Channel_GetPositionInSec(c);
+        globalPositions().ChannelPlayPosition[c] = LMA__Channel_GetPositionInSec(c);
         const ChannelTimes times =
-            channelTimes(g.ChannelPlayPosition[c], LMA__Channel_GetLengthInSec(c));
+            channelTimes(globalPositions().ChannelPlayPosition[c], LMA__Channel_GetLengthInSec(c));
         const QString &tp = times.elapsed;
         const QString &tr = times.remaining;
         if (!g.PositionSliderDragging) {
@@ -109,7 +110,7 @@ void MainForm::PlayTimer_Timer()
                 views.setOverviewCell(c, OverviewColDuration, tr);
             }
         }
-        emit showEvents().timesChanged(c, {ShownTime::Playing, tp, tr, g.ChannelPlayPosition[c]});
+        emit showEvents().timesChanged(c, {ShownTime::Playing, tp, tr, globalPositions().ChannelPlayPosition[c]});
         // The start-offset window's slider follows the channel it shows.
         const bool shownThere = offsetsWindow().OffsetChannel == c;
         if (times.percent >= 0) {
@@ -119,7 +120,7 @@ void MainForm::PlayTimer_Timer()
                 if (shownThere)
                     setOffsetsWindowSlider(pct);
             }
-            if (g.OverviewShowProgress)
+            if (settingsStore().flag(SettingKey::ShowProgress))
                 emit showEvents().overviewProgressShown(c, pct);
             emit showEvents().touchTileShown(c, tp + QStringLiteral(" / ") + tr, pct);
         } else {

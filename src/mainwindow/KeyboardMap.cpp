@@ -181,7 +181,7 @@ bool KeyboardMap::runKey(const Row &row, int code, int shift)
         seams().views().showOverview();
         return false;
     case Action::EditSound:
-        globals().MenuChannel = c;
+        m_form.MenuChannel = c;
         m_form.mnuSoundListEditWave_Click();
         return true;
     case Action::TwoDigitChannel:
@@ -203,17 +203,16 @@ int KeyboardMap::TwoKeyHandler(int KeyCode)
     if (KeyCode < kPad0 || KeyCode > kPad9)
         return 0;
     const int d = KeyConvert(KeyCode);
-    ProgramState &g = globals();
     const qint64 now = m_clock();
-    if (now > g.TwoKeyDeadline)
-        g.TwoKeyTens = -1;
-    if (g.TwoKeyTens < 0) {
-        g.TwoKeyTens = d * 10;
-        g.TwoKeyDeadline = now + kSecondDigitMs;
+    if (now > m_twoKeyDeadline)
+        m_twoKeyTens = -1;
+    if (m_twoKeyTens < 0) {
+        m_twoKeyTens = d * 10;
+        m_twoKeyDeadline = now + kSecondDigitMs;
         return 0;
     }
-    const int n = g.TwoKeyTens + d;
-    g.TwoKeyTens = -1;
+    const int n = m_twoKeyTens + d;
+    m_twoKeyTens = -1;
     return n >= 1 && n <= kChannelCount ? n : 0;
 }
 

@@ -51,4 +51,8 @@ private:
     // The channel each F1 to F8 started at its press (-1 none), so its release lets go of
     // that channel whatever modifiers are held by then.
     std::array<int, 8> m_heldChannel;
+    // The two-digit entry: the first digit times 10 (-1 none pending), and until when the
+    // second may follow, in ms of the clock, so midnight cannot keep a first digit alive.
+    int m_twoKeyTens = -1;
+    qint64 m_twoKeyDeadline = 0;
 };

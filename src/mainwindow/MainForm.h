@@ -310,6 +310,12 @@ public:
     // The step of the buttons' four-step flash cycle the next tick paints, 1 to 4 (0 before
     // the first tick, which paints nothing).
     long FlashPhase = 0;
+    // The channel whose sound list or info label was pressed last: their menus act on it.
+    int MenuChannel = 0;
+    // The channel drawn with the strip's highlight.
+    long HighlightedChannel = 0;
+    // The sound dialog's filter chosen last, from 1 (all audio files).
+    int SoundDialogFilterIndex = 1;
 
     // ---- Global playback control: acts on the channels whose roll box is on.
     void cmd_Play_MouseDown(int Button = 1, int Shift = 0, float X = 0, float Y = 0);
@@ -469,6 +475,9 @@ private:
     void resetEmptiedChannel(int channel);
 
     std::unique_ptr<KeyboardMap> m_keyMap;
+    // Sounds dropped on an add button pass the current row one by one: the list's click
+    // loads none of them (the last is loaded after).
+    bool m_dropAddingSounds = false;
     std::array<ChannelPanel, kChannelCount> m_panels;
     Logging *m_logging = nullptr;   // child of this window
     ChannelStrip m_strip;

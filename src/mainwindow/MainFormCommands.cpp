@@ -185,7 +185,7 @@ void MainForm::lblChannelInfo_MouseDown(int channel, int button)
     CHECK_OR(validChannel(channel), return);
     selectChannel(channel + 1);
     if (button == 2) {
-        globals().MenuChannel = channel;
+        MenuChannel = channel;
         m_mnuChannelInfo->popup(QCursor::pos());
     }
 }
@@ -209,12 +209,12 @@ void MainForm::editChannelInfo(int channel)
 
 void MainForm::mnuChannelInfoInput_Click()
 {
-    editChannelInfo(globals().MenuChannel);
+    editChannelInfo(MenuChannel);
 }
 
 void MainForm::mnuChannelInfoColor_Click()
 {
-    const int channel = globals().MenuChannel;
+    const int channel = MenuChannel;
     CHECK_OR(validChannel(channel), return);
     if (const std::optional<QColor> colour =
             ui::service().colour(channelModel().info[channel].colour, this))
@@ -223,12 +223,12 @@ void MainForm::mnuChannelInfoColor_Click()
 
 void MainForm::mnuChannelInfoRemove_Click()
 {
-    setChannelInfoText(globals().MenuChannel, QString());
+    setChannelInfoText(MenuChannel, QString());
 }
 
 void MainForm::mnuChannelInfoColorRemove_Click()
 {
-    setChannelInfoColour(globals().MenuChannel, Qt::black);
+    setChannelInfoColour(MenuChannel, Qt::black);
 }
 
 void MainForm::mnuChannelInfoReset_Click()

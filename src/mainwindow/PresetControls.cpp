@@ -245,7 +245,7 @@ void MainForm::cmd_SavePlaylistAs_Click()
 
 void MainForm::cmbPlaylistList_Click()
 {
-    if (globals().PlaylistListUpdating)
+    if (recentPlaylistsUpdating())
         return;
     auto *frame = findChild<QGroupBox *>(QStringLiteral("frmPlaylist"));
     frame->setEnabled(false);

@@ -80,11 +80,11 @@ void MainForm::SoundLoadDialog(int Channel, int Mode)
     d.title = tr("Open Soundfile(s)");
     d.folder = startFolder(m_lastSoundFolder);
     d.filters = soundFilters();
-    d.filterIndex = std::clamp(globals().SoundDialogFilterIndex - 1, 0, int(d.filters.size()) - 1);
+    d.filterIndex = std::clamp(SoundDialogFilterIndex - 1, 0, int(d.filters.size()) - 1);
     const std::optional<ui::FileChoice> choice = ui::service().openFile(d, true, this);
     if (!choice || choice->paths.isEmpty())
         return;
-    globals().SoundDialogFilterIndex = choice->filterIndex + 1;
+    SoundDialogFilterIndex = choice->filterIndex + 1;
     m_lastSoundFolder = QFileInfo(choice->paths.front()).absolutePath();
     const QStringList paths = keepablePaths(choice->paths, this);
     if (paths.isEmpty())
@@ -128,7 +128,7 @@ void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
         SoundLoadDialog(c, 1);
         return;
     }
-    globals().MenuChannel = c;
+    MenuChannel = c;
     const QStringList chosen =
         seams().mediaTools().previewSoundFiles(startFolder(m_lastSoundFolder));
     if (chosen.isEmpty())
@@ -145,17 +145,17 @@ void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
 
 void MainForm::mnuSoundListAdd_Click()
 {
-    cmdAdd_MouseDown(globals().MenuChannel, 1);
+    cmdAdd_MouseDown(MenuChannel, 1);
 }
 
 void MainForm::mnuSoundListInsertNewBefore_Click()
 {
-    SoundLoadDialog(globals().MenuChannel, 2);
+    SoundLoadDialog(MenuChannel, 2);
 }
 
 void MainForm::mnuSoundListInsertNewAfter_Click()
 {
-    SoundLoadDialog(globals().MenuChannel, 3);
+    SoundLoadDialog(MenuChannel, 3);
 }
 
 // Dropped entries that are not local files are kept as written; the selection handler then
@@ -176,7 +176,7 @@ void MainForm::cmdAdd_OLEDragDrop(int Index, const QList<QUrl> &urls)
     SoundList &list = channelModel().lstSoundlist[c];
     {
         // The rows pass through the current row one by one; only the last one loads.
-        FlagGuard adding(globals().DropAddingSounds);
+        FlagGuard adding(m_dropAddingSounds);
         for (const QString &path : paths) {
             const int at = list.ListIndex + 1;
             list.rows.insert(at, rowFor(path));

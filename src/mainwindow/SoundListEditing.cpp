@@ -4,6 +4,8 @@
 #include "audio/LMAEngine.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "panels/lr1/EA9710Display.h"
+#include "panels/lr2/EA408Display.h"
 #include "presets/SoundListCommands.h"
 
 #include <QAction>
@@ -35,19 +37,19 @@ ProgramState &g()
 void showEmptiedOnPanels(int c)
 {
     const int n = c + 1;
-    const ProgramState &state = g();
     PanelsSeam &panels = seams().panels();
     if (comModeIs("LR-1")) {
-        if (state.EA9710Screen == 1) {
+        const int screen = lr1::EA9710Display().EA9710Screen;
+        if (screen == 1) {
             panels.EA9710DrawSoundName(QString(), n);
             panels.EA9710DrawSoundTime(QStringLiteral("     "), n);
-        } else if (state.EA9710Screen == 7) {
+        } else if (screen == 7) {
             panels.EA9710DrawHotkeyFunction(n);
         }
         // The redrawn cell may cross the frame of the selected hotkey cell.
         if (const int cell = panels.EA9710HotkeyCell(); cell > 0)
             panels.EA9710DrawHotkeySelectionFrame(cell, true);
-    } else if (comModeIs("LR-2") && c < 8 && state.EA408Screen != 9) {
+    } else if (comModeIs("LR-2") && c < 8 && lr2::EA408Display().EA408Screen != 9) {
         panels.EA408DrawSoundLine(QString(), n, false);
         panels.EA408DrawSoundTime(QStringLiteral("     "), n);
     }
@@ -104,7 +106,7 @@ void MainForm::setSoundListMultiSelect(int c, bool multi)
 
 void MainForm::mnuSoundListMultiSelect_Click()
 {
-    const int c = g().MenuChannel;
+    const int c = MenuChannel;
     CHECK_OR(validChannel(c), return );
     setSoundListMultiSelect(c, !soundListMultiSelect(c));
 }
@@ -146,7 +148,7 @@ void MainForm::RemoveSoundsFromList(int Channel)
 
 void MainForm::mnuSoundListRemoveAll_Click()
 {
-    RemoveSoundsFromList(g().MenuChannel);
+    RemoveSoundsFromList(MenuChannel);
 }
 
 void MainForm::mnuRemoveSoundsFromPage_Click()
@@ -162,7 +164,7 @@ void MainForm::mnuRemoveSoundsFromPage_Click()
 
 void MainForm::mnuSoundListRemove_Click()
 {
-    removeSound(g().MenuChannel);
+    removeSound(MenuChannel);
 }
 
 // ---- Copy, cut and paste
@@ -188,20 +190,20 @@ std::optional<QList<int>> MainForm::takeSoundListSelection(int c)
 
 void MainForm::mnuSoundListCopy_Click()
 {
-    copySounds(g().MenuChannel);
+    copySounds(MenuChannel);
 }
 
 void MainForm::mnuSoundListCut_Click()
 {
-    cutSounds(g().MenuChannel);
+    cutSounds(MenuChannel);
 }
 
 void MainForm::mnuSoundListInsertBefore_Click()
 {
-    pasteSounds(g().MenuChannel, true);
+    pasteSounds(MenuChannel, true);
 }
 
 void MainForm::mnuSoundListInsertAfter_Click()
 {
-    pasteSounds(g().MenuChannel, false);
+    pasteSounds(MenuChannel, false);
 }

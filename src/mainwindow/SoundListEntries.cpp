@@ -55,7 +55,7 @@ void MainForm::mnuSoundListEditWave_Click()
                     QStringLiteral("Lumora"), ui::Icon::Critical, ui::Buttons::Ok, this);
         return;
     }
-    const int c = globals().MenuChannel;
+    const int c = MenuChannel;
     CHECK_OR(c >= 0 && c < kChannelCount, return );
     const QString path = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 0);
     if (path.isEmpty())
@@ -75,7 +75,7 @@ void MainForm::mnuSoundListEditWave_Click()
 
 void MainForm::mnuRemoveStartOffset_Click()
 {
-    const int c = globals().MenuChannel;
+    const int c = MenuChannel;
     CHECK_OR(c >= 0 && c < kChannelCount, return );
     if (globals().ChannelStartOffset[c] <= 0)
         return;

@@ -52,7 +52,7 @@ void MainForm::lstSoundList_Click(int c)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
     ProgramState &g = globals();
-    if (g.DropAddingSounds)
+    if (m_dropAddingSounds)
         return;
     SoundList &list = channelModel().lstSoundlist[c];
     const int row = list.ListIndex;
@@ -188,7 +188,7 @@ void MainForm::lstSoundList_DblClick(int c)
 void MainForm::lstSoundList_MouseDown(int c, int button)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
-    globals().MenuChannel = c;
+    MenuChannel = c;
     if (button != 2)
         return;
     auto *menu = findChild<QMenu *>(QStringLiteral("mnuSoundList"));

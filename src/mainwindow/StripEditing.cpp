@@ -5,6 +5,7 @@
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
+#include "panels/lr1/EA9710Display.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -252,7 +253,7 @@ void MainForm::redrawSoundSetting(int c, int panelItem, int displayLine)
 {
     const ProgramState &g = globals();
     PanelsSeam &panels = seams().panels();
-    if (g.ComMode == QLatin1String("LR-1") && g.EA9710Screen == 2
+    if (g.ComMode == QLatin1String("LR-1") && lr1::EA9710Display().EA9710Screen == 2
         && panels.EA9710SelectedChannel() - 1 == c)
         panels.EA9710DrawSoundSettingOptions(panelItem, c);
     if (settingsStore().flag(SettingKey::DM500Enabled) && g.DM500Screen == 22) {

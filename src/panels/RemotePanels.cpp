@@ -56,7 +56,9 @@ void RemotePanels::EA9710ShowInitProgress()
 
 void RemotePanels::EA9710DrawPlayList()
 {
-    lr1::EA9710DrawPlayList();
+    // The list is part of the main screen only.
+    if (lr1::EA9710Display().EA9710Screen == 1)
+        lr1::EA9710DrawPlayList();
 }
 
 void RemotePanels::EA9710SetOnline(bool online)
@@ -102,7 +104,7 @@ void RemotePanels::channelChanged(int channel)
     }
     if (!comModeIs("LR-1") || channel < 0 || channel >= kChannelCount)
         return;
-    switch (globals().EA9710Screen) {
+    switch (lr1::EA9710Display().EA9710Screen) {
     case 1:
         if (channel >= 8)
             return;

@@ -134,6 +134,10 @@ RemotePort::RemotePort(QObject *parent)
     store.onChanged(K::ComPort, this, [this] { cmbComPort_Click(); });
     store.onChanged(K::BaudRate, this, [this] { cmbBaudRate_Click(); });
     store.onChanged(K::ComMode, this, [this] { cmbComMode_Click(); });
+    SendACK = store.flag(K::SendACK);
+    EchoCMD = store.flag(K::EchoCMD);
+    store.onChanged(K::SendACK, this, [this] { SendACK = settingsStore().flag(K::SendACK); });
+    store.onChanged(K::EchoCMD, this, [this] { EchoCMD = settingsStore().flag(K::EchoCMD); });
     g_service = this;
 }
 
@@ -163,7 +167,6 @@ QString RemotePort::openRemotePort(serial::OpenFailure &failure)
 void RemotePort::chkEnableCom_Click()
 {
     serial::Port *com1 = m_com1;
-    ProgramState &g = globals();
     if (settingsStore().flag(K::EnableCom)) {
         if (!com1->isOpen()) {
             serial::OpenFailure failure{};
@@ -177,7 +180,7 @@ void RemotePort::chkEnableCom_Click()
             }
         }
         if (comModeIs("User")) {
-            if (g.SendACK)
+            if (SendACK)
                 com1->write(QByteArrayLiteral("Lumora User Mode Ready \r\n"));
         } else if (panelMode()) {
             cmbComMode_Click();
@@ -187,7 +190,7 @@ void RemotePort::chkEnableCom_Click()
     if (!com1->isOpen())
         return;
     if (comModeIs("User")) {
-        if (g.SendACK) {
+        if (SendACK) {
             com1->write(QByteArrayLiteral("Lumora User Mode Closed\r\n"));
             com1->waitForWritten(1000);
         }
@@ -231,10 +234,8 @@ void RemotePort::cmbBaudRate_Click()
 
 void RemotePort::cmbComMode_Click()
 {
-    ProgramState &g = globals();
     serial::Port *com1 = m_com1;
     QTimer *comTimer = m_comTimer;
-    g.EscString = QString(QChar(27));
     const bool open = com1->isOpen();
     if (comModeIs("User")) {
         comTimer->stop();
@@ -266,8 +267,8 @@ void RemotePort::cmbComMode_Click()
     if ((open || comModeIs("LR-2")) && !setRemoteLines(*com1))
         ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, refusedLines()});
     if (open || comModeIs("LR-2")) {
-        g.comQueue.ComQueueIn = 0;
-        g.comQueue.ComQueueOut = 0;
+        comQueue().ComQueueIn = 0;
+        comQueue().ComQueueOut = 0;
     }
     m_lr2ReleasePending = false;
     if (open)
@@ -303,41 +304,38 @@ void RemotePort::Com1_OnComm()
     }
     const FlagGuard busy(m_inOnComm);
     serial::Port *com1 = m_com1;
-    ProgramState &g = globals();
     PanelsSeam &panels = seams().panels();
     QByteArray bytes;
     do {
         m_onCommAgain = false;
         // Characters received while no remote is chosen stay in the port.
-        if (g.ComModeNumber < 1 || g.ComModeNumber > 3 || !com1->isOpen())
+        if (comModeNumber() < 1 || !com1->isOpen())
             return;
         bytes = com1->readAll();
         for (const char byte : bytes) {
             const auto code = static_cast<unsigned char>(byte);
             const QString received{QChar(char16_t(code))};
-            if (g.ComModeNumber == 1) {
-                g.ComInput = received;
+            ++m_bytesRead;
+            m_lastByte = code;
+            const int mode = comModeNumber();
+            if (mode == 1) {
                 ComUser(received);
-            } else if (g.ComModeNumber == 2) {
-                g.ComKeyCode = code;
+            } else if (mode == 2) {
                 panels.EA9710_Messages(code);
                 panels.EA9710KeyRepeat(code);
             } else if (m_lr2ReleasePending) {
                 // The released key's code, even when it came in a read of its own.
                 m_lr2ReleasePending = false;
-                g.ComInput = received;
                 panels.EA408KeyRelease(received);
-            } else {
-                g.ComInput = received;
-                if (code >= 65 && code <= 120)
-                    panels.EA408_LetterMessages(received);
-                else if ((code >= 1 && code <= 60) || code == 255)
-                    panels.EA408_Messages(received);
-                else if (code == kLr2Release)
-                    m_lr2ReleasePending = true;
+            } else if (code >= 65 && code <= 120) {
+                panels.EA408_LetterMessages(received);
+            } else if ((code >= 1 && code <= 60) || code == 255) {
+                panels.EA408_Messages(received);
+            } else if (code == kLr2Release) {
+                m_lr2ReleasePending = true;
             }
             // A command may have switched the remote or closed the port.
-            if (!com1->isOpen() || g.ComModeNumber < 1 || g.ComModeNumber > 3)
+            if (!com1->isOpen() || comModeNumber() < 1)
                 return;
         }
     } while (m_onCommAgain || !bytes.isEmpty());
@@ -371,11 +369,10 @@ void RemotePort::ComUser(const QString &Char)
     }
 
     serial::Port *com1 = m_com1;
-    const ProgramState &g = globals();
     // Each character is one byte on the wire, as it came in.
-    if (g.EchoCMD)
+    if (EchoCMD)
         com1->write(QString(c).toLatin1() + QByteArrayLiteral("\r\n"));
-    if (g.SendACK)
+    if (SendACK)
         com1->write(answerFor(c).toLatin1() + QByteArrayLiteral("\r\n"));
 }
 
@@ -433,7 +430,7 @@ void RemotePort::sayGoodbyeToPanel()
             AddToComQueue(command, 0);
     } else if (comModeIs("LR-2")) {
         AddToComQueue(QString(QChar(12)), 0);
-        AddToComQueue(globals().EscString + QStringLiteral("C1"), 0);
+        AddToComQueue(QString(QChar(27)) + QStringLiteral("C1"), 0);
     } else {
         return;
     }
@@ -445,7 +442,7 @@ void RemotePort::waitForComQueue(int limitMs)
     if (!m_com1->isOpen())
         return;   // nothing can leave
     const auto queueSent = [] {
-        const ComQueueState &q = globals().comQueue;
+        const ComQueueState &q = comQueue();
         return q.ComQueueText[q.ComQueueOut].isEmpty();
     };
     QElapsedTimer clock;

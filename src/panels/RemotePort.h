@@ -29,6 +29,13 @@ public:
     serial::Port *Com1() const { return m_com1; }
     QTimer *ComTimer() const { return m_comTimer; }
     QTimer *KeyRepeatTimer() const { return m_keyRepeatTimer; }
+    // The bytes received and handed on since the port service began: how many, the last one
+    // (-1 none yet).
+    int bytesRead() const { return m_bytesRead; }
+    int lastByte() const { return m_lastByte; }
+    // The user mode's echo and answer, as the settings hold them: the port follows the store.
+    bool SendACK = false;
+    bool EchoCMD = false;
 
     void Com1_OnComm();
     // One user-mode command: its action, then the echo (EchoCMD), then the answer (SendACK),
@@ -75,6 +82,8 @@ private:
     bool m_lr2ReleasePending = false;
     bool m_inOnComm = false;
     bool m_onCommAgain = false;
+    int m_bytesRead = 0;
+    int m_lastByte = -1;
 };
 
 // The port service app/ created, nullptr before and after it lives.

@@ -1,6 +1,7 @@
 #include "presets/PlaylistCommands.h"
 
 #include "presets/PlaylistReaders.h"
+#include "presets/PlaylistReading.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
@@ -341,7 +342,7 @@ PanelLoadResult loadPlaylistFromPanel(const QString &Path)
         return {PanelLoad::MissingOrDamaged};
     // Refused before the show is touched: the names stay those of the show that is there.
     if (version == 0) {
-        g.LoadedFileFormat = 1;
+        LoadedFileFormat() = 1;
         return {PanelLoad::NotAPlaylist, 1};
     }
     const std::optional<PlaylistSource> file = intact(Path, false);
@@ -354,7 +355,7 @@ PanelLoadResult loadPlaylistFromPanel(const QString &Path)
     if (!loaded)
         return {PanelLoad::MissingOrDamaged};
     AddToPlaylistList(Path, QFileInfo(Path).fileName());
-    return {PanelLoad::Loaded, g.LoadedFileFormat};
+    return {PanelLoad::Loaded, LoadedFileFormat()};
 }
 
 bool Save_Playlist(bool ToKnownPath)
@@ -413,7 +414,7 @@ void loadRecentPlaylist(int index)
 {
     if (index < 0 || index >= recentPlaylists().ListCount())
         return;
-    if (!Load_Playlist(globals().PlaylistPaths[index]))
+    if (!Load_Playlist(recentPlaylists().PlaylistPaths[index]))
         selectPlaylistEntry(globals().PlaylistPath);
 }
 

@@ -160,7 +160,7 @@ T whole(QStringView line, NumberRule rule, double lowest, double highest)
 bool lastPresetsOverflow(int count)
 {
     const int capacity = int(sceneMemory().SceneMemory.size()) - 1;
-    return count > std::min(globals().MaxScenes, capacity);
+    return count > std::min(kMaxScenes, capacity);
 }
 
 void presetMemoryExceeded()
@@ -491,10 +491,10 @@ void selectAndRecallFirstPreset(bool addWhenEmpty)
         list.ListIndex = 0;
         presetListsChanged();
     }
-    ProgramState &g = globals();
-    g.SceneNavigating = settingsStore().flag(SettingKey::IgnoreAutostart);
+    SceneMemoryState &memory = sceneMemory();
+    memory.SceneNavigating = settingsStore().flag(SettingKey::IgnoreAutostart);
     Recall_Scene();
-    g.SceneNavigating = false;
+    memory.SceneNavigating = false;
 }
 
 void selectDevicesByName()
@@ -546,6 +546,12 @@ std::optional<PlaylistSource> readPlaylistSource(const QString &path)
     return PlaylistSource(path, versionNamed(start) > 0 ? file.readAll() : start);
 }
 
+int &LoadedFileFormat()
+{
+    static int format = 0;
+    return format;
+}
+
 bool runReader(const PlaylistSource &file, int version, ChainReader older,
                const std::function<bool(PlaylistLines &)> &body)
 {
@@ -555,7 +561,7 @@ bool runReader(const PlaylistSource &file, int version, ChainReader older,
         if (older)
             return older(file);
         if (!g_checkingOnly)
-            globals().LoadedFileFormat = 1;
+            LoadedFileFormat() = 1;
         return false;
     }
     PlaylistLines in(file.text);
@@ -577,7 +583,7 @@ bool runReader(const PlaylistSource &file, int version, ChainReader older,
         return false;
     }
     if (complete && !g_checkingOnly)
-        globals().LoadedFileFormat = version;
+        LoadedFileFormat() = version;
     return complete;
 }
 

@@ -106,6 +106,10 @@ std::optional<PlaylistSource> readPlaylistSource(const QString &path);
 bool runReader(const PlaylistSource &file, int version, ChainReader older,
                const std::function<bool(PlaylistLines &)> &body);
 
+// The version of the playlist the last load met, 1 for a file that names no known version (0
+// before the first).
+int &LoadedFileFormat();
+
 // "Loading playlist <path> {Format N}..." in the System window; version 3 ends in "..".
 void announceLoading(const QString &path, int version);
 // An overview layout block of the given number of columns, only checked. strict: the lines

@@ -15,12 +15,13 @@
 namespace {
 
 RecentPlaylistList g_recent;
+bool g_updating = false;   // PlaylistListUpdating
 
 // The list changed: the main window shows it again, taking the selection as the program's own
 // choice, not the operator's.
 void showRecentPlaylists()
 {
-    FlagGuard updating(globals().PlaylistListUpdating);
+    FlagGuard updating(g_updating);
     seams().mainWindow().recentPlaylistsChanged();
 }
 
@@ -28,7 +29,7 @@ void showRecentPlaylists()
 int indexOfPlaylist(const QString &path)
 {
     for (int i = 0; i < g_recent.ListCount() && !path.isEmpty(); ++i) {
-        if (globals().PlaylistPaths[i] == path)
+        if (g_recent.PlaylistPaths[i] == path)
             return i;
     }
     return -1;
@@ -41,10 +42,14 @@ RecentPlaylistList &recentPlaylists()
     return g_recent;
 }
 
+bool recentPlaylistsUpdating()
+{
+    return g_updating;
+}
+
 void clearRecentPlaylists()
 {
     g_recent = RecentPlaylistList{};
-    globals().PlaylistPaths.fill(QString());
     showRecentPlaylists();
 }
 
@@ -66,7 +71,7 @@ void AddToPlaylistList(const QString &Path, const QString &Name)
     // A name too short to carry the extension is shown as it is.
     g_recent.items.append(Name.size() >= 4 ? Name.left(Name.size() - 4) : Name);
     g_recent.ListIndex = g_recent.ListCount() - 1;
-    globals().PlaylistPaths[g_recent.ListIndex] = Path;
+    g_recent.PlaylistPaths[g_recent.ListIndex] = Path;
     showRecentPlaylists();
 }
 
@@ -83,14 +88,13 @@ void Load_PlaylistList()
         return;
     PlaylistLines in(file.readAll());
     file.close();
-    ProgramState &g = globals();
     bool added = false;
     while (!in.atEnd() && g_recent.ListCount() < kRecentPlaylists) {
         const QString name = in.next();
         const QString path = in.atEnd() ? QString() : in.next();
         if (name.isEmpty())
             continue;
-        g.PlaylistPaths[g_recent.ListCount()] = path;
+        g_recent.PlaylistPaths[g_recent.ListCount()] = path;
         g_recent.items.append(name);
         added = true;
     }
@@ -102,7 +106,7 @@ bool Save_PlaylistList()
 {
     QStringList lines;
     for (int i = 0; i < g_recent.ListCount(); ++i)
-        lines << g_recent.items[i] << globals().PlaylistPaths[i];
+        lines << g_recent.items[i] << g_recent.PlaylistPaths[i];
     QSaveFile file(recentPlaylistsFile());
     const QByteArray bytes = playlistFileBytes(lines);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())

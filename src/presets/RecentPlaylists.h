@@ -3,17 +3,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
+constexpr int kRecentPlaylists = 100;
+
 // The playlists opened or saved recently, as the main window's list cmbPlaylistList shows
-// them: entry i is shown under items[i], and its full path is globals().PlaylistPaths[i].
-// At most 100 entries, no two with the same path. UI thread only.
+// them: entry i is shown under items[i], and its full path is PlaylistPaths[i]. At most 100
+// entries, no two with the same path. UI thread only.
 struct RecentPlaylistList
 {
     QStringList items;  // display names
     int ListIndex = -1; // selected entry, -1 = none
+    std::array<QString, kRecentPlaylists> PlaylistPaths{};
     int ListCount() const { return int(items.size()); }
 };
 
 RecentPlaylistList &recentPlaylists();
+// The list is being shown anew: the main window takes its selection as the program's own
+// choice, not the operator's.
+bool recentPlaylistsUpdating();
 // Empties the list and every path behind it (a new playlist, tests).
 void clearRecentPlaylists();
 

@@ -145,11 +145,10 @@ bool Store_Scene(long Index, bool Force)
 
 bool refuseWhenPresetListFull()
 {
-    const int maxScenes = globals().MaxScenes;
-    if (g_memory.lbx_SceneMemory.ListCount() < maxScenes)
+    if (g_memory.lbx_SceneMemory.ListCount() < kMaxScenes)
         return false;
     ui::message(QCoreApplication::translate("SceneMemory", "Preset memory full (%1 entries used)")
-                    .arg(maxScenes),
+                    .arg(kMaxScenes),
                 QCoreApplication::translate("SceneMemory", "Memory Error"), ui::Icon::Critical,
                 ui::Buttons::Ok);
     return true;
@@ -222,7 +221,7 @@ void removePresetAt(int i)
 // fuzz target) links without it.
 void recallWithoutAutostart()
 {
-    FlagGuard navigating(globals().SceneNavigating);
+    FlagGuard navigating(g_memory.SceneNavigating);
     Recall_Scene();
 }
 

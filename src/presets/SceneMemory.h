@@ -22,7 +22,12 @@ struct SceneMemoryState
     std::vector<SceneRecord> SceneMemory = std::vector<SceneRecord>(kSceneCount);
     SceneRecord SceneClipboard; // holds nothing while its name is "empty"
     PresetList lbx_SceneMemory;
+    // Stepping through the presets: the recall starts no autostart channel.
+    bool SceneNavigating = false;
 };
+
+// Presets the list holds at most.
+constexpr int kMaxScenes = 100;
 
 SceneMemoryState &sceneMemory();
 // Back to the state of a fresh start (tests).
@@ -42,7 +47,7 @@ void Clear_Scene_Clipboard();
 // stay. False when Index is no preset record (nothing stored).
 bool Store_Scene(long Index, bool Force);
 
-// With MaxScenes presets listed: the "Preset memory full" message, and true.
+// With kMaxScenes presets listed: the "Preset memory full" message, and true.
 bool refuseWhenPresetListFull();
 
 // Appends "New Preset" made from the channels' current state, selects it and makes it current;

@@ -1,5 +1,6 @@
 #include "presets/SceneRecall.h"
 
+#include "audio/GlobalTransport.h"
 #include "presets/PleaseWait.h"
 #include "presets/SceneChannelCopy.h"
 #include "presets/SceneMemory.h"
@@ -302,11 +303,11 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     SetTouchscreenFields(c);
     emit showEvents().channelRedrawn(c);
 
-    if (ch.Autostart == 1 && !g.SceneNavigating)
+    if (ch.Autostart == 1 && !sceneMemory().SceneNavigating)
         pressPlayButton(c);
 
     recallMidiAndCues(c, ch);
-    g.RepeatPosition[c] = 0;
+    globalPositions().RepeatPosition[c] = 0;
     wait.setProgress(c, kChannelCount - 1);
     if (g.ChannelLoaded[c])
         emit showEvents().overviewRowFilled(c + 1);

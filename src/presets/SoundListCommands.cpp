@@ -30,20 +30,20 @@ ProgramState &g()
 // carry the offset of an earlier copy.
 void resetClipboard()
 {
-    g().SoundClipboardNames = QStringList{QString()};
-    g().SoundClipboardPaths = QStringList{QString()};
-    g().SoundClipboardStartOffset = 0;
+    soundClipboard().SoundClipboardNames = QStringList{QString()};
+    soundClipboard().SoundClipboardPaths = QStringList{QString()};
+    soundClipboard().SoundClipboardStartOffset = 0;
 }
 
 bool clipboardEmpty()
 {
-    return g().SoundClipboardNames.isEmpty() || g().SoundClipboardNames.front().isEmpty();
+    return soundClipboard().SoundClipboardNames.isEmpty() || soundClipboard().SoundClipboardNames.front().isEmpty();
 }
 
 void addToClipboard(const SoundRow &row)
 {
-    QStringList &names = g().SoundClipboardNames;
-    QStringList &paths = g().SoundClipboardPaths;
+    QStringList &names = soundClipboard().SoundClipboardNames;
+    QStringList &paths = soundClipboard().SoundClipboardPaths;
     if (names.isEmpty() || !names.back().isEmpty()) {
         names << QString();
         paths << QString();
@@ -78,7 +78,7 @@ void copyRows(int c, const Taken &taken)
     for (int row : taken.rows)
         addToClipboard(list.rows[row]);
     if (!taken.multi)
-        g().SoundClipboardStartOffset = g().ChannelStartOffset[c];
+        soundClipboard().SoundClipboardStartOffset = g().ChannelStartOffset[c];
 }
 
 void emptyClipboardMessage()
@@ -88,6 +88,12 @@ void emptyClipboardMessage()
 }
 
 } // namespace
+
+SoundClipboard &soundClipboard()
+{
+    static SoundClipboard clipboard;
+    return clipboard;
+}
 
 void copySounds(int c)
 {
@@ -141,14 +147,14 @@ void pasteSounds(int c, bool before)
             main.soundListChanged(c);
         }
     }
-    const QStringList names = g().SoundClipboardNames;
-    const QStringList paths = g().SoundClipboardPaths;
+    const QStringList names = soundClipboard().SoundClipboardNames;
+    const QStringList paths = soundClipboard().SoundClipboardPaths;
     for (qsizetype k = 0; k < names.size() && k < paths.size(); ++k) {
         const int at = std::clamp(list.ListIndex + 1, 0, list.ListCount());
         list.rows.insert(at, SoundRow{paths[k], names[k], false});
         main.selectSoundRow(c, at);
     }
-    const std::int32_t offset = std::int32_t(g().SoundClipboardStartOffset);
+    const std::int32_t offset = std::int32_t(soundClipboard().SoundClipboardStartOffset);
     if (names.size() == 1 && offset > 0 &&
         settingsStore().flag(SettingKey::CopySoundsWithOffsets)) {
         SetStartOffset(c, offset);

@@ -3,7 +3,6 @@
 #include "tools/ToolsWidgets.h"
 
 #include "core/Helpers.h"
-#include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/SettingsStore.h"
 #include "platform/archive/ArchiveWorker.h"
@@ -25,6 +24,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 using toolswidgets::indexed;
@@ -38,9 +39,11 @@ class DropDownCombo final : public QComboBox
 {
 public:
     using QComboBox::QComboBox;
+    std::function<void()> droppedDown;
     void showPopup() override
     {
-        globals().ComboDroppedDown = true;
+        if (droppedDown)
+            droppedDown();
         QComboBox::showPopup();
     }
 };
@@ -152,8 +155,10 @@ void Tools::buildArchivePage()
     frmRestore = named<QGroupBox>(page, QStringLiteral("frmRestore"));
     auto *restore = new QVBoxLayout(frmRestore);
     btnListArchive = named<QPushButton>(frmRestore, QStringLiteral("btnListArchive"));
-    cmbRestoreDestination =
+    auto *restoreDestination =
         named<DropDownCombo>(frmRestore, QStringLiteral("cmbRestoreDestination"));
+    restoreDestination->droppedDown = [this] { m_comboDroppedDown = true; };
+    cmbRestoreDestination = restoreDestination;
     // Its entries are refilled in each language: the box takes the width of the ones it holds.
     cmbRestoreDestination->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     btnRestore = named<QPushButton>(frmRestore, QStringLiteral("btnRestore"));

@@ -153,5 +153,7 @@ private:
     bool m_deleteWhenDone = false;
     // The list shows the members under NewRestorePath (the other folder), not the source paths.
     bool m_listedOtherFolder = false;
+    // The destination list was opened: its next choice is the operator's.
+    bool m_comboDroppedDown = false;
     Qt::WindowStates m_mainWindowState;
 };

@@ -302,10 +302,9 @@ bool Tools::ListArchive(const QString &archivePath)
 
 void Tools::cmbRestoreDestination_Click(int index)
 {
-    ProgramState &g = globals();
-    if (!g.ComboDroppedDown)
+    if (!m_comboDroppedDown)
         return;
-    g.ComboDroppedDown = false;
+    m_comboDroppedDown = false;
     if (index == 0) {
         if (!SourceArchivePath.isEmpty())
             ListArchive(SourceArchivePath);

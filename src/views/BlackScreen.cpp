@@ -218,7 +218,7 @@ void BlackScreen::DisplayState(int Channel, int State)
 void BlackScreen::DrawSoundName(int Channel, const QString &Name)
 {
     const int tile = tileOf(Channel);
-    if (!globals().BlackScreenActive || tile < 0)
+    if (!BlackScreenActive || tile < 0)
         return;
     m_tiles[tile].lblSoundname->setText(blackScreenName(Channel, Name));
 }
@@ -322,7 +322,7 @@ void BlackScreen::ChangeSound(const QString &Direction)
 
 void BlackScreen::Form_Activate()
 {
-    globals().BlackScreenActive = true;
+    BlackScreenActive = true;
     retranslateUi();
     DrawChannels();
     DrawSceneList();
@@ -330,7 +330,7 @@ void BlackScreen::Form_Activate()
 
 void BlackScreen::Form_Deactivate()
 {
-    globals().BlackScreenActive = false;
+    BlackScreenActive = false;
 }
 
 bool BlackScreen::event(QEvent *event)
@@ -346,7 +346,7 @@ bool BlackScreen::event(QEvent *event)
 
 void BlackScreen::closeEvent(QCloseEvent *event)
 {
-    globals().BlackScreenActive = false;
+    BlackScreenActive = false;
     // With the main window hidden behind it, closing the view must not leave the program
     // without a window.
     leave(false);
@@ -355,7 +355,7 @@ void BlackScreen::closeEvent(QCloseEvent *event)
 
 void BlackScreen::leave(bool selectChannel)
 {
-    globals().BlackScreenActive = false;
+    BlackScreenActive = false;
     seams().mainWindow().setMainWindowShown(true);
     hide();
     const int channel = globals().BlackScreenChannel;

@@ -13,8 +13,9 @@ class QLabel;
 // channel tiles (four pages for the 32 channels) and five lines of the preset list around the
 // current preset. F1 to F8 play the page's channels, the arrows change the selected channel's
 // sound and turn the pages, digits select a tile, the key beside the left Shift returns to the
-// main window; every other key goes to the main window's map. Its state is globals()'s
-// BlackScreenActive, BlackScreenChannel and BlackScreenPage. Built hidden. UI thread only.
+// main window; every other key goes to the main window's map. The channel and page it shows
+// are globals()'s BlackScreenChannel and BlackScreenPage, which the keypads and the keyboard
+// map set too. Built hidden. UI thread only.
 class BlackScreen final : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
     void DrawSceneList();
     void ClearScreen();
     void SelectChannel(int Tile); // 1 to 8
+
+    // The view is the active window: it draws names and times only then.
+    bool BlackScreenActive = false;
 
     void Form_Activate();
     void Form_Deactivate();

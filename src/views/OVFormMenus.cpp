@@ -167,7 +167,7 @@ void OVForm::buildMenus()
     QMenu *view = menu("mnuView");
     // The tick shows the switch, however the settings set it.
     connect(view, &QMenu::aboutToShow, this,
-            [this] { m_showProgress->setChecked(globals().OverviewShowProgress); });
+            [this] { m_showProgress->setChecked(settingsStore().flag(SettingKey::ShowProgress)); });
     for (int k = 0; k < kOverviewColumns; ++k) {
         QAction *item = addItem(view, kColumnItems[k].name, {});
         item->setText(QString::fromUtf8(kColumnItems[k].caption));
@@ -182,11 +182,11 @@ void OVForm::buildMenus()
     divider(view, "mnuViewDivider1");
     m_showProgress = addItem(view, "mnuOverviewShowProgress", {});
     m_showProgress->setCheckable(true);
-    m_showProgress->setChecked(globals().OverviewShowProgress);
+    m_showProgress->setChecked(settingsStore().flag(SettingKey::ShowProgress));
     connect(m_showProgress, &QAction::triggered, this,
             [this](bool on) { mnuOverviewShowProgress_Click(on); });
     settingsStore().onChanged(SettingKey::ShowProgress, this, [this] {
-        m_showProgress->setChecked(globals().OverviewShowProgress);
+        m_showProgress->setChecked(settingsStore().flag(SettingKey::ShowProgress));
     });
     m_autoSize = addItem(view, "mnuOverviewColumnAutoSize", {});
     m_autoSize->setCheckable(true);
@@ -246,7 +246,6 @@ void OVForm::changeEvent(QEvent *event)
 
 void OVForm::mnuOverviewShowProgress_Click(bool on)
 {
-    globals().OverviewShowProgress = on;
     if (!on) {
         for (int c = 0; c < overview::kRows; ++c)
             m_model.setFlood(c, OverviewColSound, 0);

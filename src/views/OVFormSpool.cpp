@@ -108,6 +108,6 @@ void OVForm::OverviewDrawSpoolTime(int channel)
     // A length the engine could not tell (0) gives 0 %, never a division by zero.
     const int percent = playPercent(length, p);
     emit showEvents().positionSliderShown(channel, percent);
-    if (globals().OverviewShowProgress)
+    if (settingsStore().flag(SettingKey::ShowProgress))
         m_model.setFlood(channel, OverviewColSound, percent);
 }

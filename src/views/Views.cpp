@@ -36,7 +36,7 @@ void Views::followShowEvents()
     ShowEvents &events = showEvents();
     // The full-screen view, while it is up, shows the play timer's times of a playing channel.
     connect(&events, &ShowEvents::timesChanged, this, [this](int c, const ShownTime &time) {
-        if (time.cause == ShownTime::Playing && globals().BlackScreenActive)
+        if (time.cause == ShownTime::Playing && m_black->BlackScreenActive)
             m_black->DrawSoundTimes(c, time.position, time.remaining);
     });
     connect(&events, &ShowEvents::playLookPainted, this,

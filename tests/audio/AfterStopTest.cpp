@@ -1,4 +1,5 @@
 #include "TransportFixture.h"
+#include "audio/Playback.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ TEST_P(JumpTable, JumpAndAutostartFollowHowTheSoundEnded)
         deliver();
         break;
     case Ending::OperatorStop:
-        globals().UserStopRequested = true;
+        transportFlags().UserStopRequested = true;
         SoundStop(kC);
         break;
     case Ending::SoundChange: {
-        FlagGuard change(globals().SoundChangeStop);
+        FlagGuard change(transportFlags().SoundChangeStop);
         SoundStop(kC);
         break;
     }

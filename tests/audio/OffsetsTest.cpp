@@ -109,7 +109,7 @@ TEST_F(OffsetsWindow, TimeSpinnersStepTheSamplesBoxAndApplyOnRelease)
 TEST_F(OffsetsWindow, CopyPasteCaptureAndReset)
 {
     Offsets &w = showChannel(0);
-    globals().StartOffsetClipboard = 0;
+    offsetsWindow().StartOffsetClipboard = 0;
     QTest::mouseClick(control<QPushButton>(w, "btnStartOffsetPaste"), Qt::LeftButton);
     EXPECT_EQ(globals().ChannelStartOffset[0], 0);   // an empty clipboard pastes nothing
 
@@ -117,7 +117,7 @@ TEST_F(OffsetsWindow, CopyPasteCaptureAndReset)
     press(control<QAbstractSpinBox>(w, "updStartSamples"), true);
     release(control<QAbstractSpinBox>(w, "updStartSamples"), true);
     QTest::mouseClick(control<QPushButton>(w, "btnStartOffsetCopy"), Qt::LeftButton);
-    EXPECT_EQ(globals().StartOffsetClipboard, 88201);
+    EXPECT_EQ(offsetsWindow().StartOffsetClipboard, 88201);
 
     load(3, sound(QStringLiteral("b.wav"), 30));
     QTest::keyClicks(w.updChannel(), QString());

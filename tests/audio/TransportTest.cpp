@@ -1,6 +1,7 @@
 #include "TransportFixture.h"
 
 #include "audio/EngineMath.h"
+#include "audio/Playback.h"
 
 namespace {
 
@@ -94,10 +95,10 @@ TEST_P(PressTable, EngineCallsAndNotificationsFollowTheModes)
     if (t.offset > 0 && t.before == Before::Stopped)
         LMA__Channel_SetPositionInSamples(kC, t.offset);   // where the after-stop left it
 
-    globals().UserStopRequested = true;
+    transportFlags().UserStopRequested = true;
     PlayButtonDown(kC);
 
-    EXPECT_FALSE(globals().UserStopRequested);
+    EXPECT_FALSE(transportFlags().UserStopRequested);
     EXPECT_EQ(state(kC), t.after);
     EXPECT_EQ(frames(kC), t.offset > 0 && t.before == Before::Stopped ? t.offset : t.position);
     EXPECT_EQ(fakeStream(kC).slideTargets, t.slides);
@@ -112,9 +113,9 @@ using Transport = TransportTest;
 
 TEST_F(Transport, PressWithNothingLoadedOnlyClearsTheStopFlag)
 {
-    globals().UserStopRequested = true;
+    transportFlags().UserStopRequested = true;
     PlayButtonDown(kC);
-    EXPECT_FALSE(globals().UserStopRequested);
+    EXPECT_FALSE(transportFlags().UserStopRequested);
     EXPECT_TRUE(lib->streams.empty());
     EXPECT_TRUE(views.events.isEmpty());
 }
@@ -226,7 +227,7 @@ TEST_F(Transport, LogOptionsDecideWhichStartsWriteARow)
     EXPECT_EQ(logged(), 1);
     SoundStop(kC);
     {
-        FlagGuard internal(globals().InternalPlayTrigger);
+        FlagGuard internal(transportFlags().InternalPlayTrigger);
         PlayButtonDown(kC);           // the program's own start, "LogRestartCreate" off
     }
     EXPECT_EQ(logged(), 1);

@@ -64,7 +64,7 @@ TEST_F(ComQueue, TextsAreSentUnchangedWithoutTerminator)
 
 TEST_F(ComQueue, IndicesWrapAfterSlot499)
 {
-    ComQueueState &q = globals().comQueue;
+    ComQueueState &q = comQueue();
     q.ComQueueIn = q.ComQueueOut = 498;
     AddToComQueue("x", 0);
     AddToComQueue("y", 0);
@@ -118,7 +118,7 @@ TEST_F(ComQueue, NothingIsSentWhileThePortIsClosed)
     sender.tick(*port, 10);
     ASSERT_EQ(port->open(pty.slavePath(), "9600,N,8,1"), "");
     EXPECT_TRUE(pty.read(30).isEmpty());
-    EXPECT_EQ(globals().comQueue.ComQueueText[0], "held");
+    EXPECT_EQ(comQueue().ComQueueText[0], "held");
     EXPECT_EQ(sendTicks(1).size(), 1u);
 }
 

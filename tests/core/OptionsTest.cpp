@@ -210,7 +210,7 @@ TEST_F(OptionsTest, SettingsChangedInTheDialogSurviveARestart)
         }
     }
     EXPECT_EQ(globals().triggers.LineFunctionNo[3], 40);
-    EXPECT_EQ(globals().ComModeNumber, 2);
+    EXPECT_EQ(comModeNumber(), 2);
     EXPECT_EQ(ftpSites().FTPAddress[0], "stage.example");
     EXPECT_EQ(ftpSites().FTPPassword[0], "pw");
 }

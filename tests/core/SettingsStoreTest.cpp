@@ -244,10 +244,10 @@ TEST_F(SettingsStoreTest, EveryKeyLoadsItsStoredTextAndSavesItBack)
     EXPECT_EQ(g.DisplayLoadFailed, 1);
     EXPECT_TRUE(store->flag(K::HotkeyMode));
     EXPECT_TRUE(store->flag(K::CountDown));
-    EXPECT_FALSE(g.OverviewShowProgress);
+    EXPECT_FALSE(store->flag(K::ShowProgress));
     EXPECT_EQ(g.ComMode, "LR-2");
-    EXPECT_EQ(g.ComModeNumber, 3);
-    EXPECT_TRUE(g.SendACK);
+    EXPECT_EQ(comModeNumber(), 3);
+    EXPECT_TRUE(store->flag(K::SendACK));
     EXPECT_EQ(g.triggers.LineFunctionNo[7], 7);
     EXPECT_EQ(g.triggers.PIOLineLogic[24], 0);
     EXPECT_EQ(g.triggers.GPODuration[3], 3000);
@@ -452,11 +452,9 @@ TEST_F(SettingsStoreTest, AcknowledgeAndEchoExcludeEachOther)
     store->LoadRegistrySettings();
     EXPECT_FALSE(store->flag(K::SendACK));
     EXPECT_TRUE(store->flag(K::EchoCMD));
-    EXPECT_FALSE(globals().SendACK);
-    EXPECT_TRUE(globals().EchoCMD);
 
     store->setFlag(K::SendACK, true);
-    EXPECT_FALSE(globals().EchoCMD);
+    EXPECT_FALSE(store->flag(K::EchoCMD));
 }
 
 TEST_F(SettingsStoreTest, PlaylistFolderOfAnyFormLoadsAndTheBrowserHoldsItAbsolute)

@@ -247,11 +247,7 @@ TEST_F(Startup, StartValuesAndStoredSettings)
     EXPECT_FALSE(g.Resizing);
     EXPECT_EQ(g.Language, "deutsch");
     EXPECT_EQ(g.CurrentScene, -1);
-    EXPECT_EQ(g.TwoKeyTens, -1);
-    EXPECT_EQ(g.SoundDialogFilterIndex, 1);
     EXPECT_EQ(g.triggers.MTCFrameRate, 25);
-    EXPECT_EQ(g.MaxScenes, 100);
-    EXPECT_EQ(g.SystemDirectory, configFolder());
     EXPECT_TRUE(overviewLayoutState().OverviewAutoSizeColumns);
     // The layout dialogs start in the user's home, not beside the program.
     EXPECT_EQ(overviewLayoutState().OverviewLayoutFolder, QDir::homePath());

@@ -29,7 +29,6 @@ constexpr std::uint8_t kLr2Release = 240;
 
 void lr1Byte(std::uint8_t code)
 {
-    globals().ComKeyCode = code;
     lr1::EA9710_Messages(code);
     lr1::EA9710KeyRepeat(code);
 }
@@ -40,7 +39,6 @@ void lr2Bytes(const std::uint8_t *data, std::size_t size)
     for (std::size_t i = 0; i < size; ++i) {
         const std::uint8_t code = data[i];
         const QString received{QChar(char16_t(code))};
-        globals().ComInput = received;
         if (releasePending) {
             releasePending = false;
             lr2::EA408KeyRelease(received);
@@ -79,17 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     resetGlobals();
     ClearComQueue();
     settingsStore().resetToDefaults();
-    ProgramState &g = globals();
     if (data[0] % 2 == 0) {
         lr1::resetEA9710Display();
-        g.ComModeNumber = 2;
-        g.EA9710Screen = 1;
+        lr1::EA9710Display().EA9710Screen = 1;
         for (std::size_t i = 1; i < size; ++i)
             lr1Byte(data[i]);
     } else {
         lr2::resetEA408Display();
-        g.ComModeNumber = 3;
-        g.EA408Screen = 1;
+        lr2::EA408Display().EA408Screen = 1;
         lr2Bytes(data + 1, size - 1);
     }
     ClearComQueue();

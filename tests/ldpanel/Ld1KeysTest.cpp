@@ -353,7 +353,7 @@ TEST_F(Ld1Keys, OnTheListScreensEnterTakesTheListedFileAndPlusMinusStopAtTheEnds
     ASSERT_EQ(panel.DM500ChosenFile(), good);
     panel.DM500KeyEnter();
     EXPECT_EQ(recentPlaylists().items, QStringList{QStringLiteral("good")});
-    EXPECT_EQ(globals().PlaylistPaths[0], good);
+    EXPECT_EQ(recentPlaylists().PlaylistPaths[0], good);
 }
 
 TEST_F(Ld1Keys, TheOptionPagesStepTheChannelRoundAndTheValuesToTheirLimits)

@@ -1,5 +1,6 @@
 #include "support/MainRoadFixture.h"
 
+#include "audio/GlobalTransport.h"
 #include "core/SettingsStore.h"
 #include "mainwindow/TimeDisplay.h"
 #include "platform/audiolib/AudioLib.h"
@@ -75,7 +76,7 @@ TEST_F(DisplayTimers, PlayTimerShowsTheTimesOfAPlayingChannel)
     EXPECT_EQ(pos(), "00:00:05");
     EXPECT_EQ(duration(), "00:00:20");   // the length while countdown is off
     EXPECT_EQ(slider()->value(), 25);
-    EXPECT_EQ(globals().ChannelPlayPosition[kC], 5);
+    EXPECT_EQ(globalPositions().ChannelPlayPosition[kC], 5);
 
     settingsStore().setFlag(SettingKey::CountDown, true);
     LMA__Channel_SetPositionInSamples(kC, 10 * kRate);
@@ -93,7 +94,7 @@ TEST_F(DisplayTimers, APausedChannelKeepsWhatItShows)
     LMA__Channel_Pause(kC);
     form->PlayTimer_Timer();
     EXPECT_EQ(pos(), "00:00:00");
-    EXPECT_EQ(globals().ChannelPlayPosition[kC], 0);
+    EXPECT_EQ(globalPositions().ChannelPlayPosition[kC], 0);
 }
 
 TEST_F(DisplayTimers, WhileASliderIsDraggedTheTimerLeavesSlidersAndTimesAlone)
@@ -105,7 +106,7 @@ TEST_F(DisplayTimers, WhileASliderIsDraggedTheTimerLeavesSlidersAndTimesAlone)
     form->PlayTimer_Timer();
     EXPECT_EQ(pos(), "00:00:00");
     EXPECT_EQ(slider()->value(), 0);
-    EXPECT_EQ(globals().ChannelPlayPosition[kC], 5);
+    EXPECT_EQ(globalPositions().ChannelPlayPosition[kC], 5);
     form->sldPosition_MouseUp(0);
     EXPECT_FALSE(globals().PositionSliderDragging);
 }

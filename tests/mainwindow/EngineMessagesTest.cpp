@@ -1,3 +1,4 @@
+#include "audio/Playback.h"
 #include "support/MainRoadFixture.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(EngineMessages, SteppedFadeOutEndsByTheChannelsModes)
         EXPECT_EQ(loudness(1024) > 0.05f, k.audible);
         if (k.restart) {
             EXPECT_LT(LMA__Channel_GetPositionInSamples(kC), 3000);
-            EXPECT_FALSE(globals().InternalPlayTrigger);
+            EXPECT_FALSE(transportFlags().InternalPlayTrigger);
         }
         form->cmdPlay_MouseDown(kC, 2);
     }

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "audio/Playback.h"
 #include "core/KeyRouting.h"
 #include "keypads/KeypadReader.h"
 #include "mainwindow/MainForm.h"
@@ -264,7 +265,7 @@ TEST_F(MainFormTest, SelectingChannel12ShowsItsValuesAndTurnsToItsPage)
     EXPECT_EQ(control<QGroupBox>("frmChannel", 11)->palette().color(QPalette::Window), highlight);
     EXPECT_TRUE(control<QGroupBox>("frmChannel", 11)->autoFillBackground());
     EXPECT_FALSE(control<QGroupBox>("frmChannel", 0)->autoFillBackground());
-    EXPECT_EQ(globals().HighlightedChannel, 11);
+    EXPECT_EQ(form->HighlightedChannel, 11);
 }
 
 TEST_F(MainFormTest, OverviewButtonShowsTheOverviewWhoseCurrentRowFollowsTheChannel)
@@ -343,7 +344,7 @@ TEST_F(MainFormTest, PlayButtonStartsThroughTheTransportAndTheRightButtonStops)
 
     calls.clear();
     form->cmdPlay_MouseDown(9, 2);
-    EXPECT_TRUE(globals().UserStopRequested);
+    EXPECT_TRUE(transportFlags().UserStopRequested);
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("releaseStop9")});
     EXPECT_EQ(globals().CurrentChannel, 3);
 }
@@ -379,7 +380,7 @@ TEST_F(MainFormTest, InfoMenuActsOnTheChannelWhoseLabelOpenedIt)
     ui::ScriptedUi answers;
     answers.colours = {QColor(Qt::red), std::nullopt};
     form->lblChannelInfo_MouseDown(9, 2);
-    EXPECT_EQ(globals().MenuChannel, 9);
+    EXPECT_EQ(form->MenuChannel, 9);
     EXPECT_EQ(globals().CurrentChannel, 9);
     form->findChild<QMenu *>(QStringLiteral("mnuChannelInfo"))->hide();
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -36,6 +38,8 @@ protected:
     ChannelStateTest()
     {
         resetGlobals();
+        transportFlags() = TransportFlags{};
+        globalPositions() = GlobalPositions{};
         resetChannelModel();
         resetLMAEngine();
         resetTransportLink();

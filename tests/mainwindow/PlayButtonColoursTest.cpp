@@ -1,5 +1,6 @@
 #include "support/MainRoadFixture.h"
 
+#include "audio/GlobalTransport.h"
 #include "core/SettingsStore.h"
 #include "support/PlayButtonShot.h"
 
@@ -208,7 +209,7 @@ TEST_F(PlayButtonColours, GlobalPlayMarksOnlyTheRollChannelsThatStarted)
     EXPECT_TRUE(LMA__Channel_IsPaused(0));
 
     gpo.on.clear();
-    globals().RepeatPosition[0] = 5;
+    globalPositions().RepeatPosition[0] = 5;
     form->cmd_Repeat_MouseDown();
     EXPECT_TRUE(LMA__Channel_IsPlaying(0));
     EXPECT_EQ(LMA__Channel_GetPositionInSec(0), 5);
@@ -227,11 +228,11 @@ TEST_F(PlayButtonColours, RollsMoveOnlyChannelsFarEnoughFromTheEnds)
     } const cases[] = {{false, 5, 5}, {false, 6, 1}, {true, 6, 11}, {true, 7, 7}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << k.forward << " from " << k.from);
-        globals().ChannelPlayPosition[0] = k.from;
+        globalPositions().ChannelPlayPosition[0] = k.from;
         k.forward ? form->cmdRollfwd_MouseDown() : form->cmdRollbwd_MouseDown();
-        EXPECT_EQ(globals().ChannelPlayPosition[0], k.to);
+        EXPECT_EQ(globalPositions().ChannelPlayPosition[0], k.to);
         if (k.from != k.to) {
-            EXPECT_EQ(globals().RepeatPosition[0], k.to);
+            EXPECT_EQ(globalPositions().RepeatPosition[0], k.to);
             EXPECT_EQ(LMA__Channel_GetPositionInSec(0), k.to);
             EXPECT_EQ(form->panel(0).pnlPos->text(), SecondsToTimeString(k.to));
             EXPECT_EQ(form->panel(0).pnlDuration->text(), SecondsToTimeString(12 - k.to));

@@ -64,9 +64,8 @@ protected:
         port = std::make_unique<::RemotePort>();
         com1 = port->Com1();
         settingsStore().setText(K::ComPort, pty.slavePath());
-        // The mirrors of the default remote, as the settings load leaves them.
+        // The mirror of the default remote, as the settings load leaves it.
         globals().ComMode = QStringLiteral("User");
-        globals().ComModeNumber = 1;
     }
     void TearDown() override
     {
@@ -91,7 +90,7 @@ protected:
         settingsStore().setText(K::ComMode, QString::fromLatin1(mode));
         settingsStore().setFlag(K::EnableCom, true);
         ASSERT_TRUE(com1->isOpen());
-        if (globals().SendACK && comModeIs("User")) {
+        if (port->SendACK && comModeIs("User")) {
             EXPECT_EQ(answer(), "Lumora User Mode Ready \r\n");
         }
     }
@@ -138,12 +137,12 @@ TEST_F(RemotePort, EachCommandActsThenEchoesThenAnswersByteForByte)
 {
     enable("User");
     // Both mirrors on, as an older settings file may leave them.
-    globals().EchoCMD = true;
-    globals().SendACK = true;
+    port->EchoCMD = true;
+    port->SendACK = true;
     EXPECT_EQ(send("A", 2), "A\r\nReceived: A (start/stop channel 1)\r\n");
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"down 0", "group 0", "fade 0"}));
 
-    globals().EchoCMD = false;
+    port->EchoCMD = false;
     const struct
     {
         const char *sent;

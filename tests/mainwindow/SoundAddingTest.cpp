@@ -101,12 +101,14 @@ TEST_F(SoundAdding, WithoutAFolderOfSoundsTheDialogOpensInTheHomeFolder)
 TEST_F(SoundAdding, TheDialogStartsInTheSoundFolderAndKeepsTheFilter)
 {
     globals().SoundFolder[0] = dir.path();
-    globals().SoundDialogFilterIndex = 2;
+    // A new window offers the first filter, all audio files.
+    EXPECT_EQ(form->SoundDialogFilterIndex, 1);
+    form->SoundDialogFilterIndex = 2;
     choose({sound("a.wav")}, 4);
     form->SoundLoadDialog(kC, 1);
     ASSERT_EQ(ui.prompts.size(), 1u);
     EXPECT_EQ(ui.prompts[0], "Open Soundfile(s)");
-    EXPECT_EQ(globals().SoundDialogFilterIndex, 5);
+    EXPECT_EQ(form->SoundDialogFilterIndex, 5);
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].folder, dir.path());
     EXPECT_EQ(ui.fileDialogs[0].filters.value(0),
@@ -178,7 +180,7 @@ TEST_F(SoundAdding, LeftButtonOpensTheDialogRightButtonThePreviewBrowser)
     form->cmdAdd_MouseDown(kC, 2);
     EXPECT_EQ(names(), QStringList({"a", "b", "c"}));
     EXPECT_EQ(list().ListIndex, 2);
-    EXPECT_EQ(globals().MenuChannel, kC);
+    EXPECT_EQ(form->MenuChannel, kC);
 }
 
 TEST_F(SoundAdding, DroppedFilesGoAfterTheCurrentRowAndTheLastLoads)
@@ -237,7 +239,7 @@ TEST_F(SoundAdding, TheMenuEntriesActOnTheListLastPressed)
     setRows(kC, {sound("a.wav"), sound("b.wav")});
     pick(kC, 0);
     form->lstSoundList_MouseDown(kC, 1);
-    EXPECT_EQ(globals().MenuChannel, kC);
+    EXPECT_EQ(form->MenuChannel, kC);
     choose({sound("new.wav")});
     form->mnuSoundListInsertNewAfter_Click();
     choose({sound("first.wav")});

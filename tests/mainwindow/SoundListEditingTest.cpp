@@ -3,6 +3,9 @@
 #include "audio/StartOffsets.h"
 #include "core/ShowEvents.h"
 #include "language/LanguageLayer.h"
+#include "panels/lr1/EA9710Display.h"
+#include "panels/lr2/EA408Display.h"
+#include "presets/SoundListCommands.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -113,6 +116,9 @@ protected:
     void SetUp() override
     {
         MainRoad::SetUp();
+        lr1::resetEA9710Display();
+        lr2::resetEA408Display();
+        soundClipboard() = SoundClipboard{};
         seams().install(&views);
         seams().install(&panels);
         seams().install(&displayPanel);
@@ -239,7 +245,7 @@ TEST_F(SoundListEditing, SelectedRowsPasteBeforeInTheirOrderAndTheLastOneLoads)
     clickRow(0, 3, Qt::ControlModifier);
     ASSERT_EQ(selectedRows(0), QList<int>({0, 2, 3}));
     soundListMenu(0, "mnuSoundListCopy");
-    EXPECT_EQ(globals().SoundClipboardNames, QStringList({"a", "c", "d"}));
+    EXPECT_EQ(soundClipboard().SoundClipboardNames, QStringList({"a", "c", "d"}));
     // The first copied row is current and the only one selected.
     EXPECT_EQ(current(0), 0);
     EXPECT_EQ(selectedRows(0), QList<int>({0}));
@@ -301,7 +307,7 @@ TEST_F(SoundListEditing, CutTakesTheRowAndTheRowAboveOrBelowLoads)
         EXPECT_EQ(current(4), k.current);
         EXPECT_EQ(loadedName(4), k.left[k.current]);
         EXPECT_TRUE(globals().ChannelLoaded[4]);
-        EXPECT_EQ(globals().SoundClipboardNames.size(), 1);
+        EXPECT_EQ(soundClipboard().SoundClipboardNames.size(), 1);
     }
     // Cut in multiple selection takes every selected row.
     form->RemoveSoundsFromList(4);
@@ -311,7 +317,7 @@ TEST_F(SoundListEditing, CutTakesTheRowAndTheRowAboveOrBelowLoads)
     clickRow(4, 3, Qt::ControlModifier);
     clickRow(4, 0, Qt::ControlModifier);   // deselects a
     soundListMenu(4, "mnuSoundListCut");
-    EXPECT_EQ(globals().SoundClipboardNames, QStringList({"b", "d"}));
+    EXPECT_EQ(soundClipboard().SoundClipboardNames, QStringList({"b", "d"}));
     EXPECT_EQ(names(4), QStringList({"a", "c"}));
     EXPECT_EQ(current(4), 1);
     EXPECT_EQ(loadedName(4), "c");
@@ -339,7 +345,7 @@ TEST_F(SoundListEditing, CuttingTheOnlyRowResetsTheChannelEverywhere)
     EXPECT_TRUE(log.calls.contains("disable 4"));
     EXPECT_TRUE(log.calls.contains("touch 3"));
     EXPECT_TRUE(log.calls.contains("reader 3 ---"));
-    EXPECT_EQ(globals().SoundClipboardNames, QStringList({"a"}));
+    EXPECT_EQ(soundClipboard().SoundClipboardNames, QStringList({"a"}));
     // Playing the emptied channel does nothing.
     form->cmdPlay_MouseDown(c, 1);
     EXPECT_FALSE(LMA__Channel_IsPlaying(c));
@@ -379,8 +385,8 @@ TEST_F(SoundListEditing, PanelsShowAnEmptiedChannel)
                          .arg(k.channel)
                          .toStdString());
         globals().ComMode = k.comMode;
-        globals().EA9710Screen = k.lr1Screen;
-        globals().EA408Screen = k.lr2Screen;
+        lr1::EA9710Display().EA9710Screen = k.lr1Screen;
+        lr2::EA408Display().EA408Screen = k.lr2Screen;
         globals().DM500Screen = k.ld1Screen;
         panels.hotkeyCell = k.hotkeyCell;
         displayPanel.hoursWidth = k.hoursWidth;
@@ -493,7 +499,7 @@ TEST_F(SoundListEditing, ACopyFromAnEmptyListLeavesNothingToPaste)
         ui.messages.clear();
         fill(0, {"a"});
         soundListMenu(0, "mnuSoundListCopy");
-        ASSERT_EQ(globals().SoundClipboardNames, QStringList({"a"}));
+        ASSERT_EQ(soundClipboard().SoundClipboardNames, QStringList({"a"}));
         soundListMenu(5, "mnuSoundListCopy");
         EXPECT_EQ(current(5), -1);
         EXPECT_EQ(form->panel(5).lstSoundlist->count(), 0);

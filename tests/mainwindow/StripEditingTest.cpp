@@ -3,6 +3,7 @@
 
 #include "audio/DSPEffects.h"
 #include "language/LanguageLayer.h"
+#include "panels/lr1/EA9710Display.h"
 #include "platform/audiolib/dsp/EffectChain.h"
 #include "platform/audiolib/dsp/ParamEq.h"
 
@@ -55,6 +56,7 @@ protected:
     void SetUp() override
     {
         MainRoad::SetUp();
+        lr1::resetEA9710Display();
         start();
     }
     void TearDown() override
@@ -225,7 +227,7 @@ TEST_F(StripEditing, ReleasingVolumeOrPanRedrawsThePanelsShowingThatChannel)
     seams().install(&panels);
     seams().install(&display);
     globals().ComMode = "LR-1";
-    globals().EA9710Screen = 2;
+    lr1::EA9710Display().EA9710Screen = 2;
     globals().DM500Screen = 22;
     settingsStore().setFlag(SettingKey::DM500Enabled, true);
     panels.selected = 3;        // channel index 2

@@ -1,5 +1,6 @@
 #include "Lr1ScreensFixture.h"
 
+#include "panels/lr1/EA9710Display.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 #include "support/TestEnv.h"
@@ -53,7 +54,7 @@ protected:
         start();
         ASSERT_TRUE(drawn());
         press(Left);
-        ASSERT_EQ(globals().EA9710Screen, 6);
+        ASSERT_EQ(lr1::EA9710Display().EA9710Screen, 6);
     }
     QByteArray playlistRow(int r) { return textAt(292 - 12 * (r - 1), r == 3 ? 16 : 15); }
     QByteArray presetRow(int r) { return textAt(169 - 12 * (r - 1), 16); }
@@ -120,7 +121,7 @@ TEST_F(Lr1BigLists, TheMarksMoveWithinTheirListsAndStopAtTheEnds)
     EXPECT_TRUE(shown().has('K', 266, 15, 278, 232));
     EXPECT_EQ(frames().size(), 1);
     press(Right);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     EXPECT_FALSE(EA9710Display().EA9710ChannelSelected);
     EXPECT_EQ(EA9710Display().EA9710SelectedChannel, 0);
 }
@@ -134,7 +135,7 @@ TEST_F(Lr1BigLists, EnterRecallsTheMarkedPreset)
     press(Enter);
     ASSERT_TRUE(QTest::qWaitFor([] { return !globals().SceneRecalling; }, 5000));
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.ListIndex, 2);
-    EXPECT_EQ(globals().EA9710Screen, 1);   // the recall's home screen
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);   // the recall's home screen
 }
 
 TEST_F(Lr1BigLists, EnterLoadsTheMarkedPlaylistOnceAndAMissingOneLeavesTheShow)
@@ -147,7 +148,7 @@ TEST_F(Lr1BigLists, EnterLoadsTheMarkedPlaylistOnceAndAMissingOneLeavesTheShow)
     // the main window's load would have reported the missing sounds at the computer.
     EXPECT_EQ(globals().PlaylistPath, paths[0]);
     EXPECT_EQ(form->findChild<QComboBox *>(QStringLiteral("cmbPlaylistList"))->currentIndex(), 0);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     const int presets = sceneMemory().lbx_SceneMemory.ListCount();
 
     press(Left);
@@ -159,7 +160,7 @@ TEST_F(Lr1BigLists, EnterLoadsTheMarkedPlaylistOnceAndAMissingOneLeavesTheShow)
     EXPECT_EQ(globals().PlaylistPath, paths[0]);
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.ListCount(), presets);
     EXPECT_EQ(recentPlaylists().ListIndex, 0);
-    EXPECT_EQ(globals().EA9710Screen, 6);   // the lists again
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 6);   // the lists again
 }
 
 TEST_F(Lr1BigLists, WithNothingSelectedThePointerRowIsBlankAndEnterDoesNothing)
@@ -175,7 +176,7 @@ TEST_F(Lr1BigLists, WithNothingSelectedThePointerRowIsBlankAndEnterDoesNothing)
         const qsizetype mark = markNow();
         press(Enter);
         EXPECT_TRUE(since(mark).isEmpty()) << pane;
-        EXPECT_EQ(globals().EA9710Screen, 6);
+        EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 6);
     }
     EXPECT_EQ(globals().PlaylistPath, QString());
 }

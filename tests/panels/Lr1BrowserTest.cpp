@@ -4,6 +4,7 @@
 #include "core/ChannelModel.h"
 #include "core/RemoteFileBrowser.h"
 #include "language/LanguageLayer.h"
+#include "panels/lr1/EA9710Display.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
@@ -77,11 +78,11 @@ protected:
         EA9710DisplayState &ea = EA9710Display();
         ea.EA9710BrowserPane = ea.EA9710BrowserMarkedPane = pane;
         ea.EA9710MenuLine = ea.EA9710MenuMarkedLine = 1;
-        if (globals().EA9710Screen == 9)
+        if (lr1::EA9710Display().EA9710Screen == 9)
             press(Enter);   // a warning left for the main screen
         press(Menu);
         press(Enter);
-        ASSERT_EQ(globals().EA9710Screen, 4);
+        ASSERT_EQ(lr1::EA9710Display().EA9710Screen, 4);
     }
     void startIn(const QString &folder)
     {
@@ -192,7 +193,7 @@ TEST_F(Lr1Browser, FoldersShowTheirDepthAndTheFilesFollowTheMarkedFolder)
     mark = markNow();
     press(Enter);
     EXPECT_TRUE(since(mark).isEmpty());
-    EXPECT_EQ(globals().EA9710Screen, 4);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 4);
     press(Plus);   // marks the first file
     EXPECT_EQ(EA9710Display().EA9710RepeatInterval, 250);
     EXPECT_EQ(fileRow(3), fitted("SHOW.LUM", 26));
@@ -217,7 +218,7 @@ TEST_F(Lr1Browser, OnlyAnExactPlaylistNameIsTakenAndTheRefusalStaysForASecond)
     ASSERT_TRUE(settle());
     EXPECT_EQ(queuedDelay("Z168,20,Filetype not .lum !"), 1000);
     comTimer()->start();
-    EXPECT_EQ(globals().EA9710Screen, 4);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 4);
     EXPECT_EQ(globals().PlaylistPath, QString());
     EXPECT_EQ(fileRow(3), fitted("SHOW.LUM", 26));
     EXPECT_EQ(frames().size(), 1);
@@ -231,7 +232,7 @@ TEST_F(Lr1Browser, AFileOfARootJoinsItWithOneSeparatorAndAVanishedOneLeavesTheSh
     const QVector<QByteArray> loaded = enterOn("Top.lum");
     EXPECT_EQ(globals().PlaylistPath, root + "/Top.lum");
     EXPECT_FALSE(loaded.contains("Z300,10,WARNING!"));
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     const int presets = sceneMemory().lbx_SceneMemory.ListCount();
 
     browser().lbxRemoteDir_Change(shows);
@@ -246,7 +247,7 @@ TEST_F(Lr1Browser, AFileOfARootJoinsItWithOneSeparatorAndAVanishedOneLeavesTheSh
     EXPECT_EQ(lines.value(at + 1), "Z160,20,File missing or damaged");
     EXPECT_EQ(globals().PlaylistPath, root + "/Top.lum");
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.ListCount(), presets);
-    EXPECT_EQ(globals().EA9710Screen, 4);   // the browser again
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 4);   // the browser again
 }
 
 TEST_F(Lr1Browser, LoadsWarnAboutOlderFilesInTheOperatorsLanguage)
@@ -258,9 +259,9 @@ TEST_F(Lr1Browser, LoadsWarnAboutOlderFilesInTheOperatorsLanguage)
     EXPECT_TRUE(english.contains("Z180,10,Please check and save this"));
     EXPECT_TRUE(english.contains("Z15,10,(Hit 'Enter' to continue)"));
     EXPECT_TRUE(shown().has('N', 315, 5, 5, 235));
-    EXPECT_EQ(globals().EA9710Screen, 9);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 9);
     press(Enter);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
 
     speak("deutsch");
     const QVector<QByteArray> german = enterOn("old.lum");
@@ -299,7 +300,7 @@ TEST_F(Lr1Browser, AFileOfAnotherKindIsRefusedBeforeTheShowIsTouched)
                                        ? QByteArray("Z220,10,playlists can not be")
                                        : QByteArray("Z220,10,k\x94" "nnen nicht mehr")))
             << language;
-        EXPECT_EQ(globals().EA9710Screen, 9);
+        EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 9);
     }
     EXPECT_EQ(globals().PlaylistPath, shows + "/show.lum");
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, presets);

@@ -1,5 +1,6 @@
 #include "Lr1KeysFixture.h"
 
+#include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
 
 #include "core/SettingsStore.h"
@@ -28,7 +29,7 @@ TEST_F(Lr1Hotkeys, TheScreenShowsEveryCellWhereItsTableSays)
     loadSound(9, QStringLiteral("Thunder"));
     start();
     ASSERT_TRUE(drawn());
-    EXPECT_EQ(globals().EA9710Screen, 7);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 7);
     const lr1sim::Screen &s = shown();
     struct Cell
     {
@@ -96,7 +97,7 @@ TEST_F(Lr1Hotkeys, NamesAreFittedToTwelveCharacters)
         EXPECT_EQ(queued(), QVector<QByteArray>{"Z282,141," + c.shown});
     }
     // Not over another screen.
-    globals().EA9710Screen = 1;
+    lr1::EA9710Display().EA9710Screen = 1;
     EA9710DrawHotkeyName(QStringLiteral("x"), 18);
     EA9710DrawHotkeyFunction(18);
     EA9710InvertHotkeyNumber(18, true);

@@ -31,7 +31,7 @@ protected:
         ClearComQueue();
         globals().ComMode = QStringLiteral("LR-1");
         EA9710Display().EA9710Online = true;
-        globals().EA9710Screen = 1;
+        lr1::EA9710Display().EA9710Screen = 1;
     }
     void TearDown() override
     {
@@ -109,7 +109,7 @@ TEST_F(Lr1Screen, TimesArriveAsTheDigitGlyphs)
     panel.take();
     EXPECT_EQ(textAt(296, 196), QByteArray("??:??"));
     // Not on another screen.
-    globals().EA9710Screen = 3;
+    lr1::EA9710Display().EA9710Screen = 3;
     EA9710DrawSoundTime(QStringLiteral("00:00"), 1);
     EXPECT_TRUE(panel.take().isEmpty());
 }
@@ -172,7 +172,7 @@ TEST_F(Lr1Screen, ColumnsOneAndEightStandWhereEachLayoutPutsThem)
         // Columns without a sound are blank.
         EXPECT_EQ(textAt(c.name1 - 2 * (c.name1 - c.name8) / 7, 25), QByteArray(21, ' '));
         EXPECT_TRUE(lines.contains(c.frame8)) << c.layout;
-        EXPECT_EQ(globals().EA9710Screen, 1);
+        EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     }
 }
 

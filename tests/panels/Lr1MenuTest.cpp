@@ -1,5 +1,7 @@
 #include "Lr1KeysFixture.h"
 
+#include "core/ComQueue.h"
+#include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
 #include "core/SettingsStore.h"
@@ -33,7 +35,7 @@ TEST_F(Lr1Keys, TheMenuOpensOnTheLineUsedLastAndItsMarkGoesRound)
     ASSERT_TRUE(drawn());
     EA9710Display().EA9710MenuLine = EA9710Display().EA9710MenuMarkedLine = 6;
     press(Menu);
-    EXPECT_EQ(globals().EA9710Screen, 3);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 3);
     EXPECT_EQ(textAt(297, 85), "Main Menu");
     EXPECT_EQ(textAt(270, 15), "Load Playlist");
     EXPECT_EQ(textAt(90, 15), "HOTKEY Mode ON");   // the change ENTER makes
@@ -49,10 +51,10 @@ TEST_F(Lr1Keys, TheMenuOpensOnTheLineUsedLastAndItsMarkGoesRound)
         EXPECT_EQ(EA9710Display().EA9710MenuLine, m.line);
         EXPECT_TRUE(bandShown(shown(), m.line)) << m.line;
         EXPECT_EQ(bandsShown(shown()), 1);
-        EXPECT_EQ(globals().EA9710Screen, 3);
+        EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 3);
     }
     press(Menu);   // closed: home, and the line is kept for the next visit
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     press(Menu);
     EXPECT_TRUE(bandShown(shown(), 7));
 }
@@ -78,7 +80,7 @@ TEST_F(Lr1Keys, TheTextReaderLineNamesItsText)
     const qsizetype at = lines.indexOf("Z160,20,Lumora's Text Reader!");
     ASSERT_GE(at, 1);
     EXPECT_EQ(lines[at - 1], QByteArray("Z175,20,No text found in"));
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
 }
 
 TEST_F(Lr1Keys, TheHotkeyLineSwitchesTheModeAndGoesHomeToIt)
@@ -93,13 +95,13 @@ TEST_F(Lr1Keys, TheHotkeyLineSwitchesTheModeAndGoesHomeToIt)
     EXPECT_TRUE(since(mark).contains("Z168,20,Loading Hotkeys..."));
     EXPECT_TRUE(settingsStore().flag(SettingKey::HotkeyMode));
     EXPECT_TRUE(settingsStore().flag(SettingKey::HotkeyMode));
-    EXPECT_EQ(globals().EA9710Screen, 7);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 7);
     press(Menu);
     EXPECT_EQ(textAt(90, 15), "HOTKEY Mode OFF");
     mark = sim->lines.size();
     press(Enter);
     EXPECT_FALSE(settingsStore().flag(SettingKey::HotkeyMode));
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     EXPECT_FALSE(since(mark).contains("Z168,20,Loading Hotkeys..."));
 }
 
@@ -112,7 +114,7 @@ protected:
     int ticksAfter(const QByteArray &line)
     {
         comTimer()->stop();
-        const ComQueueState &q = globals().comQueue;
+        const ComQueueState &q = comQueue();
         int waited = -1;
         for (int tick = 0; tick < 5000 && !q.ComQueueText[q.ComQueueOut].isEmpty(); ++tick) {
             const QByteArray next = q.ComQueueText[q.ComQueueOut].toLatin1();
@@ -143,7 +145,7 @@ TEST_F(Lr1MenuTicks, SavingWritesThePlaylistOnceItHasANameAndHoldsItsMessage)
     qsizetype mark = sim->lines.size();
     press(Enter);
     EXPECT_FALSE(since(mark).contains("Z168,20,Saving Playlist..."));
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     EXPECT_TRUE(ui.messages.empty());
 
     const QString path = file(QStringLiteral("show.lum"));
@@ -160,7 +162,7 @@ TEST_F(Lr1MenuTicks, SavingWritesThePlaylistOnceItHasANameAndHoldsItsMessage)
     // The message stays 500 ms before the home screen is drawn over it.
     EXPECT_EQ(ticksAfter("Z168,20,Saving Playlist..."), 50);
     ASSERT_TRUE(drawn());
-    EXPECT_EQ(g.EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     EXPECT_EQ(sim->lines.count("Z168,20,Saving Playlist..."), 1);
     EXPECT_TRUE(sim->screen.textAt(296, 25)->bytes.startsWith("one"));
 }
@@ -180,7 +182,7 @@ TEST_F(Lr1MenuTicks, ASaveThatFailsSaysSoAtThePanel)
     EXPECT_FALSE(ui.messages.empty());   // the computer reports the write
     EXPECT_EQ(ticksAfter("Z168,20,Playlist not saved!"), 200);
     ASSERT_TRUE(drawn());
-    EXPECT_EQ(g.EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
 }
 
 TEST_F(Lr1MenuTicks, SaveAsIsNotThereYetAndSaysSoForASecond)
@@ -218,10 +220,10 @@ TEST_F(Lr1Keys, AMessagesDelayFollowsItsLastLineAndAnOfflinePanelGetsNone)
          {esc2("F11,3"), "Z175,20,First", "Z160,20,Second"}, {0, 0, 700}},
     };
     for (const Case &c : cases) {
-        globals().EA9710Screen = 1;
+        lr1::EA9710Display().EA9710Screen = 1;
         EA9710ShowMessageBox(c.line1, c.line2, 700, c.framed);
-        EXPECT_EQ(globals().EA9710Screen, 9);
-        ComQueueState &q = globals().comQueue;
+        EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 9);
+        ComQueueState &q = comQueue();
         for (int i = 0; i < c.lines.size(); ++i) {
             const int slot = (q.ComQueueOut + i) % ComQueueState::kRing;
             EXPECT_EQ(q.ComQueueText[slot].toLatin1(), c.lines[i] + '\r') << i;
@@ -232,10 +234,10 @@ TEST_F(Lr1Keys, AMessagesDelayFollowsItsLastLineAndAnOfflinePanelGetsNone)
         ClearComQueue();
     }
     EA9710Display().EA9710Online = false;
-    globals().EA9710Screen = 1;
+    lr1::EA9710Display().EA9710Screen = 1;
     EA9710ShowMessageBox(QStringLiteral("One"), QStringLiteral("Two"), 700, true);
-    EXPECT_EQ(globals().EA9710Screen, 1);
-    const ComQueueState &q = globals().comQueue;
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
+    const ComQueueState &q = comQueue();
     EXPECT_TRUE(q.ComQueueText[q.ComQueueOut].isEmpty());
 }
 

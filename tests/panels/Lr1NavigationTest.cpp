@@ -1,5 +1,6 @@
 #include "Lr1KeysFixture.h"
 
+#include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
@@ -102,7 +103,7 @@ TEST_F(Lr1Keys, EnterWithoutAChosenChannelAndNoScriptRedrawsTheHomeScreen)
     ASSERT_FALSE(EA9710Display().EA9710ChannelSelected);
     const int clears = shown().clears;
     press(Enter);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     EXPECT_GT(shown().clears, clears);
     EXPECT_TRUE(frames().isEmpty());
     EXPECT_TRUE(textAt(16, 25).startsWith("eight"));
@@ -121,7 +122,7 @@ TEST_F(Lr1Keys, WithNoSoundsAnywhereTheHotkeyKeysActOnNoChannel)
     EXPECT_FALSE(ea.EA9710ChannelSelected);
     press(Plus);
     press(Enter);
-    EXPECT_EQ(globals().EA9710Screen, 7);   // home again, no sound setting box
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 7);   // home again, no sound setting box
     EXPECT_TRUE(frames().isEmpty());
     EXPECT_FALSE(LMA__Channel_IsPlaying(0));
 }
@@ -152,9 +153,9 @@ TEST_F(Lr1Keys, TheSoundBoxMovesToTheNeighbourWithSounds)
         EA9710DisplayState &ea = EA9710Display();
         ea.EA9710SelectedChannel = 1;
         ea.EA9710ChannelSelected = true;
-        globals().EA9710Screen = 1;
+        lr1::EA9710Display().EA9710Screen = 1;
         press(Enter);
-        ASSERT_EQ(globals().EA9710Screen, 2);
+        ASSERT_EQ(lr1::EA9710Display().EA9710Screen, 2);
         press(c.key);
         EXPECT_EQ(ea.EA9710SelectedChannel, c.to);
         EXPECT_EQ(ea.EA9710RepeatInterval, 500);
@@ -237,13 +238,13 @@ TEST_F(Lr1Keys, EnterOnAMessageShowsTheMainScreenInHotkeyModeToo)
     EA9710ShowMessageBox(QStringLiteral("Hello"), QString(), 0, true);
     ASSERT_TRUE(drawn());
     press(Enter);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     EXPECT_EQ(EA9710Display().EA9710SelectedChannel, 0);
     EXPECT_EQ(textAt(282, 3), "1");   // the main screen's first column
     // MENU on a message goes back to the hotkey screen.
     EA9710ShowMessageBox(QStringLiteral("Hello"), QString(), 0, true);
     press(Menu);
-    EXPECT_EQ(globals().EA9710Screen, 7);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 7);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
         options->HideAllOptionFrames();
         options->frmOptionsRS232Remote->setVisible(true);
         EA9710Display().EA9710Online = true;
-        globals().EA9710Screen = 1;
+        lr1::EA9710Display().EA9710Screen = 1;
     }
     template <typename T>
     T *control(const QString &name) { return options->findChild<T *>(name); }

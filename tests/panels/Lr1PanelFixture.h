@@ -74,7 +74,8 @@ protected:
         QObject::connect(port(), &serial::Port::received, port(), [this] {
             for (const char b : port()->readAll()) {
                 const int code = static_cast<unsigned char>(b);
-                globals().ComKeyCode = code;
+                ++m_bytesHandedOn;
+                m_lastHandedOn = code;
                 seams().panels().EA9710_Messages(code);
                 seams().panels().EA9710KeyRepeat(code);
             }
@@ -85,7 +86,7 @@ protected:
     {
         const bool sent = QTest::qWaitFor(
             [] {
-                const ComQueueState &q = globals().comQueue;
+                const ComQueueState &q = comQueue();
                 return q.ComQueueText[q.ComQueueOut].isEmpty();
             },
             timeoutMs);
@@ -103,12 +104,21 @@ protected:
     }
     bool settle()
     {
-        globals().ComKeyCode = -1;
+        const int before = bytesRead();
         keys({255});   // a code no key sends
-        const bool read = QTest::qWaitFor([] { return globals().ComKeyCode == 255; }, 10000);
-        EXPECT_TRUE(read) << "the last code read was " << globals().ComKeyCode;
-        globals().ComKeyCode = -1;
+        const bool read =
+            QTest::qWaitFor([&] { return bytesRead() > before && lastByte() == 255; }, 10000);
+        EXPECT_TRUE(read) << "the last code read was " << lastByte();
         return read;
+    }
+    // What the program has handed to the panel's key handling: how many bytes, the last one.
+    int bytesRead() const
+    {
+        return remotePortService() ? remotePortService()->bytesRead() : m_bytesHandedOn;
+    }
+    int lastByte() const
+    {
+        return remotePortService() ? remotePortService()->lastByte() : m_lastHandedOn;
     }
     // A sound in the channel's list, selected and loaded.
     void loadSound(int c, const QString &name, int seconds = 4)
@@ -121,4 +131,7 @@ protected:
 
     std::unique_ptr<lr1sim::Simulator> sim = std::make_unique<lr1sim::Simulator>();
     std::unique_ptr<RemotePort> remote;   // the program's remote port, on the simulator
+    // The fixture's own receive, without the port service.
+    int m_bytesHandedOn = 0;
+    int m_lastHandedOn = -1;
 };

@@ -1,5 +1,7 @@
 #include "Lr1PanelFixture.h"
 
+#include "core/ComQueue.h"
+#include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
 #include "core/Options.h"
@@ -45,7 +47,7 @@ TEST_F(Lr1Panel, TheStartShowsTheBootScreenThenTheNumberedColumns)
     }
     EXPECT_EQ(s.font, 12);
     EXPECT_EQ(s.textMode, 4);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     EXPECT_EQ(remoteFileBrowser().pattern(), QStringLiteral("*.lum"));
 }
 
@@ -56,7 +58,7 @@ TEST_F(Lr1Panel, APanelOfflineAtTheChoiceGetsNothingAndIsReportedOnlyWithOptions
     start();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(EA9710Display().EA9710Online);
-    const ComQueueState &q = globals().comQueue;
+    const ComQueueState &q = comQueue();
     EXPECT_TRUE(q.ComQueueText[q.ComQueueOut].isEmpty());
 
     optionsDialog()->show();
@@ -104,7 +106,7 @@ TEST_F(Lr1Panel, ClearToSendLowForSixSecondsRestartsThePanelOnce)
     EXPECT_FALSE(lines.contains("Z296,196,\x10\x10:\x10\x12"));
     EXPECT_EQ(controllersOf(lines).count("E"), 1);
     EXPECT_FALSE(EA9710Display().EA9710Busy);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
 }
 
 TEST_F(Lr1Panel, APlayWhileHeldChannelPlaysWhileItsKeyIsHeld)
@@ -199,7 +201,7 @@ TEST_F(Lr1Panel, PresetKeysActOnlyOnTheMainAndHotkeyScreens)
     };
     const Case cases[] = {{3, 25, 1}, {9, 17, 1}, {4, 25, 1}, {1, 25, 2}, {7, 17, 1}};
     for (const Case &c : cases) {
-        globals().EA9710Screen = c.screen;
+        lr1::EA9710Display().EA9710Screen = c.screen;
         keys({c.key, 0});
         ASSERT_TRUE(settle());
         ASSERT_TRUE(QTest::qWaitFor([] { return !globals().SceneRecalling; }, 5000));
@@ -217,18 +219,18 @@ TEST_F(Lr1Panel, KeysWhileBusyOrLockedAreLost)
     keys({1});
     ASSERT_TRUE(settle());
     EA9710Display().EA9710Busy = false;
-    globals().EA9710KeyLockTime = 250;
+    comQueue().EA9710KeyLockTime = 250;
     keys({0});
     ASSERT_TRUE(settle());
-    globals().EA9710KeyLockTime = 0;
+    comQueue().EA9710KeyLockTime = 0;
     keys({0});
     ASSERT_TRUE(settle());
     EXPECT_FALSE(LMA__Channel_IsPlaying(0));
     // The tick counts the lock down.
-    globals().EA9710KeyLockTime = 25;
+    comQueue().EA9710KeyLockTime = 25;
     for (int i = 0; i < 3; ++i)
         remote->ComTimer_Timer();
-    EXPECT_EQ(globals().EA9710KeyLockTime, 0.0f);
+    EXPECT_EQ(comQueue().EA9710KeyLockTime, 0.0f);
 }
 
 TEST_F(Lr1Panel, OnlyTheCodesOfItsKeysAct)
@@ -249,7 +251,7 @@ TEST_F(Lr1Panel, OnlyTheCodesOfItsKeysAct)
     ASSERT_TRUE(settle());
     ASSERT_TRUE(drawn(2000));
     EXPECT_EQ(sim->lines.size(), before);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     // Every value, each followed by a report's end and a release.
     for (int code = 0; code < 256; ++code)
         keys({code, 0, 109, 0});
@@ -277,7 +279,7 @@ TEST_F(Lr1Panel, APanelUnpluggedMidRedrawComesBackWholeOnANewLine)
     sim->closeMaster();
     // The show goes on: the queue drains into a dead line or the port gives up.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        const ComQueueState &q = globals().comQueue;
+        const ComQueueState &q = comQueue();
         return q.ComQueueText[q.ComQueueOut].isEmpty() || !port()->isOpen();
     }, 20000));
     EXPECT_EQ(sim->errors, QStringList{});

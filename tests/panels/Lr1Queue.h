@@ -20,7 +20,7 @@ public:
     QVector<QByteArray> take()
     {
         QVector<QByteArray> batch;
-        ComQueueState &q = globals().comQueue;
+        ComQueueState &q = comQueue();
         while (!q.ComQueueText[q.ComQueueOut].isEmpty()) {
             QByteArray entry = q.ComQueueText[q.ComQueueOut].toLatin1();
             q.ComQueueText[q.ComQueueOut].clear();

@@ -2,6 +2,7 @@
 
 #include "Lr1KeysFixture.h"
 
+#include "core/ComQueue.h"
 #include "core/Seams.h"
 
 // The LR-1 panel's keys with a script reader that holds the given text; a press waits for the
@@ -28,7 +29,7 @@ protected:
     }
     static bool unlocked()
     {
-        return QTest::qWaitFor([] { return globals().EA9710KeyLockTime <= 0; }, 5000);
+        return QTest::qWaitFor([] { return comQueue().EA9710KeyLockTime <= 0; }, 5000);
     }
     // A press once the lock has run out: the keys of these screens lock the panel for a while.
     void press(int key)
@@ -45,7 +46,7 @@ protected:
     // The delay queued behind the entry that holds these bytes, -1 when none waits.
     static int queuedDelay(const QByteArray &line)
     {
-        const ComQueueState &q = globals().comQueue;
+        const ComQueueState &q = comQueue();
         for (int i = 0; i < ComQueueState::kSlots; ++i) {
             if (q.ComQueueText[i] == QString::fromLatin1(line + '\r'))
                 return q.ComQueueDelay[i];

@@ -1,5 +1,6 @@
 #include "Lr1KeysFixture.h"
 
+#include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1SoundBox.h"
 
 #include "audio/DSPEffects.h"
@@ -24,7 +25,7 @@ protected:
         ea.EA9710SelectedChannel = column;
         ea.EA9710ChannelSelected = true;
         press(Enter);
-        ASSERT_EQ(globals().EA9710Screen, 2);
+        ASSERT_EQ(lr1::EA9710Display().EA9710Screen, 2);
         ASSERT_TRUE(drawn());
     }
     // The mark on the line: DOWN from line 1.
@@ -220,7 +221,7 @@ TEST_F(Lr1SoundBox, AModeTickedInTheMainWindowShowsOnlyInTheBoxOfItsChannel)
     }
     // Not while another screen shows.
     press(Enter);
-    ASSERT_EQ(globals().EA9710Screen, 1);
+    ASSERT_EQ(lr1::EA9710Display().EA9710Screen, 1);
     const qsizetype mark = sim->lines.size();
     QTest::mouseClick(form->panel(0).modeBox[int(PlayMode::Loop)], Qt::LeftButton);
     EXPECT_FALSE(since(mark).contains("Z143,55,\x08"));

@@ -1,5 +1,7 @@
 #include "Lr1ScreensFixture.h"
 
+#include "core/ComQueue.h"
+#include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1TextReader.h"
 
 #include "presets/PresetListCommands.h"
@@ -59,7 +61,7 @@ protected:
         start();
         ASSERT_TRUE(drawn());
         press(Enter);
-        ASSERT_EQ(globals().EA9710Screen, 5);
+        ASSERT_EQ(lr1::EA9710Display().EA9710Screen, 5);
         ASSERT_TRUE(drawn());
     }
     long top() const { return EA9710Display().EA9710TextTopLine; }
@@ -79,7 +81,7 @@ TEST_F(Lr1Reader, APageShowsItsLinesCueLinesPaddedInTheirOwnMode)
     const QVector<QByteArray> lines = since(mark);
     EXPECT_TRUE(lines.contains("Z175,20,Loading Text"));
     EXPECT_TRUE(lines.contains("\x1b\x1b" "F11,3"));
-    EXPECT_EQ(globals().EA9710Screen, 5);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 5);
     const lr1sim::Screen &s = shown();
     EXPECT_EQ(s.texts.size(), 11);   // ten lines and the end line, the rest cleared
     const auto cue = s.textAt(312, 0);
@@ -95,7 +97,7 @@ TEST_F(Lr1Reader, APageShowsItsLinesCueLinesPaddedInTheirOwnMode)
     EXPECT_EQ(s.textMode, 4);
     // ENTER leaves for home.
     press(Enter);
-    EXPECT_EQ(globals().EA9710Screen, 1);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 1);
 }
 
 TEST_F(Lr1Reader, AHundredLinesPageAndJumpAsTheirKeysSay)
@@ -130,7 +132,7 @@ TEST_F(Lr1Reader, KeysAreLostForAWhileAfterAJump)
     keys({Down, 0, 109, 0, Minus, 0, 109, 0});   // the scroll arrives inside the lock
     ASSERT_TRUE(settle());
     EXPECT_EQ(top(), 60);
-    EXPECT_GT(globals().EA9710KeyLockTime, 0);
+    EXPECT_GT(comQueue().EA9710KeyLockTime, 0);
     press(Minus);
     EXPECT_EQ(top(), 59);
 }
@@ -187,7 +189,7 @@ TEST_F(Lr1Reader, AKeptPositionComesBackWithItsPreset)
     ASSERT_GE(kept, 1u);
     EXPECT_EQ(sceneMemory().SceneMemory[kept].PanelTextLine, 40);
     EXPECT_EQ(sceneMemory().SceneMemory[kept - 1].PanelTextLine, -1);
-    EXPECT_EQ(globals().EA9710Screen, 5);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 5);
     EXPECT_EQ(line(0), "L40");
 
     press(Up);
@@ -196,7 +198,7 @@ TEST_F(Lr1Reader, AKeptPositionComesBackWithItsPreset)
     recallSelectedPreset(0);
     ASSERT_TRUE(QTest::qWaitFor([] { return !globals().SceneRecalling; }, 5000));
     press(Enter);   // the same text: no new split, the kept page
-    EXPECT_EQ(globals().EA9710Screen, 5);
+    EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 5);
     EXPECT_EQ(line(0), "L40");
 }
 

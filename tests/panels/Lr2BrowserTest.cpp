@@ -1,11 +1,13 @@
 #include "Lr2PanelFixture.h"
 
+#include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2Keys.h"
 #include "panels/lr2/Lr2Menus.h"
 
 #include "core/RemoteFileBrowser.h"
 #include "language/LanguageLayer.h"
 #include "presets/PlaylistCommands.h"
+#include "presets/PlaylistReading.h"
 #include "presets/RecentPlaylists.h"
 #include "support/TestEnv.h"
 
@@ -67,7 +69,7 @@ protected:
     {
         browser().setFileIndex(int(browser().files().indexOf(name)));
         EA408Display().EA408BrowserPane = 3;
-        globals().EA408Screen = kFileBrowser;
+        lr2::EA408Display().EA408Screen = kFileBrowser;
         key("u");
         return queued.takeBytes();
     }
@@ -126,7 +128,7 @@ TEST_F(Lr2Browser, TheBrowserShowsBothPanesAndItsKeysStepPaneByPane)
     key("m");
     EA408Display().EA408MenuLine = 4;
     key("u");   // "Load Playlist"
-    EXPECT_EQ(globals().EA408Screen, kFileBrowser);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kFileBrowser);
     queued.take();
     const lr2sim::Screen &s = queued.screen;
     EXPECT_EQ(s.text(1), "\xDA Drive/Folder \xBF\xDA Files " + QByteArray(15, '\xC4') + "\xBF");
@@ -208,9 +210,9 @@ TEST_F(Lr2Browser, LoadsTellTheirOutcomeOnThePanelAndTouchTheShowOnlyWhenTheyRea
 
     enterOn("A playlist with a long name.lum");
     EXPECT_EQ(g.PlaylistPath, current);
-    EXPECT_EQ(g.LoadedFileFormat, 17);
+    EXPECT_EQ(LoadedFileFormat(), 17);
     EXPECT_TRUE(recentPlaylists().items.contains("A playlist with a long name"));
-    EXPECT_EQ(g.EA408Screen, kMainScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen);
 
     for (const char *language : {"english", "deutsch"}) {
         g.Language = QString::fromLatin1(language);
@@ -231,7 +233,7 @@ TEST_F(Lr2Browser, LoadsTellTheirOutcomeOnThePanelAndTouchTheShowOnlyWhenTheyRea
         EXPECT_TRUE(shown.contains(esc("O1,4") + "Previous playlist files can not be"));
         EXPECT_EQ(g.PlaylistPath, old);
         EXPECT_EQ(sceneMemory().lbx_SceneMemory.ListCount(), presets);
-        EXPECT_EQ(g.EA408Screen, kFileBrowser);
+        EXPECT_EQ(lr2::EA408Display().EA408Screen, kFileBrowser);
         EXPECT_FALSE(recentPlaylists().items.contains("c"));   // only a loaded file joins
     }
 
@@ -245,7 +247,7 @@ TEST_F(Lr2Browser, LoadsTellTheirOutcomeOnThePanelAndTouchTheShowOnlyWhenTheyRea
     QFile::rename(old, root + "/shows/WRONG.LUM");
     browser().lbxRemoteDir_Change(root + "/shows");
     EXPECT_TRUE(enterOn("WRONG.LUM").contains("           Filetype not .lum !"));
-    EXPECT_EQ(g.EA408Screen, kFileBrowser);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kFileBrowser);
 }
 
 TEST_F(Lr2Browser, AMissingOrTruncatedFileLeavesTheShowToBeSavedAsItWas)

@@ -1,5 +1,6 @@
 #include "Lr2PanelFixture.h"
 
+#include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2Keys.h"
 #include "panels/lr2/Lr2Menus.h"
 
@@ -38,7 +39,7 @@ TEST_F(Lr2Menus, TheOptionTableShowsLoadedChannelsWithTheFewestSwitches)
     AddToComQueue(QStringLiteral("stale"), 0);
     key("o");   // left on the main screen
     EXPECT_FALSE(EA408Display().EA408OptionsBusy);
-    EXPECT_EQ(globals().EA408Screen, kOptionTable);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kOptionTable);
     const QVector<QByteArray> entries = queued.take();
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_NE(entries.first(), "stale");
@@ -181,7 +182,7 @@ TEST_F(Lr2Menus, PlusAndMinusChangeTheChannelsModesAndGroupsAndRedrawItsRow)
 TEST_F(Lr2Menus, TheFunctionMenuShowsItsFourLinesAndACursorThatRemembersItsLine)
 {
     key("m");
-    EXPECT_EQ(globals().EA408Screen, kFunctionMenu);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kFunctionMenu);
     queued.take();
     const lr2sim::Screen &s = queued.screen;
     EXPECT_EQ(s.text(1), blanks(12) + "Function Menu 1" + blanks(13));
@@ -198,7 +199,7 @@ TEST_F(Lr2Menus, TheFunctionMenuShowsItsFourLinesAndACursorThatRemembersItsLine)
     EXPECT_EQ(s.text(5, 3, 3), "\x10");
     EXPECT_TRUE(s.cell(3, 5).blink);
     key("m");   // back to the main screen
-    EXPECT_EQ(globals().EA408Screen, kMainScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen);
     key("m");
     queued.take();
     EXPECT_EQ(s.text(5, 3, 3), "\x10");
@@ -214,7 +215,7 @@ TEST_F(Lr2Menus, MenuLinesKeepAndSaveOnlyWithAPlaylistAndSayWhenTheSaveFailed)
     g.PlaylistPath.clear();
     for (const int line : {1, 2, 3}) {
         EA408ExecuteFunctionMenu(line);
-        EXPECT_EQ(g.EA408Screen, kMainScreen) << line;
+        EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen) << line;
         EXPECT_FALSE(queued.takeBytes().contains("...")) << line;
     }
 
@@ -249,7 +250,7 @@ TEST_F(Lr2Menus, MenuLinesKeepAndSaveOnlyWithAPlaylistAndSayWhenTheSaveFailed)
     EXPECT_EQ(looping(), 1);
     settingsStore().setFlag(SettingKey::SavePresetsOnChange, false);
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(g.EA408Screen, kMainScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen);
 
     EXPECT_TRUE(run(3).contains(esc("O12,4") + "Saving Playlist..."));   // written once
     ASSERT_TRUE(QFileInfo::exists(path));
@@ -261,7 +262,7 @@ TEST_F(Lr2Menus, MenuLinesKeepAndSaveOnlyWithAPlaylistAndSayWhenTheSaveFailed)
     EXPECT_TRUE(failed.contains(esc("O1,4") + "   Playlist not saved !"));
     // The message is followed by the main screen, not dropped for it.
     EXPECT_LT(failed.indexOf("Playlist not saved"), failed.lastIndexOf("Preset List"));
-    EXPECT_EQ(g.EA408Screen, kMainScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen);
     EXPECT_EQ(QFileInfo(path).lastModified(), written);
     ui.messages.clear();
     g.PlaylistName.clear();

@@ -28,7 +28,7 @@ public:
     QVector<QByteArray> take()
     {
         QVector<QByteArray> batch;
-        ComQueueState &q = globals().comQueue;
+        ComQueueState &q = comQueue();
         while (!q.ComQueueText[q.ComQueueOut].isEmpty()) {
             const QByteArray entry = q.ComQueueText[q.ComQueueOut].toLatin1();
             q.ComQueueText[q.ComQueueOut].clear();
@@ -105,7 +105,7 @@ protected:
     {
         const bool sent = QTest::qWaitFor(
             [] {
-                const ComQueueState &q = globals().comQueue;
+                const ComQueueState &q = comQueue();
                 return q.ComQueueText[q.ComQueueOut].isEmpty();
             },
             timeoutMs);
@@ -117,12 +117,13 @@ protected:
     // Until the program has read every key sent so far: a byte no key sends comes last.
     bool settle()
     {
-        static const QString sentinel(QChar(char16_t(127)));
-        globals().ComInput.clear();
-        sim->sendBytes(QByteArray(1, char(127)));
-        const bool read = QTest::qWaitFor([] { return globals().ComInput == sentinel; }, 10000);
+        constexpr int kSentinel = 127;
+        const int before = remote->bytesRead();
+        sim->sendBytes(QByteArray(1, char(kSentinel)));
+        const bool read = QTest::qWaitFor(
+            [&] { return remote->bytesRead() > before && remote->lastByte() == kSentinel; },
+            10000);
         EXPECT_TRUE(read);
-        globals().ComInput.clear();
         return read;
     }
     // A sound in the channel's list, selected and loaded.
@@ -148,7 +149,7 @@ protected:
     {
         Lr2Panel::SetUp();
         settingsStore().setText(SettingKey::ComMode, QStringLiteral("LR-2"));
-        globals().EA408Screen = lr2::kMainScreen;
+        lr2::EA408Display().EA408Screen = lr2::kMainScreen;
         presets({}, -1);
         queued.take();
     }

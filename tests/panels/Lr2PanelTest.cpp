@@ -1,5 +1,7 @@
 #include "Lr2PanelFixture.h"
 
+#include "audio/Playback.h"
+#include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2MainScreen.h"
 
 #include "audio/ChannelCommands.h"
@@ -33,9 +35,9 @@ protected:
         };
         link.StopGroupFadeOut = [this](int c) { calls << QStringLiteral("fade out %1").arg(c); };
         link.SoundStop = [this](int c) {
-            ProgramState &g = globals();
-            calls << QStringLiteral("stop %1%2").arg(c).arg(g.UserStopRequested ? " by user" : "");
-            g.UserStopRequested = false;
+            bool &byUser = transportFlags().UserStopRequested;
+            calls << QStringLiteral("stop %1%2").arg(c).arg(byUser ? " by user" : "");
+            byUser = false;
         };
         start();
         ASSERT_TRUE(drawn());
@@ -79,7 +81,7 @@ TEST_F(Lr2Panel, TheStartShowsTheSplashWholeThenTheEmptyPresetFrame)
     for (int row = 2; row <= 7; ++row)
         EXPECT_EQ(s.text(row), blanks(26) + "\xB3" + blanks(12) + "\xB3") << row;
     EXPECT_EQ(s.text(8), blanks(26) + "\xC0" + QByteArray(12, '\xC4') + "\xD9");
-    EXPECT_EQ(globals().EA408Screen, kMainScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen);
     EXPECT_EQ(EA408Display().EA408BrowserPane, 2);
     EXPECT_EQ(remoteFileBrowser().pattern(), QStringLiteral("*.lum"));
     EXPECT_EQ(remoteFileBrowser().folder(), shows.path());
@@ -168,12 +170,12 @@ TEST_F(Lr2Keys, BothCodeSetsGiveEachOfThe32KeysTheSameAction)
     };
     const auto press = [this](const QByteArray &bytes) {
         resetEA408Display();
-        globals().EA408Screen = kMainScreen;
+        lr2::EA408Display().EA408Screen = kMainScreen;
         sim->wire.clear();
         const QStringList made = after(bytes);
         drawn();
         const EA408DisplayState &s = EA408Display();
-        return Outcome{made, globals().EA408Screen, s.EA408SoundListChannel,
+        return Outcome{made, lr2::EA408Display().EA408Screen, s.EA408SoundListChannel,
                        s.EA408QuickSoundSelect, sim->wire};
     };
     for (int row = 1; row <= 8; ++row) {
@@ -230,7 +232,7 @@ TEST_F(Lr2Keys, ALetterReleaseStopsItsChannelOnlyInPlayWhileHeldMode)
     setPlayMode(0, PlayMode::Hold, false);
     for (const char other : {'a', 'I', 'x', '\x39'})
         EXPECT_TRUE(after(QByteArray("\xF0") + other).isEmpty()) << other;
-    EXPECT_EQ(globals().EA408PressedChannel, 0);   // letters keep no memory
+    EXPECT_EQ(lr2::EA408Display().EA408PressedChannel, 0);   // letters keep no memory
 }
 
 TEST_F(Lr2Keys, StopChannelsOneToEightStopsEachInTurnAsTheOperatorsStop)
@@ -252,14 +254,14 @@ TEST_F(Lr2Keys, OnlyTheCodesOfItsKeysActAndNothingElseReachesTheShow)
         if (mapped(b))
             continue;
         resetEA408Display();
-        globals().EA408Screen = kMainScreen;
+        lr2::EA408Display().EA408Screen = kMainScreen;
         sim->wire.clear();
         // 240 waits for its key: the settling byte then is one no key has.
         EXPECT_TRUE(after(QByteArray(1, char(b))).isEmpty()) << b;
         ASSERT_TRUE(drawn());
         EXPECT_TRUE(sim->wire.isEmpty()) << b;
-        EXPECT_EQ(globals().EA408Screen, kMainScreen) << b;
-        EXPECT_EQ(globals().EA408PressedChannel, 0) << b;
+        EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen) << b;
+        EXPECT_EQ(lr2::EA408Display().EA408PressedChannel, 0) << b;
     }
 }
 
@@ -277,7 +279,7 @@ TEST_F(Lr2Keys, QuickSelectRunsTheMarkRoundTheChannelsAndItsOldRowGetsItsColonBa
     EA408Display().EA408QuickSoundSelect = 0;
     after("w");
     EXPECT_EQ(EA408Display().EA408QuickSoundSelect, 8);
-    EXPECT_EQ(globals().EA408Screen, kMainScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen);
 
     // The row the mark leaves blinks again while its channel plays.
     resetTransportLink();
@@ -298,7 +300,7 @@ TEST_F(Lr2Keys, QuickSelectRunsTheMarkRoundTheChannelsAndItsOldRowGetsItsColonBa
 TEST_F(Lr2Keys, WithoutQuickSelectDownOpensTheSoundListAndStepsThroughTheChannels)
 {
     after("x");
-    EXPECT_EQ(globals().EA408Screen, kSoundListScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kSoundListScreen);
     EXPECT_EQ(EA408Display().EA408SoundListChannel, 1);
     ASSERT_TRUE(drawn());
     EXPECT_EQ(sim->screen.text(1, 1, 3), "1\xC2\xC4");
@@ -314,7 +316,7 @@ TEST_F(Lr2Keys, WithoutQuickSelectDownOpensTheSoundListAndStepsThroughTheChannel
     EXPECT_EQ(sim->screen.text(8, 1, 2), " \xC0");
     // Enter goes back to the main screen.
     after("u");
-    EXPECT_EQ(globals().EA408Screen, kMainScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kMainScreen);
     ASSERT_TRUE(drawn());
     EXPECT_EQ(sim->screen.text(1, 1, 2), "1:");
 }
@@ -328,7 +330,7 @@ TEST_F(Lr2Keys, PlusAndMinusStepTheSoundOfTheListShown)
     setRows(0, paths);
     pick(0, 0);
     after("x");
-    ASSERT_EQ(globals().EA408Screen, kSoundListScreen);
+    ASSERT_EQ(lr2::EA408Display().EA408Screen, kSoundListScreen);
     const SoundList &list = channelModel().lstSoundlist[0];
     const QList<QPair<QByteArray, int>> steps{{"n", 1}, {"\x13", 2}, {"n", 2}, {"v", 1},
                                               {"\x14", 0}, {"v", 0}};
@@ -340,7 +342,7 @@ TEST_F(Lr2Keys, PlusAndMinusStepTheSoundOfTheListShown)
     ASSERT_TRUE(drawn());
     EXPECT_EQ(sim->screen.text(4, 3, 25), "second" + blanks(17));
     EXPECT_TRUE(sim->screen.cell(3, 4).inverse);
-    EXPECT_EQ(globals().EA408Screen, kSoundListScreen);
+    EXPECT_EQ(lr2::EA408Display().EA408Screen, kSoundListScreen);
     EXPECT_EQ(GetSoundListColumn(0, list.ListIndex, 1), QStringLiteral("second"));
 
     // On the main screen they step the quick-select channel's sounds, the line follows.

@@ -1,6 +1,7 @@
 #include "Lr2PanelFixture.h"
 
 #include "panels/lr1/Lr1Commands.h"
+#include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2MainScreen.h"
 
 #include "audio/ChannelCommands.h"
@@ -139,16 +140,16 @@ TEST_F(Lr2Screen, LinesTimesAndPresetsDrawOnlyOnTheMainScreen)
     presets({QStringLiteral("Act 1")}, 0);
     queued.take();
     for (const int screen : {2, 3, 7, 8, 9}) {
-        globals().EA408Screen = screen;
+        lr2::EA408Display().EA408Screen = screen;
         EA408DrawSoundLine(QStringLiteral("one"), 1, false);
         EA408DrawSoundTime(QStringLiteral("00:01"), 1);
         EA4080DrawSceneList();
         seams().panels().channelChanged(0);
         EXPECT_TRUE(queued.take().isEmpty()) << screen;
-        EXPECT_EQ(globals().EA408Screen, screen);
+        EXPECT_EQ(lr2::EA408Display().EA408Screen, screen);
     }
     for (const int screen : {0, 1}) {
-        globals().EA408Screen = screen;
+        lr2::EA408Display().EA408Screen = screen;
         seams().panels().channelChanged(0);
         queued.take();
         EXPECT_EQ(queued.screen.text(1, 1, 26), "1:one" + blanks(16) + "00:01") << screen;
@@ -163,7 +164,7 @@ TEST_F(Lr2Screen, TheSoundListShowsItsWindowInTheLr1LettersAndFrameBytesGoAsThey
     sounds(1, {QStringLiteral("A§B"), QStringLiteral("two"), QStringLiteral("three"),
                QStringLiteral("four"), QStringLiteral("five")});
     EA408Display().EA408SoundListChannel = 2;
-    globals().EA408Screen = kSoundListScreen;
+    lr2::EA408Display().EA408Screen = kSoundListScreen;
     EA408DrawSoundListFrame();
     EA408DrawSoundList(1);
     const QByteArray bytes = queued.takeBytes();

@@ -1,6 +1,7 @@
 #include "Lr1KeysFixture.h"
 #include "Lr2PanelFixture.h"
 
+#include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr2/Lr2MainScreen.h"
 #include "panels/lr2/Lr2Menus.h"

@@ -35,7 +35,7 @@ protected:
         ClearComQueue();
         installPanels();
         lr1::EA9710Display().EA9710Online = true;
-        globals().EA9710Screen = 1;
+        lr1::EA9710Display().EA9710Screen = 1;
         settingsStore().setFlag(SettingKey::HotkeyMode, false);
         const QString path = writeWav(file(QStringLiteral("one.wav")), 2, 4 * kRate, 1000);
         for (const int c : {kC, 9}) {
@@ -50,7 +50,7 @@ protected:
         installPanels(false);
         ClearComQueue();
         globals().ComMode = QStringLiteral("User");
-        globals().EA9710Screen = 0;
+        lr1::EA9710Display().EA9710Screen = 0;
         settingsStore().setFlag(SettingKey::HotkeyMode, false);
         for (const int c : {kC, 9})
             channelModel().lstSoundlist[c] = SoundList{};
@@ -65,7 +65,7 @@ protected:
         const lr2::EA408DisplayState lr2State = lr2::EA408Display();
         f();
         QByteArray bytes;
-        ComQueueState &q = globals().comQueue;
+        ComQueueState &q = comQueue();
         while (!q.ComQueueText[q.ComQueueOut].isEmpty()) {
             bytes += q.ComQueueText[q.ComQueueOut].toLatin1();
             q.ComQueueText[q.ComQueueOut].clear();
@@ -84,7 +84,7 @@ protected:
     {
         globals().ComMode = QLatin1String(mode);
         settingsStore().setFlag(SettingKey::HotkeyMode, hotkey != 0);
-        globals().EA9710Screen = screen;
+        lr1::EA9710Display().EA9710Screen = screen;
         const QByteArray bytes = queuedBy(told);
         if (!drawn) {
             EXPECT_TRUE(bytes.isEmpty()) << bytes.toStdString();
@@ -196,7 +196,7 @@ TEST_F(PanelShowEvents, TheSoundSettingScreenRedrawsOnlyTheChannelItShows)
         SCOPED_TRACE(std::string(t.mode) + " screen " + std::to_string(t.screen) + " selected "
                      + std::to_string(t.selected));
         globals().ComMode = QLatin1String(t.mode);
-        globals().EA9710Screen = t.screen;
+        lr1::EA9710Display().EA9710Screen = t.screen;
         lr1::EA9710Display().EA9710SelectedChannel = t.selected;
         const QByteArray jumped = queuedBy([] { emit showEvents().soundJumped(kC); });
         const QByteArray varied = queuedBy([] {
@@ -235,7 +235,7 @@ TEST_F(PanelShowEvents, TheTransportsChangesReachTheLr1InTheirOrder)
 {
     using namespace lr1;
     globals().ComMode = QStringLiteral("LR-1");
-    globals().EA9710Screen = 2;
+    lr1::EA9710Display().EA9710Screen = 2;
     EA9710Display().EA9710SelectedChannel = kC + 1;
     channelModel().modes[kC].jump = true;
     channelModel().modes[kC].rollback = true;
@@ -251,7 +251,7 @@ TEST_F(PanelShowEvents, TheTransportsChangesReachTheLr1InTheirOrder)
     channelModel().lstSoundlist[kC].ListIndex = 1;
     EXPECT_EQ(told, queuedBy([] { EA9710DrawSoundSettingSoundList(kC); }));
 
-    globals().EA9710Screen = 1;
+    lr1::EA9710Display().EA9710Screen = 1;
     channelModel().lstSoundlist[kC].ListIndex = 0;
     ASSERT_TRUE(LMA__Channel_Load_Sound(kC, GetSoundListColumn(kC, 0, 0)));
     const QByteArray onMain = queuedBy([] {

@@ -134,10 +134,10 @@ TEST_F(RemotePortPage, RemoteBaudRateAndAnswersArePickedOnThePageAndSurviveARest
 {
     pick("cmbComMode", 1);
     EXPECT_EQ(globals().ComMode, "LR-1");
-    EXPECT_EQ(globals().ComModeNumber, 2);
+    EXPECT_EQ(comModeNumber(), 2);
     EXPECT_FALSE(control<QGroupBox>("frmUserMode")->isEnabled());
     pick("cmbComMode", 0);
-    EXPECT_EQ(globals().ComModeNumber, 1);
+    EXPECT_EQ(comModeNumber(), 1);
     EXPECT_TRUE(control<QGroupBox>("frmUserMode")->isEnabled());
 
     pick("cmbBaudRate", 3);
@@ -146,19 +146,19 @@ TEST_F(RemotePortPage, RemoteBaudRateAndAnswersArePickedOnThePageAndSurviveARest
     // Acknowledge and echo exclude each other; both may be off.
     click("chkEchoCMD");
     click("chkSendACK");
-    EXPECT_TRUE(globals().SendACK);
-    EXPECT_FALSE(globals().EchoCMD);
+    EXPECT_TRUE(settingsStore().flag(K::SendACK));
+    EXPECT_FALSE(settingsStore().flag(K::EchoCMD));
     EXPECT_FALSE(control<QCheckBox>("chkEchoCMD")->isChecked());
     click("chkEchoCMD");
     EXPECT_FALSE(control<QCheckBox>("chkSendACK")->isChecked());
     click("chkEchoCMD");
-    EXPECT_FALSE(globals().SendACK || globals().EchoCMD);
+    EXPECT_FALSE(settingsStore().flag(K::SendACK) || settingsStore().flag(K::EchoCMD));
     click("chkSendACK");
     pick("cmbComMode", 2);
 
     restart();
     EXPECT_EQ(control<QComboBox>("cmbComMode")->currentIndex(), 2);
-    EXPECT_EQ(globals().ComModeNumber, 3);
+    EXPECT_EQ(comModeNumber(), 3);
     EXPECT_EQ(control<QComboBox>("cmbBaudRate")->currentText(), "57600");
     EXPECT_TRUE(control<QCheckBox>("chkSendACK")->isChecked());
     EXPECT_FALSE(control<QCheckBox>("chkEchoCMD")->isChecked());

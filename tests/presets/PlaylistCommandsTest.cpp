@@ -4,6 +4,7 @@
 
 #include "audio/Playback.h"
 #include "presets/PlaylistCommands.h"
+#include "presets/PlaylistReading.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/PresetListCommands.h"
 #include "presets/RecentPlaylists.h"
@@ -125,7 +126,7 @@ TEST_F(PlaylistCommandsTest, NewPlaylistEmptiesWhatEachBoxSays)
 
         EXPECT_EQ(g.PlaylistPath.isEmpty(), k.playlists);
         EXPECT_EQ(recentPlaylists().ListCount(), k.playlists ? 0 : 1);
-        EXPECT_EQ(g.PlaylistPaths[0].isEmpty(), k.playlists);
+        EXPECT_EQ(recentPlaylists().PlaylistPaths[0].isEmpty(), k.playlists);
 
         const bool all = k.presets && k.sounds && k.playlists;
         EXPECT_EQ(windows.playlistStatus == "Playlist: ---   ", all);
@@ -257,7 +258,7 @@ TEST_F(PlaylistCommandsTest, ABrokenFileLeavesTheRunningShowAsItWas)
         EXPECT_EQ(g.TextFileName, "script.rtf");
         EXPECT_EQ(g.PlaylistPath, dir + "/standing.lum");
         EXPECT_EQ(g.PlaylistName, "standing.lum");
-        EXPECT_EQ(g.LoadedFileFormat, 0);
+        EXPECT_EQ(LoadedFileFormat(), 0);
         EXPECT_EQ(others.playlistLoadedCalls, 0);
         EXPECT_TRUE(windows.clickedLists.empty());
         EXPECT_FALSE(windows.busyCursor.empty());

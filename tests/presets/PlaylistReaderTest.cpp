@@ -105,7 +105,7 @@ TEST_F(PlaylistReaderTest, CurrentVersionsLoadTheirFieldsAndDefaults)
         ASSERT_TRUE(
             Load_Playlist_From_Disk_Format17(placeFixture(QString("v%1.lum").arg(version))));
 
-        EXPECT_EQ(globals().LoadedFileFormat, version);
+        EXPECT_EQ(LoadedFileFormat(), version);
         EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"Act One", "Act Two"}));
         EXPECT_EQ(preset(0).SceneName.stored(), QString("  Act One  ").leftJustified(40));
         EXPECT_EQ(preset(0).TextPosition, 120);
@@ -177,7 +177,7 @@ TEST_F(PlaylistReaderTest, OlderVersionsLoadTheirFieldsAndDefaults)
         globals().DisplayLoadFailed = 1;
         ASSERT_TRUE(Load_Playlist_From_Disk_Format17(placeFixture(QString("v%1.lum").arg(v))));
 
-        EXPECT_EQ(globals().LoadedFileFormat, v);
+        EXPECT_EQ(LoadedFileFormat(), v);
         EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"Scene A", "Scene B"}));
         EXPECT_EQ(preset(1).SceneName.trimmed(), "Scene B");
         const SceneChannel &ch = preset(1).Channel[0];
@@ -234,7 +234,7 @@ TEST_F(PlaylistReaderTest, LineFeedsAloneEndLinesToo)
     const QString path = config.file("lf.lum");
     writeAll(path, bytes);
     ASSERT_TRUE(Load_Playlist_From_Disk_Format17(path));
-    EXPECT_EQ(globals().LoadedFileFormat, 6);
+    EXPECT_EQ(LoadedFileFormat(), 6);
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"Scene A", "Scene B"}));
     EXPECT_EQ(soundPaths(9), QStringList{dir + "/bell.wav"});
 }
@@ -286,7 +286,7 @@ TEST_F(PlaylistReaderTest, AFileOfNoKnownVersionLoadsNothing)
         const QString path = config.file("unknown.lum");
         writeAll(path, bytes);
         EXPECT_FALSE(Load_Playlist_From_Disk_Format17(path));
-        EXPECT_EQ(globals().LoadedFileFormat, 1);
+        EXPECT_EQ(LoadedFileFormat(), 1);
         EXPECT_TRUE(nothingLoaded());
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_FALSE(settingsStore().flag(SettingKey::AudioDeviceSelection));
@@ -350,7 +350,7 @@ TEST_F(PlaylistReaderTest, WhatTheWriterWritesReadsBackEqual)
     EXPECT_EQ(soundPaths(3), (QStringList{dir + "/rain.wav", "/gone/Straße.mp3"}));
     EXPECT_TRUE(channelModel().lstSoundlist[3].rows[1].missing);
     EXPECT_EQ(soundPaths(30), QStringList{dir + "/bell.wav"});
-    EXPECT_EQ(globals().LoadedFileFormat, 17);
+    EXPECT_EQ(LoadedFileFormat(), 17);
 }
 
 // A complete file without presets gets one new preset; an older one gets none.
@@ -366,7 +366,7 @@ TEST_F(PlaylistReaderTest, APlaylistWithoutPresets)
     SetUp();
     ASSERT_TRUE(Load_Playlist_From_Disk_Format17(
         placeLines("empty12.lum", {"Fileformat 12", "~", "~", "-"})));
-    EXPECT_EQ(globals().LoadedFileFormat, 12);
+    EXPECT_EQ(LoadedFileFormat(), 12);
     EXPECT_TRUE(nothingLoaded());
 }
 
@@ -392,7 +392,7 @@ TEST_F(PlaylistReaderTest, MorePresetsThanTheMemoryHoldsEmptyEverything)
         EXPECT_FALSE(loaded);
         EXPECT_TRUE(nothingLoaded());
         EXPECT_TRUE(preset(100).isEmpty());
-        EXPECT_EQ(globals().LoadedFileFormat, 0);
+        EXPECT_EQ(LoadedFileFormat(), 0);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text,
                   "This Playlist exceeds the\r\navailable Preset memory space!");
@@ -439,7 +439,7 @@ TEST_F(PlaylistReaderTest, ADamagedFileFailsWithTheReportAndNoRecall)
             lines = lines.mid(0, k.cutAt);
         const int version = QString(k.fixture).mid(1).split('.')[0].toInt();
         EXPECT_FALSE(Load_Playlist_From_Disk_Format17(placeLines("bad.lum", lines)));
-        EXPECT_EQ(globals().LoadedFileFormat, 0);
+        EXPECT_EQ(LoadedFileFormat(), 0);
         EXPECT_EQ(globals().CurrentScene, -1);
         EXPECT_TRUE(windows.clickedLists.empty());
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -557,7 +557,7 @@ TEST_F(PlaylistReaderTest, FuzzFindingsLoadOrFailCleanly)
         // The check before a load changes nothing, and a file it passes loads.
         const bool checked = checkPlaylistFile(path);
         EXPECT_TRUE(nothingLoaded());
-        EXPECT_EQ(globals().LoadedFileFormat, 0);
+        EXPECT_EQ(LoadedFileFormat(), 0);
         if (!Load_Playlist_From_Disk_Format17(path)) {
             EXPECT_FALSE(checked);
             EXPECT_EQ(globals().CurrentScene, -1);

@@ -3,7 +3,9 @@
 #include "support/FakeAudioLib.h"
 #include "support/ShowHelpers.h"
 
+#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
@@ -12,6 +14,7 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "platform/ui/ScriptedUi.h"
+#include "presets/PlaylistReading.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 #include "support/TestEnv.h"
@@ -54,7 +57,7 @@ inline QStringList recentPaths()
 {
     QStringList out;
     for (int i = 0; i < recentPlaylists().ListCount(); ++i)
-        out << globals().PlaylistPaths[i];
+        out << recentPlaylists().PlaylistPaths[i];
     return out;
 }
 
@@ -142,8 +145,11 @@ protected:
     void SetUp() override
     {
         resetGlobals();
+        transportFlags() = TransportFlags{};
+        globalPositions() = GlobalPositions{};
         resetChannelModel();
         resetSceneMemory();
+        LoadedFileFormat() = 0;
         clearRecentPlaylists();
         resetLMAEngine();
         resetOffsetsWindow();

@@ -1,6 +1,7 @@
 #include "PresetFixture.h"
 
 #include "presets/PresetListCommands.h"
+#include "presets/SceneMemory.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
         navigating = false;
         windows.onOverviewRedrawOn = [this] {
             ++recalls;
-            navigating = globals().SceneNavigating;
+            navigating = sceneMemory().SceneNavigating;
         };
     }
     // Presets named as given, each marked with its index times ten, the first current.
@@ -75,7 +76,7 @@ TEST_F(PresetListCommandsTest, ModifiersDecideStoreRecallAndAutostart)
         EXPECT_EQ(recalls, k.recalled ? 1 : 0);
         EXPECT_EQ(navigating, k.withoutAutostart);
         EXPECT_EQ(globals().CurrentScene, k.recalled ? 1 : 0);
-        EXPECT_FALSE(globals().SceneNavigating);
+        EXPECT_FALSE(sceneMemory().SceneNavigating);
     }
 }
 

@@ -19,7 +19,7 @@ TEST_F(RecentPlaylistsTest, AddSelectsAKnownPathAndAppendsANewOne)
     EXPECT_EQ(recent.items, (QStringList{"Act 1", "Act 2", "act 1"}));
     EXPECT_EQ(recentPaths(), (QStringList{"/shows/Act 1.lum", "/shows/Act 2.lum", "/shows/act 1.lum"}));
     EXPECT_EQ(recent.ListIndex, 1);
-    EXPECT_FALSE(globals().PlaylistListUpdating);
+    EXPECT_FALSE(recentPlaylistsUpdating());
 }
 
 TEST_F(RecentPlaylistsTest, AFullListAddsNothingAndKeepsItsSelection)

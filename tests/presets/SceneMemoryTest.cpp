@@ -143,7 +143,7 @@ TEST_F(SceneMemoryTest, DeleteMovesTheLaterPresetsDown)
         EXPECT_EQ(sceneMemory().SceneMemory[4].TextPosition, 40);
         // The neighbour is recalled without its autostart channels.
         EXPECT_EQ(globals().CurrentScene, k.selectedAfter);
-        EXPECT_FALSE(globals().SceneNavigating);
+        EXPECT_FALSE(sceneMemory().SceneNavigating);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "PresetFixture.h"
 
+#include "audio/GlobalTransport.h"
+#include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
 
 #include <QTimer>
@@ -19,9 +21,9 @@ TEST_F(SceneRecallTest, AutostartChannelsStartInOrderUnlessNavigating)
     r.Channel[2].Autostart = 1;
     LMA__Channel_Play(1, true, false); // playing before the recall: stopped by it
 
-    globals().SceneNavigating = true;
+    sceneMemory().SceneNavigating = true;
     Recall_Scene();
-    globals().SceneNavigating = false;
+    sceneMemory().SceneNavigating = false;
     for (int c : {1, 2, 5})
         EXPECT_FALSE(LMA__Channel_IsPlaying(c)) << c;
     EXPECT_EQ(windows.selectedChannels, std::vector<int>{1});
@@ -119,7 +121,7 @@ TEST_F(SceneRecallTest, ChannelSettingsComeFromThePreset)
     ch.StartOffset = 4410;
     ch.MTCStartCue = 250;
     ch.MidiOutNote = 64;
-    globals().RepeatPosition[9] = 77;
+    globalPositions().RepeatPosition[9] = 77;
 
     Recall_Scene();
     EXPECT_EQ(globals().ChannelPlayGroup[9], 3);
@@ -135,7 +137,7 @@ TEST_F(SceneRecallTest, ChannelSettingsComeFromThePreset)
     EXPECT_EQ(windows.cueCaptions.value(9), "Cue: 00:00:10:00");
     EXPECT_EQ(windows.cueCaptions.value(8), "Cue: 00:00:00:00");
     EXPECT_EQ(globals().triggers.MidiOutNote[9], 64);
-    EXPECT_EQ(globals().RepeatPosition[9], 0);
+    EXPECT_EQ(globalPositions().RepeatPosition[9], 0);
 }
 
 TEST_F(SceneRecallTest, MidiValuesOutsideTheirRangeBecomeDefaults)

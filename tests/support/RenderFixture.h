@@ -1,7 +1,9 @@
 #pragma once
 
 #include "audio/EngineEvents.h"
+#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
@@ -75,6 +77,8 @@ protected:
     void SetUp() override
     {
         resetGlobals();
+        transportFlags() = TransportFlags{};
+        globalPositions() = GlobalPositions{};
         resetLMAEngine();
         resetChannelModel();
         settingsStore().resetToDefaults();

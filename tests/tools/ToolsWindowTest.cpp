@@ -119,7 +119,6 @@ protected:
     {
         resetChannelModel();
         globals().PlaylistPath.clear();
-        globals().ComboDroppedDown = false;
         seams().install(&mainWindow);
         ASSERT_TRUE(dir.isValid());
     }

@@ -1,5 +1,7 @@
 #include "GpioFixture.h"
 
+#include "audio/GlobalTransport.h"
+#include "audio/Playback.h"
 #include "triggers/GpioBlock.h"
 
 // Input functions 1 to 32 press the channel's play trigger; a release calls only PlayButtonUp.
@@ -34,11 +36,11 @@ TEST_F(GpioTest, StopAllStopsEveryChannelAsTheOperatorWould)
     modes(0).autostart = true;
     PlayButtonDown(0);
     PlayButtonDown(1);
-    globals().UserStopRequested = false;
+    transportFlags().UserStopRequested = false;
     GPIExecuteFunction(33);
     EXPECT_NE(state(0), audiolib::PlayState::Playing);
     EXPECT_NE(state(1), audiolib::PlayState::Playing);
-    EXPECT_TRUE(globals().UserStopRequested);
+    EXPECT_TRUE(transportFlags().UserStopRequested);
     EXPECT_NE(state(0), audiolib::PlayState::Playing);
 }
 
@@ -109,12 +111,12 @@ TEST_F(GpioTest, GlobalTransportFunctionsActOnlyOnRollbackChannels)
     EXPECT_EQ(state(1), audiolib::PlayState::Playing);
 
     settingsStore().setNumber(SettingKey::SceneRollbackTime, 5);
-    globals().ChannelPlayPosition[1] = 12;
+    globalPositions().ChannelPlayPosition[1] = 12;
     GPIExecuteFunction(38);   // "Rollback Preset": 12 s back by 5
-    EXPECT_EQ(globals().ChannelPlayPosition[1], 7);
+    EXPECT_EQ(globalPositions().ChannelPlayPosition[1], 7);
     EXPECT_EQ(frames(1), 7 * 44100);
     GPIExecuteFunction(39);   // "Roll FWD Preset"
-    EXPECT_EQ(globals().ChannelPlayPosition[1], 12);
+    EXPECT_EQ(globalPositions().ChannelPlayPosition[1], 12);
     GPIExecuteFunction(37);
     GPIExecuteFunction(41);   // "Repeat": from the repeat position the roll left
     EXPECT_EQ(state(1), audiolib::PlayState::Playing);

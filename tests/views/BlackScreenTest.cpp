@@ -290,38 +290,39 @@ TEST_F(KeyboardView, StateColoursOnlyOnTheShownPage)
 }
 
 // The play timer's times of a playing channel, while the view is active.
-void drawSoundTimes(int c, const QString &position, const QString &remaining)
+void drawSoundTimes(BlackScreen &view, int c, const QString &position,
+                    const QString &remaining)
 {
-    FlagGuard active(globals().BlackScreenActive);
+    FlagGuard active(view.BlackScreenActive);
     emit showEvents().timesChanged(c, {ShownTime::Playing, position, remaining, 0});
 }
 
 TEST_F(KeyboardView, TimesWriteTheLengthOnlyWithTheCountdownOn)
 {
-    drawSoundTimes(1, QStringLiteral("00:00:05"), QStringLiteral("00:00:55"));
+    drawSoundTimes(view(), 1, QStringLiteral("00:00:05"), QStringLiteral("00:00:55"));
     EXPECT_EQ(control("lblSoundPos", 1)->text(), "00:00:05");
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:00");
     settingsStore().setFlag(SettingKey::CountDown, true);
-    drawSoundTimes(1, QStringLiteral("00:00:06"), QStringLiteral("00:00:54"));
+    drawSoundTimes(view(), 1, QStringLiteral("00:00:06"), QStringLiteral("00:00:54"));
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:54");
     // Another page's channel is left alone.
-    drawSoundTimes(9, QStringLiteral("00:00:07"), QStringLiteral("00:00:53"));
+    drawSoundTimes(view(), 9, QStringLiteral("00:00:07"), QStringLiteral("00:00:53"));
     EXPECT_EQ(control("lblSoundPos", 1)->text(), "00:00:06");
 }
 
 TEST_F(KeyboardView, SoundNamesOnlyWhileActive)
 {
-    globals().BlackScreenActive = false;
+    view().BlackScreenActive = false;
     emit showEvents().soundNameShown(0, QStringLiteral("Wind"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "");
     view().Form_Activate();
-    EXPECT_TRUE(globals().BlackScreenActive);
+    EXPECT_TRUE(view().BlackScreenActive);
     emit showEvents().soundNameShown(0, QStringLiteral("Wind"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "Wind");
     emit showEvents().soundNameShown(8, QStringLiteral("Rain"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "Wind");
     view().Form_Deactivate();
-    EXPECT_FALSE(globals().BlackScreenActive);
+    EXPECT_FALSE(view().BlackScreenActive);
 }
 
 TEST_F(KeyboardView, TheExtraKeyReturnsAndSelectsTheChannel)
@@ -335,7 +336,7 @@ TEST_F(KeyboardView, TheExtraKeyReturnsAndSelectsTheChannel)
     QKeyEvent extra(QEvent::KeyPress, Qt::Key_Less, Qt::NoModifier, 94, 0, 0);
     QApplication::sendEvent(&view(), &extra);
     EXPECT_FALSE(view().isVisible());
-    EXPECT_FALSE(globals().BlackScreenActive);
+    EXPECT_FALSE(view().BlackScreenActive);
     EXPECT_EQ(main.mainShown, (std::vector<bool>{false, true}));
     EXPECT_EQ(main.selected, std::vector<int>{12});
     EXPECT_TRUE(main.keys.empty());

@@ -237,9 +237,8 @@ protected:
             s.setFlag(SettingKey::EnableCom, false);
             s.setText(SettingKey::ComMode, QString::fromLatin1(mode));
             if (mode == QLatin1String("User")) {
-                // The store's default: its mirrors as the settings load leaves them.
+                // The store's default: its mirror as the settings load leaves it.
                 globals().ComMode = QStringLiteral("User");
-                globals().ComModeNumber = 1;
             }
             s.setText(SettingKey::ComPort, pty.slavePath());
             s.setFlag(SettingKey::EnableCom, true);

@@ -1,5 +1,6 @@
 #include "OverviewRoadFixture.h"
 
+#include "core/SettingsStore.h"
 #include "presets/OverviewLayoutBlock.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistText.h"
@@ -376,12 +377,12 @@ TEST_F(OverviewLayoutFiles, ProgressOffClearsEveryShadingAndIsKept)
     for (int c = 0; c < kChannelCount; ++c)
         views->setOverviewProgress(c, 40);
     choose("mnuOverviewShowProgress");
-    EXPECT_FALSE(globals().OverviewShowProgress);
+    EXPECT_FALSE(settingsStore().flag(SettingKey::ShowProgress));
     for (int c = 0; c < kChannelCount; ++c)
         EXPECT_EQ(views->overviewModel().flood(c, OverviewColSound), 0) << c;
     settingsStore().resetToDefaults();
     settingsStore().LoadRegistrySettings();
-    EXPECT_FALSE(globals().OverviewShowProgress);
+    EXPECT_FALSE(settingsStore().flag(SettingKey::ShowProgress));
     EXPECT_FALSE(item("mnuOverviewShowProgress")->isChecked());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ViewsFixture.h"
 
+#include "core/SettingsStore.h"
 #include "support/MainRoadFixture.h"
 
 #include <QCheckBox>
@@ -16,7 +17,7 @@ protected:
     {
         MainRoad::SetUp();
         views = std::make_unique<Views>();
-        globals().OverviewShowProgress = true;
+        settingsStore().setFlag(SettingKey::ShowProgress, true);
         views->SetOverviewDefault();
         views->ResetOverviewColumns();
     }

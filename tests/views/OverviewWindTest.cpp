@@ -1,5 +1,6 @@
 #include "OverviewClickFixture.h"
 
+#include "core/SettingsStore.h"
 #include "support/CountingAudioLib.h"
 
 #include <QSignalSpy>
@@ -101,7 +102,7 @@ TEST_F(OverviewWind, EachStepWritesTheGridAndTheMainWindowAsTheOptionsSay)
         SCOPED_TRACE(testing::Message() << "countdown " << k.countdown << " progress "
                                         << k.progress);
         settingsStore().setFlag(SettingKey::CountDown, k.countdown);
-        globals().OverviewShowProgress = k.progress;
+        settingsStore().setFlag(SettingKey::ShowProgress, k.progress);
         views->setOverviewCell(kWound, OverviewColDuration, QStringLiteral("00:01:00"));
         form->setTimeTexts(kWound, QString(), QStringLiteral("00:01:00"));
         views->setOverviewProgress(kWound, 20);

@@ -172,7 +172,7 @@ TEST_F(OverviewWindow, LoadPlaylistTakesEveryFileChosenAndLoadsTheLast)
     choose("mnuLoadPlaylist");
     seams().install(static_cast<TriggersSeam *>(nullptr));
     EXPECT_EQ(globals().PlaylistPath, file("second.lum"));
-    const QStringList recent(globals().PlaylistPaths.begin(), globals().PlaylistPaths.end());
+    const QStringList recent(recentPlaylists().PlaylistPaths.begin(), recentPlaylists().PlaylistPaths.end());
     EXPECT_TRUE(recent.contains(file("first.lum"))) << qPrintable(recent.join(' '));
     EXPECT_TRUE(recent.contains(file("second.lum")));
     EXPECT_EQ(midi.stops, 1);

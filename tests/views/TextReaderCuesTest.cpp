@@ -1,6 +1,7 @@
 #include "TextReaderFixture.h"
 
 #include "audio/Playback.h"
+#include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
 #include "core/ShowEvents.h"
 
@@ -125,7 +126,7 @@ TEST_F(TextReaderCuesTest, APressOnTheListRecallsWithoutAutostart)
     EXPECT_EQ(globals().CurrentScene, 1);
     EXPECT_TRUE(globals().ChannelLoaded[0]);
     EXPECT_FALSE(LMA__Channel_IsPlaying(0));
-    EXPECT_FALSE(globals().SceneNavigating);
+    EXPECT_FALSE(sceneMemory().SceneNavigating);
 
     // The same preset recalled from elsewhere starts it: the press really held it back.
     Recall_Scene();
@@ -153,7 +154,7 @@ TEST_F(TextReaderCuesTest, PlayButtonsPlaySelectAndStop)
 
     QTest::mousePress(play(0), Qt::RightButton);
     EXPECT_FALSE(LMA__Channel_IsPlaying(0));
-    EXPECT_TRUE(globals().UserStopRequested);
+    EXPECT_TRUE(transportFlags().UserStopRequested);
     QTest::mouseRelease(play(0), Qt::RightButton);
     EXPECT_EQ(main.selectedChannels, std::vector<int>{1});
 

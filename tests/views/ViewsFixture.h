@@ -5,7 +5,9 @@
 #include "views/OverviewModel.h"
 #include "views/Views.h"
 
+#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
@@ -53,6 +55,8 @@ protected:
     ViewsTest()
     {
         resetGlobals();
+        transportFlags() = TransportFlags{};
+        globalPositions() = GlobalPositions{};
         resetChannelModel();
         settingsStore().resetToDefaults();
         globals().Language = QStringLiteral("english");

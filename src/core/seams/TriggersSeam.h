@@ -39,7 +39,7 @@ public:
     // At exit, after the watchdog: the cue editor goes without asking anything.
     virtual void unloadMTCCues() {}
     // The GPI/O block of the playlist file, lines without their ends; until the GPI/O code
-    // exists, the block the last playlist carried, as read (ProgramState::KeptGpioBlock),
+    // exists, the block the last playlist carried, as read (core/KeptGpioBlock.h),
     // else the configuration the settings hold; the on/off line from the settings either way.
     virtual void GPIOWriteConfiguration(QStringList &lines);
     // Reads the block from lines[next] on; until the GPI/O code exists it is passed over and

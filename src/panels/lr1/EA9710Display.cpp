@@ -155,7 +155,7 @@ void EA9710Start(const serial::Port &port)
             EA9710DrawSceneFrame();
             EA9710DrawPlaylistFrame();
             EA9710DrawSoundNumbers();
-            globals().EA9710Screen = 1;
+            EA9710Display().EA9710Screen = 1;
         } else {
             EA9710RedrawHotkeyScreen();
         }

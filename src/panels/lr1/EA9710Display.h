@@ -12,15 +12,15 @@ class Port;
 }
 
 // The LR-1 panel's module: its state, the driver operations (clear, boot screen, contrast,
-// start and restart) and the start-up progress. The screen shown is globals().EA9710Screen and
-// the key lock globals().EA9710KeyLockTime, which the send queue's tick counts down. UI thread
-// only.
+// start and restart) and the start-up progress. The key lock is comQueue().EA9710KeyLockTime,
+// which the send queue's tick counts down. UI thread only.
 namespace lr1 {
 
 constexpr int kKeys = 32;   // keys 1 to 32; index 0 unused
 
 struct EA9710DisplayState
 {
+    int EA9710Screen = 0;               // 0 none yet, 1 main screen, ...
     bool EA9710Online = false;          // clear-to-send held at the last check
     int EA9710SelectedChannel = 0;      // main-screen column 1 to 8 or hotkey cell 1 to 32
     int EA9710HotkeyCell = 0;           // where the selection frame stands, 0 none

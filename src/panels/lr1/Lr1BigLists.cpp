@@ -55,7 +55,7 @@ void EA9710DrawPlayListBigFrame()
 {
     if (!online())
         return;
-    globals().EA9710Screen = 6;
+    EA9710Display().EA9710Screen = 6;
     EA9710ClearScreen();
     send(font(11));
     send(framedBox(310, 5, 201, 235, 2));
@@ -129,7 +129,7 @@ void bigListsEnter()
         const long index = ea.EA9710BigPlaylistIndex;
         if (!marked(index, recentPlaylists().ListCount()) || index >= kRecentPlaylists)
             return;
-        const QString path = globals().PlaylistPaths[std::size_t(index)];
+        const QString path = recentPlaylists().PlaylistPaths[std::size_t(index)];
         // Selected as the program's own choice: the main window's list does not load it too.
         selectPlaylistEntry(path);
         const PanelLoad outcome = EA9710LoadPlaylist(path);

@@ -1,5 +1,6 @@
 #include "panels/lr1/Lr1Browser.h"
 
+#include "core/ComQueue.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1Commands.h"
 #include "panels/lr2/EA408Display.h"
@@ -89,7 +90,7 @@ void drawWholeBrowser()
 void showWarning(const std::initializer_list<std::pair<int, const char *>> &lines)
 {
     EA9710ClearScreen();
-    globals().EA9710Screen = 9;
+    EA9710Display().EA9710Screen = 9;
     send(framedBox(315, 5, 5, 235, 3));
     send(font(11));
     for (const auto &[x, line] : lines) {
@@ -159,7 +160,7 @@ void EA9710DrawFileBrowserFrame()
         send(framedBox(p.frameX1, 5, p.frameX2, 235, 2));
         send(text(p.titleX, 30, p.title));
     }
-    globals().EA9710Screen = 4;
+    EA9710Display().EA9710Screen = 4;
 }
 
 void EA9710DrawDriveList()
@@ -235,7 +236,7 @@ void browserUpDown(int direction)
 void browserPlusMinus(int direction)
 {
     EA9710DisplayState &ea = EA9710Display();
-    globals().EA9710KeyLockTime = 250;
+    comQueue().EA9710KeyLockTime = 250;
     const bool plus = direction == 2;
     RemoteFileBrowser &b = browser();
     switch (ea.EA9710BrowserPane) {

@@ -43,7 +43,7 @@ int edge(int cell)
 
 bool hotkeyScreenShown()
 {
-    return EA9710Display().EA9710Online && globals().EA9710Screen == 7;
+    return EA9710Display().EA9710Online && EA9710Display().EA9710Screen == 7;
 }
 
 QByteArray numberText(int cell)
@@ -125,7 +125,7 @@ void EA9710DrawHotkeyFunction(int cell)
 
 void EA9710DrawHotkeyProgressBar(int cell, int mode, int position)
 {
-    if (globals().EA9710Screen != 7 || !validCell(cell))
+    if (EA9710Display().EA9710Screen != 7 || !validCell(cell))
         return;
     if (mode == 1) {
         send(barClear(cell));
@@ -185,7 +185,7 @@ void EA9710RedrawHotkeyScreen()
     EA9710DisplayState &ea = EA9710Display();
     if (!ea.EA9710Online)
         return;
-    globals().EA9710Screen = 7;
+    EA9710Display().EA9710Screen = 7;
     send("J1");
     EA9710ClearScreen();
     EA9710DrawHotkeyCells();

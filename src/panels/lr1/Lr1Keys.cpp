@@ -1,5 +1,6 @@
 #include "panels/lr1/Lr1Keys.h"
 
+#include "core/ComQueue.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
@@ -55,10 +56,9 @@ void stopKey(int n)
 void menuKey()
 {
     EA9710DisplayState &ea = EA9710Display();
-    ProgramState &g = globals();
-    switch (g.EA9710Screen) {
+    switch (ea.EA9710Screen) {
     case 1: case 2: case 4: case 5: case 6: case 7:
-        g.EA9710Screen = 3;
+        ea.EA9710Screen = 3;
         EA9710DrawMainMenuBox();
         EA9710InvertMainMenuOption(ea.EA9710MenuLine);
         break;
@@ -81,7 +81,7 @@ void menuKey()
 
 void functionKey(int code)
 {
-    const int screen = globals().EA9710Screen;
+    const int screen = EA9710Display().EA9710Screen;
     const bool presetKeys = screen == 1 || screen == 7;
     switch (code) {
     case 17: if (presetKeys) previousPreset(0); break;
@@ -137,7 +137,7 @@ void EA9710_Messages(int code)
 {
     EA9710DisplayState &ea = EA9710Display();
     ProgramState &g = globals();
-    if (ea.EA9710Busy || g.EA9710KeyLockTime > 0)
+    if (ea.EA9710Busy || comQueue().EA9710KeyLockTime > 0)
         return;
     int key = code;
     if (settingsStore().flag(SettingKey::HotkeyMode) && key >= 9 && key <= kKeys

@@ -63,7 +63,7 @@ bool online()
 
 bool mainScreenShown()
 {
-    const int screen = globals().EA9710Screen;
+    const int screen = EA9710Display().EA9710Screen;
     return screen == 0 || screen == 1;
 }
 
@@ -376,7 +376,7 @@ void EA9710RedrawScreen()
     if (!online())
         return;
     EA9710DisplayState &ea = EA9710Display();
-    globals().EA9710Screen = 1;
+    EA9710Display().EA9710Screen = 1;
     // The strips are cleared with the screen: every bar is drawn anew.
     ea.EA9710BarEnd.fill(0);
     EA9710ClearScreen();

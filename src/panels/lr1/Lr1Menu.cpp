@@ -178,7 +178,7 @@ void EA9710ShowMessageBox(const QString &line1, const QString &line2, int delay,
 {
     if (!EA9710Display().EA9710Online)
         return;
-    globals().EA9710Screen = 9;
+    EA9710Display().EA9710Screen = 9;
     if (newFrame) {
         EA9710ClearScreen();
         send(framedBox(200, 10, 140, 230, 2));

@@ -65,7 +65,7 @@ bool channelChosen()
 void openSoundBox()
 {
     EA9710DisplayState &ea = EA9710Display();
-    globals().EA9710Screen = SoundBox;
+    EA9710Display().EA9710Screen = SoundBox;
     EA9710DrawSoundSettingBox(ea.EA9710SelectedChannel, false);
     ea.EA9710OptionLine = 1;
     EA9710InvertSoundSettingOption(1);
@@ -205,7 +205,7 @@ void stepRecentPlaylist(bool plus)
 
 void EA9710ButtonEnter()
 {
-    switch (globals().EA9710Screen) {
+    switch (EA9710Display().EA9710Screen) {
     case Main:
         if (channelChosen()) {
             openSoundBox();
@@ -255,7 +255,7 @@ void EA9710ButtonEnter()
 void EA9710ButtonUpDown(int direction)
 {
     EA9710DisplayState &ea = EA9710Display();
-    switch (globals().EA9710Screen) {
+    switch (EA9710Display().EA9710Screen) {
     case Main:
         ea.EA9710RepeatInterval = 250;
         upDownMain(direction);
@@ -276,7 +276,7 @@ void EA9710ButtonUpDown(int direction)
         break;
     case Reader:
         ea.EA9710RepeatInterval = 0;
-        globals().EA9710KeyLockTime = kReaderLockMs;
+        comQueue().EA9710KeyLockTime = kReaderLockMs;
         readerFirstOrLastPage(direction);
         break;
     case BigLists:
@@ -295,7 +295,7 @@ void EA9710ButtonUpDown(int direction)
 void EA9710ButtonLeftRight(int direction)
 {
     EA9710DisplayState &ea = EA9710Display();
-    switch (globals().EA9710Screen) {
+    switch (EA9710Display().EA9710Screen) {
     case Main:
         ea.EA9710RepeatInterval = 1000;
         ClearComQueue();
@@ -312,7 +312,7 @@ void EA9710ButtonLeftRight(int direction)
         break;
     case Reader:
         ea.EA9710RepeatInterval = 400;
-        globals().EA9710KeyLockTime = kReaderLockMs;
+        comQueue().EA9710KeyLockTime = kReaderLockMs;
         readerPage(direction);
         break;
     case BigLists:
@@ -333,7 +333,7 @@ void EA9710ButtonPlusMinus(int direction)
 {
     EA9710DisplayState &ea = EA9710Display();
     const bool plus = direction == 2;
-    switch (globals().EA9710Screen) {
+    switch (EA9710Display().EA9710Screen) {
     case Main:
         ea.EA9710RepeatInterval = 250;
         if (channelChosen())

@@ -135,7 +135,7 @@ void followShowEvents(QObject *context)
     QObject::connect(&events, &ShowEvents::recallStepped, context, &showRecall);
     QObject::connect(&events, &ShowEvents::playlistLoading, context, [] {
         // The play list on the main screen shows the load going on.
-        if (inUse() && globals().EA9710Screen == 1)
+        if (inUse() && EA9710Display().EA9710Screen == 1)
             EA9710DrawPlayList();
     });
     QObject::connect(&events, &ShowEvents::newPlaylist, context, &showNewPlaylist);

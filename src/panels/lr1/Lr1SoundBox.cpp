@@ -19,7 +19,7 @@ namespace lr1 {
 
 bool soundBoxShows(int index)
 {
-    return comModeIs("LR-1") && globals().EA9710Screen == 2
+    return comModeIs("LR-1") && EA9710Display().EA9710Screen == 2
            && EA9710Display().EA9710SelectedChannel == index + 1;
 }
 

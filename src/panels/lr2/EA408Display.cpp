@@ -23,8 +23,6 @@ EA408DisplayState &EA408Display()
 void resetEA408Display()
 {
     EA408Display() = EA408DisplayState();
-    globals().EA408Screen = kNoScreen;
-    globals().EA408PressedChannel = 0;
 }
 
 QByteArray at(int x, int y)
@@ -95,7 +93,7 @@ void EA408DrawSplash()
 
 void EA408ShowMessage(const QString &text, int delay)
 {
-    globals().EA408Screen = kMessageScreen;
+    EA408Display().EA408Screen = kMessageScreen;
     put(QByteArray(1, kClear));
     put(at(1, 4) + text.toLatin1(), delay);
 }
@@ -104,7 +102,7 @@ void EA408Start(bool portOpen)
 {
     // Entries of an earlier session would go out inside the new screen.
     ClearComQueue();
-    globals().EA408PressedChannel = 0;
+    EA408Display().EA408PressedChannel = 0;
     EA408DisplayState &s = EA408Display();
     // The screen, the option table's busy flag and the sound list frame keep theirs.
     s.EA408OptionRow = 1;

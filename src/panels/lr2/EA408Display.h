@@ -5,8 +5,7 @@
 
 // The LR-2 panel's module: a character display of 40 columns by 8 rows on the remote port at
 // 9600 baud, drawn through the send queue. Its state, its bytes, the start, the splash and
-// the message screen. The screen shown is globals().EA408Screen and the channel of the last
-// matrix play key globals().EA408PressedChannel. UI thread only.
+// the message screen. UI thread only.
 namespace lr2 {
 
 constexpr int kColumns = 40;
@@ -37,7 +36,7 @@ constexpr char kBottomRight = char(0xD9);
 constexpr char kTopLeft = char(0xDA);
 } // namespace bytes
 
-// Screens by number, as globals().EA408Screen holds them.
+// Screens by number, as EA408Display().EA408Screen holds them.
 enum Screen {
     kNoScreen = 0,
     kMainScreen = 1,
@@ -50,6 +49,9 @@ enum Screen {
 
 struct EA408DisplayState
 {
+    int EA408Screen = kNoScreen;
+    // The channel 1 to 8 of the last matrix play key, 0 none: its release code names no key.
+    int EA408PressedChannel = 0;
     bool EA408OptionsBusy = false;      // the option table is being drawn: keys are ignored
     int EA408OptionRow = 1;             // option cursor: channel row 1 to 8
     int EA408OptionColumn = 1;          // option cursor: column 1 to 9

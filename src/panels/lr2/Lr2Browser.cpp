@@ -152,7 +152,7 @@ void EA408DrawFileBrowserFrame()
     put(at(1, kRows));
     put(kBottomLeft + QByteArray(kPaneWidth, kLine) + kBottomRight + kBottomLeft
         + QByteArray(kFilesWidth, kLine) + kBottomRight);
-    globals().EA408Screen = kFileBrowser;
+    EA408Display().EA408Screen = kFileBrowser;
 }
 
 void EA408DrawDriveList()

@@ -124,9 +124,8 @@ bool stepSound(int channel, bool forwards)
 void upDownOnChannels(bool down)
 {
     EA408DisplayState &s = EA408Display();
-    ProgramState &g = globals();
     if (settingsStore().flag(SettingKey::LR2QuickSelect)) {
-        if (g.EA408Screen == kSoundListScreen)
+        if (s.EA408Screen == kSoundListScreen)
             backToMainScreen();
         // 0 is no mark: the values run round 0, 1, ..., 8.
         const int step = down ? 1 : kChannels;
@@ -134,9 +133,9 @@ void upDownOnChannels(bool down)
         EA408DrawPlayMarks();
         return;
     }
-    if (g.EA408Screen == kSoundListScreen)
+    if (s.EA408Screen == kSoundListScreen)
         s.EA408SoundListChannel = wrapped(s.EA408SoundListChannel + (down ? 1 : -1), kChannels);
-    g.EA408Screen = kSoundListScreen;
+    s.EA408Screen = kSoundListScreen;
     EA408DrawSoundListFrame();
     EA408DrawSoundList(s.EA408SoundListChannel - 1);
     s.EA408SoundListMarkedChannel = s.EA408SoundListChannel;
@@ -145,7 +144,7 @@ void upDownOnChannels(bool down)
 void plusMinus(bool plus)
 {
     EA408DisplayState &s = EA408Display();
-    switch (globals().EA408Screen) {
+    switch (s.EA408Screen) {
     case kMainScreen:
         if (s.EA408QuickSoundSelect > 0)
             stepSound(s.EA408QuickSoundSelect - 1, plus);
@@ -168,7 +167,7 @@ void plusMinus(bool plus)
 void upDown(bool down)
 {
     EA408DisplayState &s = EA408Display();
-    switch (globals().EA408Screen) {
+    switch (s.EA408Screen) {
     case kMainScreen:
     case kSoundListScreen:
         upDownOnChannels(down);
@@ -192,7 +191,7 @@ void upDown(bool down)
 void leftRight(bool right)
 {
     EA408DisplayState &s = EA408Display();
-    switch (globals().EA408Screen) {
+    switch (s.EA408Screen) {
     case kMainScreen:
         // The option table opens with the cursor where it was left.
         EA408DrawSoundOptionsScreen();
@@ -215,7 +214,7 @@ void leftRight(bool right)
 
 void menu()
 {
-    const int screen = globals().EA408Screen;
+    const int screen = EA408Display().EA408Screen;
     if (screen == kFunctionMenu || screen == kMessageScreen) {
         backToMainScreen();
         return;
@@ -265,11 +264,11 @@ void EA408_Messages(const QString &received)
 {
     if (keysIgnored())
         return;
-    ProgramState &g = globals();
+    EA408DisplayState &s = EA408Display();
     const int code = firstCode(received);
     if (code == kMatrixRelease) {
         // The release names no key: it is the last play key pressed, if any since the start.
-        if (const int pressed = g.EA408PressedChannel; pressed > 0)
+        if (const int pressed = s.EA408PressedChannel; pressed > 0)
             releaseChannel(pressed - 1);
         return;
     }
@@ -280,13 +279,13 @@ void EA408_Messages(const QString &received)
     act(action, channelOf(*key));
     switch (action) {
     case Action::Play:
-        g.EA408PressedChannel = channelOf(*key);
+        s.EA408PressedChannel = channelOf(*key);
         break;
     case Action::Stop:
     case Action::StopAll:
     case Action::PreviousPreset:
     case Action::NextPreset:
-        g.EA408PressedChannel = 0;
+        s.EA408PressedChannel = 0;
         break;
     default:
         break;
@@ -317,7 +316,7 @@ void EA408KeyRelease(const QString &received)
 
 void EA408ButtonEnter()
 {
-    switch (globals().EA408Screen) {
+    switch (EA408Display().EA408Screen) {
     case kMainScreen:
         EA408InitDisplay();
         EA408DrawPresetListFrame(true);

@@ -26,7 +26,7 @@ constexpr int kSelectedRow = 4;
 
 bool mainScreenShown()
 {
-    const int screen = globals().EA408Screen;
+    const int screen = EA408Display().EA408Screen;
     return screen == kNoScreen || screen == kMainScreen;
 }
 
@@ -115,7 +115,7 @@ void EA408DrawPresetListFrame(bool keepQueue)
     }
     put(at(kPresetColumn, kRows));
     put(kBottomLeft + QByteArray(kPresetWidth, kLine) + kBottomRight);
-    globals().EA408Screen = kMainScreen;
+    EA408Display().EA408Screen = kMainScreen;
 }
 
 void EA408DrawSoundLine(const QString &name, int row, bool playing)
@@ -170,7 +170,7 @@ void EA408RedrawScreen()
                            c + 1);
     }
     EA4080DrawSceneList();
-    globals().EA408Screen = kMainScreen;
+    EA408Display().EA408Screen = kMainScreen;
     EA408Display().EA408SoundListFrameDrawn = false;
 }
 
@@ -249,7 +249,7 @@ void EA408DrawSoundList(int channel)
 
 void drawChannelLine(int channel)
 {
-    if (channel < 0 || channel >= kChannels || globals().EA408Screen == kMessageScreen)
+    if (channel < 0 || channel >= kChannels || EA408Display().EA408Screen == kMessageScreen)
         return;
     const int row = channel + 1;
     const SoundList &list = channelModel().lstSoundlist[channel];

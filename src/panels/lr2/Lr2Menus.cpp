@@ -96,7 +96,7 @@ void EA408DrawSoundOptionsScreen()
     const FlagGuard busy(s.EA408OptionsBusy);
     ClearComQueue();
     put(normal());
-    globals().EA408Screen = kOptionTable;
+    EA408Display().EA408Screen = kOptionTable;
     put(QByteArray(1, kClear));
     for (int c = 0; c < kChannels; ++c) {
         if (!loaded(c))
@@ -141,7 +141,7 @@ void EA408DrawOptionCursor(int row, int column)
 void EA408DrawFunctionMenu()
 {
     ClearComQueue();
-    globals().EA408Screen = kFunctionMenu;
+    EA408Display().EA408Screen = kFunctionMenu;
     put(QByteArray(1, kClear));
     put(normal());
     put(at(13, 1));
