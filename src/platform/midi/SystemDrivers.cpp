@@ -51,6 +51,11 @@ void silenceJack()
 constexpr auto kJackWait = std::chrono::seconds(10);
 // How long it waits for one to close: a server that answers closes a client at once.
 constexpr auto kJackCloseWait = std::chrono::seconds(2);
+// RtMidi's JACK output frees its send buffers before it closes its client, and a period that
+// began before the port closed may still be reading them (seen as a crash on a loaded
+// machine). A period that begins after the close leaves them alone, so the output's object
+// is freed only once the periods under way have surely ended.
+constexpr auto kJackOutputDrain = std::chrono::milliseconds(50);
 
 // Runs `work` on a thread of its own and waits for it `wait` at most: true when it ended in
 // time. Work that did not goes on (or hangs) there, with what it holds.
@@ -476,14 +481,18 @@ public:
             return;
         RtMidiOut *open = m_open;
         m_open = nullptr;
-        const auto closePort = [](RtMidiOut &rt) { rt.closePort(); };
         // A JACK client closes with its port: the next listing makes a new one.
         if (m_openEntry.api == RtMidi::UNIX_JACK) {
-            m_ends.letGoOfJack(closePort, nullptr, kJackCloseWait);
+            m_ends.letGoOfJack(
+                [](RtMidiOut &rt) {
+                    rt.closePort();
+                    std::this_thread::sleep_for(kJackOutputDrain);
+                },
+                nullptr, kJackCloseWait);
             return;
         }
         try {
-            closePort(*open);
+            open->closePort();
         } catch (const RtMidiError &) {
         }
     }

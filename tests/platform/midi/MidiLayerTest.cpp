@@ -343,7 +343,8 @@ TEST_F(MidiPausedJack, AServerThatStopsWhileTheClientOpensNeverHoldsTheListing)
         &watch);
     ASSERT_EQ(jack_activate(watcher), 0);
 
-    midi::MidiInput in(midi::makeSystemInput(QStringLiteral("LumoraOpening")));
+    midi::MidiInput in(midi::makeSystemInput(
+        QString::fromStdString(jackclient::processName("LumoraOpening"))));
     const qint64 held = msHeldBy([&] { in.ports(); });
     EXPECT_TRUE(watch.paused) << "the server was not stopped while the client opened";
     EXPECT_LT(held, 15000) << "the listing waited for the server";
@@ -359,8 +360,10 @@ TEST_F(MidiPausedJack, AServerThatStopsWhileTheClientOpensNeverHoldsTheListing)
 TEST_F(MidiPausedJack, ClosesNeverHoldTheUiThread)
 {
     JackPeer peer;
-    midi::MidiInput in(midi::makeSystemInput(QStringLiteral("LumoraClosing")));
-    midi::MidiOutput out(midi::makeSystemOutput(QStringLiteral("LumoraClosing")));
+    // Named for the process: a client's socket is named after the client, whatever its server.
+    const QString client = QString::fromStdString(jackclient::processName("LumoraClosing"));
+    midi::MidiInput in(midi::makeSystemInput(client));
+    midi::MidiOutput out(midi::makeSystemOutput(client));
     ASSERT_TRUE(QTest::qWaitFor([&] { return in.ports().contains(peer.outPort()); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return out.ports().contains(peer.inPort()); }, 10000));
     ASSERT_EQ(in.open(int(in.ports().indexOf(peer.outPort()))), QString());
@@ -374,6 +377,13 @@ TEST_F(MidiPausedJack, ClosesNeverHoldTheUiThread)
     EXPECT_LT(held, 10000) << "the closes waited for the server";
     EXPECT_EQ(in.state(), midi::Closed);
     server->resume();
+    // The closes go on aside once the server answers; a server stopped under a close still
+    // under way would hold it in libjack for good.
+    const auto closesEnded = [] {
+        return jackclient::Opening(std::chrono::milliseconds(0)).held();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(closesEnded, 10000))
+        << "the closes did not end once the server answered";
 }
 
 class MidiOverJack : public ::testing::Test
