@@ -1,10 +1,10 @@
-#include "audio/AudioPages.h"
 #include "audio/EngineEvents.h"
 #include "audio/EngineInternal.h"
 #include "audio/EngineMath.h"
 #include "audio/EngineSettings.h"
 #include "audio/Playback.h"
 #include "audio/SoundPreparation.h"
+#include "audio/WindowHooks.h"
 
 #include "core/Report.h"
 #include "core/Seams.h"
@@ -53,7 +53,8 @@ void fillDeviceTables(LMAEngine &e, audiolib::AudioLib *lib)
     }
     e.DeviceCount = int(listed.size());
     seams().mainWindow().setOutputDevices(combo);
-    fillPreviewDeviceList();
+    if (const auto listed = audioWindowHooks().devicesListed)
+        listed();
 }
 
 void criticalBox(const QString &text, const QString &title)

@@ -1,7 +1,7 @@
 #include "audio/TransportLink.h"
 
-#include "audio/DSPEffects.h"
 #include "audio/Playback.h"
+#include "audio/WindowHooks.h"
 
 namespace {
 
@@ -15,7 +15,10 @@ TransportLink transport()
     link.StopGroupFadeOut = StopGroupFadeOut;
     link.SoundStop = SoundStop;
     link.SoundStopImmediate = SoundStopImmediate;
-    link.effectsFollowChannel = DSPEffectsFollowChannel;
+    link.effectsFollowChannel = [](int oneBased) {
+        if (const auto follow = audioWindowHooks().effectsFollowChannel)
+            follow(oneBased);
+    };
     return link;
 }
 

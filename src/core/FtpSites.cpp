@@ -1,12 +1,13 @@
 #include "core/FtpSites.h"
 
 #include "core/ConfigPaths.h"
-#include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/Seams.h"
+#include "core/WindowHooks.h"
 #include "platform/keyring/Keyring.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -157,8 +158,8 @@ void Load_FTP_Data()
         if (!keyringError.isEmpty())
             reportNoKeyring(keyringError);
     }
-    if (Options *options = loadedOptions())
-        options->fillFtpList();
+    if (const auto loaded = coreWindowHooks().ftpSitesLoaded)
+        loaded();
     seams().mediaTools().ftpSitesChanged();
 }
 

@@ -4,27 +4,18 @@
 #include "core/ProgramState.h"
 #include "platform/ui/UiService.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLocale>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStringEncoder>
-#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVarLengthArray>
-#include <QWidget>
 
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -46,53 +37,6 @@ QString twoDigits(std::int64_t v)
 {
     return QString::number(v).rightJustified(2, QLatin1Char('0'));
 }
-
-void setTopMost(QWidget *window, bool onTop)
-{
-    if (!window)
-        return;
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window flag hides the window; bring it back without activating it.
-    if (visible) {
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
-    }
-}
-
-// Some window systems activate every window that is shown, whatever it asked for. While a
-// window the program showed by itself settles, its activation goes back to the window the
-// operator was using. Only for that moment: a later click into it is the operator's own.
-class ActivationReturn final : public QObject
-{
-public:
-    static constexpr int kSettleMs = 1000;
-
-    ActivationReturn(QWidget *shown, QWidget *operatorWindow)
-        : QObject(shown), m_operatorWindow(operatorWindow)
-    {
-        shown->installEventFilter(this);
-        QTimer::singleShot(kSettleMs, this, [this] { deleteLater(); });
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate) {
-            // A button held is the operator's click into the new window.
-            if (m_operatorWindow && m_operatorWindow->isVisible()
-                && QGuiApplication::mouseButtons() == Qt::NoButton)
-                m_operatorWindow->activateWindow();
-            deleteLater();
-        } else if (event->type() == QEvent::Hide) {
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<QWidget> m_operatorWindow;
-};
 
 } // namespace
 
@@ -210,57 +154,6 @@ QString timeCodeText(long frames, int rate)
            + twoDigits(t.seconds) + QLatin1Char(':') + twoDigits(t.frames);
 }
 
-void setCaptions(QObject &window, std::initializer_list<Caption> captions)
-{
-    for (const Caption &caption : captions) {
-        QObject *control = window.objectName() == QLatin1String(caption.name)
-                               ? &window
-                               : window.findChild<QObject *>(QLatin1String(caption.name));
-        if (!control)
-            continue;
-        // Frames, menus and the settings pages carry their caption as their title.
-        if (control->metaObject()->indexOfProperty("title") >= 0)
-            control->setProperty("title", caption.text);
-        else if (auto *button = qobject_cast<QAbstractButton *>(control))
-            button->setText(caption.text);
-        else if (auto *label = qobject_cast<QLabel *>(control))
-            label->setText(caption.text);
-        else if (auto *action = qobject_cast<QAction *>(control))
-            action->setText(caption.text);
-    }
-}
-
-namespace {
-
-class LanguageHook final : public QObject
-{
-public:
-    LanguageHook(QWidget *widget, std::function<void()> texts)
-        : QObject(widget)
-        , m_texts(std::move(texts))
-    {
-        widget->installEventFilter(this);
-        m_texts();
-    }
-
-    bool eventFilter(QObject * /*watched*/, QEvent *event) override
-    {
-        if (event->type() == QEvent::LanguageChange)
-            m_texts();
-        return false;
-    }
-
-private:
-    std::function<void()> m_texts;
-};
-
-} // namespace
-
-void retranslateWith(QWidget *widget, std::function<void()> texts)
-{
-    new LanguageHook(widget, std::move(texts));
-}
-
 void WaitWithEvents(int milliseconds)
 {
     if (milliseconds <= 0)
@@ -281,61 +174,12 @@ void WaitBusy(int milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void showWithoutActivating(QWidget *window)
-{
-    if (!window || window->isVisible())
-        return;
-    QWidget *operatorWindow = QApplication::activeWindow();
-    const bool asked = window->testAttribute(Qt::WA_ShowWithoutActivating);
-    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    window->show();
-    window->setAttribute(Qt::WA_ShowWithoutActivating, asked);
-    if (operatorWindow && operatorWindow != window)
-        new ActivationReturn(window, operatorWindow);
-}
-
-void SetWindowTopMost(QWidget *window)
-{
-    setTopMost(window, true);
-}
-
-void SetWindowNotTopMost(QWidget *window)
-{
-    setTopMost(window, false);
-}
-
-void keepOnScreen(QWidget *window)
-{
-    CHECK_OR(window, return);
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    const QRect free = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    // Before the window manager has framed it, its title bar still has to be allowed for.
-    if (frame.size() == window->size())
-        frame.setTop(frame.top() - window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    const int x = std::clamp(frame.left(), free.left(),
-                             std::max(free.left(), free.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.top(), free.top(),
-                             std::max(free.top(), free.bottom() + 1 - frame.height()));
-    if (x != frame.left() || y != frame.top())
-        window->move(window->pos() + QPoint(x - frame.left(), y - frame.top()));
-}
-
 long GetOSVersion()
 {
     utsname name{};
     if (uname(&name) != 0)
         return 0;
     return QString::fromLocal8Bit(name.release).section(QLatin1Char('.'), 0, 0).toLong();
-}
-
-bool IsSmallFonts()
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return true;
-    return QFontMetrics(QApplication::font()).height() < 17;
 }
 
 bool GetBit(std::uint8_t value, int bitNumber)

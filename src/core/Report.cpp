@@ -1,18 +1,25 @@
 #include "core/Report.h"
 
-#include "core/Diagnostics.h"
+#include "core/WindowHooks.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 void AddDebugMessage(const QString &text, bool show)
 {
-    systemWindow()->AddDebugMessage(text, show);
+    if (const auto add = coreWindowHooks().addDebugMessage)
+        add(text, show);
+    else
+        qWarning().noquote() << text;
 }
 
 void AddAudioDebugMessage(const QString &text, bool show)
 {
-    systemWindow()->AddAudioDebugMessage(text, show);
+    if (const auto add = coreWindowHooks().addAudioDebugMessage)
+        add(text, show);
+    else
+        qWarning().noquote() << text;
 }
 
 QString errorMessageText(const QString &procedure, const RunError &error)

@@ -15,8 +15,6 @@ namespace ui {
 
 namespace {
 
-UiService *g_installed = nullptr;
-
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
@@ -93,22 +91,26 @@ std::optional<FileChoice> runFileDialog(QFileDialog *box, const FileDialog &dial
 
 } // namespace
 
-UiService &service()
+} // namespace ui
+
+namespace {
+
+bool useDesktopDialogs()
 {
-    static QtUi real;
-    return g_installed ? *g_installed : real;
+    static ui::QtUi real;
+    ui::setDesktopService(&real);
+    return true;
 }
 
-void setService(UiService *service)
-{
-    g_installed = service;
+} // namespace
+
+// Every program linking this library asks its questions with these dialogs (the library's link
+// options pull this definition in, so the registration runs before main()).
+extern "C" {
+bool lumora_desktop_dialogs = useDesktopDialogs();
 }
 
-Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons,
-               QWidget *owner)
-{
-    return service().message(Message{text, title, icon, buttons, std::nullopt}, owner);
-}
+namespace ui {
 
 Answer QtUi::message(const Message &message, QWidget *owner)
 {

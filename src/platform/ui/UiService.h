@@ -88,6 +88,9 @@ public:
 UiService &service();
 // Installs a service (not owned); nullptr returns to the real one.
 void setService(UiService *service);
+// The real one: the desktop's dialogs, which lumora_platform_widgets registers for every program
+// that links it. Not owned.
+void setDesktopService(UiService *service);
 
 // Shorthand for the common case of a message box.
 Answer message(const QString &text, const QString &title, Icon icon = Icon::None,
