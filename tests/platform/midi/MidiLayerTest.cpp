@@ -247,6 +247,13 @@ TEST(MidiSystem, AServerThatStoppedAnsweringIsLeftOutAndNeverHoldsTheListing)
         clock.restart();
         in.ports();
         EXPECT_LT(clock.elapsed(), 1000);
+        // Once the server answers again, so does the probe. It must end before the server
+        // stops: libjack, whose open then fails half-way, cancels the client's own thread
+        // wherever it stands, inside malloc too, and the process's next allocation in that
+        // arena (at exit as well) waits for good.
+        server.resume();
+        EXPECT_TRUE(QTest::qWaitFor([] { return midi::jackServerAnswers(); }, 20000))
+            << "the server that answers again is not seen";
     }
     if (old.isNull())
         qunsetenv("JACK_DEFAULT_SERVER");
