@@ -1,6 +1,7 @@
 #include "audio/Playback.h"
 
 #include "audio/EngineMath.h"
+#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
 
@@ -231,6 +232,12 @@ TransportFlags &transportFlags()
 {
     static TransportFlags flags;
     return flags;
+}
+
+void resetTransportState()
+{
+    transportFlags() = TransportFlags{};
+    globalPositions() = GlobalPositions{};
 }
 
 void PlayButtonDown(int Channel)

@@ -20,6 +20,9 @@ struct TransportFlags
 };
 // The one set, for the program's life.
 TransportFlags &transportFlags();
+// Back to a fresh start (tests): these flags and the global commands' positions
+// (audio/GlobalTransport.h).
+void resetTransportState();
 
 // A press of the channel's play trigger alone: the program's own presses call it; an
 // operator's press goes through pressChannel (audio/ChannelCommands.h) with the channel's groups.

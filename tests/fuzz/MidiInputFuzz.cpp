@@ -4,12 +4,13 @@
 
 #include "FuzzSeeds.h"
 
-#include "support/FakeAudioLib.h"
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"
+#include "support/FakeAudioLib.h"
 #include "triggers/Midi.h"
 #include "triggers/TimeCode.h"
 
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     resetGlobals();
+    resetTransportState();
     resetTimeCode();
     settingsStore().setFlag(SettingKey::UseMTC, true);
     settingsStore().setFlag(SettingKey::UseMIDIIn, true);

@@ -10,6 +10,7 @@
 
 #include "FuzzSeeds.h"
 
+#include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
@@ -51,6 +52,7 @@ void clearShow()
     // Before the globals: a setting put back brings the globals it mirrors in line.
     restoreSettings();
     resetGlobals();
+    resetTransportState();
     resetChannelModel();
     SceneMemoryState &memory = sceneMemory();
     for (int p = 0; p < memory.lbx_SceneMemory.ListCount(); ++p)

@@ -5,8 +5,8 @@
 
 #include "FuzzSeeds.h"
 
-#include "support/FakeAudioLib.h"
 #include "audio/LMAEngine.h"
+#include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/ComQueue.h"
 #include "core/ProgramState.h"
@@ -15,6 +15,7 @@
 #include "panels/lr1/Lr1Keys.h"
 #include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2Keys.h"
+#include "support/FakeAudioLib.h"
 
 #include <QApplication>
 
@@ -75,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     resetGlobals();
+    resetTransportState();
     ClearComQueue();
     settingsStore().resetToDefaults();
     if (data[0] % 2 == 0) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
@@ -38,8 +37,7 @@ protected:
     ChannelStateTest()
     {
         resetGlobals();
-        transportFlags() = TransportFlags{};
-        globalPositions() = GlobalPositions{};
+        resetTransportState();
         resetChannelModel();
         resetLMAEngine();
         resetTransportLink();

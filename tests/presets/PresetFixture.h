@@ -3,7 +3,6 @@
 #include "support/FakeAudioLib.h"
 #include "support/ShowHelpers.h"
 
-#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "audio/StartOffsets.h"
@@ -145,8 +144,7 @@ protected:
     void SetUp() override
     {
         resetGlobals();
-        transportFlags() = TransportFlags{};
-        globalPositions() = GlobalPositions{};
+        resetTransportState();
         resetChannelModel();
         resetSceneMemory();
         LoadedFileFormat() = 0;

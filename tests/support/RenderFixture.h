@@ -1,7 +1,6 @@
 #pragma once
 
 #include "audio/EngineEvents.h"
-#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
@@ -77,8 +76,7 @@ protected:
     void SetUp() override
     {
         resetGlobals();
-        transportFlags() = TransportFlags{};
-        globalPositions() = GlobalPositions{};
+        resetTransportState();
         resetLMAEngine();
         resetChannelModel();
         settingsStore().resetToDefaults();

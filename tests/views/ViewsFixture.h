@@ -5,7 +5,6 @@
 #include "views/OverviewModel.h"
 #include "views/Views.h"
 
-#include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
@@ -55,8 +54,7 @@ protected:
     ViewsTest()
     {
         resetGlobals();
-        transportFlags() = TransportFlags{};
-        globalPositions() = GlobalPositions{};
+        resetTransportState();
         resetChannelModel();
         settingsStore().resetToDefaults();
         globals().Language = QStringLiteral("english");
