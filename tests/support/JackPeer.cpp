@@ -17,8 +17,7 @@ bool JackPeer::jackAnswers()
     // while, which on a loaded machine would pass for a missing server. A hang here is the
     // test watchdog's to report.
     jackclient::Opening opening;
-    jack_client_t *probe = jack_client_open(jackclient::processName("lumora-test-probe").c_str(),
-                                            JackNoStartServer, nullptr);
+    jack_client_t *probe = jackclient::openUnseen("lumora-test-probe");
     if (probe)
         jack_client_close(probe);
     return probe != nullptr;

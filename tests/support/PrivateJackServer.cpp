@@ -53,9 +53,8 @@ bool PrivateJackServer::answers() const
     // The program's closes of a client of the server stopped may still be under way.
     jackclient::Opening opening;
     jack_status_t status{};
-    jack_client_t *client = jack_client_open(jackclient::processName("lumora-place").c_str(),
-                                             JackOptions(JackNoStartServer | JackServerName),
-                                             &status, m_name.toUtf8().constData());
+    jack_client_t *client =
+        jackclient::openUnseen("lumora-place", &status, m_name.toUtf8().constData());
     if (!client)
         return false;
     jack_client_close(client);

@@ -138,8 +138,7 @@ std::vector<RawDevice> jackDevices(int &rate, int &latencyMs)
 {
     std::vector<RawDevice> list;
     rate = latencyMs = 0;
-    jack_client_t *client = jack_client_open(jackclient::processName("Lumora list").c_str(),
-                                             JackNoStartServer, nullptr);
+    jack_client_t *client = jackclient::openUnseen("Lumora list");
     if (!client)
         return list;
     rate = static_cast<int>(jack_get_sample_rate(client));

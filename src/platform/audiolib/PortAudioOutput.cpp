@@ -163,8 +163,7 @@ std::string paText(PaError error)
 
 bool jackServerAnswers()
 {
-    jack_client_t *check = jack_client_open(jackclient::processName("Lumora check").c_str(),
-                                            JackNoStartServer, nullptr);
+    jack_client_t *check = jackclient::openUnseen("Lumora check");
     if (check)
         jack_client_close(check);
     return check != nullptr;
@@ -176,8 +175,7 @@ bool jackServerGone()
 {
     if (g_jackClient.empty())
         return false;
-    jack_client_t *check = jack_client_open(jackclient::processName("Lumora check").c_str(),
-                                            JackNoStartServer, nullptr);
+    jack_client_t *check = jackclient::openUnseen("Lumora check");
     if (!check)
         return true;
     char *uuid = jack_get_uuid_for_client_name(check, g_jackClient.c_str());

@@ -78,4 +78,13 @@ std::string processName(const std::string &base)
     return base + "-" + std::to_string(::getpid());
 }
 
+jack_client_t *openUnseen(const std::string &base, jack_status_t *status, const char *server)
+{
+    const std::string name = processName(base);
+    if (server)
+        return jack_client_open(name.c_str(), JackOptions(JackNoStartServer | JackServerName),
+                                status, server);
+    return jack_client_open(name.c_str(), JackNoStartServer, status);
+}
+
 } // namespace jackclient

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <jack/jack.h>
+
 #include <chrono>
 #include <string>
 
@@ -46,5 +48,9 @@ public:
 // processes that open clients of one name on two servers at once take each other's socket, and
 // one of the opens fails. A client nobody sees (a probe, a listing) carries the process's id.
 std::string processName(const std::string &base);
+// Opens such a client, never starting a server: on the default server, or on `server` when
+// one is named. nullptr when none answers.
+jack_client_t *openUnseen(const std::string &base, jack_status_t *status = nullptr,
+                          const char *server = nullptr);
 
 } // namespace jackclient

@@ -563,8 +563,7 @@ bool jackServerAnswers()
         {
             jackclient::Opening opening;
             jack_status_t status{};
-            probe = jack_client_open(jackclient::processName("lumora-probe").c_str(),
-                                     JackNoStartServer, &status);
+            probe = jackclient::openUnseen("lumora-probe", &status);
             if (probe)
                 jack_client_close(probe);
         }

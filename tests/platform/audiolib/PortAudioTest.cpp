@@ -738,8 +738,7 @@ namespace {
 template<typename Ask>
 auto askJack(Ask ask)
 {
-    jack_client_t *asking = jack_client_open(jackclient::processName("lumora-asking").c_str(),
-                                             JackNoStartServer, nullptr);
+    jack_client_t *asking = jackclient::openUnseen("lumora-asking");
     const auto answer = ask(asking);
     if (asking)
         jack_client_close(asking);

@@ -333,8 +333,7 @@ TEST_F(MidiPausedJack, AServerThatStopsWhileTheClientOpensNeverHoldsTheListing)
         std::atomic<bool> paused{false};
         std::atomic<bool> gone{false};
     } watch{server.get()};
-    jack_client_t *watcher = jack_client_open(jackclient::processName("lumora-watch").c_str(),
-                                              JackNoStartServer, nullptr);
+    jack_client_t *watcher = jackclient::openUnseen("lumora-watch");
     ASSERT_NE(watcher, nullptr);
     jack_set_client_registration_callback(
         watcher,
@@ -430,8 +429,7 @@ namespace {
 // each possible name is asked of the server.
 int clientsNamed(const QString &name)
 {
-    jack_client_t *asking = jack_client_open(jackclient::processName("lumora-asking").c_str(),
-                                             JackNoStartServer, nullptr);
+    jack_client_t *asking = jackclient::openUnseen("lumora-asking");
     if (!asking)
         return -1;
     int count = 0;
