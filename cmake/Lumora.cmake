@@ -1,5 +1,6 @@
-# lumora_library(<layer> SOURCES ... [DEPS ...]): the one library target of a src/ folder,
-# named lumora_<layer>. Headers are included as "<layer>/File.h" from src/.
+# lumora_library(<layer> SOURCES ... [DEPS ...]): a library target of a src/ folder, named
+# lumora_<layer> (core, audio and presets build a second one with their widgets). Headers are
+# included as "<layer>/File.h" from src/.
 function(lumora_library layer)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_library(lumora_${layer} STATIC ${ARG_SOURCES})
@@ -73,6 +74,13 @@ function(lumora_tests name)
         file(APPEND ${script} "endforeach()\n")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endif()
+endfunction()
+
+# lumora_hooks(<library> <symbol>): the library's windows or dialogs register themselves with
+# the libraries below before main(), in the file that defines the global <symbol>. Nothing calls
+# into that file, so every program linking the library pulls it in by that name.
+function(lumora_hooks library symbol)
+    target_link_options(${library} INTERFACE "LINKER:--undefined=${symbol}")
 endfunction()
 
 # Adds every sub-folder of the calling folder that has a CMakeLists.txt (the platform layers and

@@ -72,11 +72,12 @@ void GlobalRepeat()
 void GlobalRoll(bool forward)
 {
     ProgramState &g = globals();
+    GlobalPositions &at = globalPositions();
     const int step = settingsStore().number(SettingKey::SceneRollbackTime);
     for (int c = 0; c < kChannelCount; ++c) {
         if (!g.ChannelLoaded[c] || !rolls(c))
             continue;
-        const int p = globalPositions().ChannelPlayPosition[c];
+        const int p = at.ChannelPlayPosition[c];
         const int length = LMA__Channel_GetLengthInSec(c);
         if (forward ? !(length > p + step) : !(p > step))
             continue;
@@ -87,8 +88,8 @@ void GlobalRoll(bool forward)
             emit showEvents().positionSliderShown(
                 c, int(std::nearbyint(100.0f / (float(length) / float(n)))));
         emit showEvents().timesChanged(c, {ShownTime::Rolled, SecondsToTimeString(n), {}, n});
-        globalPositions().ChannelPlayPosition[c] = n;
+        at.ChannelPlayPosition[c] = n;
         LMA__Channel_SetPositionInSec(c, n);
-        globalPositions().RepeatPosition[c] = n;
+        at.RepeatPosition[c] = n;
     }
 }

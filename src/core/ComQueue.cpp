@@ -6,6 +6,8 @@
 #include "core/Seams.h"
 #include "platform/serial/SerialPort.h"
 
+#include <algorithm>
+
 ComQueueState &comQueue()
 {
     static ComQueueState queue;
@@ -37,6 +39,7 @@ void ComQueueSender::tick(serial::Port &port, int intervalMs)
     if (!port.isOpen())
         return;
     ProgramState &g = globals();
+    ComQueueState &q = comQueue();
     if (g.ComMode == QLatin1String("LR-1")) {
         if (!port.clearToSend()) {
             if (m_ctsWait == 0)
@@ -53,12 +56,9 @@ void ComQueueSender::tick(serial::Port &port, int intervalMs)
             WaitWithEvents(1000);
             seams().panels().EA9710RestartConsole();
         }
-        comQueue().EA9710KeyLockTime -= float(intervalMs);
-        if (comQueue().EA9710KeyLockTime < 0)
-            comQueue().EA9710KeyLockTime = 0;
+        q.EA9710KeyLockTime = std::max(0.0f, q.EA9710KeyLockTime - float(intervalMs));
     }
 
-    ComQueueState &q = comQueue();
     if (q.ComQueueText[q.ComQueueOut].isEmpty())
         return;
     if (q.ComQueueWait < 1) {

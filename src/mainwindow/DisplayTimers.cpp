@@ -97,9 +97,9 @@ void MainForm::PlayTimer_Timer()
     for (int c = 0; c < kChannelCount; ++c) {
         if (!LMA__Channel_IsPlaying(c))
             continue;
-        globalPositions().ChannelPlayPosition[c] = LMA__Channel_GetPositionInSec(c);
-        const ChannelTimes times =
-            channelTimes(globalPositions().ChannelPlayPosition[c], LMA__Channel_GetLengthInSec(c));
+        std::int32_t &played = globalPositions().ChannelPlayPosition[c];
+        played = LMA__Channel_GetPositionInSec(c);
+        const ChannelTimes times = channelTimes(played, LMA__Channel_GetLengthInSec(c));
         const QString &tp = times.elapsed;
         const QString &tr = times.remaining;
         if (!g.PositionSliderDragging) {
@@ -110,7 +110,7 @@ void MainForm::PlayTimer_Timer()
                 views.setOverviewCell(c, OverviewColDuration, tr);
             }
         }
-        emit showEvents().timesChanged(c, {ShownTime::Playing, tp, tr, globalPositions().ChannelPlayPosition[c]});
+        emit showEvents().timesChanged(c, {ShownTime::Playing, tp, tr, played});
         // The start-offset window's slider follows the channel it shows.
         const bool shownThere = offsetsWindow().OffsetChannel == c;
         if (times.percent >= 0) {

@@ -42,8 +42,8 @@ public:
 
 void showPlaylistInOverview(const QString &name)
 {
-    emit showEvents().playlistStatusShown(QStringLiteral("Playlist: ") + name
-                                              + QStringLiteral("   "));
+    emit showEvents().playlistStatusShown(QStringLiteral("Playlist: ") + name +
+                                          QStringLiteral("   "));
 }
 
 void emptySoundList(int c)

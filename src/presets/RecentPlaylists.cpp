@@ -15,7 +15,7 @@
 namespace {
 
 RecentPlaylistList g_recent;
-bool g_updating = false;   // PlaylistListUpdating
+bool g_updating = false; // the list is being shown anew
 
 // The list changed: the main window shows it again, taking the selection as the program's own
 // choice, not the operator's.

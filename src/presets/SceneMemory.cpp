@@ -38,8 +38,8 @@ void showSelectedPresetInOverview()
     const PresetList &list = g_memory.lbx_SceneMemory;
     if (list.ListIndex >= 0 && list.ListIndex < list.ListCount()) {
         emit showEvents().presetStatusShown(QStringLiteral("Preset: ") +
-                                                list.items[list.ListIndex].trimmed() +
-                                                QStringLiteral("   "));
+                                            list.items[list.ListIndex].trimmed() +
+                                            QStringLiteral("   "));
     }
 }
 

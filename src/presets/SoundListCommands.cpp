@@ -30,14 +30,13 @@ ProgramState &g()
 // carry the offset of an earlier copy.
 void resetClipboard()
 {
-    soundClipboard().SoundClipboardNames = QStringList{QString()};
-    soundClipboard().SoundClipboardPaths = QStringList{QString()};
-    soundClipboard().SoundClipboardStartOffset = 0;
+    soundClipboard() = SoundClipboard{QStringList{QString()}, QStringList{QString()}, 0};
 }
 
 bool clipboardEmpty()
 {
-    return soundClipboard().SoundClipboardNames.isEmpty() || soundClipboard().SoundClipboardNames.front().isEmpty();
+    const QStringList &names = soundClipboard().SoundClipboardNames;
+    return names.isEmpty() || names.front().isEmpty();
 }
 
 void addToClipboard(const SoundRow &row)

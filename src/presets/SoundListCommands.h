@@ -4,9 +4,10 @@
 
 // The editing of a channel's sound list through the sound clipboard, which all channels share
 // (soundClipboard()): the main window's sound-list menu, the overview's channel menu, and the
-// remove keys of the LD-1 and the keypads call them with the channel. A copy or cut takes the list's current row, or in multiple selection (which the main window's list
-// keeps) the selected rows. Every change of the current row loads its sound, as a pick does;
-// a playing channel whose sound goes stops first. Channels 0 to 31. UI thread only.
+// remove keys of the LD-1 and the keypads call them with the channel. A copy or cut takes the
+// list's current row, or in multiple selection (which the main window's list keeps) the
+// selected rows. Every change of the current row loads its sound, as a pick does; a playing
+// channel whose sound goes stops first. Channels 0 to 31. UI thread only.
 
 // The sounds copied or cut last, in their order, and the start offset of a single one.
 struct SoundClipboard

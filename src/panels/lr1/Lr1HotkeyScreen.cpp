@@ -43,7 +43,8 @@ int edge(int cell)
 
 bool hotkeyScreenShown()
 {
-    return EA9710Display().EA9710Online && EA9710Display().EA9710Screen == 7;
+    const EA9710DisplayState &ea = EA9710Display();
+    return ea.EA9710Online && ea.EA9710Screen == 7;
 }
 
 QByteArray numberText(int cell)
@@ -185,7 +186,7 @@ void EA9710RedrawHotkeyScreen()
     EA9710DisplayState &ea = EA9710Display();
     if (!ea.EA9710Online)
         return;
-    EA9710Display().EA9710Screen = 7;
+    ea.EA9710Screen = 7;
     send("J1");
     EA9710ClearScreen();
     EA9710DrawHotkeyCells();

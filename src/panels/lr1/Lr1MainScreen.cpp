@@ -376,7 +376,7 @@ void EA9710RedrawScreen()
     if (!online())
         return;
     EA9710DisplayState &ea = EA9710Display();
-    EA9710Display().EA9710Screen = 1;
+    ea.EA9710Screen = 1;
     // The strips are cleared with the screen: every bar is drawn anew.
     ea.EA9710BarEnd.fill(0);
     EA9710ClearScreen();

@@ -65,7 +65,7 @@ bool channelChosen()
 void openSoundBox()
 {
     EA9710DisplayState &ea = EA9710Display();
-    EA9710Display().EA9710Screen = SoundBox;
+    ea.EA9710Screen = SoundBox;
     EA9710DrawSoundSettingBox(ea.EA9710SelectedChannel, false);
     ea.EA9710OptionLine = 1;
     EA9710InvertSoundSettingOption(1);
@@ -255,7 +255,7 @@ void EA9710ButtonEnter()
 void EA9710ButtonUpDown(int direction)
 {
     EA9710DisplayState &ea = EA9710Display();
-    switch (EA9710Display().EA9710Screen) {
+    switch (ea.EA9710Screen) {
     case Main:
         ea.EA9710RepeatInterval = 250;
         upDownMain(direction);
@@ -295,7 +295,7 @@ void EA9710ButtonUpDown(int direction)
 void EA9710ButtonLeftRight(int direction)
 {
     EA9710DisplayState &ea = EA9710Display();
-    switch (EA9710Display().EA9710Screen) {
+    switch (ea.EA9710Screen) {
     case Main:
         ea.EA9710RepeatInterval = 1000;
         ClearComQueue();
@@ -333,7 +333,7 @@ void EA9710ButtonPlusMinus(int direction)
 {
     EA9710DisplayState &ea = EA9710Display();
     const bool plus = direction == 2;
-    switch (EA9710Display().EA9710Screen) {
+    switch (ea.EA9710Screen) {
     case Main:
         ea.EA9710RepeatInterval = 250;
         if (channelChosen())

@@ -178,7 +178,7 @@ void EA9710TextReaderDrawLine(QByteArray &line, long x)
 void EA9710TextReaderDrawPage(long firstLine)
 {
     EA9710DisplayState &ea = EA9710Display();
-    EA9710Display().EA9710Screen = 5;
+    ea.EA9710Screen = 5;
     EA9710ClearScreen();
     const long last = lastTextLine();
     const long first = firstLine >= 0 && firstLine <= last ? firstLine : 0;

@@ -102,8 +102,8 @@ void EA408Start(bool portOpen)
 {
     // Entries of an earlier session would go out inside the new screen.
     ClearComQueue();
-    EA408Display().EA408PressedChannel = 0;
     EA408DisplayState &s = EA408Display();
+    s.EA408PressedChannel = 0;
     // The screen, the option table's busy flag and the sound list frame keep theirs.
     s.EA408OptionRow = 1;
     s.EA408OptionColumn = 1;
