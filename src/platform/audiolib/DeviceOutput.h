@@ -30,6 +30,9 @@ public:
     virtual void wake() {}
     // It sleeps: its mixer runs nowhere, which is no sign of a lost device.
     virtual bool asleep() const { return false; }
+    // It ran dry: it plays on at `latencyMs` without stopping, where it can (true). Otherwise
+    // it is opened again at that latency, which the sound hears as a gap.
+    virtual bool lengthen(int /*latencyMs*/) { return false; }
 };
 
 } // namespace audiolib

@@ -94,10 +94,12 @@ struct Handback
 
 namespace {
 
-// The latency a device is opened at: what was asked for, else two periods.
-int latencyFramesOf(int bufferMs, int rate)
+// The latency a device is opened at: what was asked for, else its start latency.
+int latencyFramesOf(const RawDevice &raw, int bufferMs, int rate)
 {
-    return bufferMs > 0 ? bufferMs * rate / 1000 : kStartLatencyFrames;
+    if (bufferMs > 0)
+        return bufferMs * rate / 1000;
+    return raw.soundServer ? kSoundServerStartLatencyFrames : kStartLatencyFrames;
 }
 
 int latencyMsOf(int frames, int rate)
@@ -311,10 +313,10 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
                                          hardware->periods, hardware->queueLimit);
     if (!m_offline) {
         std::unique_ptr<DeviceOutput> output;
-        if (Status status = openOutput(hardware->raw, hardware->paIndex, sampleRate,
-                                       latencyMsOf(latencyFramesOf(bufferMs, sampleRate),
-                                                   sampleRate),
-                                       mixer.get(), output);
+        if (Status status = openOutput(
+                hardware->raw, hardware->paIndex, sampleRate,
+                latencyMsOf(latencyFramesOf(hardware->raw, bufferMs, sampleRate), sampleRate),
+                mixer.get(), output);
             !status) {
             status.detail = hardware->raw.name + ": " + status.detail;
             return done(status);
@@ -324,7 +326,7 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     hardware->mixer = std::move(mixer);
     hardware->rate = sampleRate;
     hardware->bufferMs = bufferMs;
-    hardware->latencyFrames = latencyFramesOf(bufferMs, sampleRate);
+    hardware->latencyFrames = latencyFramesOf(hardware->raw, bufferMs, sampleRate);
     hardware->underruns = 0;
     hardware->users = 1;
     hardware->lost = false;
@@ -738,7 +740,7 @@ void Library::raiseLatency(Hardware &hardware)
     const int ms = latencyMsOf(hardware.latencyFrames, hardware.rate);
     // A device lost and found again comes back at the latency it had reached.
     hardware.bufferMs = ms;
-    if (hardware.output) {
+    if (hardware.output && !hardware.output->lengthen(ms)) {
         // The mixer and its streams stay as they are: the callback goes on with the next
         // period on the reopened stream, after the gap of the reopening.
         tryReopen(hardware, true);

@@ -13,6 +13,8 @@ namespace audiolib {
 namespace {
 
 constexpr std::size_t kPeriodFrames = 256;
+// The latency asked for when none is given: the library's start for a sound server.
+constexpr std::size_t kStartFrames = 8 * kPeriodFrames;
 constexpr int kConnectTimeoutMs = 2000;
 
 // How a context or a stream stands: 1 ready, -1 failed or gone, 0 on its way.
@@ -64,6 +66,24 @@ std::string serverError(pa_context *context)
     return pa_strerror(context ? pa_context_errno(context) : PA_ERR_CONNECTIONREFUSED);
 }
 
+std::size_t framesOf(int ms, int rate)
+{
+    return static_cast<std::size_t>(ms) * static_cast<std::size_t>(rate) / 1000;
+}
+
+// A whole way to the sink of `frames`: the server sets its sink's latency to suit and grants
+// the stream's buffer the rest.
+pa_buffer_attr bufferFor(std::size_t frames, std::size_t frameBytes)
+{
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = static_cast<std::uint32_t>(std::max(frames, kPeriodFrames) * frameBytes);
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = static_cast<std::uint32_t>(kPeriodFrames * frameBytes);
+    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    return attributes;
+}
+
 } // namespace
 
 SoundServerOutput::~SoundServerOutput()
@@ -85,6 +105,7 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     m_rate = rate;
     m_frameBytes = pa_frame_size(&spec);
     m_closing = false;
+    m_lengthenRefused = false;
     m_asleep = true; // it starts corked: nothing plays yet
     m_failed = false;
     m_underruns = 0;
@@ -121,28 +142,16 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     pa_stream_set_state_callback(m_stream, onStreamState, this);
     pa_stream_set_write_callback(m_stream, onWrite, this);
     pa_stream_set_underflow_callback(m_stream, onUnderflow, this);
-    // As little as plays without running dry (two periods unless asked for more): the server
-    // sets its sink's latency to suit, so the whole way to the sink is about this long.
-    const std::size_t frames =
-        latencyMs > 0 ? static_cast<std::size_t>(latencyMs) * static_cast<std::size_t>(rate) / 1000
-                      : 2 * kPeriodFrames;
-    pa_buffer_attr attributes{};
-    attributes.maxlength = static_cast<std::uint32_t>(-1);
-    attributes.tlength = static_cast<std::uint32_t>(std::max(frames, kPeriodFrames) * m_frameBytes);
-    attributes.prebuf = static_cast<std::uint32_t>(-1);
-    attributes.minreq = static_cast<std::uint32_t>(kPeriodFrames * m_frameBytes);
-    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    // As little as plays without running dry.
+    m_latencyFrames = latencyMs > 0 ? framesOf(latencyMs, rate) : kStartFrames;
+    const pa_buffer_attr attributes = bufferFor(m_latencyFrames, m_frameBytes);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(m_stream, nullptr, &attributes, flags, nullptr, nullptr) < 0 ||
         !waitUntil(m_loop, kConnectTimeoutMs,
                    [this] { return standing(pa_stream_get_state(m_stream)); }))
         return fail(ErrorCode::Driver, "sound server: " + serverError(m_context));
-    const pa_buffer_attr *granted = pa_stream_get_buffer_attr(m_stream);
-    m_latencyFrames = granted ? granted->tlength / m_frameBytes : frames;
-    // Corked only once what was written last has surely played: the buffer and the sink's
-    // share of the latency hold nothing but silence by then.
-    m_sleepAfterFrames = std::max(4 * m_latencyFrames, static_cast<std::size_t>(rate) / 4);
+    takeGranted();
     pa_threaded_mainloop_unlock(m_loop);
     // Opened again for a mixer that plays (a longer latency), it goes on at once.
     wake();
@@ -182,10 +191,45 @@ bool SoundServerOutput::failed() const
 
 int SoundServerOutput::latencyMs() const
 {
-    return m_rate > 0
-               ? static_cast<int>((m_latencyFrames * 1000 + static_cast<std::size_t>(m_rate) - 1) /
-                                  static_cast<std::size_t>(m_rate))
-               : 0;
+    if (!m_loop || m_rate <= 0)
+        return 0;
+    pa_threaded_mainloop_lock(m_loop);
+    // A sink that cannot go as short as asked leaves the stream's own buffer the longer.
+    const std::size_t frames = std::max(m_latencyFrames, m_bufferFrames);
+    pa_threaded_mainloop_unlock(m_loop);
+    const auto rate = static_cast<std::size_t>(m_rate);
+    return static_cast<int>((frames * 1000 + rate - 1) / rate);
+}
+
+bool SoundServerOutput::lengthen(int latencyMs)
+{
+    if (!m_loop || latencyMs <= 0)
+        return false;
+    pa_threaded_mainloop_lock(m_loop);
+    pa_operation *operation = nullptr;
+    if (m_stream && !m_lengthenRefused && !m_failed.load()) {
+        const std::size_t frames = framesOf(latencyMs, m_rate);
+        const pa_buffer_attr attributes = bufferFor(frames, m_frameBytes);
+        // The server answers on its own time: nothing here waits for a server that may hang.
+        operation = pa_stream_set_buffer_attr(m_stream, &attributes, onLengthened, this);
+        if (operation)
+            m_lengthenFrames = frames;
+    }
+    pa_threaded_mainloop_unlock(m_loop);
+    if (!operation)
+        return false;
+    pa_operation_unref(operation);
+    return true;
+}
+
+void SoundServerOutput::takeGranted()
+{
+    const pa_buffer_attr *granted = pa_stream_get_buffer_attr(m_stream);
+    m_bufferFrames = granted ? granted->tlength / m_frameBytes : m_latencyFrames;
+    // Corked only once what was written last has surely played: the buffer and the sink's
+    // share of the latency hold nothing but silence by then.
+    m_sleepAfterFrames = std::max(4 * std::max(m_latencyFrames, m_bufferFrames),
+                                  static_cast<std::size_t>(m_rate) / 4);
 }
 
 void SoundServerOutput::wake()
@@ -207,8 +251,8 @@ void SoundServerOutput::wake()
             } else {
                 pa_stream_write(m_stream, data, frames * m_frameBytes, nullptr, 0,
                                 PA_SEEK_RELATIVE);
-                if (m_latencyFrames > frames)
-                    mix(m_latencyFrames - frames);
+                if (m_bufferFrames > frames)
+                    mix(m_bufferFrames - frames);
                 m_idleFrames = 0;
                 m_asleep.store(false, std::memory_order_release);
                 pa_operation_unref(pa_stream_cork(m_stream, 0, nullptr, nullptr));
@@ -275,6 +319,19 @@ void SoundServerOutput::onWrite(pa_stream *, std::size_t bytes, void *user)
     self->mix(bytes / self->m_frameBytes);
     if (self->m_idleFrames >= self->m_sleepAfterFrames)
         self->sleep();
+}
+
+void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
+{
+    auto *self = static_cast<SoundServerOutput *>(user);
+    if (self->m_closing)
+        return;
+    // A server that will not lengthen the stream has it opened again at the next dry run.
+    if (success)
+        self->m_latencyFrames = self->m_lengthenFrames;
+    else
+        self->m_lengthenRefused = true;
+    self->takeGranted();
 }
 
 void SoundServerOutput::onUnderflow(pa_stream *, void *user)

@@ -33,12 +33,17 @@ public:
     std::uint64_t underruns() const override { return m_underruns.load(std::memory_order_relaxed); }
     void wake() override;
     bool asleep() const override { return m_asleep.load(std::memory_order_acquire); }
+    // The server lengthens the stream's buffer and its sink's latency as it plays.
+    bool lengthen(int latencyMs) override;
 
 private:
     static void onContextState(pa_context *context, void *user);
     static void onStreamState(pa_stream *stream, void *user);
     static void onWrite(pa_stream *stream, std::size_t bytes, void *user);
     static void onUnderflow(pa_stream *stream, void *user);
+    static void onLengthened(pa_stream *stream, int success, void *user);
+    // With the lock held: what the server granted, and when the stream may sleep after it.
+    void takeGranted();
     // With the lock held: mixes and writes `frames`, a period at a time; false when the server
     // gave no buffer for it.
     bool mix(std::size_t frames);
@@ -54,10 +59,13 @@ private:
     int m_outputs = 2;
     int m_rate = 48000;
     std::size_t m_frameBytes = 8;
-    std::size_t m_latencyFrames = 0; // the buffer the server granted
+    std::size_t m_latencyFrames = 0;  // the whole way to the sink, as asked
+    std::size_t m_bufferFrames = 0;   // the stream's share of it, as the server granted
+    std::size_t m_lengthenFrames = 0; // asked of the server, until it answers
     std::size_t m_idleFrames = 0;    // mixed in a row with nothing to play
     std::size_t m_sleepAfterFrames = 0;
     bool m_closing = false;
+    bool m_lengthenRefused = false;
     std::atomic<bool> m_asleep{false};
     std::atomic<bool> m_failed{false};
     std::atomic<std::uint64_t> m_underruns{0};

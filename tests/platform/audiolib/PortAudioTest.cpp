@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -27,9 +28,10 @@
 #include <map>
 #include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 #include <set>
+#include <signal.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace audiolib;
 
@@ -200,9 +202,15 @@ std::string soundServerMissing()
     return {};
 }
 
-// For each of this process's streams on the sound server, whether it is corked, as pactl
-// lists them.
-std::vector<bool> corkedStreamsOfThisProcess()
+// This process's streams on the sound server, as pactl lists them: each one's number on the
+// server and whether it is corked.
+struct ServerStream
+{
+    int number = 0;
+    bool corked = false;
+};
+
+std::vector<ServerStream> streamsOfThisProcess()
 {
     QProcess list;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -212,12 +220,21 @@ std::vector<bool> corkedStreamsOfThisProcess()
     list.waitForFinished(5000);
     const QString ours =
         QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
-    std::vector<bool> corked;
+    std::vector<ServerStream> streams;
     for (const QString &input : QString::fromUtf8(list.readAllStandardOutput())
                                     .split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts)) {
         if (input.contains(ours))
-            corked.push_back(input.contains(QStringLiteral("Corked: yes")));
+            streams.push_back({input.section(QLatin1Char('\n'), 0, 0).trimmed().toInt(),
+                               input.contains(QStringLiteral("Corked: yes"))});
     }
+    return streams;
+}
+
+std::vector<bool> corkedStreamsOfThisProcess()
+{
+    std::vector<bool> corked;
+    for (const ServerStream &stream : streamsOfThisProcess())
+        corked.push_back(stream.corked);
     return corked;
 }
 
@@ -276,7 +293,7 @@ protected:
     // that it starts (`privateServer`, found by the library through PULSE_SERVER until the
     // test ends): skips the test where the sound server's tests cannot run, fails it where the
     // device does not open. Go on only if ready().
-    void openPulse(int latencyMs, bool ownServer = false)
+    void openPulse(int latencyMs, bool ownServer = false, const std::string &name = "pulse")
     {
         if (ownServer) {
             LUMORA_REQUIRE_ROAD("a sound server", PrivateSoundServer::missing().toStdString());
@@ -289,16 +306,31 @@ protected:
         }
         lib = createPortAudioLib();
         for (const DeviceInfo &candidate : lib->devices()) {
-            if (candidate.name == "pulse")
+            if (candidate.name == name)
                 device = candidate.number;
         }
         if (device == 0)
-            GTEST_SKIP() << "PortAudio lists no \"pulse\" device (ALSA's pulse plug-in, package "
-                            "libasound2-plugins)";
+            GTEST_SKIP() << "PortAudio lists no \"" << name
+                         << "\" device (ALSA's pulse plug-in, package libasound2-plugins)";
         const Status opened = lib->openDevice(device, 0, latencyMs);
         ASSERT_TRUE(opened) << opened.text();
     }
     static bool ready() { return !IsSkipped() && !HasFatalFailure(); }
+
+    // Opens a device that goes to the sound server through ALSA's pulse plug-in under a name of
+    // the test's own: PortAudio plays it, as it plays a sound card, and a device of that kind
+    // is opened again when it ran dry. ALSA reads the name from the home folder's settings,
+    // which have to be in place before the first device list of the test's process.
+    void openThroughThePlugIn()
+    {
+        QFile settings(m_home.filePath(QStringLiteral(".asoundrc")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("pcm.lumora_plugged { type pulse handle_underrun true }\n");
+        settings.close();
+        m_sharedHome = qgetenv("HOME");
+        qputenv("HOME", m_home.path().toUtf8());
+        openPulse(0, false, "lumora_plugged");
+    }
 
     // A second of tone on the open device, run through `insert`; 0 (and a failure) if not.
     StreamHandle toneThrough(std::unique_ptr<StreamInsert> insert, std::uint32_t flags)
@@ -322,6 +354,8 @@ protected:
             privateServer.reset();
             qputenv("PULSE_SERVER", m_sharedServer);
         }
+        if (!m_sharedHome.isNull())
+            qputenv("HOME", m_sharedHome);
     }
 
     std::unique_ptr<AudioLib> lib;
@@ -332,6 +366,8 @@ private:
     QTemporaryDir m_files;
     QTemporaryDir m_serverFolder;
     QByteArray m_sharedServer;
+    QTemporaryDir m_home;
+    QByteArray m_sharedHome;
 };
 
 // The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
@@ -396,14 +432,18 @@ private:
     bool m_stalled = false;
 };
 
-// A device that ran dry is opened again at a longer latency in the middle of the sound: the
-// sound plays on to its end from there, the stream never left asleep with something to play.
+// A sound server's stream that ran dry plays on at a longer latency in the middle of the sound,
+// the same stream on the server (opened again, it would add a gap of its own): the sound plays
+// on to its end from there, the stream never left asleep with something to play.
 TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
 {
     openPulse(0);
     if (!ready())
         return;
     const int rate = lib->deviceCaps(device).value().sampleRate;
+    const int startMs = lib->deviceCaps(device).value().latencyMs;
+    const std::vector<ServerStream> before = streamsOfThisProcess();
+    ASSERT_EQ(before.size(), 1u);
     const StreamHandle stream = toneThrough(std::make_unique<StallOnce>(), Flag::kFloat);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(lib->setMark(stream, MarkType::End, 1025, 0, false));
@@ -420,6 +460,10 @@ TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
     ASSERT_TRUE(lib->play(stream, false));
     EXPECT_TRUE(waitFor([&] { return ended; }, 10000)) << "the sound never ended";
     EXPECT_TRUE(raised);
+    EXPECT_GE(lib->deviceCaps(device).value().latencyMs, 2 * startMs - 1);
+    const std::vector<ServerStream> after = streamsOfThisProcess();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].number, before[0].number) << "the stream was opened again";
     waitFor([] { return false; }, 200);
     const std::vector<float> samples = recorded.finish();
     const auto [first, last] = loudSpan(samples);
@@ -429,7 +473,8 @@ TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
 
 // Runs the device dry once, as StallOnce does; then holds for a while the first period mixed
 // on a thread that is neither the UI thread nor the device's own: the device opened again at a
-// longer latency mixes one there. Tells whether it was freed in the middle of a period.
+// longer latency mixes one there. Tells whether it was freed in the middle of a period. Threads
+// are told apart by their kernel ids: a thread that ended may leave its library id to the next.
 class StallThenHoldTheReopen final : public StreamInsert
 {
 public:
@@ -442,7 +487,7 @@ public:
 
     explicit StallThenHoldTheReopen(std::shared_ptr<Seen> seen)
         : m_seen(std::move(seen))
-        , m_ui(std::this_thread::get_id())
+        , m_ui(gettid())
     {}
     ~StallThenHoldTheReopen() override
     {
@@ -452,7 +497,7 @@ public:
 
     void process(float *samples, int frames, int channels, double sampleRate) noexcept override
     {
-        const std::thread::id thread = std::this_thread::get_id();
+        const pid_t thread = gettid();
         if (!m_stall.stalled()) {
             m_stall.process(samples, frames, channels, sampleRate);
             if (m_stall.stalled())
@@ -472,16 +517,17 @@ public:
 private:
     StallOnce m_stall;
     std::shared_ptr<Seen> m_seen;
-    std::thread::id m_ui;
-    std::thread::id m_device;
+    pid_t m_ui;
+    pid_t m_device = 0;
 };
 
 // The library freed while a device that ran dry is being opened again at a longer latency:
 // the streams it frees are never mixed again, neither by the reopened device nor in the period
-// under way.
+// under way. A sound server's own stream lengthens in place; a device PortAudio plays is
+// opened again.
 TEST_F(AudioLibPortAudio, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyMore)
 {
-    openPulse(0);
+    openThroughThePlugIn();
     if (!ready())
         return;
     auto seen = std::make_shared<StallThenHoldTheReopen::Seen>();
