@@ -362,7 +362,8 @@ int main(int argc, char **argv)
         std::printf("removed_fx_rss_growth_mb: %.1f\n", growth);
     else
         skipped("removed_fx_rss_growth_mb", "the echo could not be attached and removed");
-    // Goals: at most 20 on the sound server's null sink, 10.7 over the JACK dummy server.
+    // Goals: at most 50 on the sound server's null sink, where the stream starts at eight
+    // periods (shorter ones ran dry), and 10.7 over the JACK dummy server.
     if (const auto ms = openedLatencyMs("ALSA", "pulse"))
         std::printf("output_latency_ms: %.1f\n", *ms);
     else

@@ -40,9 +40,10 @@ inline constexpr int kStartTicks = 25;
 // A device is opened this short (two periods) unless asked for more; each time it runs dry its
 // latency doubles, up to the longest.
 inline constexpr int kStartLatencyFrames = 2 * kOfflinePeriod;
-// A sound server's stream starts longer: the server mixes on threads that often run without
-// real-time priority, and two periods ran dry there in the first plays of a show. A start from
-// a sleeping stream is heard as soon either way: it is written ahead of the server's buffer.
+// A sound server's stream starts longer: its requests for more pass the server's main thread,
+// which runs without real-time priority, and on a quiet machine two periods ran dry in most
+// starts of a show, four in some. A start from a sleeping stream is heard as soon either way:
+// it is written ahead of the server's buffer.
 inline constexpr int kSoundServerStartLatencyFrames = 8 * kOfflinePeriod;
 inline constexpr int kLongestLatencyMs = 200;
 
