@@ -31,7 +31,7 @@ public:
     // It sleeps: its mixer runs nowhere, which is no sign of a lost device.
     virtual bool asleep() const { return false; }
     // It ran dry: it plays on at `latencyMs` without stopping, where it can (true). Otherwise
-    // it is opened again at that latency, which the sound hears as a gap.
+    // it is opened again at that latency, and the reopening is heard as a gap.
     virtual bool lengthen(int /*latencyMs*/) { return false; }
 };
 

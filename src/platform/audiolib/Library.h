@@ -37,14 +37,9 @@ inline constexpr int kStallTicks = 10;
 // Before its first callback a device gets longer: a sound server's first one can come close to
 // two seconds after the open.
 inline constexpr int kStartTicks = 25;
-// A device is opened this short (two periods) unless asked for more; each time it runs dry its
-// latency doubles, up to the longest.
+// A device is opened this short (two periods; a sound server's stream at its own start) unless
+// asked for more; each time it runs dry its latency doubles, up to the longest.
 inline constexpr int kStartLatencyFrames = 2 * kOfflinePeriod;
-// A sound server's stream starts longer: its requests for more pass the server's main thread,
-// which runs without real-time priority, and on a quiet machine two periods ran dry in most
-// starts of a show, four in some. A start from a sleeping stream is heard as soon either way:
-// it is written ahead of the server's buffer.
-inline constexpr int kSoundServerStartLatencyFrames = 8 * kOfflinePeriod;
 inline constexpr int kLongestLatencyMs = 200;
 
 // One device as the backend has it; the list may show it more than once (its output pairs).

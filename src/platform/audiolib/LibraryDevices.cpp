@@ -99,7 +99,8 @@ int latencyFramesOf(const RawDevice &raw, int bufferMs, int rate)
 {
     if (bufferMs > 0)
         return bufferMs * rate / 1000;
-    return raw.soundServer ? kSoundServerStartLatencyFrames : kStartLatencyFrames;
+    return raw.soundServer ? static_cast<int>(SoundServerOutput::kStartFrames)
+                           : kStartLatencyFrames;
 }
 
 int latencyMsOf(int frames, int rate)

@@ -13,8 +13,6 @@ namespace audiolib {
 namespace {
 
 constexpr std::size_t kPeriodFrames = 256;
-// The latency asked for when none is given: the library's start for a sound server.
-constexpr std::size_t kStartFrames = 8 * kPeriodFrames;
 constexpr int kConnectTimeoutMs = 2000;
 
 // How a context or a stream stands: 1 ready, -1 failed or gone, 0 on its way.

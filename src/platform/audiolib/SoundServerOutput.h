@@ -3,6 +3,7 @@
 #include "platform/audiolib/DeviceOutput.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 struct pa_context;
@@ -23,6 +24,12 @@ namespace audiolib {
 class SoundServerOutput final : public DeviceOutput
 {
 public:
+    // It starts at eight periods of 256 frames, where other devices start at two: its requests
+    // for more pass the server's main thread, which runs without real-time priority, and on a
+    // quiet machine two periods ran dry in most starts of a show, four in some. A start from
+    // the sleeping stream is heard as soon either way: it is written ahead of the buffer.
+    static constexpr std::size_t kStartFrames = 8 * 256;
+
     ~SoundServerOutput() override;
     // `device` is not used: the stream plays on the server's default sink.
     Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;

@@ -309,9 +309,10 @@ protected:
             if (candidate.name == name)
                 device = candidate.number;
         }
-        if (device == 0)
-            GTEST_SKIP() << "PortAudio lists no \"" << name
-                         << "\" device (ALSA's pulse plug-in, package libasound2-plugins)";
+        LUMORA_REQUIRE_ROAD("ALSA's pulse plug-in",
+                            device != 0 ? std::string()
+                                        : "PortAudio lists no \"" + name +
+                                              "\" device (package libasound2-plugins)");
         const Status opened = lib->openDevice(device, 0, latencyMs);
         ASSERT_TRUE(opened) << opened.text();
     }
