@@ -37,8 +37,8 @@ public:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         const auto it = policies.constFind(widget->window());
-        const bool box = it == policies.constEnd()
-                         && qobject_cast<const QMessageBox *>(widget->window()) != nullptr;
+        const bool box = it == policies.constEnd() &&
+                         qobject_cast<const QMessageBox *>(widget->window()) != nullptr;
         if (it == policies.constEnd() && !box)
             return false;
         // A key the control leaves travels up to its parents, each time through this filter:

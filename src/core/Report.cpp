@@ -48,7 +48,8 @@ bool g_noticesHeld = false;
 // A held box's lines as the System window keeps them: one line each.
 void writeHeld(const ui::Message &m)
 {
-    const QStringList lines = QString(m.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+    const QStringList lines = QString(m.text)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(QLatin1Char('\r'), QLatin1Char('\n'))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     AddDebugMessage(m.title + QStringLiteral(": ") + lines.join(QLatin1Char(' ')));
@@ -71,15 +72,15 @@ void showHeld(const std::vector<ui::Message> &held)
         if (i < kShown)
             parts << held[i].text.trimmed();
     }
-    QString text = QCoreApplication::translate("NoticeHold",
-                                               "%1 problems came up; the System window lists "
-                                               "each of them:")
-                       .arg(held.size())
-                   + QStringLiteral("\r\n\r\n") + parts.join(QStringLiteral("\r\n\r\n"));
+    QString text =
+        QCoreApplication::translate("NoticeHold", "%1 problems came up; the System window lists "
+                                                  "each of them:")
+            .arg(held.size()) +
+        QStringLiteral("\r\n\r\n") + parts.join(QStringLiteral("\r\n\r\n"));
     if (held.size() > kShown)
-        text += QStringLiteral("\r\n\r\n")
-                + QCoreApplication::translate("NoticeHold", "... and %1 more.")
-                      .arg(held.size() - kShown);
+        text +=
+            QStringLiteral("\r\n\r\n") +
+            QCoreApplication::translate("NoticeHold", "... and %1 more.").arg(held.size() - kShown);
     ui::message(text, QStringLiteral("Lumora"),
                 critical ? ui::Icon::Critical : ui::Icon::Exclamation);
 }

@@ -2,10 +2,10 @@
 
 #include "audio/ChannelCommands.h"
 #include "core/ComQueue.h"
-#include "core/ServiceTimers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/Seams.h"
+#include "core/ServiceTimers.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"
 #include "platform/serial/SerialPort.h"

@@ -363,7 +363,7 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
         }
         g.CurrentScene = p;
     } else {
-        g.CurrentScene = -1;   // the preset went meanwhile: the channels are no preset's
+        g.CurrentScene = -1; // the preset went meanwhile: the channels are no preset's
     }
     scope.finish();
     showSelectedPresetInOverview();

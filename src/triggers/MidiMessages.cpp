@@ -9,8 +9,8 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"
-#include "presets/SceneMemory.h"
 #include "presets/PresetListCommands.h"
+#include "presets/SceneMemory.h"
 
 #include <algorithm>
 

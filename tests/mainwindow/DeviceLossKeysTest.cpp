@@ -118,20 +118,18 @@ TEST_F(WindowsOpenedByTheProgram, EscapeStopsEveryChannelWhileAMessageBoxIsUp)
          true},
         {"a question",
          [] {
-             EXPECT_EQ(ui::message("Delete this Preset from the list", "Lumora",
-                                   ui::Icon::Question, ui::Buttons::YesNo),
+             EXPECT_EQ(ui::message("Delete this Preset from the list", "Lumora", ui::Icon::Question,
+                                   ui::Buttons::YesNo),
                        ui::Answer::No);
          },
          true},
-        {"an input box", [] { ui::service().inputBox("New name for this Preset...", "Lumora", ""); },
-         false},
+        {"an input box",
+         [] { ui::service().inputBox("New name for this Preset...", "Lumora", ""); }, false},
     };
-    ui::setService(nullptr);   // the desktop's own boxes
+    ui::setService(nullptr); // the desktop's own boxes
     for (const Case &c : cases) {
-        if (!LMA__Channel_IsPlaying(kC)) {
-            form->panel(kC).lstSoundlist->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        }
+        if (!LMA__Channel_IsPlaying(kC))
+            QTest::keyClick(form->panel(kC).lstSoundlist, Qt::Key_F1);
         ASSERT_TRUE(LMA__Channel_IsPlaying(kC)) << c.window;
         bool playingAtEscape = false;
         bool closed = false;

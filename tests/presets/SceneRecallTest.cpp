@@ -1,8 +1,8 @@
 #include "PresetFixture.h"
 
 #include "audio/GlobalTransport.h"
-#include "presets/SceneMemory.h"
 #include "presets/PresetListCommands.h"
+#include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
 
 #include <QTest>
@@ -282,7 +282,7 @@ TEST_F(SceneRecallTest, APresetPickedDuringARecallNeverTakesAnotherPresetsChanne
             if (channel == 5 && !std::exchange(fired, true))
                 c.fire();
         };
-        nextPreset(0);   // P3 stored as it is, P4 recalled; the input comes halfway through
+        nextPreset(0); // P3 stored as it is, P4 recalled; the input comes halfway through
         windows.onLabelChannel = nullptr;
         ASSERT_TRUE(fired) << c.input;
         ASSERT_TRUE(QTest::qWaitFor([] { return !presetPickWaiting(); }, 3000)) << c.input;
@@ -290,8 +290,7 @@ TEST_F(SceneRecallTest, APresetPickedDuringARecallNeverTakesAnotherPresetsChanne
 
         EXPECT_EQ(list.ListIndex, c.endsOn) << c.input;
         EXPECT_EQ(globals().CurrentScene, c.endsOn) << c.input;
-        EXPECT_EQ(channelModel().info[9].text, QStringLiteral("P%1").arg(c.endsOn + 1))
-            << c.input;
+        EXPECT_EQ(channelModel().info[9].text, QStringLiteral("P%1").arg(c.endsOn + 1)) << c.input;
         // The next step stores the channels under the current preset: each still its own.
         nextPreset(0);
         for (int p = 0; p < 8; ++p)
@@ -323,11 +322,11 @@ TEST_F(SceneRecallTest, ARecallReportsOnlyWhatWentWrong)
         systemWindow()->lstDebug->clear();
         Recall_Scene();
         const QStringList lines = debugLines();
-        EXPECT_EQ(!lines.filter("LMA: Error in audio channel 3").isEmpty(), c.reported)
-            << c.what;
+        EXPECT_EQ(!lines.filter("LMA: Error in audio channel 3").isEmpty(), c.reported) << c.what;
         EXPECT_EQ(lines.filter("LMA: Error").size(),
                   lines.filter("LMA: Error in audio channel 3").size() * 3)
-            << c.what << ":\n" << lines.join('\n').toStdString();
+            << c.what << ":\n"
+            << lines.join('\n').toStdString();
         EXPECT_EQ(globals().CurrentScene, 0) << c.what;
     }
 }
@@ -358,7 +357,8 @@ TEST_F(SceneRecallTest, ProblemsDuringARecallWaitForItsEndInOneBox)
         windows.onLabelChannel = nullptr;
         EXPECT_EQ(shownDuringRecall, 0u);
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_TRUE(ui.messages[0].text.startsWith(c.boxStarts)) << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(ui.messages[0].text.startsWith(c.boxStarts))
+            << ui.messages[0].text.toStdString();
         EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
         EXPECT_EQ(debugLines().filter("does not exist!").size(), c.problems);
         EXPECT_EQ(globals().CurrentScene, 0);

@@ -8,6 +8,7 @@
 #include "views/TextReader.h"
 #include "views/TouchScreen1.h"
 
+#include "audio/SoundPreparation.h"
 #include "core/Options.h"
 #include "platform/gpio/SimulatedModule.h"
 #include "platform/hid/Hid.h"
@@ -17,12 +18,11 @@
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
-#include "audio/SoundPreparation.h"
 #include "support/TestEnv.h"
 #include "triggers/GpioLines.h"
 #include "triggers/GpioService.h"
-#include "triggers/MidiDispatch.h"
 #include "triggers/Midi.h"
+#include "triggers/MidiDispatch.h"
 #include "triggers/TimeCode.h"
 
 #include <QAction>
@@ -366,25 +366,31 @@ TEST_F(InputRoads, APresetPickedDuringARecallLeavesEveryPresetAsItWas)
     {
         const char *input;
         std::function<void()> fire;
-        int endsOn;   // the preset the list, CurrentScene and the channels end on
+        int endsOn; // the preset the list, CurrentScene and the channels end on
     };
     constexpr int kRecalled = 3;
     const Road roads[] = {
         {"remote port, user mode, a number", [this] { remote("User", "6\r"); }, 5},
         {"remote port, user mode, next", [this] { remote("User", "+"); }, kRecalled},
-        {"MIDI program change", [this] { midiPorts.receive({0xC0, 6}); }, 6},
+        {"MIDI program change",
+         [this] {
+             midiPorts.receive({0xC0, 6});
+         },
+         6},
         {"GPI next", [this] { gpiLine(3, 34); }, kRecalled},
         {"GPI recall", [this] { gpiLine(4, 36); }, kRecalled},
         {"keys, next", [this] { mainKey(Qt::Key_Plus); }, kRecalled},
         {"overview menu, next",
          [this] {
-             views->overviewWindow().findChild<QAction *>(QStringLiteral("mnuNextPreset"))->trigger();
+             views->overviewWindow()
+                 .findChild<QAction *>(QStringLiteral("mnuNextPreset"))
+                 ->trigger();
          },
          kRecalled},
         {"script reader's preset list",
          [this] {
-             auto *list = views->textReader().findChild<QListWidget *>(
-                 QStringLiteral("lbx_SceneMemory"));
+             auto *list =
+                 views->textReader().findChild<QListWidget *>(QStringLiteral("lbx_SceneMemory"));
              ASSERT_NE(list, nullptr);
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                                list->visualItemRect(list->item(1)).center());
@@ -424,7 +430,7 @@ TEST_F(InputRoads, APresetPickedDuringARecallLeavesEveryPresetAsItWas)
     // The roads open before the recalls, as a show has them open.
     remote("User", "");
     midiIn();
-    gpiLine(24, 0);   // a line with no function: the module is polled from now on
+    gpiLine(24, 0); // a line with no function: the module is polled from now on
     views->textReader().showReader();
     views->showOverview();
     const auto settled = [] {
@@ -454,7 +460,7 @@ TEST_F(InputRoads, APresetPickedDuringARecallLeavesEveryPresetAsItWas)
         watch.stop();
         ASSERT_TRUE(fired);
         ASSERT_TRUE(settled());
-        QTest::qWait(100);   // a late byte or message has its say
+        QTest::qWait(100); // a late byte or message has its say
         ASSERT_TRUE(settled());
 
         EXPECT_EQ(list.ListIndex, road.endsOn);
