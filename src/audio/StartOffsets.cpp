@@ -22,12 +22,13 @@ bool isChannel(int c)
     return c >= 0 && c < kChannelCount;
 }
 
-// The length of the channel's stream in bytes, nothing when it has no sound: every operation
-// on a channel starts here and leaves the views alone without one.
+// Whether the channel's stream tells its length: every operation on a channel starts here and
+// leaves the views alone without one. An empty channel is asked nothing, so it writes no error;
+// a stream that cannot tell its length does.
 bool hasSound(int c)
 {
     CHECK_OR(isChannel(c), return false);
-    return LMA__Channel_GetLength(c) != -1;
+    return LMA__Channel_HasStream(c) && LMA__Channel_GetLength(c) != -1;
 }
 
 int rateOf(int c)

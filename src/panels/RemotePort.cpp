@@ -2,17 +2,16 @@
 
 #include "audio/ChannelCommands.h"
 #include "core/ComQueue.h"
-#include "core/ServiceTimers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/Seams.h"
+#include "core/ServiceTimers.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
-#include "presets/SceneRecall.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -384,15 +383,8 @@ void RemotePort::recallPresetByNumber()
     m_comNumberTooLong = false;
     if (digits.isEmpty() || tooLong)
         return;
-    const int n = digits.toInt();
-    PresetList &list = sceneMemory().lbx_SceneMemory;
-    if (n < 1 || n > list.ListCount())
-        return;
-    // Selected as a click in the list selects it, then recalled.
-    list.ListIndex = n - 1;
-    seams().mainWindow().presetListChanged();
-    seams().views().presetListChanged();
-    Recall_Scene();
+    // Recalled as it stands, nothing stored first; during a recall it waits for its end.
+    pickPreset(digits.toInt() - 1, kPickWithoutStore);
 }
 
 void RemotePort::KeyRepeatTimer_Timer()

@@ -1737,6 +1737,17 @@
     </message>
 </context>
 <context>
+    <name>NoticeHold</name>
+    <message>
+        <source>%1 problems came up; the System window lists each of them:</source>
+        <translation>%1 Probleme sind aufgetreten; das System-Fenster führt jedes davon auf:</translation>
+    </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... und %1 weitere.</translation>
+    </message>
+</context>
+<context>
     <name>OVForm</name>
     <message>
         <source>All files (*.*)</source>
