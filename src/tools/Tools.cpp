@@ -392,12 +392,14 @@ void Tools::btnCDPathSelect_Click()
     if (folder.isEmpty())
         return;
     SettingsStore &store = settingsStore();
-    if (!store.setText(SettingKey::CDExtractPath, folder) ||
-        !store.writeKey(SettingKey::CDExtractPath)) {
+    if (!store.setText(SettingKey::CDExtractPath, folder)) {
         ShowErrorMessage(QStringLiteral("btnCDPathSelect"),
                          {75, tr("The setting could not be written")});
         return;
     }
+    // A file that cannot be written is reported by the store.
+    if (!store.writeKey(SettingKey::CDExtractPath))
+        return;
     lblCDExtractPath->setText(folder);
 }
 

@@ -2052,10 +2052,6 @@
         <translation>Vorigen Sound auswählen</translation>
     </message>
     <message>
-        <source>The settings file could not be written: </source>
-        <translation>Die Einstellungsdatei konnte nicht geschrieben werden: </translation>
-    </message>
-    <message>
         <source>Default Playlist File</source>
         <translation>Vorgabe Playlist Datei</translation>
     </message>
