@@ -292,7 +292,7 @@ void Tools::HighlightTool(int index)
     // on its screen, wherever the window manager had put it.
     if (isVisible()) {
         layout()->activate();
-        keepOnScreen(this);
+        fitOnScreen(this);
     }
     if (index == kCdPage)
         cdPage()->pageChosen();
