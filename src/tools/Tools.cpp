@@ -196,9 +196,18 @@ void Tools::buildCdPage()
     column->addWidget(frmCDExtract);
     // The settings loader writes the target folder into the window.
     settingsStore().onChanged(SettingKey::CDExtractPath, this, [this] {
-        lblCDExtractPath->setText(settingsStore().text(SettingKey::CDExtractPath));
+        showCdExtractFolder(settingsStore().text(SettingKey::CDExtractPath));
     });
-    lblCDExtractPath->setText(settingsStore().text(SettingKey::CDExtractPath));
+    showCdExtractFolder(settingsStore().text(SettingKey::CDExtractPath));
+}
+
+void Tools::showCdExtractFolder(const QString &folder)
+{
+    // A path longer than the field shows from its start, where the drive and the outer folders
+    // tell where the tracks go; the whole path is in the tip.
+    lblCDExtractPath->setText(folder);
+    lblCDExtractPath->setCursorPosition(0);
+    lblCDExtractPath->setToolTip(folder);
 }
 
 void Tools::retranslateUi()
@@ -398,7 +407,7 @@ void Tools::btnCDPathSelect_Click()
                          {75, tr("The setting could not be written")});
         return;
     }
-    lblCDExtractPath->setText(folder);
+    showCdExtractFolder(folder);
 }
 
 void Tools::addEntry(const QString &path, bool current)
