@@ -590,7 +590,8 @@ TEST_F(ToolsWindowTest, ALongCdFolderShowsFromItsStartWhicheverRoadSetsIt)
         ASSERT_GT(field->fontMetrics().horizontalAdvance(deep), field->width());
         field->repaint(); // the field scrolls its text as it paints
         // The caret, and with it the shown part, stands at the path's start.
-        EXPECT_LT(field->cursorRect().left(), field->width() / 4);
+        const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LT(caret.left(), field->width() / 4);
         EXPECT_EQ(field->toolTip(), deep);
     }
     settingsStore().resetToDefaults();
