@@ -184,8 +184,10 @@ void ConvertSamplesToPlaybackTime(std::int64_t Frames, int Channel)
     const QString text = SamplesToPlaybackTime(Frames, rateOf(Channel));
     if (text.isEmpty())
         return;
+    // The running time alone: the tick writes it every 10 ms, and the offset fields beside it
+    // hold what the operator is typing.
     offsetsWindow().txtTime = text;
-    g_view->fieldsChanged();
+    g_view->timeChanged();
 }
 
 void DisableControls()
@@ -194,6 +196,7 @@ void DisableControls()
     const QString zero = QStringLiteral("0");
     w.txtStartHrs = w.txtStartMin = w.txtStartSec = w.txtStartMsec = w.txtStartSamples = zero;
     w.txtTime = QStringLiteral("00 : 00 : 00 : 000");
+    g_view->timeChanged();
     g_view->fieldsChanged();
 }
 
