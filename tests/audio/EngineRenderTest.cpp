@@ -211,11 +211,10 @@ TEST_F(EngineRender, PreviewTakesTheStoredDeviceOrTheFirstOneAndPlaysOnIt)
     }
 }
 
-// No rate chosen (as in a fresh program): each device runs at its own, so its sounds are not
-// converted; a chosen rate holds for every device.
+// No rate chosen (a store of earlier versions): each device runs at its own, so its sounds are
+// not converted; a chosen rate holds for every device.
 TEST_F(EngineRender, DevicesRunAtTheirOwnRateUnlessOneIsChosen)
 {
-    EXPECT_EQ(settingsStore().number(SettingKey::SampleRate), 0);
     for (const int chosen : {0, 96000}) {
         SCOPED_TRACE(chosen);
         resetLMAEngine();

@@ -593,6 +593,28 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsW
                           {[&] { return recorder.frames(); }, [&] { return recorder.take(); }});
 }
 
+// A JACK client cannot choose its rate: a JACK device opens at its server's whatever rate the
+// program is set to (a fresh one asks for 44.1 kHz, a JACK server mostly runs at 48 kHz).
+TEST_F(AudioLibPortAudio, AJackDeviceOpensAtItsServersRateWhateverIsAsked)
+{
+    LUMORA_REQUIRE_JACK();
+    JackRecorder recorder;
+    ASSERT_TRUE(recorder.opened());
+    lib = createPortAudioLib();
+    for (const DeviceInfo &candidate : lib->devices()) {
+        if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
+            device = candidate.number;
+    }
+    ASSERT_NE(device, 0) << "the recorder is not listed as a device of the JACK server";
+    for (const int asked : {44100, 0, 96000, 48000}) {
+        SCOPED_TRACE(asked);
+        const Status opened = lib->openDevice(device, asked, 0);
+        ASSERT_TRUE(opened) << opened.text();
+        EXPECT_EQ(lib->deviceCaps(device).value().sampleRate, recorder.rate());
+        ASSERT_TRUE(lib->freeDevice(device));
+    }
+}
+
 namespace {
 
 // The longest time the UI thread left a 10 ms timer waiting, from start() on.
