@@ -35,21 +35,6 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
 
-# The keypads' udev rule, so their hidraw nodes open without root; installed when missing or
-# changed. Without udev (a container, CI) there is nothing to reload and nothing to do.
-rule="$(cd "$(dirname "$0")/.." && pwd)/packaging/udev/70-lumora-keypads.rules"
-target=/etc/udev/rules.d/70-lumora-keypads.rules
-if [ -d /etc/udev/rules.d ] && ! cmp -s "$rule" "$target"; then
-    if $sudo install -m 0644 "$rule" "$target"; then
-        if command -v udevadm >/dev/null 2>&1; then
-            $sudo udevadm control --reload-rules 2>/dev/null || true
-            $sudo udevadm trigger --subsystem-match=hidraw 2>/dev/null || true
-        fi
-    else
-        echo "Could not install $target: keypads may need root" >&2
-    fi
-fi
-
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq

@@ -257,8 +257,10 @@ void RemotePort::cmbComMode_Click()
             ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, why});
             return;
         }
+        // What the line held before is no key of the panel, and what the remote before it
+        // had not sent yet is no command of the LR-2's: it would draw garbage on the screen.
         if (comModeIs("LR-2"))
-            com1->readAll(); // what the line held before is no key of the panel
+            com1->discardPending();
     }
     // The LR-2's lines go down whether the port is open or not; the LR-1's are set on an open
     // port (a closed one gets them when it opens). A line that refuses them is reported and the

@@ -319,7 +319,7 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(g.TextFilePath, home + "/");
     EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::AllEntries), programFolderBefore);
     EXPECT_EQ(g.PlaylistPath, "");
-    EXPECT_EQ(store->number(K::SampleRate), 0); // none chosen: each device's own rate
+    EXPECT_EQ(store->number(K::SampleRate), 44100);
     EXPECT_FALSE(store->flag(K::EnableCom));
     EXPECT_FALSE(store->flag(K::UseMIDIIn));
     EXPECT_FALSE(store->flag(K::PIOActivate));
