@@ -40,7 +40,8 @@ function(lumora_tests name)
     math(EXPR server_hang "${LUMORA_SERVER_TIMEOUT} - ${LUMORA_HANG_MARGIN}")
     set(platform "QT_QPA_PLATFORM=offscreen")
     if(ARG_X_SERVER)
-        set(platform "QT_QPA_PLATFORM=xcb;LUMORA_TEST_X_SERVER=1")
+        # The test program starts the server and takes the xcb platform itself.
+        set(platform "LUMORA_TEST_X_SERVER=1")
     endif()
     set(environment "${platform};LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
     gtest_discover_tests(${name}
