@@ -152,7 +152,7 @@ TEST_F(LanguageTest, TheChannelInfoFrameFollowsTheSwitchAtOnce)
     for (const int member : {1, 0}) {
         chooseLanguage(member);
         for (const auto &[label, texts] : labels)
-            EXPECT_EQ(label->text(), QString::fromUtf8(member ? texts.second : texts.first))
+            EXPECT_EQ(label->text().toStdString(), member ? texts.second : texts.first)
                 << label->objectName().toStdString();
     }
 }
@@ -204,12 +204,12 @@ TEST_F(LanguageTest, TheQuitBoxButtonsFollowTheLanguage)
                           texts << (box.button(b) ? box.button(b)->text().remove(QLatin1Char('&'))
                                                   : QString());
                   });
-        return texts;
+        return texts.join(QLatin1Char('/')).toStdString();
     };
     chooseLanguage(1);
-    EXPECT_EQ(quitBoxButtons(), QStringList({"Ja", "Nein"}));
+    EXPECT_EQ(quitBoxButtons(), "Ja/Nein");
     chooseLanguage(0);
-    EXPECT_EQ(quitBoxButtons(), QStringList({"Yes", "No"}));
+    EXPECT_EQ(quitBoxButtons(), "Yes/No");
 }
 
 // A box's title is shown whole: the German missing-file box is as wide as its title drawn bold,
