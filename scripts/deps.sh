@@ -7,6 +7,8 @@ packages=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-serialport-dev
     qtkeychain-qt6-dev
+    qt6-translations-l10n  # Qt's own German texts: message-box buttons, file and colour dialogs
+    libxcb1-dev  # keys are read by their caps from the X server's keyboard map
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libsamplerate0-dev portaudio19-dev libasound2-dev
     libpulse-dev  # the sound server's own rate, which ALSA's pulse plug-in does not tell
@@ -22,6 +24,8 @@ packages=(
     libjack-jackd2-dev  # JACK devices play through a client of our own
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
     gdb  # a test case that hangs prints every thread's stack before CTest ends it
+    # the key tests type on an X server of their own, in US and German layouts
+    xvfb x11-xkb-utils libxcb-xtest0-dev
 )
 
 missing=()
