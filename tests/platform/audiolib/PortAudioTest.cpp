@@ -825,6 +825,11 @@ long privateDirtyKb()
 // costs the program nothing each time: what a lost device held goes once it is back.
 TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed blocks back from reuse, so the process grows with every
+    // cycle whatever the library keeps; its leak check covers this build instead.
+    GTEST_SKIP() << "the heap is measured in the normal build only";
+#endif
     LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
     const QString name = QStringLiteral("lumora-cycles-%1").arg(QCoreApplication::applicationPid());
     const QByteArray shared = qgetenv("JACK_DEFAULT_SERVER");
