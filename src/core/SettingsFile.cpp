@@ -156,8 +156,9 @@ bool SettingsFile::flush()
     QList<IniSection> sections;
     for (const QString &name : std::as_const(order)) {
         const auto [section, key] = splitKey(name);
+        const QString &wanted = section; // clang 14 captures no structured binding
         auto found = std::find_if(sections.begin(), sections.end(),
-                                  [&](const IniSection &s) { return s.name == section; });
+                                  [&](const IniSection &s) { return s.name == wanted; });
         if (found == sections.end()) {
             sections.append({section, {}});
             found = sections.end() - 1;
