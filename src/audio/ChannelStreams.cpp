@@ -133,8 +133,10 @@ bool LMA__Channel_Load_Sound(int c, const QString &FileName)
 
     const StreamHandle handle = openChannelStream(c, FileName, channelStreamFlags(r.SpeakerFlags));
     e.ChannelStream[c] = handle;
-    e.LoadRefusedFormat = handle == 0 && audioLib()
-                          && audioLib()->lastError().code == audiolib::ErrorCode::IllegalType;
+    const audiolib::ErrorCode failure =
+        handle == 0 && audioLib() ? audioLib()->lastError().code : audiolib::ErrorCode::Ok;
+    e.LoadRefusedContent =
+        failure == audiolib::ErrorCode::IllegalType || failure == audiolib::ErrorCode::Decode;
     AddAudioDebugMessage(QStringLiteral("Attaching: ") + FileName + QStringLiteral(" to device: ") +
                          r.DeviceName + QStringLiteral(" with Handle: ") + QString::number(handle));
     if (handle == 0) {

@@ -117,8 +117,9 @@ struct LMAEngine
     std::array<int, kAudioChannels> ChannelSampleBytes{};
     int DSPChannel = 0;
     bool PreviewLoadResult = false;
-    // The last sound load failed because the file is not in a format the engine reads.
-    bool LoadRefusedFormat = false;
+    // The last sound load failed on what the file holds (no sound the engine recognises, or
+    // one it cannot decode), not on the device or the file system.
+    bool LoadRefusedContent = false;
     // Shown stopped because their device went away; shown playing again when it is back.
     std::array<bool, kAudioChannels> ChannelDeviceLost{};
 };

@@ -34,15 +34,42 @@ void missingFileMessage(const QString &path)
                 MainForm::tr("Error while loading soundfile"), ui::Icon::Critical);
 }
 
-void engineErrorMessage(const QString &path, bool unknownFormat)
+// The format a file's name says it holds, as the formats are named to the operator; empty
+// when the name says none the engine reads. Any letter case: "SHOT.MP3" is an MP3 too.
+QString formatOfName(const QString &path)
+{
+    static const struct
+    {
+        const char *extension;
+        const char *format;
+    } kNamed[] = {{".wav", "WAVE"},       {".aif", "AIFF"},
+                  {".aiff", "AIFF"},      {".mp1", "MP1"},
+                  {".mp2", "MP2"},        {".mp3", "MP3"},
+                  {".ogg", "OGG VORBIS"}, {".wma", "Windows Media Audio"}};
+    for (const auto &named : kNamed) {
+        if (path.endsWith(QLatin1String(named.extension), Qt::CaseInsensitive))
+            return QLatin1String(named.format);
+    }
+    return {};
+}
+
+void engineErrorMessage(const QString &path, bool refusedContent)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString text = MainForm::tr("Audio engine error while loading:") + crlf + path;
-    // The operator can do something about a format: say which ones are read.
-    if (unknownFormat)
-        text += crlf + crlf
-                + MainForm::tr("The file is not in one of the formats Lumora reads: WAVE, AIFF, "
-                               "MP1, MP2, MP3, OGG VORBIS and Windows Media Audio.");
+    // The operator can do something about the content: replace a damaged file with a good
+    // copy, or convert one in another format. Say which.
+    if (refusedContent) {
+        const QString format = formatOfName(path);
+        text += crlf + crlf +
+                (format.isEmpty()
+                     ? MainForm::tr("The file is not in one of the formats Lumora reads: WAVE, "
+                                    "AIFF, MP1, MP2, MP3, OGG VORBIS and Windows Media Audio.")
+                     : MainForm::tr("The file is damaged: its name says %1, a format Lumora "
+                                    "reads, but what it holds cannot be decoded. Replace it "
+                                    "with an intact copy of the sound.")
+                           .arg(format));
+    }
     ui::message(text, QStringLiteral("Lumora Audio Engine"), ui::Icon::Critical);
 }
 
@@ -79,7 +106,7 @@ void MainForm::lstSoundList_Click(int c)
     } else {
         stopForSoundChange(c);
         const bool ok = LMA__Channel_Load_Sound(c, path);
-        const bool unknownFormat = !ok && lmaEngine().LoadRefusedFormat;
+        const bool refusedContent = !ok && lmaEngine().LoadRefusedContent;
         g.ChannelStartOffset[c] = 0;
         setStartOffsetMarker(c, false);
         g.ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
@@ -87,7 +114,7 @@ void MainForm::lstSoundList_Click(int c)
         setPositionSlider(c, -1);
         m_refusedSound[c] = ok ? QString() : path;
         if (!ok) {
-            engineErrorMessage(path, unknownFormat);
+            engineErrorMessage(path, refusedContent);
             showFailedLoad(c, row);
         } else {
             LMA__Channel_ApplySettings(c);

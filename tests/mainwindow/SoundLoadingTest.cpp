@@ -158,18 +158,43 @@ TEST_F(SoundLoading, OnlyLocalRegularFilesLoad)
     }
 }
 
-// Text renamed to .wav, or an empty file: reported, and marked in the list as a failed load,
-// with nothing of the sound before left on show.
+// Text renamed to .wav, an empty file, noise named .mp3, a FLAC file: reported, and marked in
+// the list as a failed load, with nothing of the sound before left on show. A file named as a
+// format the program reads is called damaged; any other is told which formats are read.
 TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
 {
     const QByteArray flac = fileBytes(fixturePath(QStringLiteral("audio/tone.flac")));
+    const QByteArray mp3 = fileBytes(fixturePath(QStringLiteral("audio/tone.mp3")));
     ASSERT_FALSE(flac.isEmpty());
+    ASSERT_GT(mp3.size(), 4000);
+    QByteArray noise(20000, '\0');
+    std::uint32_t seed = 12345;
+    for (char &byte : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    const QString notRead = QStringLiteral(
+        "The file is not in one of the formats Lumora reads: WAVE, AIFF, MP1, MP2, MP3, OGG "
+        "VORBIS and Windows Media Audio.");
+    const auto damaged = [](const char *format) {
+        return QStringLiteral("The file is damaged: its name says %1, a format Lumora reads, but "
+                              "what it holds cannot be decoded. Replace it with an intact copy "
+                              "of the sound.")
+            .arg(QLatin1String(format));
+    };
     const struct
     {
         QString name;
         QByteArray content;
-    } cases[] = {{"junk.wav", "not a sound at all"}, {"empty.wav", {}}, {"tone.flac", flac}};
-    for (const auto &[name, content] : cases) {
+        QString why;
+    } cases[] = {{"junk.wav", "not a sound at all", damaged("WAVE")},
+                 {"empty.wav", {}, damaged("WAVE")},
+                 {"tone.flac", flac, notRead},
+                 {"noise.mp3", noise, damaged("MP3")},
+                 {"empty.mp3", {}, damaged("MP3")},
+                 {"CUT.MP3", mp3.left(200), damaged("MP3")},
+                 {"flac.ogg", flac, damaged("OGG VORBIS")}};
+    for (const auto &[name, content, why] : cases) {
         SCOPED_TRACE(name.toStdString());
         resetChannelModel();
         ui.messages.clear();
@@ -177,7 +202,7 @@ TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write(content);
         junk.close();
-        setRows(kC, {sound(QStringLiteral("good%1.wav").arg(content.size())), junk.fileName()});
+        setRows(kC, {sound("good-" + name + ".wav"), junk.fileName()});
         pick(kC, 0);
         ASSERT_NE(duration(), "00:00:00");
         globals().PlaylistLoading = true;
@@ -186,11 +211,9 @@ TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
         EXPECT_FALSE(globals().ChannelLoaded[kC]);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "Lumora Audio Engine");
-        // The file and why: none of them is in a format the program reads.
+        // The file and why.
         EXPECT_EQ(ui.messages[0].text,
-                  "Audio engine error while loading:\r\n" + junk.fileName()
-                      + "\r\n\r\nThe file is not in one of the formats Lumora reads: WAVE, "
-                        "AIFF, MP1, MP2, MP3, OGG VORBIS and Windows Media Audio.");
+                  "Audio engine error while loading:\r\n" + junk.fileName() + "\r\n\r\n" + why);
         EXPECT_EQ(pos(), "00:00:00");
         EXPECT_EQ(duration(), "00:00:00");
         EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[1].missing);

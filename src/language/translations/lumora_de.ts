@@ -1498,6 +1498,10 @@
         <translation>Die Datei hat keines der Formate, die Lumora liest: WAVE, AIFF, MP1, MP2, MP3, OGG VORBIS und Windows Media Audio.</translation>
     </message>
     <message>
+        <source>The file is damaged: its name says %1, a format Lumora reads, but what it holds cannot be decoded. Replace it with an intact copy of the sound.</source>
+        <translation>Die Datei ist beschädigt: Ihr Name sagt %1, ein Format, das Lumora liest, doch ihr Inhalt lässt sich nicht dekodieren. Ersetzen Sie sie durch eine unbeschädigte Kopie des Sounds.</translation>
+    </message>
+    <message>
         <source>Channel </source>
         <translation>Kanal </translation>
     </message>
