@@ -790,4 +790,34 @@ TEST_F(WholeProgram, NoCaptionIsCutAfterSwitchingToGermanOnScreen1024x768)
     noCaptionIsCut(QStringLiteral("deutsch"), true);
 }
 
+// A recall of a preset with one loaded channel among 32: nothing went wrong, so the System
+// window gets no error line. Every part that follows a recalled channel (the display panel
+// among them, enabled or not) asks an empty channel nothing.
+TEST_F(WholeProgram, ARecallWithOneLoadedChannelWritesNoErrorLine)
+{
+    start(QStringLiteral("english"));
+    auto *main = qobject_cast<MainForm *>(mainWindow());
+    ASSERT_NE(main, nullptr);
+    main->show();
+    showPage(mainTabs("ChannelTabs"), 0);
+    const QString wav =
+        writeWav(config.path() + QStringLiteral("/bell.wav"), 2, 2 * kRate, qint16(8000));
+    channelModel().lstSoundlist[0].rows.push_back({wav, SoundNameFromPath(wav), false});
+    main->soundListChanged(0);
+    QListWidget *rows = main->panel(0).lstSoundlist;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(rows->item(0)).center());
+    ASSERT_TRUE(globals().ChannelLoaded[0]);
+
+    systemWindow()->lstDebug->clear();
+    clickButton("cmdRecallScene");
+    QTest::qWait(50);
+    EXPECT_TRUE(globals().ChannelLoaded[0]);
+    QStringList lines;
+    for (int i = 0; i < systemWindow()->lstDebug->count(); ++i)
+        lines << systemWindow()->lstDebug->item(i)->text();
+    EXPECT_TRUE(lines.filter(QStringLiteral("Error")).isEmpty())
+        << lines.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
