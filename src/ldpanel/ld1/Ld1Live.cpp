@@ -40,8 +40,8 @@ void Panel::channelChanged(int c)
 {
     // A channel without a sound has nothing to show, and is no fault: it is asked nothing (a
     // length asked of it is reported as an error), and neither is any while the panel is off.
-    if (c < 0 || c >= kChannels || !enabled() || !LMA__Channel_HasStream(c)
-        || LMA__Channel_GetLength(c) == -1)
+    if (c < 0 || c >= kChannels || !enabled() || !LMA__Channel_HasStream(c) ||
+        LMA__Channel_GetLength(c) == -1)
         return;
     const int channel = c + 1;
     const std::int32_t offset = globals().ChannelStartOffset[std::size_t(c)];
