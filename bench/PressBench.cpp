@@ -2,8 +2,14 @@
 // program's own devices, and paplay of the same file, each timed from the key event or the
 // start of paplay to the first sound on the monitor of the server's default sink. Ten of each,
 // interleaved, each after a pause as a show has between cues. Prints `name: value` lines:
-//   press_to_sound_ms   the press, the median
-//   paplay_to_sound_ms  paplay, the median (goal: the press is heard first)
+//   press_to_sound_ms          the press with nothing playing, the median
+//   busy_press_to_sound_ms     the press while channel 2 plays on the same device, the median
+//   paplay_to_sound_ms         paplay, the median (goal: both presses are heard first)
+//   stop_to_silence_ms         Escape with channel 1 playing, to the first 5 ms below 70 % of
+//                              its level, the median
+//   paplay_kill_to_silence_ms  paplay killed while it plays, the same
+// The cue sounds on the left; channel 2's sound, on the right only, leaves the left silent. An
+// argument is added to every name (scripts/bench.sh gives "_pipewire" on PipeWire's server).
 // Needs a running PulseAudio server (scripts/bench.sh starts a private one with a null sink).
 #include "BenchCue.h"
 #include "BenchStage.h"
@@ -15,6 +21,7 @@
 #include "platform/audiolib/SoundServer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QProcess>
@@ -34,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +53,9 @@ constexpr int kReadFrames = 32; // the recording's resolution: well under a mill
 constexpr float kLoud = 0.01f;
 constexpr auto kQuietBefore = std::chrono::milliseconds(600);
 constexpr auto kNoSound = std::chrono::seconds(3);
+constexpr auto kSounding = std::chrono::milliseconds(300); // before a stop
+constexpr double kQuietMs = 5;
+constexpr float kFallen = 0.7f; // of the level: the sound has fallen
 
 // The sink's monitor, read in small pieces on a thread of its own: each piece is stamped when
 // it arrives, and the first loud sample of it is dated back from there.
@@ -92,6 +103,19 @@ public:
     }
 
     void arm() { m_heard.store(0); }
+    // From now on, the start of the first kQuietMs below kFallen of the level heard last.
+    void armQuiet()
+    {
+        m_quietAt.store(0);
+        m_quietLevel.store(m_level.load() * kFallen);
+    }
+    std::optional<Clock::time_point> quiet() const
+    {
+        const auto at = m_quietAt.load();
+        if (at == 0)
+            return std::nullopt;
+        return Clock::time_point(Clock::duration(at));
+    }
 
     // When the first loud sample since arm() sounded, once it has.
     std::optional<Clock::time_point> heard() const
@@ -113,6 +137,28 @@ private:
             const Clock::time_point arrived = Clock::now();
             Clock::rep never = Clock::time_point::max().time_since_epoch().count();
             m_lastLoud.compare_exchange_strong(never, arrived.time_since_epoch().count());
+            const auto dated = [&](int i) {
+                return arrived -
+                       std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(double(kReadFrames - i) / m_rate));
+            };
+            const float fallen = m_quietLevel.load();
+            for (int i = 0; i < kReadFrames; ++i) {
+                const float level = std::fabs(piece[std::size_t(i) * 2]);
+                if (fallen <= 0 || m_quietAt.load() != 0) {
+                    m_level.store(std::max(level, m_level.load() * 0.999f));
+                    m_quietRun = 0;
+                    continue;
+                }
+                if (level >= fallen) {
+                    m_quietRun = 0;
+                } else if (m_quietRun++ == 0) {
+                    m_quietFrom = dated(i);
+                } else if (m_quietRun >= kQuietMs * m_rate / 1000) {
+                    m_quietAt.store(m_quietFrom.time_since_epoch().count());
+                    m_quietLevel.store(0);
+                }
+            }
             for (int i = 0; i < kReadFrames; ++i) {
                 if (std::fabs(piece[std::size_t(i) * 2]) < kLoud)
                     continue;
@@ -133,6 +179,11 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<Clock::rep> m_lastLoud{0};
     std::atomic<Clock::rep> m_heard{0};
+    std::atomic<float> m_level{0};      // the left's recent peak
+    std::atomic<float> m_quietLevel{0}; // below it is quiet; 0 = not asked
+    std::atomic<Clock::rep> m_quietAt{0};
+    int m_quietRun = 0;
+    Clock::time_point m_quietFrom;
 };
 
 // Runs the event loop until `done` holds; false when `limit` passed first.
@@ -161,16 +212,86 @@ std::optional<double> timeToSound(MonitorRecorder &recorder, const std::function
     return std::chrono::duration<double, std::milli>(*recorder.heard() - start).count();
 }
 
+// From `trigger` to the sound's fall, with the sound going; nothing when it did not fall.
+std::optional<double> timeToSilence(MonitorRecorder &recorder, const std::function<void()> &trigger)
+{
+    recorder.arm();
+    if (!spinUntil([&] { return recorder.heard().has_value(); }, kNoSound))
+        return std::nullopt;
+    spinUntil([] { return false; }, kSounding);
+    recorder.armQuiet();
+    const Clock::time_point start = Clock::now();
+    trigger();
+    if (!spinUntil([&] { return recorder.quiet().has_value(); }, kNoSound))
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*recorder.quiet() - start).count();
+}
+
+// A steady 16-bit stereo tone at 44.1 kHz on the right only, `seconds` long.
+QString writeRightOnly(const QString &path, int seconds)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const int frames = 44100 * seconds;
+    const quint32 bytes = quint32(frames * 4);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + bytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4)
+        << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << bytes;
+    for (int i = 0; i < frames; ++i)
+        out << qint16(0) << qint16(4000);
+    return path;
+}
+
+// A series of measurements under one name: its median once all came, else why not.
+struct Figure
+{
+    explicit Figure(std::string figureName)
+        : name(std::move(figureName))
+    {}
+
+    std::string name;
+    std::vector<double> values;
+    std::string missing;
+
+    void take(const std::optional<double> &value, int run, const char *what)
+    {
+        if (value)
+            values.push_back(*value);
+        else if (missing.empty())
+            missing = std::string(what) + " " + std::to_string(run) + " did not come";
+    }
+    void print(const std::string &suffix) const;
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-void skipBoth(const std::string &why)
+void Figure::print(const std::string &suffix) const
 {
-    std::printf("press_to_sound_ms: skipped (%s)\n", why.c_str());
-    std::printf("paplay_to_sound_ms: skipped (%s)\n", why.c_str());
+    if (values.size() == kRuns)
+        std::printf("%s%s: %.1f\n", name.c_str(), suffix.c_str(), median(values));
+    else
+        std::printf("%s%s: skipped (%s)\n", name.c_str(), suffix.c_str(),
+                    missing.empty() ? "the run stopped early" : missing.c_str());
+}
+
+const char *const kFigures[] = {"press_to_sound_ms", "busy_press_to_sound_ms", "paplay_to_sound_ms",
+                                "stop_to_silence_ms", "paplay_kill_to_silence_ms"};
+
+void skipAll(const std::string &suffix, const std::string &why)
+{
+    for (const char *name : kFigures)
+        std::printf("%s%s: skipped (%s)\n", name, suffix.c_str(), why.c_str());
 }
 
 } // namespace
@@ -179,6 +300,8 @@ int main(int argc, char *argv[])
 {
     chooseOffscreenPlatform();
     QApplication app(argc, argv);
+    const std::string suffix = argc > 1 ? argv[1] : "";
+    const auto skipBoth = [&](const std::string &why) { skipAll(suffix, why); };
     const int rate = audiolib::soundServerRate();
     if (rate == 0) {
         skipBoth("no PulseAudio server answers");
@@ -209,46 +332,61 @@ int main(int argc, char *argv[])
         return 0;
     }
     const QString file = dir.filePath(QStringLiteral("cue.wav"));
+    const QString longFile = writeTone(dir.filePath(QStringLiteral("long.wav")), 10);
+    // Channel 2's sound under the cue, on the right only.
+    channelModel().lstSoundlist[1].rows = {
+        {writeRightOnly(dir.filePath(QStringLiteral("under.wav")), 60), QStringLiteral("under"),
+         false}};
+    form.soundListChanged(1);
+    form.panel(1).lstSoundlist->setCurrentRow(0);
+    if (!globals().ChannelLoaded[1]) {
+        skipBoth("channel 2's sound did not load");
+        return 0;
+    }
     QListWidget *list = form.panel(0).lstSoundlist;
     list->setFocus();
     const bool paplay = !QStandardPaths::findExecutable(QStringLiteral("paplay")).isEmpty();
-
-    std::vector<double> ours, theirs;
-    std::string oursMissing, theirsMissing = paplay ? "" : "paplay is not installed";
-    for (int run = 1; run <= kRuns && oursMissing.empty() && theirsMissing.empty(); ++run) {
-        const auto press = timeToSound(recorder, [&] {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-            QApplication::sendEvent(list, &key);
-        });
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    const auto key = [&](Qt::Key which) {
+        QKeyEvent press(QEvent::KeyPress, which, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        QKeyEvent release(QEvent::KeyRelease, which, Qt::NoModifier);
         QApplication::sendEvent(list, &release);
+    };
+
+    Figure press("press_to_sound_ms"), busy("busy_press_to_sound_ms"), played("paplay_to_sound_ms"),
+        stop("stop_to_silence_ms"), killed("paplay_kill_to_silence_ms");
+    if (!paplay) {
+        played.missing = killed.missing = "paplay is not installed";
+    }
+    for (int run = 1; run <= kRuns; ++run) {
+        press.take(timeToSound(recorder, [&] { key(Qt::Key_F1); }), run, "press");
         SoundStopImmediate(0);
-        if (press)
-            ours.push_back(*press);
-        else
-            oursMissing = "press " + std::to_string(run) + " was not heard";
+
+        SoundPlay(1);
+        spinUntil([] { return false; }, kSounding); // its stream runs, the queue full
+        busy.take(timeToSound(recorder, [&] { key(Qt::Key_F1); }), run, "busy press");
+        SoundStopImmediate(0);
+        SoundStopImmediate(1);
+
+        key(Qt::Key_F1);
+        stop.take(timeToSilence(recorder, [&] { key(Qt::Key_Escape); }), run, "stop");
+        SoundStopImmediate(0);
+
         if (!paplay)
             continue;
         QProcess player;
-        const auto played =
-            timeToSound(recorder, [&] { player.start(QStringLiteral("paplay"), {file}); });
+        played.take(timeToSound(recorder, [&] { player.start(QStringLiteral("paplay"), {file}); }),
+                    run, "paplay");
         player.kill();
         player.waitForFinished(2000);
-        if (played)
-            theirs.push_back(*played);
-        else
-            theirsMissing = "paplay " + std::to_string(run) + " was not heard";
+        QProcess longPlayer;
+        longPlayer.start(QStringLiteral("paplay"), {longFile});
+        killed.take(timeToSilence(recorder, [&] { longPlayer.kill(); }), run, "paplay kill");
+        longPlayer.kill();
+        longPlayer.waitForFinished(2000);
     }
-    if (oursMissing.empty() && ours.size() == kRuns)
-        std::printf("press_to_sound_ms: %.1f\n", median(ours));
-    else
-        std::printf("press_to_sound_ms: skipped (%s)\n",
-                    oursMissing.empty() ? "paplay stopped the run" : oursMissing.c_str());
-    if (theirsMissing.empty() && theirs.size() == kRuns)
-        std::printf("paplay_to_sound_ms: %.1f\n", median(theirs));
-    else
-        std::printf("paplay_to_sound_ms: skipped (%s)\n",
-                    theirsMissing.empty() ? "the press stopped the run" : theirsMissing.c_str());
+    for (const Figure *figure : {&press, &busy, &played, &stop, &killed})
+        figure->print(suffix);
     LMA__Shutdown();
     return 0;
 }

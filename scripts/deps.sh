@@ -22,6 +22,9 @@ packages=(
     libjack-jackd2-dev  # JACK devices play through a client of our own
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
     gdb  # a test case that hangs prints every thread's stack before CTest ends it
+    # The benchmarks' second sound server, a Debian desktop's own: PipeWire with its PulseAudio
+    # layer, under a session bus of its own (dbus-run-session is in dbus-daemon)
+    pipewire pipewire-pulse wireplumber dbus-daemon
 )
 
 missing=()

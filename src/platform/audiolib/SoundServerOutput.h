@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct pa_context;
 struct pa_stream;
@@ -17,7 +18,11 @@ namespace audiolib {
 // emptied: the server and both ends of the stream sleep, where a running stream woke every
 // period to hand over silence. The press that starts a sound mixes its first periods on the
 // spot, writes them at the head of the empty buffer and uncorks: it waits neither for the next
-// period nor behind a buffer of silence.
+// period nor behind a buffer of silence. While it runs, a play or a stop goes into what the
+// stream has queued: the server says where it reads, the mixer runs the command from just
+// ahead of there (Mixer::rewrite) and those frames are written again over the queue, the
+// server rewinding its sink for any it had taken. Only what no longer reaches the server in
+// time waits behind the queue.
 //
 // The mixer runs on the server library's thread, or on the UI thread in wake(); both hold that
 // library's lock, so never two at once.
@@ -29,6 +34,17 @@ public:
     // quiet machine two periods ran dry in most starts of a show, four in some. A start from
     // the sleeping stream is heard as soon either way: it is written ahead of the buffer.
     static constexpr std::size_t kStartFrames = 8 * 256;
+    // What the mixer keeps of the frames it mixed last: four times what the stream starts
+    // with. A stream lengthened past it has only its last frames rewritten.
+    static constexpr int kHistoryFrames = 4 * static_cast<int>(kStartFrames);
+    // A rewrite starts this far ahead of where the server reads: the way of the request to
+    // the server, and the server's reading in steps, must not overtake it.
+    static constexpr std::size_t kRewriteMarginFrames = 512;
+
+    // Of `queued` frames the server has not read yet, all written since its buffer was last
+    // emptied (`writtenSinceFlush`), how many a rewrite takes back: those past the margin; 0
+    // when the margin reaches the end of the queue (the commands then take effect behind it).
+    static std::size_t rewritable(std::int64_t queued, std::size_t writtenSinceFlush);
 
     ~SoundServerOutput() override;
     // `device` is not used: the stream plays on the server's default sink.
@@ -49,6 +65,11 @@ private:
     static void onWrite(pa_stream *stream, std::size_t bytes, void *user);
     static void onUnderflow(pa_stream *stream, void *user);
     static void onLengthened(pa_stream *stream, int success, void *user);
+    static void onTiming(pa_stream *stream, int success, void *user);
+    // With the lock held, the stream running: the commands just queued take effect in what the
+    // server has queued, from just ahead of where it reads, where the mixer can (see
+    // Mixer::rewrite); the rest from the next period.
+    void rewrite();
     // With the lock held: what the server granted, and when the stream may sleep after it.
     void takeGranted();
     // With the lock held: mixes and writes `frames`, a period at a time; false when the server
@@ -71,6 +92,8 @@ private:
     std::size_t m_lengthenFrames = 0; // asked of the server, until it answers
     std::size_t m_idleFrames = 0;    // mixed in a row with nothing to play
     std::size_t m_sleepAfterFrames = 0;
+    std::size_t m_writtenFrames = 0; // since the server's buffer was last emptied
+    std::vector<float> m_rewritten;  // frames written anew, kHistoryFrames of them
     bool m_closing = false;
     bool m_lengthenRefused = false;
     std::atomic<bool> m_asleep{false};
