@@ -38,7 +38,9 @@ public:
     // with. A stream lengthened past it has only its last frames rewritten.
     static constexpr int kHistoryFrames = 4 * static_cast<int>(kStartFrames);
     // A rewrite starts this far ahead of where the server reads: the way of the request to
-    // the server, and the server's reading in steps, must not overtake it.
+    // the server, and the server's reading in steps, must not overtake it. At 256 frames a
+    // busy machine cut the start of one new sound in five on the null sink (the frames went
+    // to the sink before the rewrite came); at 512 none was cut.
     static constexpr std::size_t kRewriteMarginFrames = 512;
 
     // Of `queued` frames the server has not read yet, all written since its buffer was last
