@@ -9,23 +9,27 @@ function(lumora_library layer)
 endfunction()
 
 # lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>] [JACK_PORTS <regex>]
-# [SERVERS <regex>] [EXCLUDE <regex>]): one test executable built from every .cpp below the calling folder but
-# those whose path matches EXCLUDE (a test tool with its own target), each GoogleTest case
-# registered with CTest under the label. Cases whose names match REAL_DEVICE play through a
-# real sound server with helper processes; they carry the label `realdevice` too, which the
-# ThreadSanitizer run leaves out (it cannot follow the helpers and sees races that are none),
-# and run one at a time: each records the one sink, where another's sound would mix in.
+# [SERVERS <regex>] [EXCLUDE <regex>] [X_SERVER]): one test executable built from every .cpp
+# below the calling folder but those whose path matches EXCLUDE (a test tool, or a program of
+# its own), each GoogleTest case registered with CTest under the label. Cases whose names match
+# REAL_DEVICE play through a real sound server with helper processes; they carry the label
+# `realdevice` too, which the ThreadSanitizer run leaves out (it cannot follow the helpers and
+# sees races that are none), and run one at a time: each records the one sink, where another's
+# sound would mix in.
 # Cases whose names match JACK_PORTS make and connect MIDI ports on the shared JACK server: they
 # run one at a time, so no case's ports come and go while another picks its port.
 # Cases whose names match SERVERS, REAL_DEVICE or JACK_PORTS talk to a real server (a sound
 # server, JACK, FTP, a pseudo-terminal's far end): one that stops answering must fail the case
 # soon, not hold the run for the default limit, so they end after LUMORA_SERVER_TIMEOUT seconds.
+# With X_SERVER the program runs on an X server it starts for itself (Xvfb) instead of the
+# offscreen platform: for what only X gives, such as the keyboard's layouts.
 set(LUMORA_SERVER_TIMEOUT 60)
 set(LUMORA_TEST_TIMEOUT 300)
 # A little before CTest's limit a hanging case prints every thread's stack (tests/support).
 set(LUMORA_HANG_MARGIN 15)
 function(lumora_tests name)
-    cmake_parse_arguments(ARG "" "LABEL;REAL_DEVICE;JACK_PORTS;SERVERS;EXCLUDE" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "X_SERVER" "LABEL;REAL_DEVICE;JACK_PORTS;SERVERS;EXCLUDE" "DEPS"
+                          ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
@@ -34,7 +38,12 @@ function(lumora_tests name)
     target_link_libraries(${name} PRIVATE lumora_testsupport ${ARG_DEPS})
     math(EXPR hang "${LUMORA_TEST_TIMEOUT} - ${LUMORA_HANG_MARGIN}")
     math(EXPR server_hang "${LUMORA_SERVER_TIMEOUT} - ${LUMORA_HANG_MARGIN}")
-    set(environment "QT_QPA_PLATFORM=offscreen;LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+    set(platform "QT_QPA_PLATFORM=offscreen")
+    if(ARG_X_SERVER)
+        # The test program starts the server and takes the xcb platform itself.
+        set(platform "LUMORA_TEST_X_SERVER=1")
+    endif()
+    set(environment "${platform};LUMORA_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -126,6 +126,20 @@ for i in $(seq -w 1 33); do
         -filter_complex "[0][1]join=inputs=2:channel_layout=stereo" -c:a libmp3lame -b:a 192k "$file"
 done
 
+# ---- Seeks into 10-minute files of the coded formats whose containers mislead a seek.
+# Goals: every seek_*_wrong 0; seek_*_slowest_ms below 50 (a seek must not hold up a show).
+seeks="$dir/bench-seek"
+mkdir -p "$seeks"
+for kind in "vorbis ogg libvorbis" "flac ogg flac" "ima wav adpcm_ima_wav" "ms wav adpcm_ms" \
+    "mp3 mp3 libmp3lame"; do
+    set -- $kind
+    file="$seeks/long-$1.$2"
+    [ -s "$file" ] && continue
+    ffmpeg -v error -y -f lavfi -i "sine=frequency=1000:sample_rate=44100:duration=600" -ac 2 \
+        -c:a "$3" "$file"
+done
+run_bench seek "$dir/bench/bench_seek" "$seeks"/long-*
+
 # Goals: fx_realtime_factor at least 10, group_start_skew_frames 0; on JACK and on a device
 # PortAudio plays, a play and a stop take effect in the next period (the _periods figures at
 # most 1).

@@ -7,6 +7,8 @@ packages=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-serialport-dev
     qtkeychain-qt6-dev
+    qt6-translations-l10n  # Qt's own German texts: message-box buttons, file and colour dialogs
+    libxcb1-dev  # keys are read by their caps from the X server's keyboard map
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libsamplerate0-dev portaudio19-dev libasound2-dev
     libpulse-dev  # the sound server's own rate, which ALSA's pulse plug-in does not tell
@@ -25,6 +27,8 @@ packages=(
     # The benchmarks' second sound server, a Debian desktop's own: PipeWire with its PulseAudio
     # layer, under a session bus of its own (dbus-run-session is in dbus-daemon)
     pipewire pipewire-pulse wireplumber dbus-daemon
+    # the key tests type on an X server of their own, in US and German layouts
+    xvfb x11-xkb-utils libxcb-xtest0-dev
 )
 
 missing=()
@@ -36,21 +40,6 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
-fi
-
-# The keypads' udev rule, so their hidraw nodes open without root; installed when missing or
-# changed. Without udev (a container, CI) there is nothing to reload and nothing to do.
-rule="$(cd "$(dirname "$0")/.." && pwd)/packaging/udev/70-lumora-keypads.rules"
-target=/etc/udev/rules.d/70-lumora-keypads.rules
-if [ -d /etc/udev/rules.d ] && ! cmp -s "$rule" "$target"; then
-    if $sudo install -m 0644 "$rule" "$target"; then
-        if command -v udevadm >/dev/null 2>&1; then
-            $sudo udevadm control --reload-rules 2>/dev/null || true
-            $sudo udevadm trigger --subsystem-match=hidraw 2>/dev/null || true
-        fi
-    else
-        echo "Could not install $target: keypads may need root" >&2
-    fi
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -2,10 +2,11 @@
 # Builds the readers' fuzz targets with clang (libFuzzer, address and undefined-behaviour
 # sanitizers) into build/fuzz and runs each for the given seconds. Every corpus starts from
 # seeds the program's own writers make (each target writes them when LUMORA_FUZZ_SEEDS names a
-# folder) and, for the playlist and script readers, the tests' fixtures. Inputs that crash,
-# hang or leak land in build/fuzz/findings/<reader>; any finding fails the run.
+# folder) and, for the playlist and script readers, the tests' fixtures; the sound decoder's seeds
+# are the sound fixtures themselves. Inputs that crash, hang or leak land in
+# build/fuzz/findings/<reader>; any finding fails the run.
 # Usage: scripts/fuzz-readers.sh [seconds per target] [jobs] [reader ...|all]
-# Readers: playlist richtext ftp midi keypad restore overview settings log panels.
+# Readers: playlist richtext ftp midi keypad restore overview settings log panels decoder.
 # LUMORA_JOBS limits the parallel build jobs.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,8 +22,8 @@ declare -A targets=(
     [playlist]=fuzz_playlist_readers [richtext]=fuzz_richtext_reader [ftp]=fuzz_ftp_listing
     [midi]=fuzz_midi_input [keypad]=fuzz_keypad_reports [restore]=fuzz_restore
     [overview]=fuzz_overview_layout [settings]=fuzz_settings_file [log]=fuzz_log_files
-    [panels]=fuzz_remote_panels)
-all=(playlist richtext ftp midi keypad restore overview settings log panels)
+    [panels]=fuzz_remote_panels [decoder]=fuzz_file_decoder)
+all=(playlist richtext ftp midi keypad restore overview settings log panels decoder)
 if [ ${#readers[@]} -eq 0 ]; then
     readers=(playlist)
 elif [ "${readers[0]}" = all ]; then

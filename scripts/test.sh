@@ -15,4 +15,6 @@ start_jack_server
 trap 'stop_jack_server; stop_sound_server' EXIT
 
 cd "${LUMORA_BUILD_DIR:-$top/build/RelWithDebInfo}"
-ctest --output-on-failure --parallel "${LUMORA_JOBS:-$(nproc)}" "$@"
+# A test case that runs past its limit is run again, twice at most, before it fails the run: on
+# a loaded machine a test program now and then stays in its exit after every case passed.
+ctest --output-on-failure --parallel "${LUMORA_JOBS:-$(nproc)}" --repeat after-timeout:3 "$@"

@@ -22,27 +22,49 @@ using namespace keytable;
 struct Words
 {
     const char *shift, *ctrl, *alt, *keypad, *returnKey, *pageUp, *pageDown, *extraKey;
+    const char *plusKey;
     const char *to, *orWord;
     const char *keysHeader, *actionHeader;
     const char *plainTitle, *plainNote, *ctrlTitle, *ctrlAltTitle;
 };
 
-constexpr Words kEnglish{
-    "Shift", "Ctrl", "Alt", "keypad", "Return", "Page Up", "Page Down",
-    "the extra key beside the left Shift (<> on European keyboards)", "to", "or",
-    "Keys", "What it does",
-    "Channel keys and keys without Ctrl",
-    "These keys work alike with Shift or Alt held, unless a row names Shift.",
-    "With Ctrl", "With Ctrl+Alt"};
+constexpr Words kEnglish{"Shift",
+                         "Ctrl",
+                         "Alt",
+                         "keypad",
+                         "Return",
+                         "Page Up",
+                         "Page Down",
+                         "the extra key beside the left Shift (<> on European keyboards)",
+                         "+ (the = key on US keyboards)",
+                         "to",
+                         "or",
+                         "Keys",
+                         "What it does",
+                         "Channel keys and keys without Ctrl",
+                         "These keys work alike with Shift or Alt held, unless a row names Shift.",
+                         "With Ctrl",
+                         "With Ctrl+Alt"};
 
 constexpr Words kGerman{
-    "Umschalt", "Strg", "Alt", "Ziffernblock", "Eingabe", "Bild auf", "Bild ab",
-    "die Zusatztaste neben der linken Umschalttaste (<> auf europäischen Tastaturen)", "bis",
-    "oder", "Tasten", "Wirkung",
+    "Umschalt",
+    "Strg",
+    "Alt",
+    "Ziffernblock",
+    "Eingabe",
+    "Bild auf",
+    "Bild ab",
+    "die Zusatztaste neben der linken Umschalttaste (<> auf europäischen Tastaturen)",
+    "+ (auf US-Tastaturen die Taste =)",
+    "bis",
+    "oder",
+    "Tasten",
+    "Wirkung",
     "Kanaltasten und Tasten ohne Strg",
     "Diese Tasten wirken ebenso mit gehaltener Umschalt- oder Alt-Taste, außer wo eine Zeile "
     "Umschalt nennt.",
-    "Mit Strg", "Mit Strg+Alt"};
+    "Mit Strg",
+    "Mit Strg+Alt"};
 
 QString u(const char *text)
 {
@@ -62,7 +84,8 @@ QString keyName(int code, const Words &w)
     case kEscape: return QStringLiteral("Esc");
     case kPageUp: return u(w.pageUp);
     case kPageDown: return u(w.pageDown);
-    case kPlus: return QStringLiteral("+");
+    case kPlus:
+        return u(w.plusKey);
     case kMinus: return QStringLiteral("-");
     case kPadPlus: return u(w.keypad) + QStringLiteral(" +");
     case kPadMinus: return u(w.keypad) + QStringLiteral(" -");

@@ -339,6 +339,11 @@ std::int64_t LMA__Channel_GetLength(int c)
     return bytes;
 }
 
+bool LMA__Channel_HasStream(int c)
+{
+    return isAudioChannel(c) && streamOf(c) != 0;
+}
+
 std::int64_t LMA__Channel_GetLengthInSamples(int c)
 {
     const std::int64_t bytes = byteLength(c);

@@ -249,6 +249,14 @@ std::function<void(const audiolib::Event &)> &otherStreamEvents()
     return handler;
 }
 
+// A channel as the operator counts them (1 to 32), for the lines written in this system's own
+// words; the preview channel by its name.
+QString channelAsCounted(int c)
+{
+    return c == kPreviewChannel ? QStringLiteral("the preview channel")
+                                : QStringLiteral("audio channel %1").arg(c + 1);
+}
+
 // "m:ss.mmm" of a position in seconds.
 QString minutesText(double seconds)
 {
@@ -323,8 +331,8 @@ void LMA__HandleEvent(const audiolib::Event &event)
     }
     if (event.type == EventType::Underrun) {
         if (const int c = channelOfStream(event.stream); c >= 0)
-            AddAudioDebugMessage(
-                QStringLiteral("LMA: Decoding fell behind in audio channel %1").arg(c));
+            AddAudioDebugMessage(QStringLiteral("LMA: Decoding fell behind in ") +
+                                 channelAsCounted(c));
         return;
     }
     if (event.type == EventType::Damaged) {
@@ -334,11 +342,9 @@ void LMA__HandleEvent(const audiolib::Event &event)
         if (c < 0 || !audioLib())
             return;
         const double at = audioLib()->bytesToSeconds(event.stream, event.position).valueOr(0);
-        AddAudioDebugMessage(
-            QStringLiteral("LMA: Damaged sound file in audio channel %1 at %2, skipped: %3")
-                .arg(c)
-                .arg(minutesText(at))
-                .arg(lmaEngine().ChannelAudio[c].FileName));
+        AddAudioDebugMessage(QStringLiteral("LMA: Damaged sound file in %1 at %2, skipped: %3")
+                                 .arg(channelAsCounted(c), minutesText(at))
+                                 .arg(lmaEngine().ChannelAudio[c].FileName));
         noteLibraryError(int(audiolib::ErrorCode::Decode));
         LMA__ReportError(c, QStringLiteral("The sound file is damaged"));
         return;

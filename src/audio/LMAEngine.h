@@ -188,6 +188,9 @@ bool LMA__Channel_SetPosition(int c, std::int64_t Position);
 void LMA__Channel_SetPositionInSamples(int c, std::int64_t Samples);
 bool LMA__Channel_SetPositionInSec(int c, int Seconds);
 std::int64_t LMA__Channel_GetLength(int c);
+// Whether the channel holds a stream; asks the library nothing and reports nothing, for a
+// channel without a sound is no fault.
+bool LMA__Channel_HasStream(int c);
 std::int64_t LMA__Channel_GetLengthInSamples(int c);
 int LMA__Channel_GetLengthInSec(int c);
 QString LMA__Channel_GetLengthStringHMS(int c);

@@ -7,14 +7,16 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
+#include <QWindow>
 
 namespace {
 
@@ -92,6 +94,16 @@ void Locate::retranslateUi()
     btnClear->setText(tr("Clear"));
 }
 
+void Locate::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is Cancel, as in every dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnCancel_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Locate::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -104,7 +116,15 @@ void Locate::openForCurrentChannel()
     // The frame and the title are the window's own, set in the language at each opening.
     frmGoTo->setTitle(tr("Go to time (Hrs./Min./Sec.)"));
     setWindowTitle(tr("Channel ") + QString::number(globals().CurrentChannel + 1));
+    // It stays above the window it was opened from while the operator clicks back into that
+    // window, as a dialog does; a hidden dialog's bond to another window is left alone.
+    QWidget *opener = QApplication::activeWindow();
+    if (opener && opener != this && opener->windowHandle() && !isVisible()) {
+        create();
+        windowHandle()->setTransientParent(opener->windowHandle());
+    }
     show();
+    fitOnScreen(this);
     raise();
     activateWindow();
     TimeInput->setCursorPosition(0);

@@ -105,6 +105,7 @@ Offsets::Offsets(QWidget *parent) : QWidget(parent, Qt::Window)
     build();
     retranslateUi();
     installOffsetsView(this);
+    timeChanged();
     fieldsChanged();
     sliderChanged();
 
@@ -275,10 +276,14 @@ int Offsets::channel() const
 
 // ---- Views of the state ---------------------------------------------------------------------
 
+void Offsets::timeChanged()
+{
+    m_txtTime->setText(offsetsWindow().txtTime);
+}
+
 void Offsets::fieldsChanged()
 {
     const OffsetsWindowState &w = offsetsWindow();
-    m_txtTime->setText(w.txtTime);
     const std::array<const QString *, 5> texts{&w.txtStartHrs, &w.txtStartMin, &w.txtStartSec,
                                                &w.txtStartMsec, &w.txtStartSamples};
     for (int i = Hours; i <= Samples; ++i)

@@ -31,6 +31,7 @@ public:
     ~Offsets() override;
 
     // What the start-offset operations changed.
+    void timeChanged() override;
     void fieldsChanged() override;
     void sliderChanged() override;
 

@@ -22,12 +22,13 @@ bool isChannel(int c)
     return c >= 0 && c < kChannelCount;
 }
 
-// The length of the channel's stream in bytes, nothing when it has no sound: every operation
-// on a channel starts here and leaves the views alone without one.
+// Whether the channel's stream tells its length: every operation on a channel starts here and
+// leaves the views alone without one. An empty channel is asked nothing, so it writes no error;
+// a stream that cannot tell its length does.
 bool hasSound(int c)
 {
     CHECK_OR(isChannel(c), return false);
-    return LMA__Channel_GetLength(c) != -1;
+    return LMA__Channel_HasStream(c) && LMA__Channel_GetLength(c) != -1;
 }
 
 int rateOf(int c)
@@ -183,8 +184,10 @@ void ConvertSamplesToPlaybackTime(std::int64_t Frames, int Channel)
     const QString text = SamplesToPlaybackTime(Frames, rateOf(Channel));
     if (text.isEmpty())
         return;
+    // The running time alone: the tick writes it every 10 ms, and the offset fields beside it
+    // hold what the operator is typing.
     offsetsWindow().txtTime = text;
-    g_view->fieldsChanged();
+    g_view->timeChanged();
 }
 
 void DisableControls()
@@ -193,6 +196,7 @@ void DisableControls()
     const QString zero = QStringLiteral("0");
     w.txtStartHrs = w.txtStartMin = w.txtStartSec = w.txtStartMsec = w.txtStartSamples = zero;
     w.txtTime = QStringLiteral("00 : 00 : 00 : 000");
+    g_view->timeChanged();
     g_view->fieldsChanged();
 }
 

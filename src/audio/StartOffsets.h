@@ -32,7 +32,8 @@ class OffsetsView
 {
 public:
     virtual ~OffsetsView() = default;
-    virtual void fieldsChanged() {}      // txtTime or the five offset fields
+    virtual void timeChanged() {}        // txtTime
+    virtual void fieldsChanged() {}      // the five offset fields
     virtual void sliderChanged() {}      // sldPosition
 };
 

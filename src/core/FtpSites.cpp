@@ -1,16 +1,17 @@
 #include "core/FtpSites.h"
 
 #include "core/ConfigPaths.h"
+#include "core/FileWriting.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/Seams.h"
 #include "core/WindowHooks.h"
+#include "platform/files/ReplacingFile.h"
 #include "platform/keyring/Keyring.h"
 
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -169,12 +170,12 @@ bool Save_FTP_Data()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString keyringError;
     QSet<QString> stored;
-    QSaveFile file(ftpSitesFilePath());
-    bool ok = file.open(QIODevice::WriteOnly);
-    // Before the first byte: the file names servers and accounts.
-    ok = ok && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (ok) {
-        QTextStream out(&file);
+    files::ReplacingFile file(ftpSitesFilePath(), files::ReplacingFile::Links::Follow);
+    // From the first byte: the file names servers and accounts.
+    file.setPermissions(0600);
+    QString text;
+    {
+        QTextStream out(&text);
         const QString crlf = QStringLiteral("\r\n");
         for (int i = 0; i < kFtpSites; ++i) {
             const QString account = keyringAccount(i);
@@ -200,11 +201,10 @@ bool Save_FTP_Data()
             out << g.FTPName[i] << crlf << g.FTPAddress[i] << crlf << g.FTPUser[i] << crlf
                 << passwordLine << crlf << g.FTPDirectory[i] << crlf;
         }
-        out.flush();
-        ok = out.status() == QTextStream::Ok && file.commit();
     }
+    const bool ok = file.replaceWith(text.toUtf8());
     if (!ok) {
-        ShowErrorMessage(QStringLiteral("Save_FTP_Data"), RunError{75, file.errorString()});
+        ShowErrorMessage(QStringLiteral("Save_FTP_Data"), replaceError(file));
     } else if (keyringError.isEmpty()) {
         for (const QString &account : std::as_const(g_keyringAccounts)) {
             if (!stored.contains(account))

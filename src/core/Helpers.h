@@ -88,9 +88,12 @@ void SetWindowNotTopMost(QWidget *window);
 // Shows a window the program opens by itself (diagnostics, please-wait) without taking the
 // keyboard from the window the operator is using; a window already shown stays as it is.
 void showWithoutActivating(QWidget *window);
-// Moves a shown window the least way that brings its frame inside its screen's free area (a
-// window placed by another may otherwise hang off the screen's edge). UI thread only.
-void keepOnScreen(QWidget *window);
+// Fits a window, frame and all, inside the free area of the screen it opens on: the screen
+// under its middle, else its own. It shrinks to that area (never below its smallest size) and
+// moves the least way that brings it inside. Every window whose place or size is restored,
+// stored or given by the program passes here, since that place may come from a larger screen
+// or from one no longer there. UI thread only.
+void fitOnScreen(QWidget *window);
 // The major version of the running kernel, 0 when it cannot be read.
 long GetOSVersion();
 bool IsSmallFonts();

@@ -1,7 +1,10 @@
 #include "core/InputCodes.h"
 
+#include "core/XKeyboard.h"
+
 #include <QKeyEvent>
 
+#include <optional>
 #include <utility>
 
 int buttonNumber(Qt::MouseButton button)
@@ -22,7 +25,8 @@ int shiftNumber(Qt::KeyboardModifiers modifiers)
 
 namespace {
 
-// Keys whose code is not a plain range of the ones below.
+// Keys whose code is not a plain range of the ones below. A sign a key types only with Shift
+// (+ * _ < > |) stands for its key where the program cannot ask the X server what the key is.
 constexpr std::pair<int, int> kSingleKeys[] = {
     {Qt::Key_Backspace, 8},  {Qt::Key_Tab, 9},       {Qt::Key_Backtab, 9},
     {Qt::Key_Clear, 12},     {Qt::Key_Return, 13},   {Qt::Key_Enter, 13},
@@ -62,6 +66,27 @@ int keypadCode(int key)
     }
 }
 
+// A key that types a sign (not a letter, a digit or a named key such as Return): what it types
+// depends on Shift and on the layout, so the key is known by its cap instead.
+bool typesSign(int key)
+{
+    return key > Qt::Key_Space && key <= Qt::Key_ydiaeresis &&
+           !(key >= Qt::Key_0 && key <= Qt::Key_9) && !(key >= Qt::Key_A && key <= Qt::Key_Z);
+}
+
+// The code of the key by the sign on its first level, as the X server's layout puts it there
+// (the "=" key of a US keyboard and the "+" key of a German one are both the plus key, with
+// or without Shift); nothing where the server cannot say or the cap is not a Latin-1 sign.
+std::optional<int> firstLevelCode(const QKeyEvent &event)
+{
+    const std::uint32_t symbol =
+        xkeyboard::firstLevelKeysym(event.nativeScanCode(), event.nativeModifiers());
+    // Latin-1 keysyms are the characters themselves.
+    if (symbol <= 0x20 || symbol > 0xff)
+        return std::nullopt;
+    return windowsKeyCode(QChar(char16_t(symbol)).toUpper().unicode());
+}
+
 } // namespace
 
 int windowsKeyCode(int key, Qt::KeyboardModifiers modifiers)
@@ -95,6 +120,11 @@ WindowsKey windowsKey(const QKeyEvent &event)
     else if (!(event.modifiers() & Qt::KeypadModifier) && scan >= kScanDigitOne
              && scan <= kScanDigitZero)
         k.code = scan == kScanDigitZero ? 48 : 49 + int(scan - kScanDigitOne);
+    else if (const std::optional<int> code =
+                 !(event.modifiers() & Qt::KeypadModifier) && typesSign(event.key())
+                     ? firstLevelCode(event)
+                     : std::nullopt)
+        k.code = *code;
     else
         k.code = windowsKeyCode(event.key(), event.modifiers());
     return k;

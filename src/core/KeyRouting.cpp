@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -36,7 +37,9 @@ public:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         const auto it = policies.constFind(widget->window());
-        if (it == policies.constEnd())
+        const bool box = it == policies.constEnd() &&
+                         qobject_cast<const QMessageBox *>(widget->window()) != nullptr;
+        if (it == policies.constEnd() && !box)
             return false;
         // A key the control leaves travels up to its parents, each time through this filter:
         // only its first delivery counts.
@@ -48,6 +51,17 @@ public:
         m_lastReceiver = widget;
 
         auto *key = static_cast<QKeyEvent *>(event);
+        if (box) {
+            // A message box has the keyboard while it is up, and keeps its keys; Escape there
+            // stops the channels as well before the box takes it as its own (closes, or
+            // answers No or Cancel). Other dialogs keep Escape to themselves: it only cancels a
+            // file or input dialog.
+            if (type == QEvent::KeyPress && key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+                const WindowsKey k = windowsKey(*key);
+                seams().mainWindow().mapKeyDown(k.code, k.shift);
+            }
+            return false;
+        }
         if (fieldKeepsKey(widget, *key) || !(*it)(*key))
             return false;
         const WindowsKey k = windowsKey(*key);

@@ -8,7 +8,8 @@ class QWidget;
 // The one road of the program's keys: a filter on the application sees every key press and
 // release of every window and hands those a window's policy names to the main window's
 // keyboard map before any control sees them. A press the map consumes reaches no control;
-// every other key goes on unchanged. Windows without a policy keep their keys. A field the
+// every other key goes on unchanged. Windows without a policy keep their keys; a message box
+// hands Escape to the map too (every channel stops) and then takes it itself. A field the
 // operator types into keeps the keys it edits with, whatever its window's policy
 // (fieldKeepsKey). UI thread only.
 

@@ -441,12 +441,9 @@ bool Options::cmdSave_Click()
 {
     SettingsStore &store = settingsStore();
     ProgramState &g = globals();
-    if (!SaveRegistrySettings()) {
-        ShowErrorMessage(QStringLiteral("Save Options/cmdSave"),
-                         RunError{75, tr("The settings file could not be written: ")
-                                          + settingsFilePath()});
+    // The store has said why; the dialog stays open with the settings as they are.
+    if (!SaveRegistrySettings())
         return false;
-    }
     // The failure was reported; the dialog stays open with the sites as they are.
     if (!Save_FTP_Data())
         return false;

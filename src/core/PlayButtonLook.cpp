@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextOption>
 
 namespace {
 
@@ -37,6 +38,27 @@ public:
     }
 
 private:
+    // A sound's name is the caption's longest part: it wraps at its blanks (inside a word where
+    // one word is wider than the button) so the whole name can be read. A caption taller than
+    // the button keeps its first lines, the channel number among them.
+    static void paintCaption(QPainter &painter, const QAbstractButton &button, const QColor &colour)
+    {
+        const QRectF room = QRectF(button.rect()).adjusted(4, 2, -4, -2);
+        QTextOption wrap(Qt::AlignHCenter);
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.setFont(button.font());
+        const QRectF need = painter.boundingRect(room, button.text(), wrap);
+        wrap.setAlignment(Qt::AlignHCenter |
+                          (need.height() <= room.height() ? Qt::AlignVCenter : Qt::AlignTop));
+        painter.setPen(button.isEnabled()
+                           ? colour
+                           : button.palette().color(QPalette::Disabled, QPalette::ButtonText));
+        painter.save();
+        painter.setClipRect(room);
+        painter.drawText(room, button.text(), wrap);
+        painter.restore();
+    }
+
     static void paint(QAbstractButton *button)
     {
         const QColor state = button->property(kStateColour).value<QColor>();
@@ -55,15 +77,19 @@ private:
         painter.setBrush(gradient);
         painter.drawRoundedRect(QRectF(button->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken);
-        option.text = button->text();
-        option.icon = button->icon();
-        option.iconSize = button->iconSize();
-        option.rect = button->rect().adjusted(2, 2, -2, -2);
-        option.palette.setColor(QPalette::All, QPalette::ButtonText, text);
-        button->style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, button);
+        if (button->icon().isNull()) {
+            paintCaption(painter, *button, text);
+        } else {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken);
+            option.text = button->text();
+            option.icon = button->icon();
+            option.iconSize = button->iconSize();
+            option.rect = button->rect().adjusted(2, 2, -2, -2);
+            option.palette.setColor(QPalette::All, QPalette::ButtonText, text);
+            button->style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, button);
+        }
         if (button->hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(button);

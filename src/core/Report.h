@@ -23,3 +23,18 @@ struct RunError
 void ShowErrorMessage(const QString &procedure, const RunError &error);
 // The text of that box, for the given error and procedure in the current language.
 QString errorMessageText(const QString &procedure, const RunError &error);
+
+// While it lives, boxes that only tell wait (a recall must not stop on one): each goes into the
+// System window at once, and when the hold ends one box tells them, the box itself when it is
+// the only one. Questions are still asked. Not nested: an inner hold leaves the outer one's.
+class NoticeHold
+{
+public:
+    NoticeHold();
+    ~NoticeHold();
+    NoticeHold(const NoticeHold &) = delete;
+    NoticeHold &operator=(const NoticeHold &) = delete;
+
+private:
+    bool m_owner = false;
+};

@@ -78,7 +78,8 @@ std::vector<SettingInfo> buildTable()
     t.user(K::SceneListFontBold, "SceneListFontBold", F::OneZero, "0", own, on);
     t.user(K::SceneListFontItalic, "SceneListFontItalic", F::OneZero, "0", own, on);
 
-    t.user(K::SampleRate, "SampleRate", F::Number, "0", saver); // 0: the device's own
+    // 0 (stored by earlier versions when none was chosen): each device at its own rate.
+    t.user(K::SampleRate, "SampleRate", F::Number, "44100", saver);
     t.user(K::BitResolution, "BitResolution", F::Number, "16", saver);
     t.user(K::AudioDeviceSelection, "AudioDeviceSelection", F::OneZero, "0", saver);
     t.user(K::ClickFix, "ClickFix", F::OneZero, "0", saver);

@@ -250,6 +250,7 @@ void SettingsStore::resetToDefaults()
         const auto key = static_cast<K>(i);
         m_values[i] = parseStored(settingInfo(key), defaultStoredText(key)).value_or(QVariant());
     }
+    m_failureReported = false;
 }
 
 bool SettingsStore::flag(SettingKey key) const
@@ -472,7 +473,21 @@ bool SettingsStore::SaveRegistrySettings()
 {
     SettingsFile file;
     saveSettings(file);
-    return file.flush();
+    return flushReported(file, false);
+}
+
+bool SettingsStore::flushReported(SettingsFile &file, bool singleKey)
+{
+    if (file.flush()) {
+        m_failureReported = false;
+        return true;
+    }
+    if (!singleKey || !m_failureReported)
+        ShowErrorMessage(QStringLiteral("SaveRegistrySettings"), file.error());
+    // The saver's box is its own: the single keys written after it (the close's) say it once
+    // more.
+    m_failureReported = singleKey;
+    return false;
 }
 
 void SettingsStore::saveSettings(SettingsFile &file)
@@ -520,7 +535,7 @@ bool SettingsStore::writeStored(SettingSection section, const QString &name, con
 {
     SettingsFile file;
     file.write(sectionName(section), name, text);
-    return file.flush();
+    return flushReported(file, true);
 }
 
 void SettingsStore::onChanged(SettingKey key, QObject *context, std::function<void()> action)

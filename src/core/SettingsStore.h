@@ -148,14 +148,17 @@ public:
     QString loadSettings(const SettingsFile &file);
     // Writes the keys written at the close of the Options dialog, in their fixed order, with
     // the globals the saver takes its values from. Nothing else writes them. False when the
-    // file could not be written.
+    // file could not be written: the file keeps what it held and an error box names it and
+    // the reason.
     bool SaveRegistrySettings();
     // The same into the file given, which writes them when it is flushed.
     void saveSettings(SettingsFile &file);
     // Lines without a function (number 0) read "no function" in the language in force,
     // whichever language wrote their text; the saver then writes the text shown.
     void translateNoFunctionTexts();
-    // A single-key writer: stores the current value of one key now.
+    // A single-key writer: stores the current value of one key now. A failure is reported as
+    // the saver's is, once until a write succeeds or the saver runs again: the program's close
+    // writes several keys, and a full disk is one fault, not one box per key.
     bool writeKey(SettingKey key);
 
     // Keys outside the table (window geometry, start-offset presets): read and written as text,
@@ -173,7 +176,10 @@ signals:
 private:
     // Brings the globals that mirror the key in line, then tells its owners.
     void announce(SettingKey key);
+    // Flushes the file; a failure is reported, a repeated one of single keys only once.
+    bool flushReported(SettingsFile &file, bool singleKey);
     std::vector<QVariant> m_values;
+    bool m_failureReported = false; // since the last write that worked
 };
 
 // The one store, for the program's life; usable before and without the Options dialog.

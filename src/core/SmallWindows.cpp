@@ -297,7 +297,7 @@ void UserMessageSeam::show(bool progressVisible)
                    need.height());
     // On top of the show, but the keys stay with the operator's window: Escape must still stop.
     showWithoutActivating(window);
-    keepOnScreen(window);
+    fitOnScreen(window);
     window->raise();
     waitUntilExposed(window);
     // One turn of the event loop so the new size is taken and the text is on screen before the

@@ -144,17 +144,84 @@ void SetWindowNotTopMost(QWidget *window)
     setTopMost(window, false);
 }
 
-void keepOnScreen(QWidget *window)
+namespace {
+
+// A window shown before the window manager framed it was fitted with a guess at its frame (the
+// title bar alone; many frames add borders and a handle below). Once the frame is there, the
+// window is fitted again with it. Only for that moment: without a window manager no frame
+// comes, and the window stays as fitted.
+class FramedRefit final : public QObject
+{
+public:
+    static constexpr int kSettleMs = 2000;
+
+    static constexpr const char *kName = "FramedRefit";
+
+    explicit FramedRefit(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+        QTimer::singleShot(kSettleMs, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            if (m_window->frameGeometry().size() != m_window->size()) {
+                m_window->removeEventFilter(this);
+                deleteLater();
+                QTimer::singleShot(0, m_window, [w = m_window] { fitOnScreen(w); });
+            }
+            break;
+        case QEvent::Hide:
+            m_window->removeEventFilter(this);
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void fitOnScreen(QWidget *window)
 {
     CHECK_OR(window, return);
-    const QScreen *screen = window->screen();
+    // A maximized or full-screen window is the window manager's to fit.
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QRect frame = window->frameGeometry();
+    // Before the window manager has framed it, its title bar still has to be allowed for.
+    if (frame.size() == window->size()) {
+        frame.setTop(frame.top() - window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        if (window->isVisible() && !window->findChild<QObject *>(QLatin1String(FramedRefit::kName),
+                                                                 Qt::FindDirectChildrenOnly))
+            new FramedRefit(window);
+    }
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
     if (!screen)
         return;
     const QRect free = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    // Before the window manager has framed it, its title bar still has to be allowed for.
-    if (frame.size() == window->size())
-        frame.setTop(frame.top() - window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize border = frame.size() - window->size();
+    const QSize size =
+        window->size().boundedTo(free.size() - border).expandedTo(window->minimumSize());
+    if (size != window->size()) {
+        window->resize(size);
+        frame.setSize(size + border);
+    }
     const int x = std::clamp(frame.left(), free.left(),
                              std::max(free.left(), free.right() + 1 - frame.width()));
     const int y = std::clamp(frame.top(), free.top(),

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
 
@@ -33,8 +34,10 @@ LanguageLayer::LanguageLayer() = default;
 
 LanguageLayer::~LanguageLayer()
 {
-    if (m_installed)
+    if (m_installed) {
         QCoreApplication::removeTranslator(m_german.get());
+        QCoreApplication::removeTranslator(m_qtGerman.get());
+    }
 }
 
 bool LanguageLayer::useGerman(bool german)
@@ -46,10 +49,19 @@ bool LanguageLayer::useGerman(bool german)
             m_german = std::make_unique<QTranslator>();
             if (!m_german->load(QStringLiteral(":/i18n/lumora_de.qm")))
                 qWarning("The German translation is missing from the program.");
+            // Without Qt's own the program's texts are German all the same, its dialogs'
+            // buttons English.
+            m_qtGerman = std::make_unique<QTranslator>();
+            if (!m_qtGerman->load(QStringLiteral("qtbase_de"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                qWarning("Qt's German texts (qtbase_de.qm) are missing: the dialogs' own "
+                         "buttons stay English.");
         }
+        QCoreApplication::installTranslator(m_qtGerman.get());
         QCoreApplication::installTranslator(m_german.get());
     } else {
         QCoreApplication::removeTranslator(m_german.get());
+        QCoreApplication::removeTranslator(m_qtGerman.get());
     }
     m_installed = german;
     return true;

@@ -7,7 +7,9 @@
 class QTranslator;
 
 // The captions in English or German. Every caption is written in English through tr(); the
-// German translation is compiled into this library and installed with a QTranslator. Each
+// German translation is compiled into this library and installed with a QTranslator, together
+// with Qt's own German texts (the buttons of message boxes, the file, colour and font dialogs)
+// from Qt's translations folder. Each
 // window sets its own texts in retranslateUi(), run by its constructor and by Qt's
 // LanguageChange event, so a window built later comes up in the language in force.
 // UI thread only.
@@ -30,10 +32,11 @@ public:
     bool german() const { return m_installed; }
 
 private:
-    // Installs or removes the German translator; true when that changed anything.
+    // Installs or removes the German translators; true when that changed anything.
     bool useGerman(bool german);
 
     std::unique_ptr<QTranslator> m_german;
+    std::unique_ptr<QTranslator> m_qtGerman;
     bool m_installed = false;
 };
 

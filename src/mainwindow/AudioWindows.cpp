@@ -29,7 +29,7 @@ void MainForm::cmdDSPEffects_Click()
     window.updChannelSelect()->setValue(c + 1);
     window.move(pos() + QPoint(80, 100));
     window.show();
-    keepOnScreen(&window);
+    fitOnScreen(&window);
     window.raise();
     window.activateWindow();
 }
@@ -42,6 +42,7 @@ void MainForm::cmdOffset_Click()
     // Its activation takes the selected channel.
     Offsets &window = offsetsForm();
     window.show();
+    fitOnScreen(&window);
     window.raise();
     window.activateWindow();
 }

@@ -1,11 +1,11 @@
 #include "mainwindow/LogFiles.h"
 
+#include "core/FileWriting.h"
 #include "core/Report.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -304,8 +304,5 @@ Result<QList<QStringList>> readLogText(const QString &path)
 
 Result<> writeLogBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return {};
-    return RunError{kFileAccess, file.errorString()};
+    return replaceFileContents(path, bytes);
 }

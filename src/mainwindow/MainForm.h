@@ -513,6 +513,7 @@ private:
     bool m_resizeFontsPending = false;
     bool m_smallScreenFontSize = false;
     double m_scale = 1.0; // how much a small screen shrinks the controls
+    QSize m_screenSize;   // the normal size the screen gives the window; empty: its own
 };
 
 // The LD-1 panel shows the channel without a sound ("?" and no time), or its sound list on the

@@ -83,6 +83,11 @@ void MainForm::retranslateUi()
     // The channel header and the log tab, which also show the selected channel and the
     // logging switch.
     m_strip.frmSoundOptions->setText(stripCaption(globals().CurrentChannel));
+    // The selected channel's file and output lines, written when it was shown.
+    if (const int c = globals().CurrentChannel; c >= 0 && c < kChannelCount) {
+        DisplayDeviceInfo(c);
+        DisplaySoundInfo(c);
+    }
     showLogging();
     const Controls controls(this);
     for (int c = 0; c < kChannelCount; ++c) {

@@ -215,6 +215,7 @@ void MainForm::SetScreenSize()
     m_resizeFontsPending = s.resizeFontsPending;
     m_smallScreenFontSize = s.smallScreenFontSize;
     m_scale = s.scale;
+    m_screenSize = s.size;
     if (!s.size.isEmpty())
         resize(s.size);
     setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);

@@ -2,17 +2,16 @@
 
 #include "audio/ChannelCommands.h"
 #include "core/ComQueue.h"
-#include "core/ServiceTimers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/Seams.h"
+#include "core/ServiceTimers.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
-#include "presets/SceneRecall.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -258,8 +257,10 @@ void RemotePort::cmbComMode_Click()
             ShowErrorMessage(QStringLiteral("cmbComMode"), RunError{kErrPortOther, why});
             return;
         }
+        // What the line held before is no key of the panel, and what the remote before it
+        // had not sent yet is no command of the LR-2's: it would draw garbage on the screen.
         if (comModeIs("LR-2"))
-            com1->readAll(); // what the line held before is no key of the panel
+            com1->discardPending();
     }
     // The LR-2's lines go down whether the port is open or not; the LR-1's are set on an open
     // port (a closed one gets them when it opens). A line that refuses them is reported and the
@@ -384,15 +385,8 @@ void RemotePort::recallPresetByNumber()
     m_comNumberTooLong = false;
     if (digits.isEmpty() || tooLong)
         return;
-    const int n = digits.toInt();
-    PresetList &list = sceneMemory().lbx_SceneMemory;
-    if (n < 1 || n > list.ListCount())
-        return;
-    // Selected as a click in the list selects it, then recalled.
-    list.ListIndex = n - 1;
-    seams().mainWindow().presetListChanged();
-    seams().views().presetListChanged();
-    Recall_Scene();
+    // Recalled as it stands, nothing stored first; during a recall it waits for its end.
+    pickPreset(digits.toInt() - 1, kPickWithoutStore);
 }
 
 void RemotePort::KeyRepeatTimer_Timer()

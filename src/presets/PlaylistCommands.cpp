@@ -3,6 +3,7 @@
 #include "presets/PlaylistReaders.h"
 #include "presets/PlaylistReading.h"
 #include "presets/PlaylistWriter.h"
+#include "presets/PresetListCommands.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 
@@ -56,6 +57,8 @@ void clearPresets()
 {
     ProgramState &g = globals();
     seams().triggers().ClearMTCCues();
+    // A pick waiting for a recall named a preset of the show that goes.
+    dropWaitingPick();
     Clear_Scene_Memory();
     clearPresetList();
     Add_Scene();
@@ -288,6 +291,7 @@ bool replaceShow(const PlaylistSource &File)
             emptySoundList(c);
             emit showEvents().soundButtonNamed(c);
         }
+        dropWaitingPick();
         Clear_Scene_Memory();
         clearPresetList();
         emit showEvents().scriptCleared(false);

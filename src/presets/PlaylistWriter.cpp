@@ -5,6 +5,7 @@
 #include "presets/SceneMemory.h"
 
 #include "core/ChannelModel.h"
+#include "core/FileWriting.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
@@ -13,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -90,19 +90,15 @@ Result<> writePlaylist(const QString &path)
 {
     PleaseWaitScope wait(
         QCoreApplication::translate("PlaylistWriter", "Saving Playlist - please wait..."));
-    // The previous file is replaced only by the commit at the end; until then it stays whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return RunError{75, file.errorString()};
+    // The previous file is replaced only by the complete new one; until then it stays whole.
     QStringList lines;
     try {
         appendBlocks(lines, wait);
     } catch (const std::exception &e) {
         return RunError{5, QString::fromUtf8(e.what())};
     }
-    const QByteArray bytes = playlistFileBytes(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return RunError{61, file.errorString()};
+    if (Result<> written = replaceFileContents(path, playlistFileBytes(lines)); !written)
+        return written;
     WaitWithEvents(800);
     return {};
 }

@@ -9,8 +9,10 @@
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -54,12 +56,75 @@ void showInsertedPreset(int p)
     recallWithoutAutostart();
 }
 
+struct WaitingPick
+{
+    int index = -1;
+    int Shift = 0;
+};
+std::optional<WaitingPick> g_waitingPick;
+
+// Looks for the end of the recall while a pick waits. A recall ends on any road (its last
+// step, an error, a flag another caller cleared), so the end is watched, not announced.
+QTimer &waitingPickTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer(QCoreApplication::instance());
+        t->setInterval(10);
+        QObject::connect(t, &QTimer::timeout, [t] {
+            if (globals().SceneRecalling)
+                return;
+            t->stop();
+            if (!g_waitingPick)
+                return;
+            const WaitingPick pick = *g_waitingPick;
+            g_waitingPick.reset();
+            pickPreset(pick.index, pick.Shift);
+        });
+        return t;
+    }();
+    return *timer;
+}
+
+void waitForRecall(int index, int Shift)
+{
+    g_waitingPick = WaitingPick{index, Shift};
+    waitingPickTimer().start();
+}
+
 } // namespace
+
+void pickPreset(int index, int Shift)
+{
+    if (index < 0 || index >= presetList().ListCount() || Shift >= 4)
+        return;
+    if (globals().SceneRecalling) {
+        waitForRecall(index, Shift);
+        return;
+    }
+    select(index);
+    presetChosen(Shift);
+}
+
+bool presetPickWaiting()
+{
+    return g_waitingPick.has_value();
+}
+
+void dropWaitingPick()
+{
+    g_waitingPick.reset();
+}
 
 void presetChosen(int Shift)
 {
     if (Shift >= 4)
         return;
+    // Whatever moved the selection meanwhile, the recall that runs ends on its own preset.
+    if (globals().SceneRecalling) {
+        if (validSelection())
+            waitForRecall(presetList().ListIndex, Shift);
+        return;
+    }
     if (!(Shift & kCtrl) && globals().CurrentScene != -1)
         storeCurrentPreset();
     if (Shift & kShift)
@@ -88,7 +153,7 @@ void previousPreset(int Shift)
 
 void recallSelectedPreset(int Shift)
 {
-    if (presetList().ListCount() == 0)
+    if (presetList().ListCount() == 0 || globals().SceneRecalling)
         return;
     if (Shift == 0)
         Recall_Scene();
@@ -199,6 +264,7 @@ void removeAllPresets()
         QStringLiteral("Lumora"), ui::Icon::Question, ui::Buttons::YesNo);
     if (answer == ui::Answer::No)
         return;
+    dropWaitingPick();
     Clear_Scene_Memory();
     clearPresetList();
     Add_Scene();

@@ -9,15 +9,30 @@
 // without starting the autostart channels, Ctrl recalls without storing the current preset
 // first, Alt only moves the selection. UI thread only; recalls let events run.
 
+// The Shift of a press the program makes for an input: no autostart, no store first, or both.
+constexpr int kPickWithoutAutostart = 1;
+constexpr int kPickWithoutStore = 2;
+
 // A press on the selected preset: stores the current preset and recalls, as Shift says. The
-// list must hold the item pressed.
+// list must hold the item pressed. While a recall runs the press waits as pickPreset's does.
 void presetChosen(int Shift);
+// The one road of every input that names a preset (the serial remote's number, a MIDI program
+// change, a panel's or keypad's preset list, the script reader's list): selects preset `index`
+// in both lists and presses it as presetChosen does. While a recall runs the pick waits for
+// its end, the latest pick winning, and then runs: the running recall keeps its own preset.
+// An index the list does not hold does nothing.
+void pickPreset(int index, int Shift);
+// Whether a pick waits for a running recall to end.
+bool presetPickWaiting();
+// Forgets a waiting pick: the presets it named are gone.
+void dropWaitingPick();
 // Steps to the next or previous preset and recalls it, as Shift says. Nothing at all on the
-// last (first) preset or while a recall runs.
+// last (first) preset or while a recall runs: a step counts from the preset the recall ends on,
+// so two quick presses never skip one.
 void nextPreset(int Shift);
 void previousPreset(int Shift);
 // Recalls the selected preset without storing anything: Shift 0 with autostart, 1 without,
-// anything else nothing.
+// anything else nothing. Nothing while a recall runs: it recalls that preset already.
 void recallSelectedPreset(int Shift);
 // Stores the current preset, then adds a new one from the channels as they are.
 void addPresetCommand();

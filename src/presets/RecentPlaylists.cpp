@@ -4,13 +4,13 @@
 #include "presets/PlaylistText.h"
 
 #include "core/ConfigPaths.h"
+#include "core/FileWriting.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/Seams.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -107,11 +107,12 @@ bool Save_PlaylistList()
     QStringList lines;
     for (int i = 0; i < g_recent.ListCount(); ++i)
         lines << g_recent.items[i] << g_recent.PlaylistPaths[i];
-    QSaveFile file(recentPlaylistsFile());
-    const QByteArray bytes = playlistFileBytes(lines);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const Result<> written = replaceFileContents(recentPlaylistsFile(), playlistFileBytes(lines));
+    if (written)
         return true;
-    AddDebugMessage(QStringLiteral("The recent playlists could not be written to %1: %2")
-                        .arg(file.fileName(), file.errorString()));
+    // Said, not silent: the operator learns the next start will not list these playlists.
+    AddDebugMessage(QStringLiteral("The recent playlists could not be written: ") +
+                    written.error().description);
+    ShowErrorMessage(QStringLiteral("Save_PlaylistList"), written.error());
     return false;
 }

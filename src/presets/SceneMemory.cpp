@@ -133,6 +133,9 @@ void captureChannels(SceneRecord &record)
 
 bool Store_Scene(long Index, bool Force)
 {
+    // Halfway through a recall the channels are no preset's: storing them would mix two.
+    if (globals().SceneRecalling)
+        return false;
     if (!Force && !settingsStore().flag(SettingKey::SavePresetsOnChange))
         return false;
     if (g_memory.lbx_SceneMemory.ListCount() == 0)

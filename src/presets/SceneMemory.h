@@ -44,7 +44,7 @@ void Clear_Scene_Clipboard();
 
 // Copies the current state of the 32 channels into SceneMemory[Index]. Without Force only while
 // presets are saved on change; never while the preset list is empty. Name and script positions
-// stay. False when Index is no preset record (nothing stored).
+// stay. False when Index is no preset record or a recall runs (nothing stored).
 bool Store_Scene(long Index, bool Force);
 
 // With kMaxScenes presets listed: the "Preset memory full" message, and true.

@@ -296,7 +296,9 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     main.effectsSettingsChanged();
 
     g.ChannelStartOffset[c] = ch.StartOffset;
-    LMA__Channel_SetPositionInSamples(c, g.ChannelStartOffset[c]);
+    // An empty channel has no place to go to, and is no fault to report.
+    if (LMA__Channel_HasStream(c))
+        LMA__Channel_SetPositionInSamples(c, g.ChannelStartOffset[c]);
     SetStartOffsetIndicator(c);
     SetSliderToOffset(c);
     SetDigitsToOffset(c);
@@ -352,7 +354,17 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     WaitWithEvents(400);
     scope.waitWindowDone();
     emit showEvents().scriptFocusWanted();
-    g.CurrentScene = list.ListIndex;
+    // The channels hold preset p, whatever an input made of the selection meanwhile: the
+    // list shows p again and the next store goes into p, never into the preset picked.
+    if (p < list.ListCount()) {
+        if (list.ListIndex != p) {
+            sceneMemory().lbx_SceneMemory.ListIndex = p;
+            presetListsChanged();
+        }
+        g.CurrentScene = p;
+    } else {
+        g.CurrentScene = -1; // the preset went meanwhile: the channels are no preset's
+    }
     scope.finish();
     showSelectedPresetInOverview();
     return std::nullopt;
@@ -364,6 +376,9 @@ void Recall_Scene()
 {
     if (globals().SceneRecalling)
         return;
+    // A box would hold the recall halfway, the please-wait window up, until someone clicks
+    // it: what goes wrong meanwhile is written down and told in one box at the end.
+    NoticeHold notices;
     std::optional<RunError> error;
     {
         RecallScope scope;

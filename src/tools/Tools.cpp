@@ -196,9 +196,18 @@ void Tools::buildCdPage()
     column->addWidget(frmCDExtract);
     // The settings loader writes the target folder into the window.
     settingsStore().onChanged(SettingKey::CDExtractPath, this, [this] {
-        lblCDExtractPath->setText(settingsStore().text(SettingKey::CDExtractPath));
+        showCdExtractFolder(settingsStore().text(SettingKey::CDExtractPath));
     });
-    lblCDExtractPath->setText(settingsStore().text(SettingKey::CDExtractPath));
+    showCdExtractFolder(settingsStore().text(SettingKey::CDExtractPath));
+}
+
+void Tools::showCdExtractFolder(const QString &folder)
+{
+    // A path longer than the field shows from its start, where the drive and the outer folders
+    // tell where the tracks go; the whole path is in the tip.
+    lblCDExtractPath->setText(folder);
+    lblCDExtractPath->setCursorPosition(0);
+    lblCDExtractPath->setToolTip(folder);
 }
 
 void Tools::retranslateUi()
@@ -292,7 +301,7 @@ void Tools::HighlightTool(int index)
     // on its screen, wherever the window manager had put it.
     if (isVisible()) {
         layout()->activate();
-        keepOnScreen(this);
+        fitOnScreen(this);
     }
     if (index == kCdPage)
         cdPage()->pageChosen();
@@ -392,13 +401,15 @@ void Tools::btnCDPathSelect_Click()
     if (folder.isEmpty())
         return;
     SettingsStore &store = settingsStore();
-    if (!store.setText(SettingKey::CDExtractPath, folder) ||
-        !store.writeKey(SettingKey::CDExtractPath)) {
+    if (!store.setText(SettingKey::CDExtractPath, folder)) {
         ShowErrorMessage(QStringLiteral("btnCDPathSelect"),
                          {75, tr("The setting could not be written")});
         return;
     }
-    lblCDExtractPath->setText(folder);
+    // A file that cannot be written is reported by the store.
+    if (!store.writeKey(SettingKey::CDExtractPath))
+        return;
+    showCdExtractFolder(folder);
 }
 
 void Tools::addEntry(const QString &path, bool current)

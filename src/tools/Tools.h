@@ -88,6 +88,7 @@ private:
     void buildMenuPanel();
     void buildArchivePage();
     void buildCdPage();
+    void showCdExtractFolder(const QString &folder);
     void retranslateUi();
     void Form_Activate();
     // Escape while a backup or restore runs asks for a stop at the next file.

@@ -214,6 +214,7 @@ GpioPage::GpioPage(Options &dialog, QFrame *frame)
     connect(simulatorButton, &QPushButton::clicked, this, [] {
         QWidget *window = gpioSimulatorWindow();
         window->show();
+        fitOnScreen(window);
         window->raise();
     });
     // The store is the truth: whatever changes it (the loader, a playlist, a pick) shows here.

@@ -119,7 +119,7 @@ void MidiOutNoteOff(int row);
 void MidiOutProgramChange(int program);
 // The last monitor line built.
 QString MidiMonitorText();
-// Whether a program change waits for the running recall to end.
+// Whether a preset pick (a program change among them) waits for the running recall to end.
 bool programChangeWaiting();
 
 // ---- Pages and seam ---------------------------------------------------------------------------

@@ -9,21 +9,16 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"
+#include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
-#include "presets/SceneRecall.h"
-
-#include <QTimer>
 
 #include <algorithm>
-
-#include <optional>
 
 namespace {
 
 using K = SettingKey;
 
 QString g_monitorText;
-std::optional<int> g_waitingProgram;
 
 // The monitor collects only while the settings dialog is on screen.
 void monitor(const QString &line)
@@ -64,37 +59,6 @@ bool selectSound(int r, int note)
         main.lstSoundList_Click(r);
     }
     return true;
-}
-
-void recallProgram(int program)
-{
-    PresetList &list = sceneMemory().lbx_SceneMemory;
-    if (program >= list.items.size())
-        return;
-    list.ListIndex = program;
-    presetListsChanged();
-    Recall_Scene();
-}
-
-// A program change that came while a recall ran waits for its end; the latest one wins.
-QTimer &waitingProgramTimer()
-{
-    static QTimer *timer = [] {
-        auto *t = new QTimer;
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, [t] {
-            if (globals().SceneRecalling)
-                return;
-            t->stop();
-            if (!g_waitingProgram)
-                return;
-            const int program = *g_waitingProgram;
-            g_waitingProgram.reset();
-            recallProgram(program);
-        });
-        return t;
-    }();
-    return *timer;
 }
 
 // A value the table holds beyond what a message can carry is clamped, so it never builds
@@ -165,12 +129,8 @@ void MidiIn_ProgramChange(std::uint8_t status, std::uint8_t program)
     const SettingsStore &s = settingsStore();
     if (s.flag(K::ReceivePRGChange) && ch == s.number(K::ProgramChangeChannel)
         && program < sceneMemory().lbx_SceneMemory.items.size()) {
-        if (globals().SceneRecalling) {
-            g_waitingProgram = program;
-            waitingProgramTimer().start();
-        } else {
-            recallProgram(program);
-        }
+        // Recalled as it stands; during a recall it waits for its end, the latest winning.
+        pickPreset(program, kPickWithoutStore);
     }
     monitor(QStringLiteral("[Channel: %1] [Program: %2]").arg(ch).arg(program));
 }
@@ -203,5 +163,5 @@ QString MidiMonitorText()
 
 bool programChangeWaiting()
 {
-    return g_waitingProgram.has_value();
+    return presetPickWaiting();
 }

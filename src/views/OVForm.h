@@ -65,7 +65,8 @@ public:
     void MatchMenuToHiddenColumns();
 
     // ---- The window's place, from and to the settings ("User", twips).
-    void OverviewLoadPosition();
+    // True when a stored value placed it; without any it lies over the main window.
+    bool OverviewLoadPosition();
     void OverviewSavePosition();
 
     // ---- Keys, as the keyboard map numbers them. True when the window used the key.

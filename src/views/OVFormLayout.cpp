@@ -9,6 +9,7 @@
 #include "views/OverviewModel.h"
 #include "views/WindowsColour.h"
 
+#include "core/FileWriting.h"
 #include "core/Helpers.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -318,14 +318,10 @@ void OVForm::mnuOverviewSaveLayout_Click()
             return;
     }
     // The old file stays whole until the new one is complete.
-    QSaveFile file(path);
     QStringList lines{QStringLiteral("Fileformat 3")};
     lines << layoutBlockLines();
-    if (!file.open(QIODevice::WriteOnly) || file.write(playlistFileBytes(lines)) < 0 ||
-        !file.commit()) {
-        ShowErrorMessage(QStringLiteral("mnuOverviewSaveLayout"),
-                         {75, file.errorString()});
-    }
+    if (const Result<> written = replaceFileContents(path, playlistFileBytes(lines)); !written)
+        ShowErrorMessage(QStringLiteral("mnuOverviewSaveLayout"), written.error());
 }
 
 void OVForm::mnuOverviewResetLayout_Click()

@@ -281,8 +281,9 @@ void OVForm::mnuOverviewChangeFont_Click()
 
 // ---- The window's place
 
-void OVForm::OverviewLoadPosition()
+bool OVForm::OverviewLoadPosition()
 {
+    bool placed = false;
     const QWidget *main = mainWindow();
     QRect place = geometry();
     const QRect over = main ? main->geometry() : place;
@@ -298,6 +299,7 @@ void OVForm::OverviewLoadPosition()
             if (!twips)
                 break;
             pixels = int(std::lround(*twips / kTwipsPerPixel));
+            placed = true;
         }
         switch (i) {
         case 0: place.moveTop(pixels); break;
@@ -307,6 +309,7 @@ void OVForm::OverviewLoadPosition()
         }
         setGeometry(place);
     }
+    return placed;
 }
 
 void OVForm::OverviewSavePosition()

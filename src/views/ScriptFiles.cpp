@@ -1,10 +1,10 @@
 #include "views/ScriptFiles.h"
 
+#include "core/FileWriting.h"
 #include "platform/richtext/RichText.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextDocument>
 
@@ -57,19 +57,9 @@ bool readScript(const QString &path, ScriptType type, QTextDocument &document, Q
     return true;
 }
 
-bool writeScript(const QString &path, ScriptType type, const QTextDocument &document,
-                 QString *error)
+Result<> writeScript(const QString &path, ScriptType type, const QTextDocument &document)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(type == ScriptType::RichText ? richtext::write(document)
-                                            : document.toPlainText().toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return replaceFileContents(path, type == ScriptType::RichText
+                                         ? richtext::write(document)
+                                         : document.toPlainText().toUtf8());
 }

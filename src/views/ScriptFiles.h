@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 class QTextDocument;
@@ -19,5 +21,5 @@ QString filterExtension(int filterIndex);
 bool readScript(const QString &path, ScriptType type, QTextDocument &document, QString *error);
 // Writes the document to the file through a temporary, so a failed write leaves the old file
 // whole. Plain text is written as UTF-8.
-bool writeScript(const QString &path, ScriptType type, const QTextDocument &document,
-                 QString *error);
+// The error names the file and the system's reason.
+Result<> writeScript(const QString &path, ScriptType type, const QTextDocument &document);

@@ -5,8 +5,8 @@
 #include "core/InputCodes.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
-#include "presets/SceneRecall.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -82,20 +82,13 @@ void TextReader::playReleased(int channel)
 
 bool TextReader::presetListPressed(QMouseEvent *event)
 {
-    // While a recall runs the list stays as it is: the selection is the recall's.
-    if (globals().SceneRecalling)
-        return true;
     if (buttonNumber(event->button()) == kRightButton)
         return true;
-    PresetList &list = sceneMemory().lbx_SceneMemory;
+    // A press beside the rows recalls the selected preset; during a recall the pick waits for
+    // its end, and the list keeps showing the recall's preset meanwhile.
     const int row = m_presets->indexAt(event->position().toPoint()).row();
-    if (row >= 0 && row < list.ListCount()) {
-        list.ListIndex = row;
-        presetListsChanged();
-    }
-    if (list.ListCount() == 0 || list.ListIndex < 0)
-        return true;
-    recallWithoutAutostart();
+    pickPreset(row >= 0 ? row : sceneMemory().lbx_SceneMemory.ListIndex,
+               kPickWithoutAutostart | kPickWithoutStore);
     return true;
 }
 

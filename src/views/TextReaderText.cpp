@@ -231,9 +231,9 @@ void TextReader::SaveText(bool underLinkedName)
                 return;
         }
     }
-    QString error;
-    if (!writeScript(path, scriptType(path), *m_rtb->document(), &error)) {
-        report("SaveText", error);
+    if (const Result<> written = writeScript(path, scriptType(path), *m_rtb->document());
+        !written) {
+        ShowErrorMessage(QStringLiteral("SaveText"), written.error());
         return;
     }
     linkTo(path);

@@ -6,9 +6,10 @@
 #include "views/TextReader.h"
 #include "views/TouchScreen1.h"
 
+#include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -94,8 +95,11 @@ void Views::connectTouchSettings()
 
 void Views::showOverview()
 {
-    m_overview->OverviewLoadPosition();
+    const bool stored = m_overview->OverviewLoadPosition();
     m_overview->show();
+    // A stored place may come from a larger screen, or from one no longer there.
+    if (stored)
+        fitOnScreen(m_overview.get());
     m_overview->raise();
     m_overview->activateWindow();
 }
@@ -245,6 +249,8 @@ void Views::textReaderFocusIfVisible()
 void Views::showTouchScreen()
 {
     m_touch->show();
+    // Its size and left edge are the settings', whatever screen it opens on.
+    fitOnScreen(m_touch.get());
     m_touch->raise();
 }
 

@@ -105,6 +105,21 @@ protected:
     PageViews views;
 };
 
+// A first start (nothing stored) shows 44.1 KHz chosen, the rate the devices are asked for.
+TEST_F(AudioPagesTest, AFirstStartShows441KHzChosen)
+{
+    open("frmOptionsAudio");
+    settingsStore().resetToDefaults();
+    settingsStore().LoadRegistrySettings();
+    for (int option = 0; option < 4; ++option) {
+        const auto name = QStringLiteral("opt_SampleRate_%1").arg(option).toLatin1();
+        EXPECT_EQ(control<QRadioButton>(name.constData())->isChecked(), option == 0)
+            << name.constData();
+    }
+    startWithOneDevice();
+    EXPECT_EQ(lmaEngine().SampleRate, 44100);
+}
+
 TEST_F(AudioPagesTest, LoaderAppliesSilentlyAndTheMouseWarns)
 {
     writeSetting("SampleRate", "48000");

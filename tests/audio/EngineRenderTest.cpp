@@ -160,12 +160,42 @@ TEST_F(EngineRender, ADamagedFileIsReportedOnceAndPlaysToItsEnd)
     ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
     // Garbage put in at two fifths of a 0.55 s sound.
     const QRegularExpression line(
-        "^LMA: Damaged sound file in audio channel 5 at 0:00\\.(1[5-9]|2\\d)\\d, skipped: " +
+        "^LMA: Damaged sound file in audio channel 6 at 0:00\\.(1[5-9]|2\\d)\\d, skipped: " +
         QRegularExpression::escape(path) + "$");
     EXPECT_TRUE(line.match(lines[0]).hasMatch()) << lines[0].toStdString();
     EXPECT_EQ(lines.mid(1),
               (QStringList{"LMA: Error in audio channel 5",
                            "LMA: Error Message: The sound file is damaged", "LMA: Error No.: 44"}));
+}
+
+// The lines in the system's own words count channels as the operator does, from 1; the preview
+// channel is named.
+TEST_F(EngineRender, DecoderAndDamageLinesCountChannelsFromOne)
+{
+    RestorePreviewDevice();
+    const struct
+    {
+        int channel;
+        const char *called;
+    } cases[] = {
+        {0, "audio channel 1"}, {31, "audio channel 32"}, {kPreviewChannel, "the preview channel"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.called);
+        const QString path =
+            writeWav(file(QStringLiteral("n%1.wav").arg(c.channel)), 2, kRate, 8000);
+        ASSERT_TRUE(LMA__Channel_Load_Sound(c.channel, path));
+        systemWindow()->lstDebug->clear();
+        audiolib::Event event;
+        event.stream = lmaEngine().ChannelStream[c.channel];
+        event.type = audiolib::EventType::Underrun;
+        LMA__HandleEvent(event);
+        event.type = audiolib::EventType::Damaged;
+        LMA__HandleEvent(event);
+        const QString in = QString::fromLatin1(c.called);
+        EXPECT_EQ(debugLines().mid(0, 2), (QStringList{"LMA: Decoding fell behind in " + in,
+                                                       "LMA: Damaged sound file in " + in +
+                                                           " at 0:00.000, skipped: " + path}));
+    }
 }
 
 // The preview channel has no device until start-up restores one; without it every preview
@@ -211,11 +241,10 @@ TEST_F(EngineRender, PreviewTakesTheStoredDeviceOrTheFirstOneAndPlaysOnIt)
     }
 }
 
-// No rate chosen (as in a fresh program): each device runs at its own, so its sounds are not
-// converted; a chosen rate holds for every device.
+// No rate chosen (a store of earlier versions): each device runs at its own, so its sounds are
+// not converted; a chosen rate holds for every device.
 TEST_F(EngineRender, DevicesRunAtTheirOwnRateUnlessOneIsChosen)
 {
-    EXPECT_EQ(settingsStore().number(SettingKey::SampleRate), 0);
     for (const int chosen : {0, 96000}) {
         SCOPED_TRACE(chosen);
         resetLMAEngine();

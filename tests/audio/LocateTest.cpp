@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -204,6 +205,27 @@ TEST_F(LocateTest, OpensCaptionedForTheChannelAndKeepsTheLastTime)
     EXPECT_EQ(dialog->TimeInput->displayText(), QStringLiteral("00:01:__"));
     QTest::mouseClick(dialog->btnClear, Qt::LeftButton);
     EXPECT_EQ(dialog->TimeInput->displayText(), QStringLiteral("__:__:__"));
+}
+
+TEST_F(LocateTest, EscapeCancelsAndTheDialogStaysAboveTheWindowItWasOpenedFrom)
+{
+    QWidget opener;
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    Locate *dialog = locateDialog();
+    dialog->openForCurrentChannel();
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NE(dialog->windowHandle(), nullptr);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), opener.windowHandle());
+
+    const std::int64_t before = seconds(2);
+    QTest::mouseClick(dialog->btnClear, Qt::LeftButton);
+    QTest::keyClicks(dialog->TimeInput, QStringLiteral("000130"));
+    QTest::keyClick(dialog->TimeInput, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_EQ(seconds(2), before); // Cancel, not OK
+    EXPECT_TRUE(views.position.isEmpty());
 }
 
 } // namespace

@@ -106,6 +106,38 @@ TEST_F(OffsetsWindow, TimeSpinnersStepTheSamplesBoxAndApplyOnRelease)
     }
 }
 
+TEST_F(OffsetsWindow, TypedFieldsOutliveTheRunningTimeTicks)
+{
+    // The operator types while the window's 10 ms timer runs the time display; the spinner
+    // then takes the typed frames, and the other boxes keep what was typed until it steps.
+    for (const char *box :
+         {"txtStartSamples", "txtStartHrs", "txtStartMin", "txtStartSec", "txtStartMsec"}) {
+        SCOPED_TRACE(box);
+        Offsets &w = showChannel(0);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(w.SyncTimer()->isActive());
+        LMA__Channel_SetPositionInSamples(0, kRate);
+        type(field(w, "txtStartSamples"), QStringLiteral("100"));
+        const bool samples = QLatin1String(box) == QLatin1String("txtStartSamples");
+        if (!samples)
+            type(field(w, box), QStringLiteral("7"));
+        QTest::qWait(50);
+        EXPECT_EQ(field(w, "txtTime")->text(), "00 : 00 : 01 : 000"); // the ticks ran
+        EXPECT_EQ(field(w, "txtStartSamples")->text(), "100");
+        EXPECT_EQ(field(w, box)->text(), samples ? "100" : "7");
+
+        auto *spinner = control<QAbstractSpinBox>(w, "updStartSamples");
+        press(spinner, true);
+        release(spinner, true);
+        EXPECT_EQ(fields(w), "0 0 0 2 101");
+        EXPECT_EQ(globals().ChannelStartOffset[0], 101);
+        w.hide();
+        globals().ChannelStartOffset[0] = 0;
+    }
+}
+
 TEST_F(OffsetsWindow, CopyPasteCaptureAndReset)
 {
     Offsets &w = showChannel(0);

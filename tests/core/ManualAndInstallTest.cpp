@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // The operator's manuals the build writes, and what `cmake --install` puts where.
 namespace {
 
@@ -85,40 +87,118 @@ TEST(Manual, TheInstalledProgramFindsItsManualInTheDocumentationFolder)
     EXPECT_TRUE(docs.endsWith("/share/doc/lumora")) << docs.toStdString();
 }
 
-TEST(Install, PutsProgramManualsDesktopEntryIconAndUdevRuleInTheirPlaces)
+const QString kRuleName = QStringLiteral("70-lumora-keypads.rules");
+
+QByteArray sourceRule()
+{
+    return fileBytes(QStringLiteral(LUMORA_SOURCE_ROOT "/packaging/udev/") + kRuleName);
+}
+
+// A staged install (for a package) and a per-user one: every file lands under the prefix, the
+// keypads' udev rule too, and nothing is written anywhere else (the live /etc least of all).
+TEST(Install, PutsEveryFileUnderItsPrefixTheUdevRuleToo)
 {
     TempConfig tmp;
-    const QString root = tmp.file(QStringLiteral("root"));
-    QProcess install;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DESTDIR"), root);
-    install.setProcessEnvironment(env);
-    install.start(QStringLiteral(LUMORA_CMAKE),
-                  {QStringLiteral("--install"), QStringLiteral(LUMORA_BUILD_DIR),
-                   QStringLiteral("--prefix"), QStringLiteral("/usr")});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const struct
+    {
+        const char *kind;
+        QString destdir;
+        QString prefix;
+        QString root; // where every file must land
+    } cases[] = {
+        {"staged", tmp.file(QStringLiteral("stage")), QStringLiteral("/usr"),
+         tmp.file(QStringLiteral("stage/usr"))},
+        {"per user", QString(), tmp.file(QStringLiteral("home/.local")),
+         tmp.file(QStringLiteral("home/.local"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QProcess install;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DESTDIR"));
+        if (!c.destdir.isEmpty())
+            env.insert(QStringLiteral("DESTDIR"), c.destdir);
+        install.setProcessEnvironment(env);
+        install.start(QStringLiteral(LUMORA_CMAKE),
+                      {QStringLiteral("--install"), QStringLiteral(LUMORA_BUILD_DIR),
+                       QStringLiteral("--prefix"), c.prefix});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        // CMake names each file it writes or finds in place.
+        static const QRegularExpression written(
+            QStringLiteral("^-- (?:Installing|Up-to-date): (.*)$"),
+            QRegularExpression::MultilineOption);
+        const QString report = QString::fromUtf8(install.readAllStandardOutput());
+        int files = 0;
+        for (const QRegularExpressionMatch &m : written.globalMatch(report)) {
+            ++files;
+            EXPECT_TRUE(m.captured(1).startsWith(c.root + QLatin1Char('/')))
+                << m.captured(1).toStdString();
+        }
+        EXPECT_GE(files, 6) << report.toStdString();
 
-    const QString program = root + QStringLiteral("/usr/bin/lumora");
-    EXPECT_TRUE(QFileInfo(program).isExecutable());
-    for (const char *name : kManuals) {
-        const QString manual = root + QStringLiteral("/usr/share/doc/lumora/") + name;
-        EXPECT_TRUE(fileBytes(manual).startsWith("%PDF-")) << name;
-        // The program's own lookup from its installed folder lands on the same file.
-        EXPECT_EQ(QDir::cleanPath(QFileInfo(program).absolutePath() + "/"
-                                  + QStringLiteral(LUMORA_INSTALLED_MANUALS) + "/" + name),
-                  QFileInfo(manual).absoluteFilePath());
+        const QString program = c.root + QStringLiteral("/bin/lumora");
+        EXPECT_TRUE(QFileInfo(program).isExecutable());
+        for (const char *name : kManuals) {
+            const QString manual = c.root + QStringLiteral("/share/doc/lumora/") + name;
+            EXPECT_TRUE(fileBytes(manual).startsWith("%PDF-")) << name;
+            // The program's own lookup from its installed folder lands on the same file.
+            EXPECT_EQ(QDir::cleanPath(QFileInfo(program).absolutePath() + "/" +
+                                      QStringLiteral(LUMORA_INSTALLED_MANUALS) + "/" + name),
+                      QFileInfo(manual).absoluteFilePath());
+        }
+        const QString desktop =
+            QString::fromUtf8(fileBytes(c.root + "/share/applications/lumora.desktop"));
+        EXPECT_TRUE(desktop.startsWith("[Desktop Entry]\n"));
+        for (const char *line : {"\nExec=lumora %f\n", "\nIcon=lumora\n", "\nType=Application\n"})
+            EXPECT_TRUE(desktop.contains(QLatin1String(line))) << line;
+        EXPECT_TRUE(
+            fileBytes(c.root + "/share/icons/hicolor/scalable/apps/lumora.svg").contains("<svg"));
+        // With the prefix /usr that is where udev reads a package's rules.
+        EXPECT_EQ(fileBytes(c.root + "/lib/udev/rules.d/" + kRuleName), sourceRule());
     }
-    const QString desktop =
-        QString::fromUtf8(fileBytes(root + "/usr/share/applications/lumora.desktop"));
-    EXPECT_TRUE(desktop.startsWith("[Desktop Entry]\n"));
-    for (const char *line : {"\nExec=lumora %f\n", "\nIcon=lumora\n", "\nType=Application\n"})
-        EXPECT_TRUE(desktop.contains(QLatin1String(line))) << line;
-    EXPECT_TRUE(fileBytes(root + "/usr/share/icons/hicolor/scalable/apps/lumora.svg")
-                    .contains("<svg"));
-    EXPECT_EQ(fileBytes(root + "/etc/udev/rules.d/70-lumora-keypads.rules"),
-              fileBytes(QStringLiteral(LUMORA_SOURCE_ROOT
-                                       "/packaging/udev/70-lumora-keypads.rules")));
+}
+
+// What scripts/run.sh does with the rule: into the system's rules folder when it is missing
+// there or differs, saying so; silently when it is in place; nothing without such a folder.
+TEST(Install, TheRuleGoesIntoTheSystemOnceAndAgainOnlyWhenItChanged)
+{
+    TempConfig tmp;
+    const QString folder = tmp.file(QStringLiteral("rules.d"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QLatin1Char('/') + kRuleName;
+    const auto run = [](const QString &dir) {
+        QProcess script;
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(LUMORA_SOURCE_ROOT "/scripts/udev-rule.sh"), dir});
+        EXPECT_TRUE(script.waitForFinished(30000));
+        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        return QString::fromUtf8(script.readAllStandardOutput());
+    };
+    const QString told = QStringLiteral("Installed the keypads' udev rule as %1; plug a keypad "
+                                        "in again\n")
+                             .arg(target);
+    const struct
+    {
+        const char *step;
+        std::function<void()> before;
+        QString said;
+    } steps[] = {
+        {"missing", [] {}, told},
+        {"in place", [] {}, QString()},
+        {"changed", [&] { writeFileBytes(target, "# an older rule\n"); }, told},
+        {"in place again", [] {}, QString()},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.before();
+        EXPECT_EQ(run(folder), step.said);
+        EXPECT_EQ(fileBytes(target), sourceRule());
+    }
+    // No rules folder (no udev): nothing made.
+    const QString none = tmp.file(QStringLiteral("no-udev/rules.d"));
+    EXPECT_EQ(run(none), QString());
+    EXPECT_FALSE(QFileInfo::exists(none));
 }
 
 } // namespace

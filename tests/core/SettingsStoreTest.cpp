@@ -319,7 +319,7 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(g.TextFilePath, home + "/");
     EXPECT_EQ(QDir(ProgramFolder()).entryList(QDir::AllEntries), programFolderBefore);
     EXPECT_EQ(g.PlaylistPath, "");
-    EXPECT_EQ(store->number(K::SampleRate), 0); // none chosen: each device's own rate
+    EXPECT_EQ(store->number(K::SampleRate), 44100);
     EXPECT_FALSE(store->flag(K::EnableCom));
     EXPECT_FALSE(store->flag(K::UseMIDIIn));
     EXPECT_FALSE(store->flag(K::PIOActivate));
@@ -542,3 +542,55 @@ TEST_F(SettingsStoreTest, ColoursAndSizesConvert)
 }
 
 } // namespace
+
+// The program writes the settings file itself; QSettings reads it, as it reads files of older
+// versions. Every text an operator can store comes back as it went in, and what the file held
+// besides (other sections, keys outside a section, lists and byte arrays) stays.
+TEST_F(SettingsStoreTest, WrittenTextsReadBackThroughQSettingsAndOtherKeysStay)
+{
+    {
+        QSettings ini(settingsFilePath(), QSettings::IniFormat);
+        ini.setValue("Outside", "top");
+        ini.setValue("Other/List", QStringList{"a", "b c"});
+        ini.setValue("Other/Bytes", QByteArray("\x01\xFF z", 4));
+        ini.setValue("User/Kept", "as it was");
+    }
+    const QString texts[] = {
+        "plain",
+        "",
+        " blanks at both ends ",
+        "a,b;c=d",
+        "\"quoted\" and \\back\\",
+        "@start",
+        "two\nlines\tand\rreturn",
+        QString::fromUtf8("nul\0"
+                          "9 after",
+                          11),
+        QString::fromUtf8("\x01"
+                          "A"),
+        QString::fromUtf8("café € 𝄞"),
+        "C:\\Shows\\Act 1.lum",
+        "%U0041 %41",
+    };
+    const QString keys[] = {"Plain", "LR-2 Quick Select", "LineFunctionNo. 01", "Sub/Key",
+                            QString::fromUtf8("Größe")};
+    const auto keyOf = [&](std::size_t n) {
+        return keys[n % std::size(keys)] + QString::number(n);
+    };
+    SettingsFile file;
+    for (std::size_t n = 0; n < std::size(texts); ++n)
+        file.write("User", keyOf(n), texts[n]);
+    ASSERT_TRUE(file.flush());
+
+    QSettings ini(settingsFilePath(), QSettings::IniFormat);
+    for (std::size_t n = 0; n < std::size(texts); ++n) {
+        const QString key = keyOf(n);
+        const QString &text = texts[n];
+        EXPECT_EQ(ini.value("User/" + key).toString(), text) << qPrintable(key);
+    }
+    EXPECT_EQ(ini.value("Outside").toString(), "top");
+    EXPECT_EQ(ini.value("Other/List").toStringList(), (QStringList{"a", "b c"}));
+    EXPECT_EQ(ini.value("Other/Bytes").toByteArray(), QByteArray("\x01\xFF z", 4));
+    EXPECT_EQ(ini.value("User/Kept").toString(), "as it was");
+    EXPECT_EQ(ini.status(), QSettings::NoError);
+}

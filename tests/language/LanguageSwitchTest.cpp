@@ -5,14 +5,20 @@
 #include "core/Report.h"
 #include "presets/SceneMemory.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -130,6 +136,99 @@ TEST_F(LanguageTest, TextsMadeAtRunTimeTakeTheLanguageInForce)
     form->DisplaySoundInfo(0);
     EXPECT_EQ(form->strip().lblInfoFileBits->text(), QStringLiteral("File Bits: -"));
     resetSceneMemory();
+}
+
+// The channel strip's information about the selected channel's file and output is written when
+// a channel is shown; a switch writes it again in the new language, without another selection.
+TEST_F(LanguageTest, TheChannelInfoFrameFollowsTheSwitchAtOnce)
+{
+    form->strip().updChannelSelect->setValue(3);
+    const ChannelStrip &strip = form->strip();
+    const std::pair<QLabel *, std::pair<const char *, const char *>> labels[] = {
+        {strip.lblInfoFileBits, {"File Bits: -", "Datei Bits: -"}},
+        {strip.lblInfoFileChannels, {"File Channels: -", "Datei Kanäle: -"}},
+        {strip.lblInfoSamplerate, {"File Samplerate: -", "Datei Samplerate: -"}},
+        {strip.lblInfoDeviceChannels, {"Output Device Channels: 0", "Ausgangsgerät Kanäle: 0"}}};
+    for (const int member : {1, 0}) {
+        chooseLanguage(member);
+        for (const auto &[label, texts] : labels)
+            EXPECT_EQ(label->text().toStdString(), member ? texts.second : texts.first)
+                << label->objectName().toStdString();
+    }
+}
+
+// The desktop's real boxes in place of the test's answers, for as long as it lives.
+struct RealBoxes
+{
+    explicit RealBoxes(ui::ScriptedUi &scripted)
+        : scripted(scripted)
+    {
+        ui::setService(nullptr);
+    }
+    ~RealBoxes() { ui::setService(&scripted); }
+    ui::ScriptedUi &scripted;
+};
+
+// Runs `ask`, which shows a real message box; `look` sees the box before its `answer` button
+// is clicked.
+void answerBox(const std::function<void()> &ask, QMessageBox::StandardButton answer,
+               const std::function<void(QMessageBox &)> &look)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        look(*box);
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+    poll.start();
+    ask();
+    EXPECT_TRUE(seen);
+}
+
+// Qt's own texts follow the language too: the buttons of the real quit box read German after
+// the switch and English again after the switch back.
+TEST_F(LanguageTest, TheQuitBoxButtonsFollowTheLanguage)
+{
+    const RealBoxes real(ui);
+    const auto quitBoxButtons = [this] {
+        QStringList texts;
+        answerBox([this] { EXPECT_FALSE(form->confirmQuit()); }, QMessageBox::No,
+                  [&](QMessageBox &box) {
+                      for (auto b : {QMessageBox::Yes, QMessageBox::No})
+                          texts << (box.button(b) ? box.button(b)->text().remove(QLatin1Char('&'))
+                                                  : QString());
+                  });
+        return texts.join(QLatin1Char('/')).toStdString();
+    };
+    chooseLanguage(1);
+    EXPECT_EQ(quitBoxButtons(), "Ja/Nein");
+    chooseLanguage(0);
+    EXPECT_EQ(quitBoxButtons(), "Yes/No");
+}
+
+// A box's title is shown whole: the German missing-file box is as wide as its title drawn bold,
+// with room beside it for a title bar's buttons.
+TEST_F(LanguageTest, TheMissingFileBoxIsWideEnoughForItsGermanTitle)
+{
+    const RealBoxes real(ui);
+    chooseLanguage(1);
+    globals().DisplayLoadFailed = 1;
+    channelModel().lstSoundlist[0].rows.push_back({config.file("gone.wav"), "gone", false});
+    form->soundListChanged(0);
+    answerBox([this] { form->panel(0).lstSoundlist->setCurrentRow(0); }, QMessageBox::Ok,
+              [](QMessageBox &box) {
+                  EXPECT_EQ(box.windowTitle(), QStringLiteral("Fehler beim Laden von Sound Datei"));
+                  QFont bold = box.font();
+                  bold.setBold(true);
+                  EXPECT_GE(box.width(),
+                            QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 100);
+              });
 }
 
 TEST_F(LanguageTest, ALanguageOtherThanTheTwoChangesNoText)

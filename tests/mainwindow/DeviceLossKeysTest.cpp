@@ -4,6 +4,10 @@
 #include "core/SmallWindows.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -96,6 +100,53 @@ TEST_F(WindowsOpenedByTheProgram, PleaseWaitWindowLeavesTheKeysWithTheMainWindow
     pressEscape();
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
     userMessageSeam().hide();
+}
+
+// A box that tells or asks has the keyboard while it is up: Escape still stops every channel
+// there, and the box takes it as its own; other dialogs keep Escape to themselves.
+TEST_F(WindowsOpenedByTheProgram, EscapeStopsEveryChannelWhileAMessageBoxIsUp)
+{
+    struct Case
+    {
+        const char *window;
+        std::function<void()> open;
+        bool stops;
+    };
+    const std::vector<Case> cases = {
+        {"a box that tells",
+         [] { ui::message("Audio engine error while loading:", "Lumora", ui::Icon::Critical); },
+         true},
+        {"a question",
+         [] {
+             EXPECT_EQ(ui::message("Delete this Preset from the list", "Lumora", ui::Icon::Question,
+                                   ui::Buttons::YesNo),
+                       ui::Answer::No);
+         },
+         true},
+        {"an input box",
+         [] { ui::service().inputBox("New name for this Preset...", "Lumora", ""); }, false},
+    };
+    ui::setService(nullptr); // the desktop's own boxes
+    for (const Case &c : cases) {
+        if (!LMA__Channel_IsPlaying(kC))
+            QTest::keyClick(form->panel(kC).lstSoundlist, Qt::Key_F1);
+        ASSERT_TRUE(LMA__Channel_IsPlaying(kC)) << c.window;
+        bool playingAtEscape = false;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget(); }, 2000));
+            QWidget *box = QApplication::activeModalWidget();
+            QWidget *keys = QApplication::focusWidget();
+            QTest::keyClick(keys && keys->window() == box ? keys : box, Qt::Key_Escape);
+            playingAtEscape = LMA__Channel_IsPlaying(kC);
+        });
+        c.open();
+        closed = QApplication::activeModalWidget() == nullptr;
+        EXPECT_TRUE(closed) << c.window;
+        EXPECT_EQ(playingAtEscape, !c.stops) << c.window;
+        EXPECT_EQ(LMA__Channel_IsPlaying(kC), !c.stops) << c.window;
+    }
+    ui::setService(&ui);
 }
 
 } // namespace

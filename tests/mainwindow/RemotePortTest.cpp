@@ -343,6 +343,42 @@ TEST_F(RemotePortPage, PortErrorsTellWhichAndLeaveThePortClosed)
     EXPECT_TRUE(com1->isOpen());
 }
 
+// Output the LR-1 had queued and the line had not taken is dropped when the LR-2 is chosen: the
+// LR-2 would take it for commands. Only what had reached the far end already arrives.
+TEST_F(RemotePortPage, ChoosingTheLr2DropsOutputTheLineHasNotTaken)
+{
+    auto *mode = options->findChild<QComboBox *>("cmbComMode");
+    ASSERT_NE(mode, nullptr);
+    mode->setFocus();
+    QTest::keyClick(mode, Qt::Key_Home);
+    QTest::keyClick(mode, Qt::Key_Down);
+    ASSERT_EQ(globals().ComMode, "LR-1");
+    click("chkEnableCom");
+    ASSERT_TRUE(com1->isOpen());
+    QTest::qWait(50);
+    pty.read(20);
+
+    // Far more than the pseudo-terminal holds while nobody reads the far end.
+    ASSERT_TRUE(com1->write(QByteArray(1 << 20, 'z')));
+    ASSERT_GT(com1->unsentBytes(), 0);
+    QTest::keyClick(mode, Qt::Key_Down);
+    ASSERT_EQ(globals().ComMode, "LR-2");
+    const int arrived = pty.waiting();
+    EXPECT_EQ(com1->unsentBytes(), 0);
+
+    ASSERT_TRUE(com1->write("\x1b"));
+    QByteArray got;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            got += pty.read(0);
+            return got.endsWith('\x1b');
+        },
+        5000))
+        << got.size();
+    EXPECT_EQ(got.size() - 1, arrived);
+    EXPECT_EQ(got.chopped(1), QByteArray(arrived, 'z'));
+}
+
 TEST_F(RemotePort, APulledAdapterClosesThePortOnceWithOneLineAndKeepsTheSetting)
 {
     enable("User");

@@ -146,6 +146,22 @@ TEST_F(ScreenSize, SmallScreenGetsSmallFontsButTheLogGridStaysReadable)
     EXPECT_EQ(splash->ProgressBar->value(), widgets % (splash->ProgressBar->maximum() + 1));
 }
 
+TEST_F(ScreenSize, ASmallScreensSizeHoldsWhereNoWindowManagerMaximizes)
+{
+    // Nothing maximizes a window that is never shown through a window manager: what Form_Load
+    // leaves is the size a kiosk session gets.
+    globals().Resizing = true;
+    const std::pair<int, QSize> cases[] = {
+        {800, {800, 600}}, {1000, {800, 600}}, {640, {640, 480}}};
+    for (const auto &[width, size] : cases) {
+        SCOPED_TRACE(width);
+        form = std::make_unique<MainForm>();
+        setScreenWidthForTests(width);
+        form->Form_Load();
+        EXPECT_EQ(form->size(), size);
+    }
+}
+
 TEST_F(ScreenSize, ModifyResizingActsOnlyOnAScreenOfExactly800Pixels)
 {
     for (int width : {799, 801, 1024}) {

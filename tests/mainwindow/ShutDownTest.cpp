@@ -1,5 +1,6 @@
 #include "AppShutdown.h"
 #include "support/CountingAudioLib.h"
+#include "support/FullDisk.h"
 #include "support/MainRoadFixture.h"
 
 #include "audio/DSPEffects.h"
@@ -230,6 +231,32 @@ TEST_F(ShutDown, YesRunsTheFinalStepsInOrderAndEndsEveryDevice)
     // The log-print layout is stored as the spin buttons show it.
     EXPECT_EQ(readStoredSetting("User", "LogColWidth", ""), "100");
     EXPECT_EQ(readStoredSetting("User", "LogTBMargin", ""), "10");
+}
+
+// Exit on a disk with no room: the settings file keeps every byte it had (the devices, the
+// remote port, MIDI and GPI/O the next start needs) and one box, not one per key, says why.
+TEST_F(ShutDown, ExitOnAFullDiskKeepsTheSettingsFileAndSaysWhy)
+{
+    FullDisk disk(configFolder());
+    // Room for a lock file, not for the settings: the disk of the fault.
+    const QByteArray older = "[User]\nComPort=3\nEnableCom=1\nNote=" + QByteArray(6000, 'n') +
+                             "\n\n[Midi]\nMidiInDevice=Desk\n";
+    writeFileBytes(settingsFilePath(), older);
+    ui.messages.clear();
+    ui.answers = {ui::Answer::Yes};
+    disk.fill(4096);
+    clickExit();
+    disk.release();
+
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(fileBytes(settingsFilePath()), older);
+    EXPECT_EQ(disk.names(), QStringList{QStringLiteral("Lumora.ini")});
+    const QString said = QStringLiteral("Error 61 = \"") + settingsFilePath() +
+                         QStringLiteral(": ") + disk.reason() + QLatin1Char('"');
+    int boxes = 0;
+    for (const ui::Message &m : ui.messages)
+        boxes += m.text.contains(said) ? 1 : 0;
+    EXPECT_EQ(boxes, 1) << qPrintable(said);
 }
 
 TEST_F(ShutDown, LogQuestionAndLastPlaylistFollowTheirOptions)

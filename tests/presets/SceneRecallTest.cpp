@@ -1,10 +1,14 @@
 #include "PresetFixture.h"
 
 #include "audio/GlobalTransport.h"
+#include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
 
+#include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 #include <stdexcept>
 
@@ -209,4 +213,154 @@ TEST_F(SceneRecallTest, AnErrorRestoresWhatTheRecallSwitchedOff)
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(windows.sceneFrame.back(), true);
     EXPECT_FALSE(globals().SceneRecalling);
+}
+
+namespace {
+
+// What a preset stored holds of its channels: the fields a store would put another preset's
+// channels into.
+QStringList storedChannels(int p)
+{
+    QStringList out;
+    for (const SceneChannel &ch : sceneMemory().SceneMemory[p].Channel)
+        out << QStringLiteral("%1/%2").arg(ch.ChannelInfo.trimmed()).arg(ch.Volume);
+    return out;
+}
+
+} // namespace
+
+// An input that picks a preset while a recall runs never leaves the channels of one preset
+// under the name of another: a pick waits for the recall's end, a step or a store is refused,
+// and the recall ends on the preset it recalled whatever moved the selection meanwhile.
+TEST_F(SceneRecallTest, APresetPickedDuringARecallNeverTakesAnotherPresetsChannels)
+{
+    struct Case
+    {
+        const char *input;
+        std::function<void()> fire;
+        int endsOn;
+    };
+    PresetList &list = sceneMemory().lbx_SceneMemory;
+    const std::vector<Case> cases = {
+        {"a preset named by number (serial, MIDI, LR-1 list, script reader)",
+         [] { pickPreset(5, kPickWithoutStore); }, 5},
+        {"a press on a moved selection (LD-1 Enter)",
+         [&list] {
+             list.ListIndex = 6;
+             presetChosen(0);
+         },
+         6},
+        {"the selection moved only", [&list] { list.ListIndex = 1; }, 3},
+        {"the next preset", [] { nextPreset(0); }, 3},
+        {"the selected preset recalled", [] { recallSelectedPreset(0); }, 3},
+        {"a store into the selected preset",
+         [&list] {
+             list.ListIndex = 7;
+             Store_Scene(7, true);
+         },
+         3},
+    };
+    settingsStore().setFlag(SettingKey::SavePresetsOnChange, true);
+    makePresets({"P1", "P2", "P3", "P4", "P5", "P6", "P7", "P8"});
+    for (int p = 0; p < 8; ++p) {
+        for (int c = 0; c < kChannelCount; ++c) {
+            SceneChannel &ch = sceneMemory().SceneMemory[p].Channel[c];
+            ch.ChannelInfo = QStringLiteral("P%1").arg(p + 1);
+            ch.Volume = 10 * p + c % 10;
+        }
+    }
+    std::vector<QStringList> before;
+    for (int p = 0; p < 8; ++p)
+        before.push_back(storedChannels(p));
+
+    for (const Case &c : cases) {
+        list.ListIndex = 2;
+        Recall_Scene();
+        ASSERT_EQ(globals().CurrentScene, 2) << c.input;
+        bool fired = false;
+        windows.onLabelChannel = [&](int channel) {
+            if (channel == 5 && !std::exchange(fired, true))
+                c.fire();
+        };
+        nextPreset(0); // P3 stored as it is, P4 recalled; the input comes halfway through
+        windows.onLabelChannel = nullptr;
+        ASSERT_TRUE(fired) << c.input;
+        ASSERT_TRUE(QTest::qWaitFor([] { return !presetPickWaiting(); }, 3000)) << c.input;
+        QTest::qWait(30);
+
+        EXPECT_EQ(list.ListIndex, c.endsOn) << c.input;
+        EXPECT_EQ(globals().CurrentScene, c.endsOn) << c.input;
+        EXPECT_EQ(channelModel().info[9].text, QStringLiteral("P%1").arg(c.endsOn + 1)) << c.input;
+        // The next step stores the channels under the current preset: each still its own.
+        nextPreset(0);
+        for (int p = 0; p < 8; ++p)
+            EXPECT_EQ(storedChannels(p), before[p]) << c.input << ", preset " << p + 1;
+    }
+}
+
+// A recall reports what went wrong, and an empty channel is nothing wrong; a stream that
+// cannot tell its length still is.
+TEST_F(SceneRecallTest, ARecallReportsOnlyWhatWentWrong)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(FakeAudioLib &)> spoil;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"31 empty channels and one loaded", [](FakeAudioLib &) {}, false},
+        {"the loaded channel's stream lost by the library",
+         [](FakeAudioLib &lib) { lib.streams.clear(); }, true},
+    };
+    startEngine();
+    makePresets({"A"});
+    sceneMemory().SceneMemory[0].Channel[3].StartOffset = 4410;
+    for (const Case &c : cases) {
+        loadSound(3);
+        c.spoil(*lib);
+        systemWindow()->lstDebug->clear();
+        Recall_Scene();
+        const QStringList lines = debugLines();
+        EXPECT_EQ(!lines.filter("LMA: Error in audio channel 3").isEmpty(), c.reported) << c.what;
+        EXPECT_EQ(lines.filter("LMA: Error").size(),
+                  lines.filter("LMA: Error in audio channel 3").size() * 3)
+            << c.what << ":\n"
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(globals().CurrentScene, 0) << c.what;
+    }
+}
+
+// A box would stop the recall halfway until someone clicks it: what goes wrong meanwhile
+// goes into the System window, and one box tells it once the recall has ended.
+TEST_F(SceneRecallTest, ProblemsDuringARecallWaitForItsEndInOneBox)
+{
+    struct Case
+    {
+        int problems;
+        const char *boxStarts;
+    };
+    makePresets({"A"});
+    for (const Case &c : {Case{1, "The specified file"}, Case{3, "3 problems came up"}}) {
+        ui.messages.clear();
+        systemWindow()->lstDebug->clear();
+        std::size_t shownDuringRecall = 0;
+        windows.onLabelChannel = [&](int channel) {
+            if (channel == kChannelCount - 1)
+                shownDuringRecall = ui.messages.size();
+            if (channel < c.problems)
+                ui::message(QStringLiteral("The specified file: \r\n/s/%1.wav\r\ndoes not exist!")
+                                .arg(channel),
+                            "Error while loading soundfile", ui::Icon::Critical);
+        };
+        Recall_Scene();
+        windows.onLabelChannel = nullptr;
+        EXPECT_EQ(shownDuringRecall, 0u);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(c.boxStarts))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(ui.messages[0].icon, ui::Icon::Critical);
+        EXPECT_EQ(debugLines().filter("does not exist!").size(), c.problems);
+        EXPECT_EQ(globals().CurrentScene, 0);
+    }
 }

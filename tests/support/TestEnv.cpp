@@ -13,6 +13,7 @@
 #include <linux/capability.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
@@ -74,6 +75,12 @@ QByteArray PtyPair::read(int timeoutMs)
         wait = 2;   // drain what follows closely, then stop
     }
     return out;
+}
+
+int PtyPair::waiting() const
+{
+    int count = 0;
+    return m_master >= 0 && ::ioctl(m_master, FIONREAD, &count) == 0 ? count : 0;
 }
 
 void PtyPair::closeMaster()

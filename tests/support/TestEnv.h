@@ -39,6 +39,8 @@ public:
     // Everything the program wrote so far (waits up to timeoutMs for the first byte).
     QByteArray read(int timeoutMs = 200);
     void write(const QByteArray &bytes);
+    // Bytes that have reached the far end and wait there to be read.
+    int waiting() const;
     // The far end goes away, as a pulled adapter does.
     void closeMaster();
 

@@ -1,3 +1,5 @@
+#include "support/PrivateXServer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -131,9 +133,22 @@ void chooseScreen(int argc, char **argv)
 } // namespace
 
 // Every test program runs with a real QApplication on the offscreen platform, so widgets,
-// timers and event loops behave as in the program.
+// timers and event loops behave as in the program. A program whose cases need what only an X
+// server gives (the keyboard's layouts, real key events) runs on an X server of its own, which
+// CTest asks for with LUMORA_TEST_X_SERVER; one that cannot start fails the program.
 int main(int argc, char **argv)
 {
+    PrivateXServer xServer;
+    if (qEnvironmentVariableIsSet("LUMORA_TEST_X_SERVER")) {
+        std::string error;
+        const std::string display = xServer.start(error);
+        if (display.empty()) {
+            std::fprintf(stderr, "No X server for these tests: %s\n", error.c_str());
+            return 1;
+        }
+        qputenv("DISPLAY", display.c_str());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     chooseScreen(argc, argv);

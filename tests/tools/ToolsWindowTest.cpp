@@ -566,4 +566,35 @@ TEST_F(ToolsWindowTest, TheCdFolderButtonStoresWhatThePickerChose)
     settingsStore().resetToDefaults();
 }
 
+TEST_F(ToolsWindowTest, ALongCdFolderShowsFromItsStartWhicheverRoadSetsIt)
+{
+    Tools tools;
+    tools.show();
+    click(tools, "lblToolmenu_1");
+    const QString deep = dir.filePath(QStringLiteral("Shows/Spring season/Act one/Sound effects"
+                                                     "/Extracted from the rehearsal discs"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const std::pair<const char *, std::function<void()>> roads[] = {
+        {"picker",
+         [&] {
+             scripted.folders.push_back(deep);
+             click(tools, "btnCDPathSelect");
+         }},
+        {"settings", [&] { settingsStore().setText(SettingKey::CDExtractPath, deep); }}};
+    for (const auto &[road, set] : roads) {
+        SCOPED_TRACE(road);
+        settingsStore().setText(SettingKey::CDExtractPath, QStringLiteral("/"));
+        set();
+        QLineEdit *field = tools.lblCDExtractPath;
+        ASSERT_EQ(field->text(), deep);
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(deep), field->width());
+        field->repaint(); // the field scrolls its text as it paints
+        // The caret, and with it the shown part, stands at the path's start.
+        const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_LT(caret.left(), field->width() / 4);
+        EXPECT_EQ(field->toolTip(), deep);
+    }
+    settingsStore().resetToDefaults();
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "views/TextReader.h"
 #include "views/TouchScreen1.h"
 
+#include "audio/SoundPreparation.h"
 #include "core/Options.h"
 #include "platform/gpio/SimulatedModule.h"
 #include "platform/hid/Hid.h"
@@ -16,14 +17,18 @@
 #include "platform/ui/ScriptedUi.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
+#include "presets/SceneRecall.h"
 #include "support/TestEnv.h"
 #include "triggers/GpioLines.h"
 #include "triggers/GpioService.h"
-#include "triggers/MidiDispatch.h"
 #include "triggers/Midi.h"
+#include "triggers/MidiDispatch.h"
 #include "triggers/TimeCode.h"
 
+#include <QAction>
+#include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -348,4 +353,126 @@ TEST_F(InputRoads, EveryInputPressesAndStopsThroughTheOneTransportLink)
         road.stop();
         EXPECT_TRUE(seen(road.stopped)) << testing::PrintToString(calls);
     }
+}
+
+// Every input that picks or steps presets, each driven through its own road halfway through a
+// recall that a slow sound load holds: a pick by number waits for the recall's end and then
+// recalls its preset; a step, a recall of the selected preset or a press of the panels' keys
+// is refused. Either way the list, CurrentScene and the channels agree at the end, and the
+// next step stores every preset's channels as they were.
+TEST_F(InputRoads, APresetPickedDuringARecallLeavesEveryPresetAsItWas)
+{
+    struct Road
+    {
+        const char *input;
+        std::function<void()> fire;
+        int endsOn; // the preset the list, CurrentScene and the channels end on
+    };
+    constexpr int kRecalled = 3;
+    const Road roads[] = {
+        {"remote port, user mode, a number", [this] { remote("User", "6\r"); }, 5},
+        {"remote port, user mode, next", [this] { remote("User", "+"); }, kRecalled},
+        {"MIDI program change",
+         [this] {
+             midiPorts.receive({0xC0, 6});
+         },
+         6},
+        {"GPI next", [this] { gpiLine(3, 34); }, kRecalled},
+        {"GPI recall", [this] { gpiLine(4, 36); }, kRecalled},
+        {"keys, next", [this] { mainKey(Qt::Key_Plus); }, kRecalled},
+        {"overview menu, next",
+         [this] {
+             views->overviewWindow()
+                 .findChild<QAction *>(QStringLiteral("mnuNextPreset"))
+                 ->trigger();
+         },
+         kRecalled},
+        {"script reader's preset list",
+         [this] {
+             auto *list =
+                 views->textReader().findChild<QListWidget *>(QStringLiteral("lbx_SceneMemory"));
+             ASSERT_NE(list, nullptr);
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualItemRect(list->item(1)).center());
+         },
+         1},
+    };
+
+    settingsStore().setFlag(SettingKey::SavePresetsOnChange, true);
+    settingsStore().setFlag(SettingKey::ReceivePRGChange, true);
+    settingsStore().setNumber(SettingKey::ProgramChangeChannel, 1);
+    PresetList &list = sceneMemory().lbx_SceneMemory;
+    QStringList names;
+    for (int p = 0; p < 8; ++p)
+        names << QStringLiteral("P%1").arg(p + 1);
+    list.items = names;
+    for (int p = 0; p < 8; ++p) {
+        SceneRecord &r = sceneMemory().SceneMemory[p];
+        r.SceneName = names[p];
+        for (int c = 0; c < kChannelCount; ++c) {
+            r.Channel[c].ChannelInfo = names[p];
+            r.Channel[c].Volume = 10 * p + c % 10;
+            r.Channel[c].SoundListIndex = c == kC ? 0 : -1;
+            r.Channel[c].DeviceName = lmaEngine().DeviceNames[1];
+        }
+    }
+    const auto stored = [](int p) {
+        QStringList out;
+        for (const SceneChannel &ch : sceneMemory().SceneMemory[p].Channel)
+            out << QStringLiteral("%1/%2").arg(ch.ChannelInfo.trimmed()).arg(ch.Volume);
+        return out;
+    };
+    std::vector<QStringList> before;
+    for (int p = 0; p < 8; ++p)
+        before.push_back(stored(p));
+    // Every recall loads channel kC's sound anew; its worker takes its time.
+    setSoundPreparationHook([](const QString &) { QThread::msleep(150); });
+    // The roads open before the recalls, as a show has them open.
+    remote("User", "");
+    midiIn();
+    gpiLine(24, 0); // a line with no function: the module is polled from now on
+    views->textReader().showReader();
+    views->showOverview();
+    const auto settled = [] {
+        return QTest::qWaitFor([] { return !globals().SceneRecalling && !presetPickWaiting(); },
+                               5000);
+    };
+
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.input);
+        list.ListIndex = kRecalled - 1;
+        presetListsChanged();
+        Recall_Scene();
+        ASSERT_EQ(globals().CurrentScene, kRecalled - 1);
+        // The input comes as soon as the recall runs.
+        bool fired = false;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!globals().SceneRecalling || fired)
+                return;
+            fired = true;
+            road.fire();
+        });
+        watch.start();
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("cmdNextScene")),
+                          Qt::LeftButton);
+        watch.stop();
+        ASSERT_TRUE(fired);
+        ASSERT_TRUE(settled());
+        QTest::qWait(100); // a late byte or message has its say
+        ASSERT_TRUE(settled());
+
+        EXPECT_EQ(list.ListIndex, road.endsOn);
+        EXPECT_EQ(globals().CurrentScene, road.endsOn);
+        EXPECT_EQ(channelModel().info[kC].text, names[road.endsOn]);
+        EXPECT_EQ(lmaEngine().ChannelAudio[9].Volume, 10 * road.endsOn + 9);
+        // The next step stores the channels under the current preset: each keeps its own.
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("cmdNextScene")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(settled());
+        for (int p = 0; p < 8; ++p)
+            EXPECT_EQ(stored(p), before[p]) << "preset " << p + 1;
+    }
+    setSoundPreparationHook({});
 }

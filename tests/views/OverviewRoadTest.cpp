@@ -1,5 +1,9 @@
 #include "OverviewRoadFixture.h"
 #include "core/OverviewLayoutState.h"
+#include "language/LanguageLayer.h"
+
+#include <QApplication>
+#include <QTableView>
 
 TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPosition)
 {
@@ -39,4 +43,61 @@ TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPositio
     QTest::mouseClick(loop, Qt::LeftButton, {}, QPoint(6, loop->height() / 2));
     ASSERT_TRUE(loop->isChecked());
     EXPECT_EQ(gridText(3, 2), "x");
+}
+
+TEST_F(OverviewRoad, EveryCellsTextFitsItsColumnOnCommonScreensInBothLanguages)
+{
+    form->show();
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdOverview")), Qt::LeftButton);
+    OVForm &overview = views->overviewWindow();
+    QTableView *grid = overview.grid();
+    // A 30-second sound playing on channel 1 with every column written, the rest empty.
+    TriggerTables &t = globals().triggers;
+    t.MidiInEnabled[0] = t.MidiOutEnabled[0] = true;
+    t.MidiInNote[0] = 61;
+    t.MidiOutNote[0] = 127;
+    t.MidiInChannel[0] = t.MidiOutChannel[0] = 16;
+    t.MTCStartCue[0] = 2'000'000;
+    t.MTCStopCue[0] = 2'100'000;
+    settingsStore().setText(SettingKey::Port1Direction, QStringLiteral("IN"));
+    for (int line : {1, 2, 3, 4, 5, 6, 7, 8})
+        t.LineFunctionNo[line] = 1;
+    channelModel().info[0].text = QStringLiteral("Thunder over the bay");
+    channelModel().modes[0].loop = true;
+    globals().ChannelPlayGroup[0] = 8;
+    setRows(0, {sound(QStringLiteral("Thunder and heavy rain.wav"), 30 * kRate)});
+    pick(0, 0);
+    ASSERT_TRUE(globals().ChannelLoaded[0]);
+    globals().ChannelStartOffset[0] = 3 * kRate;
+    QPushButton *play = control<QPushButton>(QStringLiteral("cmdPlay_0"));
+    QTest::mousePress(play, Qt::LeftButton);
+    QTest::mouseRelease(play, Qt::LeftButton);
+    loudness(2 * kRate);
+
+    for (const char *language : {"english", "deutsch"}) {
+        globals().Language = QLatin1String(language);
+        languageLayer().SetLanguageCaptions();
+        for (int screenWidth : {1024, 1280, 1920}) {
+            SCOPED_TRACE(testing::Message() << language << " " << screenWidth);
+            overview.applyDefaults(screenWidth);
+            views->OverviewFillRow(1);
+            form->PlayTimer_Timer();
+            QApplication::processEvents();
+            for (int column = 0; column < kOverviewColumns; ++column) {
+                const QModelIndex cell = grid->model()->index(0, column);
+                const QString text = cell.data(Qt::DisplayRole).toString();
+                if (text.isEmpty() || overview::isButtonColumn(column))
+                    continue;
+                const QVariant own = cell.data(Qt::FontRole);
+                const QFontMetrics metrics(own.isValid() ? own.value<QFont>() : grid->font(),
+                                           grid->viewport());
+                // A pixel of air on each side of the text, inside the cell as it is drawn.
+                EXPECT_LE(metrics.horizontalAdvance(text) + 2, grid->visualRect(cell).width())
+                    << qPrintable(overview::headerText(column)) << " \"" << qPrintable(text)
+                    << "\"";
+            }
+        }
+    }
+    globals().Language = QStringLiteral("english");
+    languageLayer().SetLanguageCaptions();
 }

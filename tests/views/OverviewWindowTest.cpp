@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -141,6 +142,40 @@ TEST_F(OverviewWindow, TheOperatorsCloseKeepsThePlaceAndTheProgramsDoesNot)
     overview().setGeometry(10, 20, 500, 300);
     views->showOverview();
     EXPECT_EQ(overview().geometry(), QRect(10, 200, 500, 300));
+}
+
+TEST_F(OverviewWindow, AStoredPlaceIsFittedInsideTheScreenItOpensOn)
+{
+    const QRect free = overview().screen()->availableGeometry();
+    struct Case
+    {
+        const char *why;
+        QRect stored; // pixels
+        bool keepsSize;
+    };
+    const Case cases[] = {
+        {"from a larger screen", QRect(0, 0, 1280, 781), false},
+        {"from a screen no longer at the right", QRect(free.right() + 700, 100, 400, 300), true},
+        {"above the screen's top", QRect(50, -400, 400, 300), true},
+        {"taller than the screen", QRect(30, 20, 500, 3000), false},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.why);
+        overview().hide();
+        const int values[] = {t.stored.top(), t.stored.height(), t.stored.left(), t.stored.width()};
+        for (int i = 0; i < 4; ++i) {
+            const char *keys[] = {"OverviewTop", "OverviewHeight", "OverviewLeft", "OverviewWidth"};
+            settingsStore().writeStored(SettingSection::User, QLatin1String(keys[i]),
+                                        QString::number(values[i] * kTwipsPerPixel));
+        }
+        views->showOverview();
+        const QRect shown = overview().geometry();
+        EXPECT_TRUE(free.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        if (t.keepsSize) {
+            EXPECT_EQ(shown.size(), t.stored.size());
+        }
+    }
 }
 
 TEST_F(OverviewWindow, PresetMenuStepsAndStopsAtTheLastPreset)

@@ -70,8 +70,7 @@ TEST(ScriptFiles, PlainTextIsUtf8WhenValidElseWindows1252)
     // Written back as UTF-8.
     QTextDocument document;
     document.setPlainText(QString::fromUtf8("café €"));
-    QString error;
-    ASSERT_TRUE(writeScript(dir.filePath("out.txt"), ScriptType::PlainText, document, &error));
+    ASSERT_TRUE(writeScript(dir.filePath("out.txt"), ScriptType::PlainText, document).ok());
     EXPECT_EQ(readAll(dir.filePath("out.txt")), QByteArray("caf\xC3\xA9 \xE2\x82\xAC"));
 }
 

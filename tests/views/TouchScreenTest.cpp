@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -213,6 +214,37 @@ TEST_F(TouchPanel, SettingsPlaceSizeAndLetterThePanel)
     }
 }
 
+TEST_F(TouchPanel, ALongSoundNameWrapsInsideItsButton)
+{
+    settingsStore().setColour(SettingKey::TouchScreenFontColor, QColor(255, 0, 0));
+    for (const char *name :
+         {"Thunder and heavy rain on the roof", "Thunderandheavyrainontheroof"}) {
+        SCOPED_TRACE(name);
+        giveSound(5, QLatin1String(name));
+        touch().SetPlayButtonName(5);
+        auto *button = touchControl<QPushButton>(touch(), named("btnPlay", 5));
+        const QImage shot = button->grab().toImage();
+        // The caption's pixels: red over the button's white to grey.
+        int top = shot.height();
+        int bottom = -1;
+        bool atSide = false;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor p = shot.pixelColor(x, y);
+                if (p.red() - p.green() < 80)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                atSide = atSide || x < 3 || x >= shot.width() - 3;
+            }
+        }
+        // Nothing runs into the sides, and the name takes lines below the channel number.
+        EXPECT_FALSE(atSide);
+        EXPECT_GT(bottom - top, 2 * button->fontMetrics().height());
+        channelModel().lstSoundlist[5].rows.clear();
+    }
+}
+
 TEST_F(TouchPanel, EveryKeyReachesTheMainMapUnchanged)
 {
     KeyRecorder map;
@@ -282,6 +314,23 @@ TEST_F(TouchPanel, ShowToggleAndCloseRow)
     EXPECT_TRUE(panel.isVisible());
     seams().views().toggleTouchScreen();
     EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(TouchPanel, ItOpensInsideTheScreenWhateverItsSettingsSay)
+{
+    // The large panel placed by hand beyond this screen's right edge.
+    SettingsStore &s = settingsStore();
+    s.setFlag(SettingKey::TouchScreenResolution, true);
+    s.setNumber(SettingKey::TouchScreenPosition, 2);
+    s.setText(SettingKey::TouchScreenPositionTwips, QStringLiteral("16000"));
+    TouchScreen1 &panel = touch();
+    seams().views().showTouchScreen();
+    const QRect free = panel.screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(panel.geometry()))
+        << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
+    // Its controls follow the size it got.
+    const QWidget *close = touchControl<QWidget>(panel, QStringLiteral("TouchGridRight"));
+    EXPECT_TRUE(panel.rect().contains(QRect(close->mapTo(&panel, QPoint()), close->size())));
 }
 
 // The panel over the main window and the engine on the offline device.

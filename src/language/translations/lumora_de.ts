@@ -1737,6 +1737,17 @@
     </message>
 </context>
 <context>
+    <name>NoticeHold</name>
+    <message>
+        <source>%1 problems came up; the System window lists each of them:</source>
+        <translation>%1 Probleme sind aufgetreten; das System-Fenster führt jedes davon auf:</translation>
+    </message>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... und %1 weitere.</translation>
+    </message>
+</context>
+<context>
     <name>OVForm</name>
     <message>
         <source>All files (*.*)</source>
@@ -2039,10 +2050,6 @@
     <message>
         <source>Select previous sound</source>
         <translation>Vorigen Sound auswählen</translation>
-    </message>
-    <message>
-        <source>The settings file could not be written: </source>
-        <translation>Die Einstellungsdatei konnte nicht geschrieben werden: </translation>
     </message>
     <message>
         <source>Default Playlist File</source>

@@ -142,9 +142,7 @@ void bigListsEnter()
     PresetList &list = sceneMemory().lbx_SceneMemory;
     if (!marked(ea.EA9710BigPresetIndex, list.ListCount()))
         return;
-    list.ListIndex = int(ea.EA9710BigPresetIndex);
-    presetListsChanged();
-    recallSelectedPreset(0);
+    pickPreset(int(ea.EA9710BigPresetIndex), kPickWithoutStore);
 }
 
 } // namespace lr1

@@ -226,6 +226,17 @@ std::optional<Error> Writer::finish()
     const QByteArray from = QFile::encodeName(m_state->temporary);
     const QByteArray to = QFile::encodeName(m_state->target);
     ::chmod(from.constData(), 0644);
+    // On the disk before it takes the name: a crash or a lost power must not leave an empty
+    // archive in place of the older one.
+    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const Error e = errorFromErrno(errno, m_state->target);
+        if (fd >= 0)
+            ::close(fd);
+        abort();
+        return e;
+    }
+    ::close(fd);
     if (::rename(from.constData(), to.constData()) != 0) {
         const Error e = errorFromErrno(errno, m_state->target);
         abort();

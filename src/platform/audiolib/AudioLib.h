@@ -248,7 +248,8 @@ public:
     virtual std::vector<DeviceInfo> devices() const = 0;
     // Opens the device's output stream (shared by all pair entries of one hardware device).
     // `sampleRate` 0: the device's own rate (a sound server's: the rate it mixes at), so that
-    // sounds at that rate play unconverted. `bufferMs`: output latency to ask the device for; 0 = as low as it allows (the mixer
+    // sounds at that rate play unconverted; a JACK device plays at its server's whatever is
+    // asked. `bufferMs`: output latency to ask the device for; 0 = as low as it allows (the mixer
     // runs in periods of about 256 frames either way). Each open of an entry needs a free.
     virtual Status openDevice(int device, int sampleRate, int bufferMs) = 0;
     virtual bool isDeviceOpen(int device) const = 0;

@@ -92,11 +92,18 @@ void JackOutput::close()
     if (!m_client)
         return;
     // Closing deactivates first, which waits for a running cycle: the mixer is free afterwards.
-    // A client its server shut down runs no cycle any more, and what JACK keeps of it is torn
-    // down already: it is not touched again.
-    if (failed())
-        return;
-    jack_client_close(m_client);
+    // A client its server shut down is never closed here: libjack closes and frees every such
+    // client at the next open of any client in this process, so a close of ours could come
+    // second and free it twice. That open is made here (whatever it finds), so the client is
+    // gone and its thread stopped once this returns, and the output and its mixer may go: kept
+    // instead, each loss of the server would cost them for the rest of the run.
+    if (failed()) {
+        const jackclient::Opening opening;
+        if (jack_client_t *sweep = jackclient::openUnseen("Lumora sweep"))
+            jack_client_close(sweep);
+    } else {
+        jack_client_close(m_client);
+    }
     m_client = nullptr;
     m_ports.clear();
 }

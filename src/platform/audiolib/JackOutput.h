@@ -28,7 +28,7 @@ public:
     // `device` is not used: the server plays what reaches `target`. A server at another rate
     // than `rate` is refused (the mixer would play at the wrong speed).
     Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;
-    // A client its server shut down is left as it is (isOpen() stays true).
+    // A client its server shut down is freed by libjack, at an open this makes (see there).
     void close() override;
     bool isOpen() const override { return m_client != nullptr; }
     // The server shut the client down (it was stopped, or it died).

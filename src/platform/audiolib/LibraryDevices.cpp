@@ -307,7 +307,9 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
         ++hardware->users;
         return done(Status{});
     }
-    if (sampleRate == 0) {
+    // A JACK device plays at its server's rate, which no client of it can choose: asked for
+    // another, it would not open at all.
+    if (sampleRate == 0 || (hardware->raw.jack && hardware->ownRate > 0)) {
         sampleRate = m_offline || hardware->ownRate > 0 ? hardware->ownRate
                                                         : portaudio::nativeRate(hardware->paIndex);
         if (sampleRate < 8000 || sampleRate > 192000)

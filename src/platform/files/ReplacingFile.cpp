@@ -20,8 +20,9 @@ constexpr qsizetype kNameInTemporary = 40;
 
 } // namespace
 
-ReplacingFile::ReplacingFile(const QString &target)
+ReplacingFile::ReplacingFile(const QString &target, Links links)
     : m_target(target)
+    , m_links(links)
 {}
 
 ReplacingFile::~ReplacingFile()
@@ -49,8 +50,18 @@ bool ReplacingFile::open()
     cancel();
     m_errno = 0;
     m_reason.clear();
-    const QByteArray target = QFile::encodeName(m_target);
+    QString written = m_target;
     struct stat existing{};
+    if (m_links == Links::Follow &&
+        ::lstat(QFile::encodeName(written).constData(), &existing) == 0 &&
+        S_ISLNK(existing.st_mode)) {
+        // A link that leads nowhere is refused below, as a folder is.
+        const QString linked = QFileInfo(written).canonicalFilePath();
+        if (!linked.isEmpty())
+            written = linked;
+    }
+    m_written = QFile::encodeName(written);
+    const QByteArray &target = m_written;
     if (::lstat(target.constData(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode))
             return refuseTarget();
@@ -62,12 +73,12 @@ bool ReplacingFile::open()
         m_existed = false;
     }
 
-    const QFileInfo info(m_target);
+    const QFileInfo info(written);
     const QString prefix = info.absolutePath() + QStringLiteral("/.")
                            + info.fileName().left(kNameInTemporary) + QLatin1Char('.');
     // A new file is made with 0666 so the kernel applies the umask; one that replaces another
     // stays private until it takes that file's bits at the end.
-    const mode_t createMode = m_existed ? 0600 : 0666;
+    const mode_t createMode = m_fixedMode ? mode_t(*m_fixedMode) : m_existed ? 0600 : 0666;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = QFile::encodeName(
             prefix + QString::number(QRandomGenerator::global()->generate64(), 36));
@@ -112,33 +123,57 @@ bool ReplacingFile::seek(std::int64_t offset)
 
 void ReplacingFile::setModificationTime(std::time_t seconds)
 {
+    setModificationTime(timespec{seconds, 0});
+}
+
+void ReplacingFile::setModificationTime(timespec time)
+{
     m_haveTime = true;
-    m_time = seconds;
+    m_time = time;
+}
+
+void ReplacingFile::setPermissions(unsigned mode)
+{
+    m_fixedMode = mode & 0777;
+}
+
+bool ReplacingFile::replaceWith(const QByteArray &bytes)
+{
+    return open() && write(bytes) && commit();
 }
 
 bool ReplacingFile::commit()
 {
     if (m_fd < 0)
         return fail(EBADF);
-    if (m_existed && ::fchmod(m_fd, mode_t(m_mode)) != 0) {
+    const std::optional<unsigned> mode = m_fixedMode ? m_fixedMode
+                                         : m_existed ? std::optional<unsigned>(m_mode)
+                                                     : std::nullopt;
+    if (mode && ::fchmod(m_fd, mode_t(*mode)) != 0) {
         const int err = errno;
         cancel();
         return fail(err);
     }
     if (m_haveTime) {
-        const timespec times[2] = {{m_time, 0}, {m_time, 0}};
+        const timespec times[2] = {m_time, m_time};
         ::futimens(m_fd, times);
     }
     const int fd = m_fd;
     m_fd = -1;
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int err = errno;
+    // A write the disk could not take may only show here. A file system that offers no sync at
+    // all (EINVAL) has written what it could; the close still tells of a lost write.
+    int err = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0) {
         ::unlink(m_temporary.constData());
         m_temporary.clear();
         return fail(err);
     }
     // Looked at again: what took the name meanwhile is refused just the same.
-    const QByteArray target = QFile::encodeName(m_target);
+    const QByteArray &target = m_written;
     struct stat now{};
     if (::lstat(target.constData(), &now) == 0 && !S_ISREG(now.st_mode)) {
         ::unlink(m_temporary.constData());

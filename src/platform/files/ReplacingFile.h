@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 namespace files {
 
@@ -17,11 +18,21 @@ namespace files {
 // through; the rename replaces a name, so a link put there later is replaced, not followed.
 // The new file keeps the permission bits of the one it replaces; a new name gets the usual
 // mode under the umask (0666 less the umask), as any program's new file would.
+//
+// Every step is checked: a write, the sync to the disk or the close that fails (a full disk, a
+// quota, a file-size limit) removes the written file and leaves the older one as it was; only a
+// complete file is renamed over the target.
 // One thread at a time.
 class ReplacingFile
 {
 public:
-    explicit ReplacingFile(const QString &target);
+    // What a symbolic link at the target's name means.
+    enum class Links {
+        Refuse, // files from outside: a link is never written through
+        Follow, // the program's own and the operator's files: the file the link names is
+                // replaced, as an editor does, and the link stays
+    };
+    explicit ReplacingFile(const QString &target, Links links = Links::Refuse);
     ~ReplacingFile(); // removes the written file unless commit() put it in place
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
@@ -32,27 +43,38 @@ public:
     // Moves the write position (to fill in a header once the size is known).
     bool seek(std::int64_t offset);
     void setModificationTime(std::time_t seconds);
+    void setModificationTime(timespec time);
+    // The new file gets exactly these permission bits, whatever the older one had; it has no
+    // others while it is written (a file that names accounts).
+    void setPermissions(unsigned mode);
     // Flushes the file to the disk and renames it over the target.
     bool commit();
     void cancel();
+    // open(), write() and commit() in one: the bytes become the whole file, or nothing changes.
+    bool replaceWith(const QByteArray &bytes);
 
     QString target() const { return m_target; }
     // The errno of the failure (ELOOP for a refused target); 0 when none.
     int errorNumber() const { return m_errno; }
     // The target and the reason, ready for an error report.
     QString errorString() const;
+    // The reason alone, in the system's words ("No space left on device").
+    QString reason() const { return m_reason; }
 
 private:
     bool fail(int err);
     bool refuseTarget();
 
     QString m_target;
+    Links m_links;
+    QByteArray m_written; // the file renamed over: the target, or the file its link names
     QByteArray m_temporary;
     int m_fd = -1;
     bool m_existed = false;
     unsigned m_mode = 0; // the replaced file's permission bits
+    std::optional<unsigned> m_fixedMode;
     bool m_haveTime = false;
-    std::time_t m_time = 0;
+    timespec m_time{};
     int m_errno = 0;
     QString m_reason;
 };

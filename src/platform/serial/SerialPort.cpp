@@ -127,6 +127,12 @@ public:
 
     QByteArray readAll() override { return m_port.readAll(); }
 
+    void discardPending() override
+    {
+        if (m_port.isOpen() && !m_port.clear(QSerialPort::AllDirections))
+            m_port.clearError();
+    }
+
     bool clearToSend() const override
     {
         if (!m_port.isOpen())

@@ -55,6 +55,9 @@ public:
     // when nothing is left. Lines without a buffer of their own have nothing to wait for.
     virtual bool waitForWritten(int /*msecs*/) { return true; }
     virtual QByteArray readAll() = 0;
+    // Drops what arrived and was not read, and what was written and has not left for the line
+    // (our buffer and the driver's): a device put on the line next gets none of it.
+    virtual void discardPending() { readAll(); }
     // The clear-to-send line; true on lines that have none (a pseudo-terminal).
     virtual bool clearToSend() const = 0;
 

@@ -4,11 +4,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -68,6 +70,27 @@ Answer fromQt(int button)
     }
 }
 
+// Qt leaves room for a message box's title in a small font only; a window manager draws it bold,
+// beside its own buttons, and cuts the middle out of a longer one, so a short text under a long
+// title lost the title's words. The box sizes itself by its layout's least width (again at each
+// layout request), so the room goes into the layout.
+void makeRoomForTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // The window menu, minimise, maximise and close, each about a square of the bar.
+    const int buttons = 4 * (metrics.height() + 12);
+    const QMargins margins = grid->contentsMargins();
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + buttons +
+                       2 * metrics.height() - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 QFileDialog *makeFileDialog(const FileDialog &dialog, QWidget *owner)
 {
     auto *box = new QFileDialog(owner, dialog.title, dialog.folder);
@@ -115,6 +138,7 @@ namespace ui {
 Answer QtUi::message(const Message &message, QWidget *owner)
 {
     QMessageBox box(toQt(message.icon), message.title, message.text, toQt(message.buttons), owner);
+    makeRoomForTitle(box);
     if (message.defaultAnswer)
         box.setDefaultButton(toQt(*message.defaultAnswer));
     return fromQt(box.exec());

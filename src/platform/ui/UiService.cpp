@@ -11,6 +11,17 @@ namespace {
 constinit UiService *g_installed = nullptr;
 constinit UiService *g_desktop = nullptr;
 
+struct NoticeHold
+{
+    std::function<void(const Message &)> held;
+    std::vector<Message> notices;
+};
+std::optional<NoticeHold> &noticeHold()
+{
+    static std::optional<NoticeHold> hold;
+    return hold;
+}
+
 } // namespace
 
 UiService &service()
@@ -35,7 +46,29 @@ void setDesktopService(UiService *service)
 Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons,
                QWidget *owner)
 {
-    return service().message(Message{text, title, icon, buttons, std::nullopt}, owner);
+    Message m{text, title, icon, buttons, std::nullopt};
+    if (auto &hold = noticeHold(); hold && buttons == Buttons::Ok) {
+        if (hold->held)
+            hold->held(m);
+        hold->notices.push_back(std::move(m));
+        return Answer::Ok;
+    }
+    return service().message(m, owner);
+}
+
+void holdNotices(std::function<void(const Message &)> held)
+{
+    if (!noticeHold())
+        noticeHold() = NoticeHold{std::move(held), {}};
+}
+
+std::vector<Message> releaseNotices()
+{
+    std::vector<Message> notices;
+    if (noticeHold())
+        notices = std::move(noticeHold()->notices);
+    noticeHold().reset();
+    return notices;
 }
 
 } // namespace ui

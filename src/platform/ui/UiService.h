@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -92,8 +94,16 @@ void setService(UiService *service);
 // that links it. Not owned.
 void setDesktopService(UiService *service);
 
-// Shorthand for the common case of a message box.
+// Shorthand for the common case of a message box. While notices are held, a box that only
+// tells (OK alone) is not shown: it goes to the hold's receiver and waits, answered OK.
 Answer message(const QString &text, const QString &title, Icon icon = Icon::None,
                Buttons buttons = Buttons::Ok, QWidget *owner = nullptr);
+
+// Holds the boxes that only tell until releaseNotices(); a question is still asked, for it
+// needs its answer. `held` sees each held box as it comes. Holds do not nest: a second hold
+// keeps the first one's receiver and list. UI thread only.
+void holdNotices(std::function<void(const Message &)> held);
+// Ends the hold and hands over what it held, in order.
+std::vector<Message> releaseNotices();
 
 } // namespace ui

@@ -21,6 +21,7 @@
 #include <jack/jack.h>
 #include <portaudio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <dirent.h>
@@ -31,6 +32,7 @@
 #include <sched.h>
 #include <set>
 #include <signal.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -700,6 +702,28 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsW
                           {[&] { return recorder.frames(); }, [&] { return recorder.take(); }});
 }
 
+// A JACK client cannot choose its rate: a JACK device opens at its server's whatever rate the
+// program is set to (a fresh one asks for 44.1 kHz, a JACK server mostly runs at 48 kHz).
+TEST_F(AudioLibPortAudio, AJackDeviceOpensAtItsServersRateWhateverIsAsked)
+{
+    LUMORA_REQUIRE_JACK();
+    JackRecorder recorder;
+    ASSERT_TRUE(recorder.opened());
+    lib = createPortAudioLib();
+    for (const DeviceInfo &candidate : lib->devices()) {
+        if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
+            device = candidate.number;
+    }
+    ASSERT_NE(device, 0) << "the recorder is not listed as a device of the JACK server";
+    for (const int asked : {44100, 0, 96000, 48000}) {
+        SCOPED_TRACE(asked);
+        const Status opened = lib->openDevice(device, asked, 0);
+        ASSERT_TRUE(opened) << opened.text();
+        EXPECT_EQ(lib->deviceCaps(device).value().sampleRate, recorder.rate());
+        ASSERT_TRUE(lib->freeDevice(device));
+    }
+}
+
 namespace {
 
 // The longest time the UI thread left a 10 ms timer waiting, from start() on.
@@ -886,6 +910,93 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
 
     // Freed after its JACK server died once: PortAudio's JACK side is never torn down.
     lib.reset();
+}
+
+namespace {
+
+// The process's private dirty memory in kB: every thread's heap, and what it alone still maps of
+// a server's shared memory.
+long privateDirtyKb()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_Dirty:"))
+            return line.mid(14).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// A JACK server lost and back again and again (a flaky machine, an operator who restarts it)
+// costs the program nothing each time: what a lost device held goes once it is back.
+TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed blocks back from reuse, so the process grows with every
+    // cycle whatever the library keeps; its leak check covers this build instead.
+    GTEST_SKIP() << "the heap is measured in the normal build only";
+#endif
+    LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
+    const QString name = QStringLiteral("lumora-cycles-%1").arg(QCoreApplication::applicationPid());
+    const QByteArray shared = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("JACK_DEFAULT_SERVER", shared); });
+    PrivateJackServer server(name);
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitFor([] { return JackPeer::jackAnswers(); }, 10000)) << "jackd did not start";
+
+    lib = createPortAudioLib();
+    std::vector<int> jack;
+    for (const DeviceInfo &candidate : lib->devices()) {
+        if ((candidate.driver.rfind("JACK", 0) == 0 || candidate.driver == "ALSA: jack") &&
+            candidate.firstOutput == 0)
+            jack.push_back(candidate.number);
+    }
+    ASSERT_FALSE(jack.empty()) << "PortAudio lists no device on the JACK server";
+    for (const int device : jack)
+        ASSERT_TRUE(lib->openDevice(device, 0, 0)) << lib->devices()[device - 1].name;
+    int lost = 0;
+    int back = 0;
+    lib->setEventHandler([&](const Event &event) {
+        lost += event.type == EventType::DeviceLost;
+        back += event.type == EventType::DeviceBack;
+    });
+    LoopingTones tones(*lib, jack);
+    ASSERT_EQ(tones.error(), "");
+
+    // Measured with the devices back and playing; what the heap and the server's shared memory
+    // hold varies by a few MB from cycle to cycle, so the least of five cycles early (once the
+    // first cycles have filled the caches of the libraries and threads) is compared with the
+    // least of the last five.
+    constexpr int kCycles = 20;
+    constexpr int kWindow = 5;
+    constexpr int kFirst = 3;
+    const int devices = int(jack.size());
+    std::vector<long> dirty;
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+        SCOPED_TRACE(cycle);
+        server.stop();
+        ASSERT_TRUE(waitFor([&] { return lost == cycle * devices; }, 10000)) << lost;
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(waitFor([&] { return back == cycle * devices; }, 15000)) << back;
+        for (const int device : jack)
+            ASSERT_TRUE(tones.advances(device, 3000)) << lib->devices()[device - 1].name;
+        dirty.push_back(privateDirtyKb());
+    }
+    const auto least = [&](int from) {
+        return *std::min_element(dirty.begin() + from, dirty.begin() + from + kWindow);
+    };
+    const long grown = least(kCycles - kWindow) - least(kFirst);
+    // A device kept per loss (its mixer alone holds queues of some hundred kB) would keep
+    // megabytes over these twelve cycles.
+    std::string each;
+    for (const long kb : dirty)
+        each += " " + std::to_string(kb);
+    EXPECT_LT(grown, 4096) << "kB kept over " << kCycles - kWindow - kFirst << " losses of "
+                           << devices << " devices; private dirty kB after each:" << each;
 }
 
 namespace {
