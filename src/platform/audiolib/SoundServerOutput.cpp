@@ -5,6 +5,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
@@ -294,9 +295,10 @@ void SoundServerOutput::wake()
     pa_threaded_mainloop_unlock(m_loop);
 }
 
-std::size_t SoundServerOutput::rewritable(std::int64_t queued, std::size_t writtenSinceFlush)
+std::size_t SoundServerOutput::rewritable(std::int64_t queued, std::size_t margin,
+                                          std::size_t writtenSinceFlush)
 {
-    const std::int64_t past = queued - static_cast<std::int64_t>(kRewriteMarginFrames);
+    const std::int64_t past = queued - static_cast<std::int64_t>(margin);
     if (past <= 0)
         return 0;
     return std::min(static_cast<std::size_t>(past), writtenSinceFlush);
@@ -304,35 +306,45 @@ std::size_t SoundServerOutput::rewritable(std::int64_t queued, std::size_t writt
 
 void SoundServerOutput::rewrite()
 {
-    // Where the server reads, asked now: what it told before may be a second old. Meanwhile
-    // the server may ask for more, and the commands must wait for the rewrite.
+    // Where the sink plays, asked now: what the server told before may be a second old.
+    // Meanwhile the server may ask for more, and the commands must wait for the rewrite.
     const CommandsHeld held(*m_mixer);
-    pa_operation *asked = pa_stream_update_timing_info(m_stream, onTiming, this);
-    if (!asked)
+    const auto asked = std::chrono::steady_clock::now();
+    pa_operation *operation = pa_stream_update_timing_info(m_stream, onTiming, this);
+    if (!operation)
         return;
-    const bool answered = waitUntil(m_loop, kTimingTimeoutMs, [asked] {
-        const pa_operation_state_t state = pa_operation_get_state(asked);
+    const bool answered = waitUntil(m_loop, kTimingTimeoutMs, [operation] {
+        const pa_operation_state_t state = pa_operation_get_state(operation);
         return state == PA_OPERATION_RUNNING ? 0 : state == PA_OPERATION_DONE ? 1 : -1;
     });
     if (!answered)
-        pa_operation_cancel(asked);
-    pa_operation_unref(asked);
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
     const pa_timing_info *timing = answered ? pa_stream_get_timing_info(m_stream) : nullptr;
     if (!timing || timing->read_index_corrupt || timing->write_index_corrupt)
         return;
-    // The write index counts what was written since the answer; the read index goes on at
-    // the stream's rate from the moment of the answer.
-    std::int64_t read = timing->read_index;
+    const auto roundTrip = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - asked)
+                               .count();
+    const auto frameBytes = static_cast<std::int64_t>(m_frameBytes);
+    const auto framesIn = [this](std::int64_t usec) {
+        return usec * static_cast<std::int64_t>(m_rate) / 1000000;
+    };
+    // Where the sink plays: what the server has read less what its sink holds still, moved on
+    // at the stream's rate from the moment the server said so. The write index counts what
+    // was written since.
+    std::int64_t played =
+        timing->read_index / frameBytes - framesIn(static_cast<std::int64_t>(timing->sink_usec));
     if (timing->playing) {
         timeval now{};
         pa_gettimeofday(&now);
-        const auto since = static_cast<std::int64_t>(pa_timeval_diff(&now, &timing->timestamp));
-        read += since * m_rate / 1000000 * static_cast<std::int64_t>(m_frameBytes);
+        played += framesIn(static_cast<std::int64_t>(pa_timeval_diff(&now, &timing->timestamp)));
     }
-    const std::int64_t queued =
-        (timing->write_index - read) / static_cast<std::int64_t>(m_frameBytes);
-    const std::size_t frames =
-        std::min(rewritable(queued, m_writtenFrames), static_cast<std::size_t>(kHistoryFrames));
+    const std::int64_t queued = timing->write_index / frameBytes - played;
+    const std::size_t margin =
+        kRewriteMarginFrames + static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
+    const std::size_t frames = std::min(rewritable(queued, margin, m_writtenFrames),
+                                        static_cast<std::size_t>(kHistoryFrames));
     if (frames == 0)
         return;
     const int done = m_mixer->rewrite(m_rewritten.data(), static_cast<int>(frames));

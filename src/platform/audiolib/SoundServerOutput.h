@@ -19,7 +19,7 @@ namespace audiolib {
 // period to hand over silence. The press that starts a sound mixes its first periods on the
 // spot, writes them at the head of the empty buffer and uncorks: it waits neither for the next
 // period nor behind a buffer of silence. While it runs, a play or a stop goes into what the
-// stream has queued: the server says where it reads, the mixer runs the command from just
+// stream has queued: the server says where its sink plays, the mixer runs the command from just
 // ahead of there (Mixer::rewrite) and those frames are written again over the queue, the
 // server rewinding its sink for any it had taken. Only what no longer reaches the server in
 // time waits behind the queue.
@@ -37,16 +37,20 @@ public:
     // What the mixer keeps of the frames it mixed last: four times what the stream starts
     // with. A stream lengthened past it has only its last frames rewritten.
     static constexpr int kHistoryFrames = 4 * static_cast<int>(kStartFrames);
-    // A rewrite starts this far ahead of where the server reads: the way of the request to
-    // the server, and the server's reading in steps, must not overtake it. At 256 frames a
-    // busy machine cut the start of one new sound in five on the null sink (the frames went
-    // to the sink before the rewrite came); at 512 none was cut.
-    static constexpr std::size_t kRewriteMarginFrames = 512;
+    // A rewrite starts this far ahead of where the sink plays, and further by twice the time the
+    // server took to say where that is: the rewritten frames must reach the server before the
+    // sink has played past their start, or their first frames are lost (the start of a sound
+    // cut, a stop's ramp gone). PulseAudio's sink gives back what it has taken and not yet
+    // played (it rewinds), so the rewrite may start behind where the server reads; PipeWire's
+    // layer says its sink holds nothing, and the rewrite starts past where it reads.
+    static constexpr std::size_t kRewriteMarginFrames = 128;
 
-    // Of `queued` frames the server has not read yet, all written since its buffer was last
-    // emptied (`writtenSinceFlush`), how many a rewrite takes back: those past the margin; 0
-    // when the margin reaches the end of the queue (the commands then take effect behind it).
-    static std::size_t rewritable(std::int64_t queued, std::size_t writtenSinceFlush);
+    // Of `queued` frames the sink has not played yet, all written since the server's buffer
+    // was last emptied (`writtenSinceFlush`), how many a rewrite takes back: those past
+    // `margin`; 0 when the margin reaches the end of the queue (the commands then take effect
+    // behind it).
+    static std::size_t rewritable(std::int64_t queued, std::size_t margin,
+                                  std::size_t writtenSinceFlush);
 
     ~SoundServerOutput() override;
     // `device` is not used: the stream plays on the server's default sink.

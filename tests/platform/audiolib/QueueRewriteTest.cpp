@@ -154,10 +154,10 @@ TEST(AudioLibQueueRewrite, RewriteThatComesTooLateLeavesTheCommandsToTheNextPeri
 }
 
 // How much of what the server has queued a rewrite takes back: everything past the margin ahead
-// of where the server reads, and nothing written before the server's buffer was last emptied.
+// of where the sink plays, and nothing written before the server's buffer was last emptied.
 TEST(AudioLibQueueRewrite, SoundServerTakesBackOnlyWhatLiesPastTheMargin)
 {
-    constexpr auto margin = static_cast<std::int64_t>(SoundServerOutput::kRewriteMarginFrames);
+    constexpr std::size_t margin = 300;
     struct Case
     {
         std::int64_t queued;
@@ -166,7 +166,7 @@ TEST(AudioLibQueueRewrite, SoundServerTakesBackOnlyWhatLiesPastTheMargin)
     };
     for (const Case &c : {Case{2048, 4096, 2048 - margin}, Case{margin + 1, 4096, 1},
                           Case{margin, 4096, 0}, Case{-300, 4096, 0}, Case{2048, 700, 700}}) {
-        EXPECT_EQ(SoundServerOutput::rewritable(c.queued, c.written), c.back)
+        EXPECT_EQ(SoundServerOutput::rewritable(c.queued, margin, c.written), c.back)
             << c.queued << " queued, " << c.written << " written";
     }
 }
