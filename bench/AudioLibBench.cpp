@@ -305,6 +305,9 @@ std::optional<CommandPeriods> commandPeriods(const std::string &file, const std:
         runEvents(50);
         if (!lib->play(stream.value(), false))
             return std::nullopt;
+        // A play waits for the end of the UI event that made it (the starts of one event sound
+        // together): the start goes to the device here, and the count is read once it has.
+        QCoreApplication::sendPostedEvents();
         const std::uint64_t played = watch->clock();
         for (int wait = 0; wait < 100 && watch->first() == PeriodWatch::kNone; ++wait)
             runEvents(10);

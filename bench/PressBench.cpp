@@ -8,6 +8,9 @@
 //   stop_to_silence_ms         Escape with channel 1 playing, to the first 5 ms below 70 % of
 //                              its level, the median
 //   paplay_kill_to_silence_ms  paplay killed while it plays, the same
+//   plays_with_gap             of 40 plays, each of a 30 s tone on a fresh start of the program
+//                              (F1 on its main window), those whose sound broke off and came
+//                              back on the monitor (LUMORA_BENCH_GAP_SECONDS: another length)
 // The cue sounds on the left; channel 2's sound, on the right only, leaves the left silent. An
 // argument is added to every name (scripts/bench.sh gives "_pipewire" on PipeWire's server).
 // Needs a running PulseAudio server (scripts/bench.sh starts a private one with a null sink).
@@ -103,6 +106,14 @@ public:
     }
 
     void arm() { m_heard.store(0); }
+    // From now on, each return of the sound after it broke off counts as a gap.
+    void armGaps()
+    {
+        m_gapsArmed.store(false);
+        m_gaps.store(0);
+        m_gapsArmed.store(true);
+    }
+    int gaps() const { return m_gaps.load(); }
     // From now on, the start of the first kQuietMs below kFallen of the level heard last.
     void armQuiet()
     {
@@ -142,6 +153,7 @@ private:
                        std::chrono::duration_cast<Clock::duration>(
                            std::chrono::duration<double>(double(kReadFrames - i) / m_rate));
             };
+            countGaps(piece);
             const float fallen = m_quietLevel.load();
             for (int i = 0; i < kReadFrames; ++i) {
                 const float level = std::fabs(piece[std::size_t(i) * 2]);
@@ -173,8 +185,28 @@ private:
         }
     }
 
+    void countGaps(const std::vector<float> &piece)
+    {
+        if (!m_gapsArmed.load()) {
+            m_sounded = m_broken = false;
+            return;
+        }
+        for (int i = 0; i < kReadFrames; ++i) {
+            const bool loud = std::fabs(piece[std::size_t(i) * 2]) >= kLoud;
+            if (loud && m_broken)
+                m_gaps.fetch_add(1);
+            if (loud)
+                m_sounded = true;
+            m_broken = m_sounded && !loud;
+        }
+    }
+
     pa_simple *m_simple = nullptr;
     int m_rate = 48000;
+    std::atomic<bool> m_gapsArmed{false};
+    std::atomic<int> m_gaps{0};
+    bool m_sounded = false; // since armGaps()
+    bool m_broken = false;  // the sound fell silent after it had come
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<Clock::rep> m_lastLoud{0};
@@ -286,12 +318,81 @@ void Figure::print(const std::string &suffix) const
 }
 
 const char *const kFigures[] = {"press_to_sound_ms", "busy_press_to_sound_ms", "paplay_to_sound_ms",
-                                "stop_to_silence_ms", "paplay_kill_to_silence_ms"};
+                                "stop_to_silence_ms", "paplay_kill_to_silence_ms",
+                                "plays_with_gap"};
 
 void skipAll(const std::string &suffix, const std::string &why)
 {
     for (const char *name : kFigures)
         std::printf("%s%s: skipped (%s)\n", name, suffix.c_str(), why.c_str());
+}
+
+constexpr int kGapPlays = 40;
+const char *const kPlayOnce = "--play-once";
+
+int gapSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("LUMORA_BENCH_GAP_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : 30;
+}
+
+// The program started afresh: its devices opened, the tone loaded on channel 1, F1 on the main
+// window, and the tone played to its end.
+int playOnce()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    settingsStore().resetToDefaults();
+    globals().Language = QStringLiteral("english");
+    setAudioLib(audiolib::createPortAudioLib());
+    LMA__Start();
+    if (lmaEngine().DeviceCount < 1)
+        return 2;
+    MainForm form;
+    EngineEvents engineEvents;
+    form.show();
+    QCoreApplication::processEvents();
+    if (!loadCueOnChannelOne(form, dir, "bench_press", gapSeconds()))
+        return 3;
+    QListWidget *list = form.panel(0).lstSoundlist;
+    list->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(list, &release);
+    spinUntil([] { return false; }, std::chrono::milliseconds(gapSeconds() * 1000 + 500));
+    LMA__Shutdown();
+    return 0;
+}
+
+// Of kGapPlays plays, each by a fresh start of this program, those with a gap on the monitor;
+// nothing, with the reason, when a play did not come.
+std::optional<int> playsWithGap(MonitorRecorder &recorder, const char *self, std::string &why)
+{
+    int broken = 0;
+    for (int play = 1; play <= kGapPlays; ++play) {
+        if (!spinUntil([&] { return recorder.quietFor(kQuietBefore); }, 2 * kNoSound)) {
+            why = "the monitor did not fall silent before play " + std::to_string(play);
+            return std::nullopt;
+        }
+        recorder.arm();
+        recorder.armGaps();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromLocal8Bit(self), {QString::fromLatin1(kPlayOnce)});
+        const bool ended = child.waitForFinished((gapSeconds() + 30) * 1000);
+        if (!ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+            !recorder.heard()) {
+            child.kill();
+            child.waitForFinished(2000);
+            why = "play " + std::to_string(play) + " did not sound";
+            return std::nullopt;
+        }
+        if (recorder.gaps() > 0)
+            ++broken;
+    }
+    return broken;
 }
 
 } // namespace
@@ -300,6 +401,8 @@ int main(int argc, char *argv[])
 {
     chooseOffscreenPlatform();
     QApplication app(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == kPlayOnce)
+        return playOnce();
     const std::string suffix = argc > 1 ? argv[1] : "";
     const auto skipBoth = [&](const std::string &why) { skipAll(suffix, why); };
     const int rate = audiolib::soundServerRate();
@@ -387,6 +490,12 @@ int main(int argc, char *argv[])
     }
     for (const Figure *figure : {&press, &busy, &played, &stop, &killed})
         figure->print(suffix);
+    // The program's own devices close first: the plays are each a program of their own.
     LMA__Shutdown();
+    std::string why;
+    if (const auto broken = playsWithGap(recorder, argv[0], why))
+        std::printf("plays_with_gap%s: %d\n", suffix.c_str(), *broken);
+    else
+        std::printf("plays_with_gap%s: skipped (%s)\n", suffix.c_str(), why.c_str());
     return 0;
 }
