@@ -317,9 +317,9 @@ void Figure::print(const std::string &suffix) const
                     missing.empty() ? "the run stopped early" : missing.c_str());
 }
 
-const char *const kFigures[] = {"press_to_sound_ms", "busy_press_to_sound_ms", "paplay_to_sound_ms",
-                                "stop_to_silence_ms", "paplay_kill_to_silence_ms",
-                                "plays_with_gap"};
+const char *const kFigures[] = {"press_to_sound_ms",         "busy_press_to_sound_ms",
+                                "paplay_to_sound_ms",        "stop_to_silence_ms",
+                                "paplay_kill_to_silence_ms", "plays_with_gap"};
 
 void skipAll(const std::string &suffix, const std::string &why)
 {

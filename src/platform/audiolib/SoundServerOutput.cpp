@@ -342,7 +342,8 @@ void SoundServerOutput::rewrite()
     }
     const std::int64_t queued = timing->write_index / frameBytes - played;
     const std::size_t margin =
-        kRewriteMarginFrames + static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
+        kRewriteMarginFrames +
+        static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
     const std::size_t frames = std::min(rewritable(queued, margin, m_writtenFrames),
                                         static_cast<std::size_t>(kHistoryFrames));
     if (frames == 0)
