@@ -109,9 +109,8 @@ public:
     // From now on, each return of the sound after it broke off counts as a gap.
     void armGaps()
     {
-        m_gapsArmed.store(false);
         m_gaps.store(0);
-        m_gapsArmed.store(true);
+        m_gapCountAsked.store(true);
     }
     int gaps() const { return m_gaps.load(); }
     // From now on, the start of the first kQuietMs below kFallen of the level heard last.
@@ -187,10 +186,9 @@ private:
 
     void countGaps(const std::vector<float> &piece)
     {
-        if (!m_gapsArmed.load()) {
+        // A new play: what the last one did (its end) is no gap of this one.
+        if (m_gapCountAsked.exchange(false))
             m_sounded = m_broken = false;
-            return;
-        }
         for (int i = 0; i < kReadFrames; ++i) {
             const bool loud = std::fabs(piece[std::size_t(i) * 2]) >= kLoud;
             if (loud && m_broken)
@@ -203,7 +201,7 @@ private:
 
     pa_simple *m_simple = nullptr;
     int m_rate = 48000;
-    std::atomic<bool> m_gapsArmed{false};
+    std::atomic<bool> m_gapCountAsked{false}; // armGaps() asked for a fresh count
     std::atomic<int> m_gaps{0};
     bool m_sounded = false; // since armGaps()
     bool m_broken = false;  // the sound fell silent after it had come
