@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <string>
+#include <string_view>
 
 namespace audiolib {
 namespace {
@@ -161,6 +162,7 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     if (!waitUntil(m_loop, kConnectTimeoutMs,
                    [this] { return standing(pa_context_get_state(m_context)); }))
         return fail(ErrorCode::Driver, "sound server: " + serverError(m_context));
+    askWhetherSinkRewinds();
 
     m_stream = pa_stream_new(m_context, "Lumora", &spec, nullptr);
     if (!m_stream)
@@ -330,11 +332,12 @@ void SoundServerOutput::rewrite()
     const auto framesIn = [this](std::int64_t usec) {
         return usec * static_cast<std::int64_t>(m_rate) / 1000000;
     };
-    // Where the sink plays: what the server has read less what its sink holds still, moved on
-    // at the stream's rate from the moment the server said so. The write index counts what
-    // was written since.
-    std::int64_t played =
-        timing->read_index / frameBytes - framesIn(static_cast<std::int64_t>(timing->sink_usec));
+    // Where the sink plays: what the server has read, less what its sink holds still where the
+    // sink can give that back, moved on at the stream's rate from the moment the server said
+    // so. The write index counts what was written since.
+    std::int64_t played = timing->read_index / frameBytes;
+    if (m_sinkRewinds)
+        played -= framesIn(static_cast<std::int64_t>(timing->sink_usec));
     if (timing->playing) {
         timeval now{};
         pa_gettimeofday(&now);
@@ -342,7 +345,7 @@ void SoundServerOutput::rewrite()
     }
     const std::int64_t queued = timing->write_index / frameBytes - played;
     const std::size_t margin =
-        kRewriteMarginFrames +
+        (m_sinkRewinds ? kRewriteMarginFrames : kUnrewoundMarginFrames) +
         static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
     const std::size_t frames = std::min(rewritable(queued, margin, m_writtenFrames),
                                         static_cast<std::size_t>(kHistoryFrames));
@@ -430,6 +433,32 @@ void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
     else
         self->m_lengthenRefused = true;
     self->takeGranted();
+}
+
+void SoundServerOutput::askWhetherSinkRewinds()
+{
+    m_sinkRewinds = false;
+    pa_operation *operation = pa_context_get_server_info(
+        m_context,
+        [](pa_context *, const pa_server_info *info, void *user) {
+            auto *self = static_cast<SoundServerOutput *>(user);
+            // PipeWire's layer names itself "PulseAudio (on PipeWire …)".
+            self->m_sinkRewinds = info && info->server_name &&
+                                  std::string_view(info->server_name).find("PipeWire") ==
+                                      std::string_view::npos;
+            pa_threaded_mainloop_signal(self->m_loop, 0);
+        },
+        this);
+    if (!operation)
+        return;
+    if (!waitUntil(m_loop, kConnectTimeoutMs, [operation] {
+            const pa_operation_state_t state = pa_operation_get_state(operation);
+            return state == PA_OPERATION_RUNNING ? 0 : state == PA_OPERATION_DONE ? 1 : -1;
+        })) {
+        pa_operation_cancel(operation);
+        m_sinkRewinds = false;
+    }
+    pa_operation_unref(operation);
 }
 
 void SoundServerOutput::onTiming(pa_stream *, int, void *user)

@@ -41,9 +41,13 @@ public:
     // server took to say where that is: the rewritten frames must reach the server before the
     // sink has played past their start, or their first frames are lost (the start of a sound
     // cut, a stop's ramp gone). PulseAudio's sink gives back what it has taken and not yet
-    // played (it rewinds), so the rewrite may start behind where the server reads; PipeWire's
-    // layer says its sink holds nothing, and the rewrite starts past where it reads.
+    // played (it rewinds), so there the rewrite may start behind where the server reads.
     static constexpr std::size_t kRewriteMarginFrames = 128;
+    // PipeWire's layer gives back nothing its graph has taken, which it takes a quantum at a
+    // time: there the rewrite starts this far past where the server reads. Started so from
+    // where PulseAudio reads, 256 frames cut the start of one new sound in five on a busy
+    // machine; 512 cut none.
+    static constexpr std::size_t kUnrewoundMarginFrames = 512;
 
     // Of `queued` frames the sink has not played yet, all written since the server's buffer
     // was last emptied (`writtenSinceFlush`), how many a rewrite takes back: those past
@@ -83,6 +87,9 @@ private:
     bool mix(std::size_t frames);
     // With the lock held: the stream is corked and its buffer, silence by now, dropped.
     void sleep();
+    // With the lock held, on open: whether the server's sink gives back frames it has taken
+    // (m_sinkRewinds); no when the server does not say.
+    void askWhetherSinkRewinds();
     // With the lock held, on open: waits for the context and the stream to be ready.
     bool waitUntilReady(int timeoutMs);
 
@@ -102,6 +109,7 @@ private:
     std::vector<float> m_rewritten;  // frames written anew, kHistoryFrames of them
     bool m_closing = false;
     bool m_lengthenRefused = false;
+    bool m_sinkRewinds = false;
     std::atomic<bool> m_asleep{false};
     std::atomic<bool> m_failed{false};
     std::atomic<std::uint64_t> m_underruns{0};
