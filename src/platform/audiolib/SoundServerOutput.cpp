@@ -443,9 +443,9 @@ void SoundServerOutput::askWhetherSinkRewinds()
         [](pa_context *, const pa_server_info *info, void *user) {
             auto *self = static_cast<SoundServerOutput *>(user);
             // PipeWire's layer names itself "PulseAudio (on PipeWire …)".
-            self->m_sinkRewinds = info && info->server_name &&
-                                  std::string_view(info->server_name).find("PipeWire") ==
-                                      std::string_view::npos;
+            self->m_sinkRewinds =
+                info && info->server_name &&
+                std::string_view(info->server_name).find("PipeWire") == std::string_view::npos;
             pa_threaded_mainloop_signal(self->m_loop, 0);
         },
         this);
