@@ -3,16 +3,19 @@
 // 32 channels of MP3 files at 44.1 kHz on a 48 kHz device plus the preview channel, 60 s; then
 // the same show again with every stream running the full effect chain (fx_ lines).
 #include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/StreamInsert.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -240,6 +243,88 @@ std::optional<double> idleCallbackPercent(const std::vector<std::string> &files)
     return sum / kReads;
 }
 
+// The device's period count at the first and at the last period that mixed the stream.
+class PeriodWatch final : public audiolib::StreamInsert
+{
+public:
+    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+
+    void process(float *, int, int, double) noexcept override
+    {
+        const std::uint64_t now = m_clock ? m_clock->load() : 0;
+        if (m_first.load() == kNone)
+            m_first.store(now);
+        m_last.store(now);
+    }
+    void setDeviceClock(const std::atomic<std::uint64_t> *periods) override { m_clock = periods; }
+    std::uint64_t clock() const { return m_clock ? m_clock->load() : kNone; }
+    std::uint64_t first() const { return m_first.load(); }
+    std::uint64_t last() const { return m_last.load(); }
+
+private:
+    const std::atomic<std::uint64_t> *m_clock = nullptr;
+    std::atomic<std::uint64_t> m_first{kNone};
+    std::atomic<std::uint64_t> m_last{kNone};
+};
+
+// How soon a play and a stop take effect on a device that mixes in its callback: the periods
+// from the command to the first period that mixes the stream, and from the stop to the last
+// one that still did, most of `kTries` each (1: the next period). The first device whose driver
+// starts with `driver` and whose name is not `not`; nothing when none opens.
+struct CommandPeriods
+{
+    long play = 0;
+    long stop = 0;
+};
+
+std::optional<CommandPeriods> commandPeriods(const std::string &file, const std::string &driver,
+                                             const std::string &not_)
+{
+    constexpr int kTries = 10;
+    auto lib = audiolib::createPortAudioLib();
+    int device = 0;
+    for (const audiolib::DeviceInfo &info : lib->devices()) {
+        if (info.driver.rfind(driver, 0) == 0 && info.name != not_ && info.firstOutput == 0 &&
+            lib->openDevice(info.number, 0, 0)) {
+            device = info.number;
+            break;
+        }
+    }
+    if (device == 0)
+        return std::nullopt;
+    runEvents(300); // the stream settles
+    CommandPeriods most;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const auto stream = lib->createFileStream(device, file, 0);
+        if (!stream)
+            return std::nullopt;
+        auto owned = std::make_unique<PeriodWatch>();
+        PeriodWatch *watch = owned.get();
+        if (!lib->setInsert(stream.value(), std::move(owned)))
+            return std::nullopt;
+        runEvents(50);
+        if (!lib->play(stream.value(), false))
+            return std::nullopt;
+        // A play waits for the end of the UI event that made it (the starts of one event sound
+        // together): the start goes to the device here, and the count is read once it has.
+        QCoreApplication::sendPostedEvents();
+        const std::uint64_t played = watch->clock();
+        for (int wait = 0; wait < 100 && watch->first() == PeriodWatch::kNone; ++wait)
+            runEvents(10);
+        if (watch->first() == PeriodWatch::kNone || played == PeriodWatch::kNone)
+            return std::nullopt;
+        runEvents(100);
+        if (!lib->stop(stream.value()))
+            return std::nullopt;
+        const std::uint64_t stopped = watch->clock();
+        runEvents(100);
+        most.play = std::max(most.play, static_cast<long>(watch->first() - played));
+        most.stop = std::max(most.stop, static_cast<long>(watch->last() + 1 - stopped));
+        lib->freeStream(stream.value());
+    }
+    return most;
+}
+
 // Largest difference between the positions of four streams started in one UI event on the
 // sound server's device (file frames); the positions are read until two reads in a row agree,
 // so no period passes between the four. Nothing when the device or the event loop fails.
@@ -377,6 +462,25 @@ int main(int argc, char **argv)
         std::printf("idle_callback_cpu_percent: %.2f\n", *percent);
     else
         skipped("idle_callback_cpu_percent", "the sound server's device did not open");
+    // Devices that mix in their callback take a play and a stop up in the next period (goal:
+    // at most 1 each): JACK, and a device PortAudio plays as it plays a sound card.
+    const struct
+    {
+        const char *prefix, *driver, *not_, *why;
+    } direct[] = {
+        {"jack", "JACK", "", "no JACK device opened"},
+        {"portaudio", "ALSA", "pulse", "no ALSA device besides the sound server's opened"}};
+    for (const auto &road : direct) {
+        const std::string play = std::string(road.prefix) + "_play_to_mix_periods";
+        const std::string stop = std::string(road.prefix) + "_stop_to_silence_periods";
+        if (const auto periods = commandPeriods(files.front(), road.driver, road.not_)) {
+            std::printf("%s: %ld\n", play.c_str(), periods->play);
+            std::printf("%s: %ld\n", stop.c_str(), periods->stop);
+        } else {
+            skipped(play.c_str(), road.why);
+            skipped(stop.c_str(), road.why);
+        }
+    }
     // Goal: 0.
     if (const auto skew = groupStartSkewFrames(files.front()))
         std::printf("group_start_skew_frames: %ld\n", *skew);

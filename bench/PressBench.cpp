@@ -2,8 +2,17 @@
 // program's own devices, and paplay of the same file, each timed from the key event or the
 // start of paplay to the first sound on the monitor of the server's default sink. Ten of each,
 // interleaved, each after a pause as a show has between cues. Prints `name: value` lines:
-//   press_to_sound_ms   the press, the median
-//   paplay_to_sound_ms  paplay, the median (goal: the press is heard first)
+//   press_to_sound_ms          the press with nothing playing, the median
+//   busy_press_to_sound_ms     the press while channel 2 plays on the same device, the median
+//   paplay_to_sound_ms         paplay, the median (goal: both presses are heard first)
+//   stop_to_silence_ms         Escape with channel 1 playing, to the first 5 ms below 70 % of
+//                              its level, the median
+//   paplay_kill_to_silence_ms  paplay killed while it plays, the same
+//   plays_with_gap             of 40 plays, each of a 30 s tone on a fresh start of the program
+//                              (F1 on its main window), those whose sound broke off and came
+//                              back on the monitor (LUMORA_BENCH_GAP_SECONDS: another length)
+// The cue sounds on the left; channel 2's sound, on the right only, leaves the left silent. An
+// argument is added to every name (scripts/bench.sh gives "_pipewire" on PipeWire's server).
 // Needs a running PulseAudio server (scripts/bench.sh starts a private one with a null sink).
 #include "BenchCue.h"
 #include "BenchStage.h"
@@ -15,6 +24,7 @@
 #include "platform/audiolib/SoundServer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QProcess>
@@ -34,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +56,9 @@ constexpr int kReadFrames = 32; // the recording's resolution: well under a mill
 constexpr float kLoud = 0.01f;
 constexpr auto kQuietBefore = std::chrono::milliseconds(600);
 constexpr auto kNoSound = std::chrono::seconds(3);
+constexpr auto kSounding = std::chrono::milliseconds(300); // before a stop
+constexpr double kQuietMs = 5;
+constexpr float kFallen = 0.7f; // of the level: the sound has fallen
 
 // The sink's monitor, read in small pieces on a thread of its own: each piece is stamped when
 // it arrives, and the first loud sample of it is dated back from there.
@@ -92,6 +106,26 @@ public:
     }
 
     void arm() { m_heard.store(0); }
+    // From now on, each return of the sound after it broke off counts as a gap.
+    void armGaps()
+    {
+        m_gaps.store(0);
+        m_gapCountAsked.store(true);
+    }
+    int gaps() const { return m_gaps.load(); }
+    // From now on, the start of the first kQuietMs below kFallen of the level heard last.
+    void armQuiet()
+    {
+        m_quietAt.store(0);
+        m_quietLevel.store(m_level.load() * kFallen);
+    }
+    std::optional<Clock::time_point> quiet() const
+    {
+        const auto at = m_quietAt.load();
+        if (at == 0)
+            return std::nullopt;
+        return Clock::time_point(Clock::duration(at));
+    }
 
     // When the first loud sample since arm() sounded, once it has.
     std::optional<Clock::time_point> heard() const
@@ -113,6 +147,29 @@ private:
             const Clock::time_point arrived = Clock::now();
             Clock::rep never = Clock::time_point::max().time_since_epoch().count();
             m_lastLoud.compare_exchange_strong(never, arrived.time_since_epoch().count());
+            const auto dated = [&](int i) {
+                return arrived -
+                       std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(double(kReadFrames - i) / m_rate));
+            };
+            countGaps(piece);
+            const float fallen = m_quietLevel.load();
+            for (int i = 0; i < kReadFrames; ++i) {
+                const float level = std::fabs(piece[std::size_t(i) * 2]);
+                if (fallen <= 0 || m_quietAt.load() != 0) {
+                    m_level.store(std::max(level, m_level.load() * 0.999f));
+                    m_quietRun = 0;
+                    continue;
+                }
+                if (level >= fallen) {
+                    m_quietRun = 0;
+                } else if (m_quietRun++ == 0) {
+                    m_quietFrom = dated(i);
+                } else if (m_quietRun >= kQuietMs * m_rate / 1000) {
+                    m_quietAt.store(m_quietFrom.time_since_epoch().count());
+                    m_quietLevel.store(0);
+                }
+            }
             for (int i = 0; i < kReadFrames; ++i) {
                 if (std::fabs(piece[std::size_t(i) * 2]) < kLoud)
                     continue;
@@ -127,12 +184,36 @@ private:
         }
     }
 
+    void countGaps(const std::vector<float> &piece)
+    {
+        // A new play: what the last one did (its end) is no gap of this one.
+        if (m_gapCountAsked.exchange(false))
+            m_sounded = m_broken = false;
+        for (int i = 0; i < kReadFrames; ++i) {
+            const bool loud = std::fabs(piece[std::size_t(i) * 2]) >= kLoud;
+            if (loud && m_broken)
+                m_gaps.fetch_add(1);
+            if (loud)
+                m_sounded = true;
+            m_broken = m_sounded && !loud;
+        }
+    }
+
     pa_simple *m_simple = nullptr;
     int m_rate = 48000;
+    std::atomic<bool> m_gapCountAsked{false}; // armGaps() asked for a fresh count
+    std::atomic<int> m_gaps{0};
+    bool m_sounded = false; // since armGaps()
+    bool m_broken = false;  // the sound fell silent after it had come
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<Clock::rep> m_lastLoud{0};
     std::atomic<Clock::rep> m_heard{0};
+    std::atomic<float> m_level{0};      // the left's recent peak
+    std::atomic<float> m_quietLevel{0}; // below it is quiet; 0 = not asked
+    std::atomic<Clock::rep> m_quietAt{0};
+    int m_quietRun = 0;
+    Clock::time_point m_quietFrom;
 };
 
 // Runs the event loop until `done` holds; false when `limit` passed first.
@@ -161,16 +242,155 @@ std::optional<double> timeToSound(MonitorRecorder &recorder, const std::function
     return std::chrono::duration<double, std::milli>(*recorder.heard() - start).count();
 }
 
+// From `trigger` to the sound's fall, with the sound going; nothing when it did not fall.
+std::optional<double> timeToSilence(MonitorRecorder &recorder, const std::function<void()> &trigger)
+{
+    recorder.arm();
+    if (!spinUntil([&] { return recorder.heard().has_value(); }, kNoSound))
+        return std::nullopt;
+    spinUntil([] { return false; }, kSounding);
+    recorder.armQuiet();
+    const Clock::time_point start = Clock::now();
+    trigger();
+    if (!spinUntil([&] { return recorder.quiet().has_value(); }, kNoSound))
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(*recorder.quiet() - start).count();
+}
+
+// A steady 16-bit stereo tone at 44.1 kHz on the right only, `seconds` long.
+QString writeRightOnly(const QString &path, int seconds)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const int frames = 44100 * seconds;
+    const quint32 bytes = quint32(frames * 4);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + bytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4)
+        << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << bytes;
+    for (int i = 0; i < frames; ++i)
+        out << qint16(0) << qint16(4000);
+    return path;
+}
+
+// A series of measurements under one name: its median once all came, else why not.
+struct Figure
+{
+    explicit Figure(std::string figureName)
+        : name(std::move(figureName))
+    {}
+
+    std::string name;
+    std::vector<double> values;
+    std::string missing;
+
+    void take(const std::optional<double> &value, int run, const char *what)
+    {
+        if (value)
+            values.push_back(*value);
+        else if (missing.empty())
+            missing = std::string(what) + " " + std::to_string(run) + " did not come";
+    }
+    void print(const std::string &suffix) const;
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-void skipBoth(const std::string &why)
+void Figure::print(const std::string &suffix) const
 {
-    std::printf("press_to_sound_ms: skipped (%s)\n", why.c_str());
-    std::printf("paplay_to_sound_ms: skipped (%s)\n", why.c_str());
+    if (values.size() == kRuns)
+        std::printf("%s%s: %.1f\n", name.c_str(), suffix.c_str(), median(values));
+    else
+        std::printf("%s%s: skipped (%s)\n", name.c_str(), suffix.c_str(),
+                    missing.empty() ? "the run stopped early" : missing.c_str());
+}
+
+const char *const kFigures[] = {"press_to_sound_ms",         "busy_press_to_sound_ms",
+                                "paplay_to_sound_ms",        "stop_to_silence_ms",
+                                "paplay_kill_to_silence_ms", "plays_with_gap"};
+
+void skipAll(const std::string &suffix, const std::string &why)
+{
+    for (const char *name : kFigures)
+        std::printf("%s%s: skipped (%s)\n", name, suffix.c_str(), why.c_str());
+}
+
+constexpr int kGapPlays = 40;
+const char *const kPlayOnce = "--play-once";
+
+int gapSeconds()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("LUMORA_BENCH_GAP_SECONDS", &ok);
+    return ok && seconds > 0 ? seconds : 30;
+}
+
+// The program started afresh: its devices opened, the tone loaded on channel 1, F1 on the main
+// window, and the tone played to its end.
+int playOnce()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    settingsStore().resetToDefaults();
+    globals().Language = QStringLiteral("english");
+    setAudioLib(audiolib::createPortAudioLib());
+    LMA__Start();
+    if (lmaEngine().DeviceCount < 1)
+        return 2;
+    MainForm form;
+    EngineEvents engineEvents;
+    form.show();
+    QCoreApplication::processEvents();
+    if (!loadCueOnChannelOne(form, dir, "bench_press", gapSeconds()))
+        return 3;
+    QListWidget *list = form.panel(0).lstSoundlist;
+    list->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(list, &release);
+    spinUntil([] { return false; }, std::chrono::milliseconds(gapSeconds() * 1000 + 500));
+    LMA__Shutdown();
+    return 0;
+}
+
+// Of kGapPlays plays, each by a fresh start of this program, those with a gap on the monitor;
+// nothing, with the reason, when a play did not come.
+std::optional<int> playsWithGap(MonitorRecorder &recorder, const char *self, std::string &why)
+{
+    int broken = 0;
+    for (int play = 1; play <= kGapPlays; ++play) {
+        if (!spinUntil([&] { return recorder.quietFor(kQuietBefore); }, 2 * kNoSound)) {
+            why = "the monitor did not fall silent before play " + std::to_string(play);
+            return std::nullopt;
+        }
+        recorder.arm();
+        recorder.armGaps();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromLocal8Bit(self), {QString::fromLatin1(kPlayOnce)});
+        const bool ended = child.waitForFinished((gapSeconds() + 30) * 1000);
+        if (!ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+            !recorder.heard()) {
+            child.kill();
+            child.waitForFinished(2000);
+            why = "play " + std::to_string(play) + " did not sound";
+            return std::nullopt;
+        }
+        if (recorder.gaps() > 0)
+            ++broken;
+    }
+    return broken;
 }
 
 } // namespace
@@ -179,6 +399,10 @@ int main(int argc, char *argv[])
 {
     chooseOffscreenPlatform();
     QApplication app(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == kPlayOnce)
+        return playOnce();
+    const std::string suffix = argc > 1 ? argv[1] : "";
+    const auto skipBoth = [&](const std::string &why) { skipAll(suffix, why); };
     const int rate = audiolib::soundServerRate();
     if (rate == 0) {
         skipBoth("no PulseAudio server answers");
@@ -209,46 +433,67 @@ int main(int argc, char *argv[])
         return 0;
     }
     const QString file = dir.filePath(QStringLiteral("cue.wav"));
+    const QString longFile = writeTone(dir.filePath(QStringLiteral("long.wav")), 10);
+    // Channel 2's sound under the cue, on the right only.
+    channelModel().lstSoundlist[1].rows = {
+        {writeRightOnly(dir.filePath(QStringLiteral("under.wav")), 60), QStringLiteral("under"),
+         false}};
+    form.soundListChanged(1);
+    form.panel(1).lstSoundlist->setCurrentRow(0);
+    if (!globals().ChannelLoaded[1]) {
+        skipBoth("channel 2's sound did not load");
+        return 0;
+    }
     QListWidget *list = form.panel(0).lstSoundlist;
     list->setFocus();
     const bool paplay = !QStandardPaths::findExecutable(QStringLiteral("paplay")).isEmpty();
-
-    std::vector<double> ours, theirs;
-    std::string oursMissing, theirsMissing = paplay ? "" : "paplay is not installed";
-    for (int run = 1; run <= kRuns && oursMissing.empty() && theirsMissing.empty(); ++run) {
-        const auto press = timeToSound(recorder, [&] {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-            QApplication::sendEvent(list, &key);
-        });
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    const auto key = [&](Qt::Key which) {
+        QKeyEvent press(QEvent::KeyPress, which, Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        QKeyEvent release(QEvent::KeyRelease, which, Qt::NoModifier);
         QApplication::sendEvent(list, &release);
+    };
+
+    Figure press("press_to_sound_ms"), busy("busy_press_to_sound_ms"), played("paplay_to_sound_ms"),
+        stop("stop_to_silence_ms"), killed("paplay_kill_to_silence_ms");
+    if (!paplay) {
+        played.missing = killed.missing = "paplay is not installed";
+    }
+    for (int run = 1; run <= kRuns; ++run) {
+        press.take(timeToSound(recorder, [&] { key(Qt::Key_F1); }), run, "press");
         SoundStopImmediate(0);
-        if (press)
-            ours.push_back(*press);
-        else
-            oursMissing = "press " + std::to_string(run) + " was not heard";
+
+        SoundPlay(1);
+        spinUntil([] { return false; }, kSounding); // its stream runs, the queue full
+        busy.take(timeToSound(recorder, [&] { key(Qt::Key_F1); }), run, "busy press");
+        SoundStopImmediate(0);
+        SoundStopImmediate(1);
+
+        key(Qt::Key_F1);
+        stop.take(timeToSilence(recorder, [&] { key(Qt::Key_Escape); }), run, "stop");
+        SoundStopImmediate(0);
+
         if (!paplay)
             continue;
         QProcess player;
-        const auto played =
-            timeToSound(recorder, [&] { player.start(QStringLiteral("paplay"), {file}); });
+        played.take(timeToSound(recorder, [&] { player.start(QStringLiteral("paplay"), {file}); }),
+                    run, "paplay");
         player.kill();
         player.waitForFinished(2000);
-        if (played)
-            theirs.push_back(*played);
-        else
-            theirsMissing = "paplay " + std::to_string(run) + " was not heard";
+        QProcess longPlayer;
+        longPlayer.start(QStringLiteral("paplay"), {longFile});
+        killed.take(timeToSilence(recorder, [&] { longPlayer.kill(); }), run, "paplay kill");
+        longPlayer.kill();
+        longPlayer.waitForFinished(2000);
     }
-    if (oursMissing.empty() && ours.size() == kRuns)
-        std::printf("press_to_sound_ms: %.1f\n", median(ours));
-    else
-        std::printf("press_to_sound_ms: skipped (%s)\n",
-                    oursMissing.empty() ? "paplay stopped the run" : oursMissing.c_str());
-    if (theirsMissing.empty() && theirs.size() == kRuns)
-        std::printf("paplay_to_sound_ms: %.1f\n", median(theirs));
-    else
-        std::printf("paplay_to_sound_ms: skipped (%s)\n",
-                    theirsMissing.empty() ? "the press stopped the run" : theirsMissing.c_str());
+    for (const Figure *figure : {&press, &busy, &played, &stop, &killed})
+        figure->print(suffix);
+    // The program's own devices close first: the plays are each a program of their own.
     LMA__Shutdown();
+    std::string why;
+    if (const auto broken = playsWithGap(recorder, argv[0], why))
+        std::printf("plays_with_gap%s: %d\n", suffix.c_str(), *broken);
+    else
+        std::printf("plays_with_gap%s: skipped (%s)\n", suffix.c_str(), why.c_str());
     return 0;
 }

@@ -60,7 +60,49 @@ export JACK_DEFAULT_SERVER="lumora-bench-$$"
 export QT_QPA_PLATFORM=offscreen
 source "$top/scripts/soundserver.sh"
 source "$top/scripts/jackserver.sh"
+# PipeWire with its PulseAudio layer, as a Debian 12 desktop runs it: pipewire, wireplumber and
+# pipewire-pulse under a session bus of their own (wireplumber wants one), in a runtime and home
+# folder of this script's own, with a null sink made on it; stopped by their PIDs.
+pw_run="" pw_session=""
+start_pipewire() {
+    local tool
+    for tool in pipewire wireplumber pipewire-pulse dbus-run-session pactl; do
+        command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/deps.sh)"; return 1; }
+    done
+    pw_run=$(mktemp -d /tmp/lumora-bench-pw.XXXXXX)
+    chmod 700 "$pw_run"
+    printf '%s\n' 'pipewire & echo $! >"$XDG_RUNTIME_DIR/pipewire.pid"' 'sleep 0.3' \
+        'wireplumber & echo $! >"$XDG_RUNTIME_DIR/wireplumber.pid"' \
+        'pipewire-pulse & echo $! >"$XDG_RUNTIME_DIR/pipewire-pulse.pid"' 'wait' >"$pw_run/run.sh"
+    env -u PULSE_SERVER XDG_RUNTIME_DIR="$pw_run" HOME="$pw_run" \
+        dbus-run-session -- sh "$pw_run/run.sh" >"$pw_run/log" 2>&1 &
+    pw_session=$!
+    local server="unix:$pw_run/pulse/native"
+    for _ in $(seq 1 100); do
+        PULSE_SERVER="$server" pactl info >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if ! PULSE_SERVER="$server" pactl load-module module-null-sink sink_name=lumora_null \
+        >/dev/null 2>&1 || ! PULSE_SERVER="$server" pactl set-default-sink lumora_null; then
+        echo "PipeWire's PulseAudio layer did not start"
+        return 1
+    fi
+}
+stop_pipewire() {
+    local name
+    [ -n "$pw_run" ] || return 0
+    for name in pipewire-pulse wireplumber pipewire; do
+        [ -s "$pw_run/$name.pid" ] && kill "$(cat "$pw_run/$name.pid")" 2>/dev/null
+    done
+    if [ -n "$pw_session" ]; then
+        kill "$pw_session" 2>/dev/null
+        wait "$pw_session" 2>/dev/null
+    fi
+    rm -rf "$pw_run"
+    pw_run="" pw_session=""
+}
 cleanup() {
+    stop_pipewire
     stop_jack_server
     stop_sound_server
     rm -rf "$XDG_RUNTIME_DIR"
@@ -98,7 +140,9 @@ for kind in "vorbis ogg libvorbis" "flac ogg flac" "ima wav adpcm_ima_wav" "ms w
 done
 run_bench seek "$dir/bench/bench_seek" "$seeks"/long-*
 
-# Goals: fx_realtime_factor at least 10, group_start_skew_frames 0.
+# Goals: fx_realtime_factor at least 10, group_start_skew_frames 0; on JACK and on a device
+# PortAudio plays, a play and a stop take effect in the next period (the _periods figures at
+# most 1).
 run_bench audiolib "$dir/bench/bench_audiolib" "$show"
 ours=$(sed -n 's/^cpu_seconds: //p' "$dir/bench-audiolib.txt")
 
@@ -162,9 +206,24 @@ else
 fi
 
 # ---- A key on the main window against paplay of the same file, each to the first sound on the
-# private sound server's sink, ten of each interleaved. Goal: press_to_sound_ms below
-# paplay_to_sound_ms.
+# private sound server's sink, ten of each interleaved; a stop against paplay killed, each to
+# the sound's fall; then 40 fresh starts of the program each playing a 30 s tone. Goals:
+# press_to_sound_ms and busy_press_to_sound_ms (another channel playing on the device) below
+# paplay_to_sound_ms; stop_to_silence_ms at most 10; plays_with_gap 0 (no play breaks off).
 run_bench press "$dir/bench/bench_press"
+# The same on PipeWire's PulseAudio layer. Goals: both presses below paplay_to_sound_ms_pipewire,
+# and stop_to_silence_ms_pipewire too (its graph runs in quanta: a stop no slower than the
+# server starts a sound).
+if start_pipewire >"$dir/pipewire-start.txt"; then
+    PULSE_SERVER="unix:$pw_run/pulse/native" run_bench press_pipewire "$dir/bench/bench_press" \
+        _pipewire
+else
+    for name in press_to_sound_ms busy_press_to_sound_ms paplay_to_sound_ms stop_to_silence_ms \
+        paplay_kill_to_silence_ms plays_with_gap; do
+        skipped "${name}_pipewire" "$(tail -1 "$dir/pipewire-start.txt")"
+    done
+fi
+stop_pipewire
 
 # ---- The windows. Goals: overview_second_cpu_ms and main_window_second_cpu_ms at most 5,
 # script_open_ms (a 240 KB script of 4,000 soft-broken lines read) at most 100,

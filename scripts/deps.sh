@@ -24,6 +24,9 @@ packages=(
     libjack-jackd2-dev  # JACK devices play through a client of our own
     jackd2  # a dummy JACK server carries the MIDI tests (its debconf question takes the default)
     gdb  # a test case that hangs prints every thread's stack before CTest ends it
+    # The benchmarks' second sound server, a Debian desktop's own: PipeWire with its PulseAudio
+    # layer, under a session bus of its own (dbus-run-session is in dbus-daemon)
+    pipewire pipewire-pulse wireplumber dbus-daemon
     # the key tests type on an X server of their own, in US and German layouts
     xvfb x11-xkb-utils libxcb-xtest0-dev
 )

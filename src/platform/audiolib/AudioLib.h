@@ -402,6 +402,17 @@ public:
     // on the calling thread as one device period; streams are decoded on this thread first, so
     // the result is exact and repeatable. NotAvailable on real devices.
     virtual Status render(int device, float *out, int frames) = 0;
+    // A device made with `queueFrames`, whose last `frames` rendered frames are taken to be
+    // queued and not yet played: the commands queued since then take effect from the first of
+    // them, as a sound server's output replaces what it has queued (see Mixer::rewrite), and
+    // those frames anew go into `out`; `rewritten` gets how many (0: the commands sound from
+    // the next render() instead). NotAvailable on real devices.
+    virtual Status rewrite(int device, float *out, int frames, int &rewritten)
+    {
+        (void)device, (void)out, (void)frames;
+        rewritten = 0;
+        return {ErrorCode::NotAvailable};
+    }
     // Behaves as if the device had been unplugged: its streams stall and a DeviceLost event is
     // queued. NotAvailable on real devices, which are watched for this by themselves.
     virtual Status simulateDeviceLoss(int device)
@@ -438,6 +449,9 @@ struct OfflineDevice
     int queueLimit = 0;    // commands and events its queues hold at once; 0 = their full size
     bool watched = false;  // the loss watch runs on it, tick by tick through watchTick()
     int rate = 44100;      // its own rate, taken when it is opened at rate 0
+    // It keeps this many of the frames it mixed last, as the sound server's output keeps
+    // what it has queued, so that rewrite() can replace them; 0 = none.
+    int queueFrames = 0;
 };
 
 // The real backend: PortAudio devices. Never fails; with no device the list is empty.

@@ -69,6 +69,7 @@ struct Hardware
     bool probed = false;
     DeviceCaps caps;
     int queueLimit = 0;
+    int historyFrames = 0; // offline devices: the frames their mixer keeps (queueFrames)
     int bufferMs = 0;
     int latencyFrames = 0;        // the latency it runs at (asked of a real device)
     std::uint64_t underruns = 0;  // its driver's reports of running dry: seen so far
@@ -150,12 +151,15 @@ public:
     Status setInsert(StreamHandle stream, std::unique_ptr<StreamInsert> insert) override;
     StreamInsert *insert(StreamHandle stream) const override;
     Status render(int device, float *out, int frames) override;
+    Status rewrite(int device, float *out, int frames, int &rewritten) override;
     Status simulateDeviceLoss(int device) override;
     Status simulateDeviceReturn(int device) override;
     Status watchTick() override;
     Status simulateUnderrun(int device) override;
 
 private:
+    // render() (`rewritten` null) or rewrite().
+    Status renderOffline(int device, float *out, int frames, int *rewritten);
     // Records the outcome of a call for lastError() and passes it on.
     template <typename T>
     T done(T result) const

@@ -159,6 +159,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
     std::vector<int> queueLimits;
     std::vector<bool> watched;
     std::vector<int> rates;
+    std::vector<int> historyFrames;
     if (offline) {
         for (const OfflineDevice &device : offlineDevices) {
             raw.push_back(
@@ -167,6 +168,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
             queueLimits.push_back(device.queueLimit);
             watched.push_back(device.watched);
             rates.push_back(device.rate);
+            historyFrames.push_back(device.queueFrames);
         }
     } else {
         m_portAudio = portaudio::acquire();
@@ -181,6 +183,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
         hardware->queueLimit = i < queueLimits.size() ? queueLimits[i] : 0;
         hardware->watched = i < watched.size() && watched[i];
         hardware->ownRate = i < rates.size() ? rates[i] : raw[i].rate;
+        hardware->historyFrames = i < historyFrames.size() ? historyFrames[i] : 0;
         m_hardware.push_back(std::move(hardware));
     }
     for (const DeviceInfo &info : m_entries) {
@@ -314,6 +317,8 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     }
     auto mixer = std::make_unique<Mixer>(hardware->raw.outputs, sampleRate, m_eventFd,
                                          hardware->periods, hardware->queueLimit);
+    if (hardware->historyFrames > 0)
+        mixer->keepHistory(hardware->historyFrames);
     if (!m_offline) {
         std::unique_ptr<DeviceOutput> output;
         if (Status status = openOutput(
@@ -662,17 +667,28 @@ void Library::reportWaits()
 
 Status Library::render(int device, float *out, int frames)
 {
+    return done(renderOffline(device, out, frames, nullptr));
+}
+
+Status Library::rewrite(int device, float *out, int frames, int &rewritten)
+{
+    rewritten = 0;
+    return done(renderOffline(device, out, frames, &rewritten));
+}
+
+Status Library::renderOffline(int device, float *out, int frames, int *rewritten)
+{
     Hardware *hardware = hardwareOf(device);
     if (!m_offline)
-        return done(Status{ErrorCode::NotAvailable, "only offline devices render on request"});
+        return {ErrorCode::NotAvailable, "only offline devices render on request"};
     if (!hardware)
-        return done(Status{ErrorCode::NoDevice});
+        return {ErrorCode::NoDevice};
     if (!hardware->mixer)
-        return done(Status{ErrorCode::NotInitialised});
+        return {ErrorCode::NotInitialised};
     if (hardware->lost)
-        return done(Status{ErrorCode::DeviceLost});
+        return {ErrorCode::DeviceLost};
     if (frames < 0 || !out)
-        return done(Status{ErrorCode::IllegalParam});
+        return {ErrorCode::IllegalParam};
     // The period is the next one after the UI event that queued the starts.
     startHeld();
     flushBacklog(*hardware);
@@ -683,10 +699,13 @@ Status Library::render(int device, float *out, int frames)
             topUp(*stream, stream->aheadFrames);
         }
     }
-    hardware->mixer->process(out, frames);
+    if (rewritten)
+        *rewritten = hardware->mixer->rewrite(out, frames);
+    else
+        hardware->mixer->process(out, frames);
     collectGarbage();
     reclaimInserts();
-    return done(Status{});
+    return {};
 }
 
 Status Library::simulateDeviceLoss(int device)
@@ -857,10 +876,11 @@ void Library::dropMixer(Hardware &hardware)
 
 bool Library::reopen(Hardware &hardware)
 {
-    comeBack(hardware,
-             std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
-                                     hardware.periods, hardware.queueLimit),
-             nullptr);
+    auto mixer = std::make_unique<Mixer>(hardware.raw.outputs, hardware.rate, m_eventFd,
+                                         hardware.periods, hardware.queueLimit);
+    if (hardware.historyFrames > 0)
+        mixer->keepHistory(hardware.historyFrames);
+    comeBack(hardware, std::move(mixer), nullptr);
     return true;
 }
 

@@ -18,9 +18,6 @@ namespace {
 
 // Gains are worked out at most this many frames apart and interpolated per frame between.
 constexpr int kGainBlock = 32;
-// A set (not a slide) of volume or pan on a sounding stream runs over this many frames, so
-// that the jump does not click.
-constexpr int kDezipFrames = 64;
 // While the rate slides, the converter gets a new ratio this often.
 constexpr int kRateBlock = 64;
 
@@ -81,6 +78,15 @@ Mixer::Mixer(int outputs, int sampleRate, int wakeFd, std::atomic<std::uint64_t>
     }
 }
 
+void Mixer::keepHistory(int frames)
+{
+    if (m_history.enabled())
+        return;
+    m_share.assign(static_cast<std::size_t>(kMaxPeriod) * static_cast<std::size_t>(m_outputs),
+                   0.0f);
+    m_history.allocate(m_outputs, frames);
+}
+
 double Mixer::step(const Stream &stream) const noexcept
 {
     // The rings hold the file at the device's rate already: the converter here only plays
@@ -112,7 +118,7 @@ void Mixer::retire() noexcept
 void Mixer::mixPeriod(float *out, int frames) noexcept
 {
     const double started = now();
-    const bool commands = runCommands();
+    const bool commands = !m_commandsHeld.load(std::memory_order_acquire) && runCommands();
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * m_outputs);
     // With nothing to do the period is silence at once: an idle program costs next to nothing.
     const bool work = !m_idle || commands || m_nudged.exchange(false, std::memory_order_acq_rel);
@@ -122,11 +128,9 @@ void Mixer::mixPeriod(float *out, int frames) noexcept
         mixStreams(out, frames);
         m_idle = idle();
     }
-    if (m_woke && m_wakeFd >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
-    }
-    m_woke = false;
+    if (m_history.enabled())
+        m_history.record(out, frames);
+    wakeUi();
     // Sequentially consistent: the UI thread frees what an insert let go of by this count
     // (StreamInsert::setDeviceClock), so every access of the period must be ordered before it.
     m_periods.fetch_add(1, std::memory_order_seq_cst);
@@ -139,6 +143,15 @@ void Mixer::mixPeriod(float *out, int frames) noexcept
     }
 }
 
+void Mixer::wakeUi() noexcept
+{
+    if (m_woke && m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
+    }
+    m_woke = false;
+}
+
 void Mixer::mixStreams(float *out, int frames) noexcept
 {
     for (int i = 0; i < m_count; ++i) {
@@ -147,6 +160,11 @@ void Mixer::mixStreams(float *out, int frames) noexcept
             continue;
         m_streamPasses.fetch_add(1, std::memory_order_relaxed);
         follow(stream);
+        if (m_history.enabled()) {
+            mixKept(stream, out, frames, m_history.end());
+            publish(stream);
+            continue;
+        }
         for (int done = 0; done < frames;) {
             const int n = std::min(frames - done, kMaxPeriod);
             if (stream.mix.state == Stream::Mix::State::Playing)
@@ -157,6 +175,88 @@ void Mixer::mixStreams(float *out, int frames) noexcept
         }
         publish(stream);
     }
+}
+
+void Mixer::mixKept(Stream &stream, float *out, int frames, std::int64_t at) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    if (mix.state == Stream::Mix::State::Playing && mix.historySlot < 0)
+        mix.historySlot = m_history.take(at);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, kMaxPeriod);
+        float *share = m_share.data();
+        std::memset(share, 0, sizeof(float) * static_cast<std::size_t>(n) * m_outputs);
+        if (mix.state == Stream::Mix::State::Playing)
+            mixStream(stream, share, n);
+        else
+            runSlidesIdle(stream, n);
+        // Added as mixStream adds: the mix comes out the same, sample for sample, as without
+        // the history.
+        if (out) {
+            float *to = out + static_cast<std::ptrdiff_t>(done) * m_outputs + stream.firstOutput;
+            const float *from = share + stream.firstOutput;
+            for (int f = 0; f < n; ++f) {
+                to[static_cast<std::ptrdiff_t>(f) * m_outputs] +=
+                    from[static_cast<std::ptrdiff_t>(f) * m_outputs];
+                to[static_cast<std::ptrdiff_t>(f) * m_outputs + 1] +=
+                    from[static_cast<std::ptrdiff_t>(f) * m_outputs + 1];
+            }
+        }
+        m_history.keepShare(mix.historySlot, stream.firstOutput, share, n, at + done, !out);
+        done += n;
+    }
+    if (mix.state != Stream::Mix::State::Playing) {
+        m_history.release(mix.historySlot);
+        mix.historySlot = -1;
+    }
+}
+
+int Mixer::rewrite(float *out, int frames) noexcept
+{
+    m_mixing.store(true, std::memory_order_seq_cst);
+    int done = 0;
+    if (!m_retired.load(std::memory_order_seq_cst) && m_history.enabled())
+        done = rewriteQueued(out, frames);
+    m_mixing.store(false, std::memory_order_seq_cst);
+    return done;
+}
+
+int Mixer::rewriteQueued(float *out, int frames) noexcept
+{
+    using State = Stream::Mix::State;
+    frames = std::min(frames, m_history.held());
+    if (frames <= 0)
+        return 0; // the commands wait for the next period
+    const std::int64_t from = m_history.end() - frames;
+    for (int i = 0; i < m_count; ++i)
+        m_streams[i]->mix.soundedBefore = m_streams[i]->mix.state == State::Playing;
+    if (!runCommands())
+        return 0;
+    bool changed = false;
+    for (int i = 0; i < m_count; ++i) {
+        Stream &stream = *m_streams[i];
+        Stream::Mix &mix = stream.mix;
+        if (mix.removing)
+            continue;
+        if (!mix.soundedBefore && mix.state == State::Playing) {
+            follow(stream);
+            mixKept(stream, nullptr, frames, from);
+            publish(stream);
+            changed = true;
+        } else if (mix.soundedBefore && mix.state == State::Stopped &&
+                   m_history.covers(mix.historySlot, from)) {
+            m_history.takeOut(mix.historySlot, stream.firstOutput, from, kDezipFrames);
+            m_history.release(mix.historySlot);
+            mix.historySlot = -1;
+            changed = true;
+        }
+    }
+    m_idle = idle();
+    wakeUi();
+    if (!changed)
+        return 0;
+    m_history.copy(from, out);
+    return frames;
 }
 
 bool Mixer::idle() const noexcept
@@ -203,6 +303,7 @@ void Mixer::run(const Command &command) noexcept
     case Kind::Add:
         if (m_count < kMaxStreamsPerDevice) {
             m_streams[m_count++] = &stream;
+            mix.soundedBefore = false; // not in what was mixed before it came
             follow(stream);
         }
         break;
@@ -210,6 +311,8 @@ void Mixer::run(const Command &command) noexcept
         // Only what was handed back is freed: with no room for it now, it stays in the list,
         // silent, and goes at a later period.
         mix.removing = true;
+        m_history.release(mix.historySlot);
+        mix.historySlot = -1;
         if (m_garbage.push(Garbage{&stream, nullptr}))
             detach(stream);
         else

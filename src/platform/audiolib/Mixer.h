@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/audiolib/AudioLib.h"
+#include "platform/audiolib/MixHistory.h"
 #include "platform/audiolib/SpscQueue.h"
 #include "platform/audiolib/Stream.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace audiolib {
 
@@ -51,6 +53,9 @@ struct Garbage
 
 inline constexpr int kMaxStreamsPerDevice = 256;
 inline constexpr int kMaxPeriod = 4096;
+// A set (not a slide) of volume or pan on a sounding stream runs over this many frames, and a
+// stop taken back into frames already mixed falls silent over as many, so that neither clicks.
+inline constexpr int kDezipFrames = 64;
 
 // The mixing of one hardware device: everything its callback runs. process() takes no locks,
 // allocates nothing and does no I/O other than waking the UI thread and the decoder thread
@@ -69,7 +74,16 @@ public:
     int sampleRate() const { return m_rate; }
 
     // UI thread.
-    bool post(const Command &command) { return m_commands.push(command); }
+    bool post(const Command &command)
+    {
+        if (!m_commands.push(command))
+            return false;
+        if (command.kind == Command::Kind::StartHeld ||
+            (command.kind == Command::Kind::Play && !command.held) ||
+            command.kind == Command::Kind::Stop)
+            m_rewriteWanted.store(true, std::memory_order_release);
+        return true;
+    }
     std::optional<Event> nextEvent() { return m_events.pop(); }
     std::optional<Garbage> nextGarbage() { return m_garbage.pop(); }
     // UI thread, once no callback runs any more: the next command the callback never ran.
@@ -89,6 +103,26 @@ public:
     // floats a frame; `out` is overwritten. Silence once retired.
     void process(float *out, int frames) noexcept;
 
+    // UI thread, before any callback runs (later calls keep the first history): the mixer keeps
+    // its last `frames` frames, so that rewrite() can replace them.
+    void keepHistory(int frames);
+    bool keepsHistory() const { return m_history.enabled(); }
+
+    // Callback side, never beside process(): the last `frames` frames mixed are still queued
+    // and not yet played. Runs the queued commands; the streams they start sound from the
+    // first of those frames (all from the same one), and the streams they stop fall silent
+    // there over kDezipFrames. Every other stream's sound stays as it was mixed. Those frames
+    // anew go into `out` (interleaved, outputs() floats a frame); returns how many: fewer when
+    // the history holds fewer, 0 when the commands changed none of them (what they change
+    // then sounds from the next period, as with process()). Pauses, slides and the rest take
+    // effect from the next period.
+    int rewrite(float *out, int frames) noexcept;
+    // A command that a rewrite would take into the queue came since the last call.
+    bool rewriteWanted() noexcept { return m_rewriteWanted.exchange(false); }
+    // While held, process() leaves the commands queued for the rewrite on its way: the frames
+    // mixed meanwhile go behind the queue, where the rewrite's commands would not sound sooner.
+    void holdCommands(bool held) noexcept { m_commandsHeld.store(held, std::memory_order_release); }
+
     // UI thread: the device's callback lets go of the mixer for good, even where its stream
     // cannot be closed (a server gone that never answers the close): when this returns, a
     // callback that still comes touches nothing but the mixer object itself, so its queues,
@@ -102,6 +136,11 @@ private:
     // Nothing plays, slides, owes an event or waits to be handed back.
     bool idle() const noexcept;
     void mixStreams(float *out, int frames) noexcept;
+    // Mixes the stream's next `frames` into its own share of the mix, kept in its history slot
+    // from frame `at` on; onto `out` too when given, else into the recorded mix.
+    void mixKept(Stream &stream, float *out, int frames, std::int64_t at) noexcept;
+    int rewriteQueued(float *out, int frames) noexcept;
+    void wakeUi() noexcept;
     void run(const Command &command) noexcept;
     void startHeld() noexcept;
     void follow(Stream &stream) noexcept;
@@ -129,12 +168,16 @@ private:
     // queues a command: twice the commands' room never runs full.
     SpscQueue<Garbage, 8192> m_garbage;
     std::array<Stream *, kMaxStreamsPerDevice> m_streams{};
+    MixHistory m_history;
+    std::vector<float> m_share; // one stream's share of a period, while the history is kept
     int m_count = 0;
     bool m_woke = false;
     bool m_owing = false;    // some mark owes events
     bool m_removing = false; // some stream waits to be handed back
     bool m_idle = false;     // as of the end of the last period
     std::atomic<bool> m_nudged{false};
+    std::atomic<bool> m_rewriteWanted{false};
+    std::atomic<bool> m_commandsHeld{false};
     std::atomic<bool> m_retired{false};
     std::atomic<bool> m_mixing{false}; // a callback is inside process()
     std::atomic<std::uint64_t> m_streamPasses{0};

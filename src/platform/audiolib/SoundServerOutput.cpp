@@ -5,15 +5,20 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
+#include <string_view>
 
 namespace audiolib {
 namespace {
 
 constexpr std::size_t kPeriodFrames = 256;
 constexpr int kConnectTimeoutMs = 2000;
+// A server that does not say where it reads within this time gets no rewrite: the commands
+// then take effect behind the queue, as they would without.
+constexpr int kTimingTimeoutMs = 10;
 
 // How a context or a stream stands: 1 ready, -1 failed or gone, 0 on its way.
 int standing(pa_context_state_t state)
@@ -58,6 +63,24 @@ bool waitUntil(pa_threaded_mainloop *loop, int timeoutMs, Check check)
     api->time_free(timer);
     return state == 1;
 }
+
+// The mixer leaves its commands to the rewrite while it lasts, and takes them up again on every
+// way out of it.
+class CommandsHeld
+{
+public:
+    explicit CommandsHeld(Mixer &mixer)
+        : m_mixer(mixer)
+    {
+        m_mixer.holdCommands(true);
+    }
+    ~CommandsHeld() { m_mixer.holdCommands(false); }
+    CommandsHeld(const CommandsHeld &) = delete;
+    CommandsHeld &operator=(const CommandsHeld &) = delete;
+
+private:
+    Mixer &m_mixer;
+};
 
 std::string serverError(pa_context *context)
 {
@@ -108,6 +131,12 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     m_failed = false;
     m_underruns = 0;
     m_idleFrames = 0;
+    m_writtenFrames = 0;
+    // Before the stream runs: the mixer keeps what it mixed, so that a play or a stop can
+    // replace what is queued (a mixer opened again keeps its history).
+    mixer->keepHistory(kHistoryFrames);
+    m_rewritten.assign(static_cast<std::size_t>(kHistoryFrames) * static_cast<std::size_t>(outputs),
+                       0.0f);
 
     m_loop = pa_threaded_mainloop_new();
     if (!m_loop)
@@ -133,6 +162,7 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     if (!waitUntil(m_loop, kConnectTimeoutMs,
                    [this] { return standing(pa_context_get_state(m_context)); }))
         return fail(ErrorCode::Driver, "sound server: " + serverError(m_context));
+    askWhetherSinkRewinds();
 
     m_stream = pa_stream_new(m_context, "Lumora", &spec, nullptr);
     if (!m_stream)
@@ -235,6 +265,9 @@ void SoundServerOutput::wake()
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
+    // Only plays and stops are worth the server's answer: other commands take effect from the
+    // next period.
+    const bool rewriteWanted = m_mixer->rewriteWanted();
     if (m_asleep.load(std::memory_order_relaxed) && m_stream && !m_failed.load()) {
         // One period takes the commands up. Silence stays unwritten and the stream asleep;
         // sound goes at the head of the empty buffer, the rest of the buffer behind it, and
@@ -249,6 +282,7 @@ void SoundServerOutput::wake()
             } else {
                 pa_stream_write(m_stream, data, frames * m_frameBytes, nullptr, 0,
                                 PA_SEEK_RELATIVE);
+                m_writtenFrames = frames;
                 if (m_bufferFrames > frames)
                     mix(m_bufferFrames - frames);
                 m_idleFrames = 0;
@@ -257,8 +291,75 @@ void SoundServerOutput::wake()
                 pa_operation_unref(pa_stream_trigger(m_stream, nullptr, nullptr));
             }
         }
+    } else if (rewriteWanted && m_stream && !m_failed.load()) {
+        rewrite();
     }
     pa_threaded_mainloop_unlock(m_loop);
+}
+
+std::size_t SoundServerOutput::rewritable(std::int64_t queued, std::size_t margin,
+                                          std::size_t writtenSinceFlush)
+{
+    const std::int64_t past = queued - static_cast<std::int64_t>(margin);
+    if (past <= 0)
+        return 0;
+    return std::min(static_cast<std::size_t>(past), writtenSinceFlush);
+}
+
+void SoundServerOutput::rewrite()
+{
+    // Where the sink plays, asked now: what the server told before may be a second old.
+    // Meanwhile the server may ask for more, and the commands must wait for the rewrite.
+    const CommandsHeld held(*m_mixer);
+    const auto asked = std::chrono::steady_clock::now();
+    pa_operation *operation = pa_stream_update_timing_info(m_stream, onTiming, this);
+    if (!operation)
+        return;
+    const bool answered = waitUntil(m_loop, kTimingTimeoutMs, [operation] {
+        const pa_operation_state_t state = pa_operation_get_state(operation);
+        return state == PA_OPERATION_RUNNING ? 0 : state == PA_OPERATION_DONE ? 1 : -1;
+    });
+    if (!answered)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    const pa_timing_info *timing = answered ? pa_stream_get_timing_info(m_stream) : nullptr;
+    if (!timing || timing->read_index_corrupt || timing->write_index_corrupt)
+        return;
+    const auto roundTrip = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - asked)
+                               .count();
+    const auto frameBytes = static_cast<std::int64_t>(m_frameBytes);
+    const auto framesIn = [this](std::int64_t usec) {
+        return usec * static_cast<std::int64_t>(m_rate) / 1000000;
+    };
+    // Where the sink plays: what the server has read, less what its sink holds still where the
+    // sink can give that back, moved on at the stream's rate from the moment the server said
+    // so. The write index counts what was written since.
+    std::int64_t played = timing->read_index / frameBytes;
+    if (m_sinkRewinds)
+        played -= framesIn(static_cast<std::int64_t>(timing->sink_usec));
+    if (timing->playing) {
+        timeval now{};
+        pa_gettimeofday(&now);
+        played += framesIn(static_cast<std::int64_t>(pa_timeval_diff(&now, &timing->timestamp)));
+    }
+    const std::int64_t queued = timing->write_index / frameBytes - played;
+    const std::size_t margin =
+        (m_sinkRewinds ? kRewriteMarginFrames : kUnrewoundMarginFrames) +
+        static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
+    const std::size_t frames = std::min(rewritable(queued, margin, m_writtenFrames),
+                                        static_cast<std::size_t>(kHistoryFrames));
+    if (frames == 0)
+        return;
+    const int done = m_mixer->rewrite(m_rewritten.data(), static_cast<int>(frames));
+    if (done <= 0)
+        return;
+    const auto bytes = static_cast<std::size_t>(done) * m_frameBytes;
+    // Back over the frames taken back, the same frames anew: the write index ends where it
+    // was, and the server rewinds its sink for any it had taken already.
+    pa_stream_write(m_stream, m_rewritten.data(), bytes, nullptr, -static_cast<std::int64_t>(bytes),
+                    PA_SEEK_RELATIVE);
+    m_idleFrames = 0;
 }
 
 bool SoundServerOutput::mix(std::size_t frames)
@@ -271,6 +372,7 @@ bool SoundServerOutput::mix(std::size_t frames)
         const std::size_t n = std::min(bytes / m_frameBytes, std::min(frames, kPeriodFrames));
         m_mixer->process(static_cast<float *>(data), static_cast<int>(n));
         pa_stream_write(m_stream, data, n * m_frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        m_writtenFrames += n;
         m_idleFrames = m_mixer->idleLastPeriod() ? m_idleFrames + n : 0;
         frames -= n;
     }
@@ -282,6 +384,7 @@ void SoundServerOutput::sleep()
     m_asleep.store(true, std::memory_order_release);
     pa_operation_unref(pa_stream_cork(m_stream, 1, nullptr, nullptr));
     pa_operation_unref(pa_stream_flush(m_stream, nullptr, nullptr));
+    m_writtenFrames = 0;
 }
 
 void SoundServerOutput::onContextState(pa_context *context, void *user)
@@ -330,6 +433,37 @@ void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
     else
         self->m_lengthenRefused = true;
     self->takeGranted();
+}
+
+void SoundServerOutput::askWhetherSinkRewinds()
+{
+    m_sinkRewinds = false;
+    pa_operation *operation = pa_context_get_server_info(
+        m_context,
+        [](pa_context *, const pa_server_info *info, void *user) {
+            auto *self = static_cast<SoundServerOutput *>(user);
+            // PipeWire's layer names itself "PulseAudio (on PipeWire …)".
+            self->m_sinkRewinds =
+                info && info->server_name &&
+                std::string_view(info->server_name).find("PipeWire") == std::string_view::npos;
+            pa_threaded_mainloop_signal(self->m_loop, 0);
+        },
+        this);
+    if (!operation)
+        return;
+    if (!waitUntil(m_loop, kConnectTimeoutMs, [operation] {
+            const pa_operation_state_t state = pa_operation_get_state(operation);
+            return state == PA_OPERATION_RUNNING ? 0 : state == PA_OPERATION_DONE ? 1 : -1;
+        })) {
+        pa_operation_cancel(operation);
+        m_sinkRewinds = false;
+    }
+    pa_operation_unref(operation);
+}
+
+void SoundServerOutput::onTiming(pa_stream *, int, void *user)
+{
+    pa_threaded_mainloop_signal(static_cast<SoundServerOutput *>(user)->m_loop, 0);
 }
 
 void SoundServerOutput::onUnderflow(pa_stream *, void *user)

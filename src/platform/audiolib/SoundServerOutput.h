@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct pa_context;
 struct pa_stream;
@@ -17,7 +18,11 @@ namespace audiolib {
 // emptied: the server and both ends of the stream sleep, where a running stream woke every
 // period to hand over silence. The press that starts a sound mixes its first periods on the
 // spot, writes them at the head of the empty buffer and uncorks: it waits neither for the next
-// period nor behind a buffer of silence.
+// period nor behind a buffer of silence. While it runs, a play or a stop goes into what the
+// stream has queued: the server says where its sink plays, the mixer runs the command from just
+// ahead of there (Mixer::rewrite) and those frames are written again over the queue, the
+// server rewinding its sink for any it had taken. Only what no longer reaches the server in
+// time waits behind the queue.
 //
 // The mixer runs on the server library's thread, or on the UI thread in wake(); both hold that
 // library's lock, so never two at once.
@@ -29,6 +34,27 @@ public:
     // quiet machine two periods ran dry in most starts of a show, four in some. A start from
     // the sleeping stream is heard as soon either way: it is written ahead of the buffer.
     static constexpr std::size_t kStartFrames = 8 * 256;
+    // What the mixer keeps of the frames it mixed last: four times what the stream starts
+    // with. A stream lengthened past it has only its last frames rewritten.
+    static constexpr int kHistoryFrames = 4 * static_cast<int>(kStartFrames);
+    // A rewrite starts this far ahead of where the sink plays, and further by twice the time the
+    // server took to say where that is: the rewritten frames must reach the server before the
+    // sink has played past their start, or their first frames are lost (the start of a sound
+    // cut, a stop's ramp gone). PulseAudio's sink gives back what it has taken and not yet
+    // played (it rewinds), so there the rewrite may start behind where the server reads.
+    static constexpr std::size_t kRewriteMarginFrames = 128;
+    // PipeWire's layer gives back nothing its graph has taken, which it takes a quantum at a
+    // time: there the rewrite starts this far past where the server reads. Started so from
+    // where PulseAudio reads, 256 frames cut the start of one new sound in five on a busy
+    // machine; 512 cut none.
+    static constexpr std::size_t kUnrewoundMarginFrames = 512;
+
+    // Of `queued` frames the sink has not played yet, all written since the server's buffer
+    // was last emptied (`writtenSinceFlush`), how many a rewrite takes back: those past
+    // `margin`; 0 when the margin reaches the end of the queue (the commands then take effect
+    // behind it).
+    static std::size_t rewritable(std::int64_t queued, std::size_t margin,
+                                  std::size_t writtenSinceFlush);
 
     ~SoundServerOutput() override;
     // `device` is not used: the stream plays on the server's default sink.
@@ -49,6 +75,11 @@ private:
     static void onWrite(pa_stream *stream, std::size_t bytes, void *user);
     static void onUnderflow(pa_stream *stream, void *user);
     static void onLengthened(pa_stream *stream, int success, void *user);
+    static void onTiming(pa_stream *stream, int success, void *user);
+    // With the lock held, the stream running: the commands just queued take effect in what the
+    // server has queued, from just ahead of where it reads, where the mixer can (see
+    // Mixer::rewrite); the rest from the next period.
+    void rewrite();
     // With the lock held: what the server granted, and when the stream may sleep after it.
     void takeGranted();
     // With the lock held: mixes and writes `frames`, a period at a time; false when the server
@@ -56,6 +87,9 @@ private:
     bool mix(std::size_t frames);
     // With the lock held: the stream is corked and its buffer, silence by now, dropped.
     void sleep();
+    // With the lock held, on open: whether the server's sink gives back frames it has taken
+    // (m_sinkRewinds); no when the server does not say.
+    void askWhetherSinkRewinds();
     // With the lock held, on open: waits for the context and the stream to be ready.
     bool waitUntilReady(int timeoutMs);
 
@@ -71,8 +105,11 @@ private:
     std::size_t m_lengthenFrames = 0; // asked of the server, until it answers
     std::size_t m_idleFrames = 0;    // mixed in a row with nothing to play
     std::size_t m_sleepAfterFrames = 0;
+    std::size_t m_writtenFrames = 0; // since the server's buffer was last emptied
+    std::vector<float> m_rewritten;  // frames written anew, kHistoryFrames of them
     bool m_closing = false;
     bool m_lengthenRefused = false;
+    bool m_sinkRewinds = false;
     std::atomic<bool> m_asleep{false};
     std::atomic<bool> m_failed{false};
     std::atomic<std::uint64_t> m_underruns{0};

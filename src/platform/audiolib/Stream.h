@@ -182,6 +182,8 @@ struct Stream
         bool removing = false; // removed, waiting for room to hand it back
         bool held = false;     // started with a group: sounds when the group's start comes
         bool decodeAsked = false; // the ring ran below half and the decoder thread was asked
+        int historySlot = -1;     // where the mixer's history keeps its share; -1 none
+        bool soundedBefore = false; // playing before the commands a rewrite runs
     } mix;
     // Varispeed, with mix.in: made by the UI thread before the first frequency command.
     SRC_STATE *converter = nullptr;

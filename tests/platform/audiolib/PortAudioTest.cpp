@@ -27,6 +27,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <pthread.h>
 #include <sched.h>
 #include <set>
@@ -566,6 +567,114 @@ TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
         EXPECT_TRUE(placed) << bytes << ": " << placed.text();
     }
     EXPECT_EQ(corkedStreamsOfThisProcess(), corked);
+}
+
+// Plays and stops while another sound runs on the server's stream go into what the stream has
+// queued, just ahead of where the server reads. The channel already playing (left) goes on
+// whole through every rewritten stretch: the recording holds it sample for sample as the
+// offline engine renders it, with no gap and nothing played twice. A busy machine may still
+// run the stream dry (the device reports it); such a run is tried again.
+TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    // Cosines: each sound is loud from its first frame, where it is found in the recording.
+    const auto cosine = [rate](int f, double hz) {
+        return static_cast<float>(0.4 * std::cos(2 * std::numbers::pi * hz * f / rate));
+    };
+    const std::string under = writeWav(dir, "under.wav", rate, 2, 3 * rate, [&](int f, int c) {
+        return c == 0 ? cosine(f, 440) : 0.0f;
+    });
+    const std::string over = writeWav(dir, "over.wav", rate, 2, rate / 2, [&](int f, int c) {
+        return c == 1 ? cosine(f, 1000) : 0.0f;
+    });
+    OfflineRig rig({OfflineDevice{"Offline", 2, false, 0, false, rate}});
+    ASSERT_TRUE(rig.lib().openDevice(1, rate, 0));
+    ASSERT_TRUE(rig.lib().play(rig.load(under, Flag::kFloat), false));
+    const std::vector<float> expected = OfflineRig::channel(rig.render(2 * rate), 2, 0);
+    OfflineRig overRig({OfflineDevice{"Offline", 2, false, 0, false, rate}});
+    ASSERT_TRUE(overRig.lib().openDevice(1, rate, 0));
+    ASSERT_TRUE(overRig.lib().play(overRig.load(over, Flag::kFloat), false));
+    const std::vector<float> overStart = OfflineRig::channel(overRig.render(256), 2, 1);
+
+    bool ranDry = true;
+    for (int attempt = 0; attempt < 4 && ranDry; ++attempt) {
+        ranDry = false;
+        lib->setEventHandler(
+            [&](const Event &event) { ranDry = ranDry || event.type == EventType::LatencyRaised; });
+        const auto first = lib->createFileStream(device, under, Flag::kFloat);
+        ASSERT_TRUE(first);
+        MonitorRecording monitor;
+        ASSERT_TRUE(monitor.start(rate));
+        const Recording recording = monitor.recording();
+        ASSERT_TRUE(waitFor([&] { return recording.frames() >= std::size_t(rate / 10); }, 5000));
+        ASSERT_TRUE(lib->play(first.value(), false));
+        std::vector<StreamHandle> others;
+        for (int press = 0; press < 6; ++press) {
+            waitFor([] { return false; }, 150); // the stream runs, its queue full
+            const auto other = lib->createFileStream(device, over, Flag::kFloat);
+            ASSERT_TRUE(other);
+            ASSERT_TRUE(lib->play(other.value(), false));
+            if (press % 2 == 1) {
+                waitFor([] { return false; }, 50);
+                ASSERT_TRUE(lib->stop(other.value()));
+            }
+            others.push_back(other.value());
+        }
+        waitFor([] { return false; }, 600);
+        const std::vector<float> samples = recording.finish();
+        for (const StreamHandle stream : others)
+            lib->freeStream(stream);
+        lib->freeStream(first.value());
+        if (ranDry)
+            continue;
+
+        std::size_t left = 0;
+        while (2 * left < samples.size() && std::fabs(samples[2 * left]) <= 0.05f)
+            ++left;
+        const auto heard = [&](std::size_t i) { return samples[2 * (left + i)]; };
+        ASSERT_GT(samples.size() / 2, left + static_cast<std::size_t>(rate))
+            << "the first sound is not in the recording";
+        // The server may cut a woken stream's first frames: the recording is matched with the
+        // render where it starts, and must follow it from there on. The sink's samples are
+        // 16-bit.
+        const auto off = [&](std::size_t skip, std::size_t i) {
+            return std::fabs(heard(i) - expected[skip + i]) > 2e-3f;
+        };
+        std::size_t skip = 0;
+        const auto matches = [&] {
+            for (std::size_t i = 0; i < 256; ++i) {
+                if (off(skip, i))
+                    return false;
+            }
+            return true;
+        };
+        while (skip < static_cast<std::size_t>(rate / 10) && !matches())
+            ++skip;
+        const std::size_t whole = std::min(expected.size() - skip, samples.size() / 2 - left);
+        int wrong = 0;
+        std::size_t firstWrong = 0;
+        for (std::size_t i = 0; i < whole; ++i) {
+            if (off(skip, i) && wrong++ == 0)
+                firstWrong = i;
+        }
+        EXPECT_EQ(wrong, 0) << "the first sound differs from its render from frame "
+                            << firstWrong + skip << " on";
+
+        // The margin holds: the first sound played into the queue is heard from its first
+        // frame, none of it gone with frames the server had read already.
+        std::size_t right = 0;
+        while (2 * right + 1 < samples.size() && std::fabs(samples[2 * right + 1]) <= 0.05f)
+            ++right;
+        ASSERT_LT(2 * (right + 48) + 1, samples.size()) << "the second sound is not heard";
+        for (std::size_t i = 0; i < 48; ++i)
+            ASSERT_NEAR(samples[2 * (right + i) + 1], overStart[i], 2e-3)
+                << "the second sound's start is cut: frame " << i;
+    }
+    EXPECT_FALSE(ranDry) << "the stream ran dry in every attempt";
 }
 
 // The same on the JACK server, recorded by a client of the test's own: listed as a device of

@@ -1,0 +1,172 @@
+#include "OfflineRig.h"
+#include "platform/audiolib/Mixer.h"
+#include "platform/audiolib/SoundServerOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace audiolib;
+
+namespace {
+
+constexpr int kRate = OfflineRig::kRate;
+constexpr int kQueued = 8 * OfflineRig::kPeriod; // what the device has mixed ahead
+constexpr int kBack = 1000;                      // frames of it the rewrite takes back
+
+// A device that keeps what it mixed, as the sound server's output does.
+OfflineRig queueingRig()
+{
+    OfflineDevice device;
+    device.queueFrames = 4096;
+    return OfflineRig({device});
+}
+
+// Two stereo tones, a different one on each side, so that no frame of a mix hides another.
+std::string toneFile(OfflineRig &rig, const std::string &name, double hz)
+{
+    return writeWav(rig.dir, name, kRate, 2, kRate,
+                    [hz](int f, int c) { return sine(f, c == 0 ? hz : 1.5 * hz, kRate, 0.3); });
+}
+
+// `frames` frames of a tone played alone from its first frame, starting `from` frames in.
+std::vector<float> alone(double hz, int from, int frames)
+{
+    OfflineRig rig;
+    EXPECT_TRUE(rig.lib().play(rig.load(toneFile(rig, "alone.wav", hz)), false));
+    std::vector<float> block = rig.render(from + frames);
+    return {block.begin() + 2 * from, block.end()};
+}
+
+std::vector<float> tail(const std::vector<float> &block, int frames)
+{
+    return {block.end() - 2 * frames, block.end()};
+}
+
+} // namespace
+
+// A play while another sound plays: the frames taken back are, exactly, the old mix plus the new
+// channel from its first frame; the next period goes on with both, as if it had started there.
+// Two plays of one command batch (a group) start on the same frame.
+TEST(AudioLibQueueRewrite, PlayGoesIntoTheQueuedMixFromTheRewritePoint)
+{
+    for (const int newcomers : {1, 2}) {
+        SCOPED_TRACE(newcomers);
+        OfflineRig rig = queueingRig();
+        ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
+        const std::vector<float> old = rig.render(kQueued);
+        for (int n = 0; n < newcomers; ++n)
+            ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "over.wav", 1000)), false));
+        std::vector<float> out(2 * kBack);
+        int rewritten = 0;
+        ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+        ASSERT_EQ(rewritten, kBack);
+
+        const std::vector<float> over = alone(1000, 0, kBack + OfflineRig::kPeriod);
+        const std::vector<float> before = tail(old, kBack);
+        for (int i = 0; i < 2 * kBack; ++i) {
+            float want = before[i];
+            for (int n = 0; n < newcomers; ++n)
+                want += over[i];
+            ASSERT_EQ(out[i], want) << "sample " << i;
+        }
+        const std::vector<float> next = rig.render(OfflineRig::kPeriod);
+        const std::vector<float> under = alone(440, kQueued, OfflineRig::kPeriod);
+        for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i) {
+            float want = under[i];
+            for (int n = 0; n < newcomers; ++n)
+                want += over[2 * kBack + i];
+            ASSERT_EQ(next[i], want) << "next period, sample " << i;
+        }
+    }
+}
+
+// A stop while another sound plays: the frames taken back are the old mix less the stopped
+// channel, which falls to silence over the click-free ramp; the other channel is untouched,
+// and the next period holds it alone.
+TEST(AudioLibQueueRewrite, StopTakesTheChannelOutOfTheQueuedMixWithARamp)
+{
+    OfflineRig rig = queueingRig();
+    ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
+    const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
+    ASSERT_TRUE(rig.lib().play(over, false));
+    const std::vector<float> old = tail(rig.render(kQueued), kBack);
+    ASSERT_TRUE(rig.lib().stop(over));
+    std::vector<float> out(2 * kBack);
+    int rewritten = 0;
+    ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+    ASSERT_EQ(rewritten, kBack);
+
+    const std::vector<float> share = alone(1000, kQueued - kBack, kBack);
+    const std::vector<float> under = alone(440, kQueued - kBack, kBack + OfflineRig::kPeriod);
+    for (int i = 0; i < 2 * kBack; ++i) {
+        const int frame = i / 2;
+        const float left =
+            frame < kDezipFrames ? 1.0f - static_cast<float>(frame + 1) / kDezipFrames : 0.0f;
+        ASSERT_EQ(out[i], old[i] - share[i] * (1.0f - left)) << "sample " << i;
+        if (frame >= kDezipFrames) {
+            ASSERT_NEAR(out[i], under[i], 1e-6) << "sample " << i;
+        }
+    }
+    // Falling, not jumping: no step between frames larger than the two tones make.
+    for (int i = 2; i < 2 * kBack; ++i)
+        ASSERT_LT(std::fabs(out[i] - out[i - 2]), 0.12f) << "sample " << i;
+    const std::vector<float> next = rig.render(OfflineRig::kPeriod);
+    for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
+        ASSERT_EQ(next[i], under[2 * kBack + i]) << "next period, sample " << i;
+}
+
+// Where nothing can be taken back (the queue is played up to the margin), or the commands
+// change nothing there (a pause keeps its old timing), the rewrite gives up: nothing is
+// written anew and the commands take effect from the next period, as without the queue.
+TEST(AudioLibQueueRewrite, RewriteThatComesTooLateLeavesTheCommandsToTheNextPeriod)
+{
+    struct Case
+    {
+        const char *what;
+        int back;
+        bool pause;
+    };
+    for (const Case &c :
+         {Case{"nothing left to take back", 0, false}, Case{"a pause", kBack, true}}) {
+        SCOPED_TRACE(c.what);
+        OfflineRig rig = queueingRig();
+        const StreamHandle under = rig.load(toneFile(rig, "under.wav", 440));
+        ASSERT_TRUE(rig.lib().play(under, false));
+        rig.render(kQueued);
+        const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
+        if (c.pause)
+            ASSERT_TRUE(rig.lib().pause(under));
+        else
+            ASSERT_TRUE(rig.lib().play(over, false));
+        std::vector<float> out(2 * kBack, 7.0f);
+        int rewritten = -1;
+        ASSERT_TRUE(rig.lib().rewrite(1, out.data(), c.back, rewritten));
+        EXPECT_EQ(rewritten, 0);
+        EXPECT_EQ(out.front(), 7.0f);
+        const std::vector<float> next = rig.render(OfflineRig::kPeriod);
+        const std::vector<float> want = c.pause ? std::vector<float>(2 * OfflineRig::kPeriod, 0.0f)
+                                                : alone(1000, 0, OfflineRig::kPeriod);
+        const std::vector<float> underNow = alone(440, kQueued, OfflineRig::kPeriod);
+        for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
+            ASSERT_EQ(next[i], c.pause ? 0.0f : underNow[i] + want[i]) << "sample " << i;
+    }
+}
+
+// How much of what the server has queued a rewrite takes back: everything past the margin ahead
+// of where the sink plays, and nothing written before the server's buffer was last emptied.
+TEST(AudioLibQueueRewrite, SoundServerTakesBackOnlyWhatLiesPastTheMargin)
+{
+    constexpr std::size_t margin = 300;
+    struct Case
+    {
+        std::int64_t queued;
+        std::size_t written;
+        std::size_t back;
+    };
+    for (const Case &c : {Case{2048, 4096, 2048 - margin}, Case{margin + 1, 4096, 1},
+                          Case{margin, 4096, 0}, Case{-300, 4096, 0}, Case{2048, 700, 700}}) {
+        EXPECT_EQ(SoundServerOutput::rewritable(c.queued, margin, c.written), c.back)
+            << c.queued << " queued, " << c.written << " written";
+    }
+}
