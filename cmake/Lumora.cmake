@@ -50,24 +50,26 @@ function(lumora_tests name)
         # A case that cannot run here (no such facility on this machine) shows as skipped, with
         # its reason in the output, never as passed.
         PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${LUMORA_TEST_TIMEOUT}
-                   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-                   ENVIRONMENT "${environment};LUMORA_TEST_HANG_SECONDS=${hang}")
-    if(ARG_REAL_DEVICE OR ARG_JACK_PORTS OR ARG_SERVERS)
-        # Runs in CTest after the discovered cases are known (a label list cannot pass through
-        # the discovery's properties).
-        set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-        file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)\n")
-        if(ARG_REAL_DEVICE)
-            file(APPEND ${script} "  if(test MATCHES [==[${ARG_REAL_DEVICE}]==])
+                   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    # The properties that hold a list (the environment, a case's labels) are set in CTest after
+    # the discovered cases are known: the discovery's properties are one list themselves, which
+    # splits any list inside them, so only its first entry would reach the case.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${script} "foreach(test IN LISTS ${name}_TESTS)
+  set_tests_properties(\${test} PROPERTIES
+                       ENVIRONMENT \"${environment};LUMORA_TEST_HANG_SECONDS=${hang}\")\n")
+    if(ARG_REAL_DEVICE)
+        file(APPEND ${script} "  if(test MATCHES [==[${ARG_REAL_DEVICE}]==])
     set_tests_properties(\${test} PROPERTIES LABELS \"${ARG_LABEL};realdevice\"
                                              RESOURCE_LOCK sound_server_sink)
   endif()\n")
-        endif()
-        if(ARG_JACK_PORTS)
-            file(APPEND ${script} "  if(test MATCHES [==[${ARG_JACK_PORTS}]==])
+    endif()
+    if(ARG_JACK_PORTS)
+        file(APPEND ${script} "  if(test MATCHES [==[${ARG_JACK_PORTS}]==])
     set_tests_properties(\${test} PROPERTIES RESOURCE_LOCK jack_midi_ports)
   endif()\n")
-        endif()
+    endif()
+    if(ARG_REAL_DEVICE OR ARG_JACK_PORTS OR ARG_SERVERS)
         set(servers "")
         foreach(pattern IN ITEMS ARG_SERVERS ARG_REAL_DEVICE ARG_JACK_PORTS)
             if(${pattern})
@@ -80,9 +82,9 @@ function(lumora_tests name)
     set_tests_properties(\${test} PROPERTIES
                          ENVIRONMENT \"${environment};LUMORA_TEST_HANG_SECONDS=${server_hang}\")
   endif()\n")
-        file(APPEND ${script} "endforeach()\n")
-        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endif()
+    file(APPEND ${script} "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # lumora_hooks(<library> <symbol>): the library's windows or dialogs register themselves with

@@ -42,7 +42,8 @@ T *named(const QString &name, Args &&...args)
 std::vector<QRadioButton *> optionRow(QWidget *parent, QBoxLayout *layout, const char *name,
                                       const QStringList &captions, K key,
                                       const QStringList &storedTexts,
-                                      std::function<void()> warn = {})
+                                      std::function<void()> warn = {},
+                                      UnnamedOption other = UnnamedOption::KeepsOption)
 {
     std::vector<QRadioButton *> buttons;
     for (qsizetype i = 0; i < captions.size(); ++i) {
@@ -54,7 +55,7 @@ std::vector<QRadioButton *> optionRow(QWidget *parent, QBoxLayout *layout, const
         buttons.push_back(b);
     }
     layout->addStretch(1);
-    bindOptions(buttons, key, storedTexts);
+    bindOptions(buttons, key, storedTexts, other);
     return buttons;
 }
 
@@ -102,19 +103,23 @@ void buildAudioPage(Options &options)
 
     auto *rate = named<QGroupBox>(QStringLiteral("frmSampleRate"),
                                   QStringLiteral("Playback Sample Rate"), page);
-    optionRow(rate, new QHBoxLayout(rate), "opt_SampleRate",
-              {QStringLiteral("44.1 KHz"), QStringLiteral("48 KHz"), QStringLiteral("96 KHz"),
-               QStringLiteral("192 KHz")},
-              K::SampleRate,
-              {QStringLiteral("44100"), QStringLiteral("48000"), QStringLiteral("96000"),
-               QStringLiteral("192000")},
-              [&options] {
-                  ui::message(
-                      QCoreApplication::translate(
-                          "AudioPages", "You must restart Lumora for the changes to take effect!"),
-                      QCoreApplication::translate("AudioPages", "Playback Sample Rate"),
-                      ui::Icon::Exclamation, ui::Buttons::Ok, &options);
-              });
+    optionRow(
+        rate, new QHBoxLayout(rate), "opt_SampleRate",
+        {QStringLiteral("44.1 KHz"), QStringLiteral("48 KHz"), QStringLiteral("96 KHz"),
+         QStringLiteral("192 KHz")},
+        K::SampleRate,
+        {QStringLiteral("44100"), QStringLiteral("48000"), QStringLiteral("96000"),
+         QStringLiteral("192000")},
+        [&options] {
+            ui::message(
+                QCoreApplication::translate(
+                    "AudioPages", "You must restart Lumora for the changes to take effect!"),
+                QCoreApplication::translate("AudioPages", "Playback Sample Rate"),
+                ui::Icon::Exclamation, ui::Buttons::Ok, &options);
+        },
+        // Any other rate is asked of the devices as it stands (0: each device's own):
+        // no option names it.
+        UnnamedOption::ChecksNone);
     layout->addWidget(rate);
 
     auto *bits = named<QGroupBox>(QStringLiteral("frmBitResolution"),

@@ -1,5 +1,7 @@
 #include "core/IniText.h"
 
+#include "platform/richtext/HexDigit.h"
+
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
@@ -113,17 +115,6 @@ void appendValue(QByteArray &out, const QVariant &value)
     }
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 QByteArray iniEscapedKey(const QString &key)
@@ -159,13 +150,14 @@ QString iniUnescapedKey(const QByteArray &key)
         } else if (c == '%' && i + 2 < key.size() && key.at(i + 1) == 'U') {
             int code = 0;
             qsizetype j = i + 2;
-            for (; j < key.size() && j < i + 6 && hexValue(key.at(j)) >= 0; ++j)
-                code = code * 16 + hexValue(key.at(j));
+            for (; j < key.size() && j < i + 6 && hexDigitValue(key.at(j)) >= 0; ++j)
+                code = code * 16 + hexDigitValue(key.at(j));
             out += QChar(char16_t(code));
             i = j - 1;
-        } else if (c == '%' && i + 2 < key.size() && hexValue(key.at(i + 1)) >= 0 &&
-                   hexValue(key.at(i + 2)) >= 0) {
-            out += QChar(char16_t(hexValue(key.at(i + 1)) * 16 + hexValue(key.at(i + 2))));
+        } else if (c == '%' && i + 2 < key.size() && hexDigitValue(key.at(i + 1)) >= 0 &&
+                   hexDigitValue(key.at(i + 2)) >= 0) {
+            out +=
+                QChar(char16_t(hexDigitValue(key.at(i + 1)) * 16 + hexDigitValue(key.at(i + 2))));
             i += 2;
         } else {
             out += QLatin1Char(c);

@@ -100,16 +100,21 @@ void bindCheck(QCheckBox *box, SettingKey key)
 }
 
 void bindOptions(const std::vector<QRadioButton *> &buttons, SettingKey key,
-                 const QStringList &storedTexts)
+                 const QStringList &storedTexts, UnnamedOption other)
 {
     SettingsStore &store = settingsStore();
-    const auto show = [buttons, key, storedTexts] {
+    const auto show = [buttons, key, storedTexts, other] {
         const qsizetype i = storedTexts.indexOf(settingsStore().storedText(key));
-        if (i < 0 || i >= qsizetype(buttons.size()))
+        const bool known = i >= 0 && i < qsizetype(buttons.size());
+        if (!known && other == UnnamedOption::KeepsOption)
             return;
         for (QRadioButton *button : buttons) {
             const QSignalBlocker quiet(button);
-            button->setChecked(button == buttons[std::size_t(i)]);
+            // An exclusive button cannot be cleared while it is the one checked.
+            const bool exclusive = button->autoExclusive();
+            button->setAutoExclusive(false);
+            button->setChecked(known && button == buttons[std::size_t(i)]);
+            button->setAutoExclusive(exclusive);
         }
     };
     show();

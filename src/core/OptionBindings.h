@@ -26,9 +26,13 @@ class QWidget;
 QSpinBox *steppedSpin(int minimum, int maximum, int step, QWidget *parent);
 
 void bindCheck(QCheckBox *box, SettingKey key);
+// What option buttons show for a stored text that is none of theirs: the option checked before
+// (a key whose other texts keep the last choice), or no option at all (a key whose other values
+// are real settings that no option names).
+enum class UnnamedOption { KeepsOption, ChecksNone };
 // Option buttons: button i is checked when the key's stored text is storedTexts[i].
 void bindOptions(const std::vector<QRadioButton *> &buttons, SettingKey key,
-                 const QStringList &storedTexts);
+                 const QStringList &storedTexts, UnnamedOption other = UnnamedOption::KeepsOption);
 // A value the spin box cannot show (a hand-edited file) stays in the store as it is.
 void bindSpin(QSpinBox *spin, SettingKey key);
 // The operator's typing goes into the store as it is typed.

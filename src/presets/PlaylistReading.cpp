@@ -15,6 +15,7 @@
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "platform/richtext/HexDigit.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -41,19 +42,13 @@ struct Scanned
 
 int digitValue(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return 99;
+    return hexDigitValue(c.unicode());
 }
 
 bool isDigit(QChar c, int base)
 {
-    return digitValue(c) < base;
+    const int value = digitValue(c);
+    return value >= 0 && value < base;
 }
 
 // "&H" and "&O" numbers: 16-bit and 32-bit patterns are taken as signed values, as older

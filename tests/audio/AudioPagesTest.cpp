@@ -120,6 +120,28 @@ TEST_F(AudioPagesTest, AFirstStartShows441KHzChosen)
     EXPECT_EQ(lmaEngine().SampleRate, 44100);
 }
 
+// A stored rate that no option names (0 asks each device for its own) is what the devices are
+// asked for, and the page shows no option chosen, also where one was chosen before the load.
+TEST_F(AudioPagesTest, AStoredRateNoOptionNamesShowsNoneChosen)
+{
+    writeSetting("SampleRate", "0");
+    open("frmOptionsAudio");
+    settingsStore().resetToDefaults();
+    ASSERT_TRUE(control<QRadioButton>("opt_SampleRate_0")->isChecked());
+    settingsStore().LoadRegistrySettings();
+    for (int option = 0; option < 4; ++option) {
+        const auto name = QStringLiteral("opt_SampleRate_%1").arg(option).toLatin1();
+        EXPECT_FALSE(control<QRadioButton>(name.constData())->isChecked()) << name.constData();
+    }
+    startWithOneDevice();
+    EXPECT_EQ(lmaEngine().SampleRate, 0);
+    // The operator's click still chooses, and the choice shows alone.
+    click("opt_SampleRate_1");
+    EXPECT_EQ(lmaEngine().SampleRate, 48000);
+    EXPECT_TRUE(control<QRadioButton>("opt_SampleRate_1")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>("opt_SampleRate_0")->isChecked());
+}
+
 TEST_F(AudioPagesTest, LoaderAppliesSilentlyAndTheMouseWarns)
 {
     writeSetting("SampleRate", "48000");

@@ -16,10 +16,14 @@ struct Gate
     int closes = 0;   // under way or waiting to start
 };
 
+// Never destroyed. A close that hangs inside libjack (it cancels its own thread, which may hold
+// its lock then) keeps the opens behind it waiting here for good, on threads of their own; and
+// glibc's destruction of a condition variable waits until its waiters have left, so a gate
+// destroyed at exit would hold the process in its exit for ever.
 Gate &gate()
 {
-    static Gate instance;
-    return instance;
+    static Gate *instance = new Gate;
+    return *instance;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/richtext/HexDigit.h"
 #include "platform/richtext/RichText.h"
 #include "platform/richtext/Windows1252.h"
 
@@ -75,17 +76,6 @@ constexpr std::array<Symbol, 9> kSymbols = {{{"emdash", 0x2014},
                                              {"bullet", 0x2022},
                                              {"emspace", 0x2003},
                                              {"enspace", 0x2002}}};
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isLetter(char c)
 {
@@ -238,8 +228,8 @@ private:
     {
         if (c == '\'') {
             int value = 0;
-            for (int i = 0; i < 2 && m_p < m_end && hexValue(*m_p) >= 0; ++i)
-                value = value * 16 + hexValue(*m_p++);
+            for (int i = 0; i < 2 && m_p < m_end && hexDigitValue(*m_p) >= 0; ++i)
+                value = value * 16 + hexDigitValue(*m_p++);
             if (skipFallback())
                 return;
             character(windows1252Char(static_cast<unsigned char>(value)));

@@ -55,6 +55,41 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return true;
 }
 
+// The number of the first listed device that `matches`; 0 when none does.
+int deviceWhere(const AudioLib &lib, const std::function<bool(const DeviceInfo &)> &matches)
+{
+    for (const DeviceInfo &candidate : lib.devices()) {
+        if (matches(candidate))
+            return candidate.number;
+    }
+    return 0;
+}
+
+// Whether the device is one of the JACK server's, which PortAudio's JACK host API lists.
+bool onJack(const DeviceInfo &device)
+{
+    return device.driver.rfind("JACK", 0) == 0;
+}
+
+// The JACK server's device that a client takes audio under its own name (a recorder of the
+// test's); 0 when it is not listed.
+int jackDeviceOfClient(const AudioLib &lib, const std::string &client)
+{
+    return deviceWhere(lib, [&](const DeviceInfo &d) { return onJack(d) && d.name == client; });
+}
+
+// The first device on the JACK server (the first of its pairs); 0 when there is none.
+int firstJackDevice(const AudioLib &lib)
+{
+    return deviceWhere(lib, [](const DeviceInfo &d) { return onJack(d) && d.firstOutput == 0; });
+}
+
+// ALSA's JACK plug-in as a device; 0 where ALSA has no such plug-in.
+int alsaJackDevice(const AudioLib &lib)
+{
+    return deviceWhere(lib, [](const DeviceInfo &d) { return d.driver == "ALSA: jack"; });
+}
+
 // The rate of the sound server's default sink, as pactl tells it; 0 if it does not.
 int defaultSinkRate()
 {
@@ -308,10 +343,7 @@ protected:
             LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
         }
         lib = createPortAudioLib();
-        for (const DeviceInfo &candidate : lib->devices()) {
-            if (candidate.name == name)
-                device = candidate.number;
-        }
+        device = deviceWhere(*lib, [&](const DeviceInfo &d) { return d.name == name; });
         LUMORA_REQUIRE_ROAD("ALSA's pulse plug-in",
                             device != 0 ? std::string()
                                         : "PortAudio lists no \"" + name +
@@ -687,10 +719,7 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsW
     ASSERT_TRUE(recorder.opened());
 
     lib = createPortAudioLib();
-    for (const DeviceInfo &candidate : lib->devices()) {
-        if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
-            device = candidate.number;
-    }
+    device = jackDeviceOfClient(*lib, recorder.client());
     if (device == 0)
         GTEST_SKIP() << "PortAudio lists no JACK device (its JACK host API)";
     const Status opened = lib->openDevice(device, 0, 0);
@@ -710,10 +739,7 @@ TEST_F(AudioLibPortAudio, AJackDeviceOpensAtItsServersRateWhateverIsAsked)
     JackRecorder recorder;
     ASSERT_TRUE(recorder.opened());
     lib = createPortAudioLib();
-    for (const DeviceInfo &candidate : lib->devices()) {
-        if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
-            device = candidate.number;
-    }
+    device = jackDeviceOfClient(*lib, recorder.client());
     ASSERT_NE(device, 0) << "the recorder is not listed as a device of the JACK server";
     for (const int asked : {44100, 0, 96000, 48000}) {
         SCOPED_TRACE(asked);
@@ -848,19 +874,11 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
     ASSERT_TRUE(waitFor([] { return JackPeer::jackAnswers(); }, 10000)) << "jackd did not start";
 
     auto lib = createPortAudioLib();
-    int pulse = 0;
+    const int pulse = deviceWhere(*lib, [](const DeviceInfo &d) { return d.name == "pulse"; });
     // The devices on the JACK server: its own (a client of ours) and, where ALSA has its JACK
     // plug-in, that one too (its close and its open without a server crash in the libraries).
-    int ownJack = 0;
-    int alsaJack = 0;
-    for (const DeviceInfo &candidate : lib->devices()) {
-        if (candidate.name == "pulse")
-            pulse = candidate.number;
-        if (ownJack == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
-            ownJack = candidate.number;
-        if (candidate.driver == "ALSA: jack")
-            alsaJack = candidate.number;
-    }
+    const int ownJack = firstJackDevice(*lib);
+    const int alsaJack = alsaJackDevice(*lib);
     if (pulse == 0)
         GTEST_SKIP() << "PortAudio lists no \"pulse\" device (package libasound2-plugins)";
     ASSERT_NE(ownJack, 0) << "PortAudio lists no device on the JACK server";
@@ -951,8 +969,7 @@ TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
     lib = createPortAudioLib();
     std::vector<int> jack;
     for (const DeviceInfo &candidate : lib->devices()) {
-        if ((candidate.driver.rfind("JACK", 0) == 0 || candidate.driver == "ALSA: jack") &&
-            candidate.firstOutput == 0)
+        if ((onJack(candidate) || candidate.driver == "ALSA: jack") && candidate.firstOutput == 0)
             jack.push_back(candidate.number);
     }
     ASSERT_FALSE(jack.empty()) << "PortAudio lists no device on the JACK server";
@@ -1050,14 +1067,8 @@ TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
     ASSERT_TRUE(recorder.opened());
     lib = createPortAudioLib();
     EXPECT_FALSE(jackHasClient("PortAudio")) << "PortAudio's JACK side holds a client";
-    int own = 0;
-    int alsaJack = 0;
-    for (const DeviceInfo &candidate : lib->devices()) {
-        if (candidate.driver.rfind("JACK", 0) == 0 && candidate.name == recorder.client())
-            own = candidate.number;
-        if (candidate.driver == "ALSA: jack")
-            alsaJack = candidate.number;
-    }
+    const int own = jackDeviceOfClient(*lib, recorder.client());
+    const int alsaJack = alsaJackDevice(*lib);
     ASSERT_NE(own, 0) << "the recorder is not listed as a device of the JACK server";
     ASSERT_TRUE(lib->openDevice(own, 0, 0));
     EXPECT_EQ(lib->deviceCaps(own).value().sampleRate, recorder.rate());
@@ -1096,11 +1107,7 @@ TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOn
         return;
     PrivateSoundServer &server = *privateServer;
     const int pulse = device;
-    int jack = 0;
-    for (const DeviceInfo &candidate : lib->devices()) {
-        if (jack == 0 && candidate.driver.rfind("JACK", 0) == 0 && candidate.firstOutput == 0)
-            jack = candidate.number;
-    }
+    const int jack = firstJackDevice(*lib);
     ASSERT_NE(jack, 0) << "PortAudio lists no device on the JACK server";
     ASSERT_TRUE(lib->openDevice(jack, 0, 0));
 
