@@ -35,7 +35,7 @@
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
 #include "platform/serial/SerialPort.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"

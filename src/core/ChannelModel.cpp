@@ -1,14 +1,13 @@
 #include "core/ChannelModel.h"
 
 #include "core/ProgramState.h"
-#include "core/Seams.h"
-#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 ChannelModel g_model;
@@ -255,63 +254,4 @@ void recallChannelState(int channel, const ChannelState &state)
     seams().views().setOverviewCell(channel, OverviewColInfo, state.info);
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
     seams().mainWindow().soundListChanged(channel);
-}
-
-std::vector<int> displayModeFields(PlayMode mode)
-{
-    switch (mode) {
-    case PlayMode::Restart: return {1, 3, 4, 5};
-    case PlayMode::Loop: return {2};
-    case PlayMode::Pause: return {3, 1};
-    case PlayMode::Hold: return {4, 1, 7};
-    case PlayMode::Jump: return {5, 1};
-    case PlayMode::Rollback: return {6};
-    case PlayMode::Autostart: return {7, 4};
-    }
-    return {};
-}
-
-namespace {
-
-// The layout of four channels with their mode lines.
-constexpr int kDisplayLayoutWithModes = 2;
-
-void refreshDisplayPanel(int channel, std::optional<PlayMode> mode)
-{
-    DisplayPanelSeam &panel = seams().displayPanel();
-    const int n = channel + 1;
-    const std::vector<int> fields = mode ? displayModeFields(*mode) : std::vector<int>{8, 9};
-    switch (globals().DM500Screen) {
-    case 1:
-        if (!mode) {
-            const int row = channelModel().lstSoundlist[std::size_t(channel)].ListIndex;
-            panel.DM500UpdateChannelFlags(GetSoundListColumn(channel, row, 1), n,
-                                          panel.DM500LastBarLength(n));
-        } else if (settingsStore().number(SettingKey::DM500Size) == kDisplayLayoutWithModes) {
-            for (const int field : fields)
-                panel.DM500DrawChannelModes(n, field);
-        }
-        break;
-    case 21:
-        if (panel.DM500OptionsChannel() != n) {
-            panel.DM500DrawChannelOptionsPage1(n, false);
-            break;
-        }
-        for (const int field : fields)
-            panel.DM500DrawChannelOptionValues(n, field);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
-void refreshRemotePanels(int channel, std::optional<PlayMode> mode)
-{
-    CHECK_OR(channel >= 0 && channel < kChannelCount, return);
-    if (globals().ComMode == QLatin1String("LR-1") || globals().ComMode == QLatin1String("LR-2"))
-        seams().panels().channelChanged(channel);
-    if (settingsStore().flag(SettingKey::DM500Enabled))
-        refreshDisplayPanel(channel, mode);
 }

@@ -92,14 +92,6 @@ bool setStopGroup(int channel, int group);
 // A channel belongs to at most one kind of group: touching one clears the other.
 void clearOtherGroup(int channel, bool playGroupTouched);
 
-// The remote panels redraw a channel whose modes or groups the operator changed (the release
-// of a mode box or a group control, wherever the operator works them). A mode's release on the
-// LD-1 panel redraws that mode and the modes it can switch off; a group's release the channel's
-// row, keeping its bar.
-void refreshRemotePanels(int channel, std::optional<PlayMode> mode = std::nullopt);
-// The LD-1 mode fields a mode's switch redraws: the mode itself and those it can switch off.
-std::vector<int> displayModeFields(PlayMode mode);
-
 void setChannelInfoText(int channel, const QString &text);
 // The note as the operator sees it: the unwritten note in the language in force.
 QString channelInfoCaption(const QString &text);

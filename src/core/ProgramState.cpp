@@ -1,6 +1,5 @@
 #include "core/ProgramState.h"
 
-#include "core/ComQueue.h"
 #include "core/FtpSites.h"
 #include "core/KeptGpioBlock.h"
 #include "core/OverviewLayoutState.h"
@@ -26,7 +25,6 @@ void resetGlobals()
     g_state = ProgramState{};
     overviewLayoutState() = OverviewLayoutState{};
     ftpSites() = FtpSiteList{};
-    comQueue() = ComQueueState{};
     keptGpioBlock().clear();
 }
 

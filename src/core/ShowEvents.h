@@ -49,6 +49,19 @@ enum class ChannelSetting {
     Info,     // the channel's info text or its colour
 };
 
+// A control of a channel the operator lets go of, his change complete: what selected the
+// channel, its play or stop group, its output, volume or pan.
+enum class ChannelControl {
+    Select,
+    Groups,
+    Output,
+    Volume,
+    Pan,
+};
+
+// core/ChannelModel.h
+enum class PlayMode;
+
 // The steps of a preset recall, in the order they come.
 enum class RecallStep {
     Starting,        // the channels are about to change, one after the other
@@ -72,6 +85,15 @@ signals:
     void channelSettingsChanged(int channel, ChannelSetting what);
     // The channel's sound, start offset or resting position changed: its row is drawn again.
     void channelRedrawn(int channel);
+    // The panels show a change where the operator's hand leaves the control, once whatever
+    // the change switched off is set too: the release of a mode box (the main window's or the
+    // overview's) or of another control of the channel.
+    void modeReleased(int channel, PlayMode mode);
+    void channelControlReleased(int channel, ChannelControl control);
+    // The channel's selected sound was loaded, or failed to load (ChannelLoaded tells which);
+    // the channel's sounds were all removed and it has none.
+    void channelSoundSet(int channel);
+    void channelEmptied(int channel);
     // The play buttons' flash reached its lit (true) or dark phase on a playing channel.
     void playFlashed(int channel, bool lit);
     // The play buttons show the channel's new state (the main window's flash aside).

@@ -67,76 +67,9 @@ void DisplayPanel::DM500DrawMainScreen()
     m_ld1.DM500DrawMainScreen();
 }
 
-void DisplayPanel::DM500UpdateChannelFlags(const QString &text, int oneBased, int lastBarLength)
-{
-    m_ld1.DM500UpdateChannelFlags(text, oneBased, lastBarLength);
-}
-
-void DisplayPanel::DM500WriteChannelTime(const QString &text, int oneBased)
-{
-    m_ld1.DM500WriteChannelTime(text, oneBased);
-}
-
 int DisplayPanel::DM500HoursWidth() const
 {
     return m_ld1.DM500HoursWidth();
-}
-
-void DisplayPanel::DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden)
-{
-    m_ld1.DM500FollowSelectedChannel(oneBased, onlyIfHidden);
-}
-
-void DisplayPanel::DM500HighlightChannel(int oneBased)
-{
-    m_ld1.DM500HighlightChannel(oneBased);
-}
-
-void DisplayPanel::DM500DrawSelectionCursor()
-{
-    m_ld1.DM500DrawSelectionCursor();
-}
-
-void DisplayPanel::DM500DrawPlayStates()
-{
-    m_ld1.DM500DrawPlayStates();
-}
-
-void DisplayPanel::DM500DrawChannelModes(int oneBased, int field)
-{
-    m_ld1.DM500DrawChannelModes(oneBased, field);
-}
-
-int DisplayPanel::DM500LastBarLength(int oneBased) const
-{
-    return oneBased >= 1 && oneBased <= kChannelCount
-               ? m_ld1.DM500LastBarLength[std::size_t(oneBased)]
-               : 0;
-}
-
-void DisplayPanel::DM500ShowSoundSelection(int channel, bool full)
-{
-    m_ld1.DM500ShowSoundSelection(channel, full);
-}
-
-void DisplayPanel::DM500DrawChannelOptionsPage1(int oneBased, bool full)
-{
-    m_ld1.DM500DrawChannelOptionsPage1(oneBased, full);
-}
-
-void DisplayPanel::DM500DrawChannelOptionsPage2(int oneBased, bool full)
-{
-    m_ld1.DM500DrawChannelOptionsPage2(oneBased, full);
-}
-
-void DisplayPanel::DM500DrawChannelOptionValues(int oneBased, int line)
-{
-    m_ld1.DM500DrawChannelOptionValues(oneBased, line);
-}
-
-void DisplayPanel::DM500DrawOptionsVolumePan(int oneBased, int line)
-{
-    m_ld1.DM500DrawOptionsVolumePan(oneBased, line);
 }
 
 DisplayPanel *installDisplayPanel(std::unique_ptr<hid::Device> device)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Seams.h"
+#include "core/seams/DisplayPanelSeam.h"
 #include "keypads/KeypadDevice.h"
 #include "ldpanel/XKeysFunctionKeys.h"
 #include "ldpanel/ld1/Ld1Panel.h"
@@ -34,21 +34,10 @@ public:
     void DM500InitDisplayMode() override;
     void DM500ShowStartBanner() override;
     void DM500DrawMainScreen() override;
-    void DM500UpdateChannelFlags(const QString &text, int oneBased, int lastBarLength) override;
-    void DM500WriteChannelTime(const QString &text, int oneBased) override;
-    int DM500HoursWidth() const override;
-    void DM500FollowSelectedChannel(int oneBased, bool onlyIfHidden) override;
-    void DM500HighlightChannel(int oneBased) override;
-    void DM500DrawSelectionCursor() override;
-    void DM500DrawPlayStates() override;
-    void DM500DrawChannelModes(int oneBased, int field) override;
-    int DM500LastBarLength(int oneBased) const override;
-    int DM500OptionsChannel() const override { return m_ld1.DM500OptionsChannel; }
-    void DM500ShowSoundSelection(int channel, bool full) override;
-    void DM500DrawChannelOptionsPage1(int oneBased, bool full) override;
-    void DM500DrawChannelOptionsPage2(int oneBased, bool full) override;
-    void DM500DrawChannelOptionValues(int oneBased, int line) override;
-    void DM500DrawOptionsVolumePan(int oneBased, int line) override;
+    // The panel's time format (0 = mm:ss, 3 = hh:mm:ss) and the channel its option pages show
+    // (1-based, 0 = none).
+    int DM500HoursWidth() const;
+    int DM500OptionsChannel() const { return m_ld1.DM500OptionsChannel; }
 
     hid::Device &device() { return m_keypads.device(); }
     xkeys::Keypad &keypad() { return m_keypads.keypad(); }

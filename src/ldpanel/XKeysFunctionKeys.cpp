@@ -1,5 +1,6 @@
 #include "ldpanel/XKeysFunctionKeys.h"
 
+#include "ldpanel/ld1/Ld1Layout.h"
 #include "ldpanel/ld1/Ld1Panel.h"
 #include "ldpanel/ld1/Ld1Text.h"
 
@@ -188,7 +189,7 @@ void FunctionKeys::XKeysKeyToggleMode(PlayMode mode)
         return;
     const bool modeLine = screen() == 1 && m_panel.layout() == 1;
     const bool optionPage = screen() == 21;
-    for (int item : displayModeFields(mode)) {
+    for (int item : ld1::displayModeFields(mode)) {
         if (modeLine)
             m_panel.DM500DrawChannelModes(c + 1, item);
         else if (optionPage)

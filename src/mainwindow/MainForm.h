@@ -451,10 +451,7 @@ private:
     void groupReleased(int channel);
     // The fade-in pictures are 1 to 3, the fade-out ones 4 to 6 (curve + 3).
     void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve, bool fadeOut);
-    void connectStripEditing();     // StripEditing.cpp
-    // A sound setting of the channel changed: the LR-1 sound settings screen redraws its item,
-    // the LD-1 channel options page 2 its line.
-    void redrawSoundSetting(int channel, int panelItem, int displayLine);
+    void connectStripEditing(); // StripEditing.cpp
     // The script reader and the panels show the channel's sound of that row, or that it is not
     // loaded.
     void soundShown(int c, int row);
@@ -515,7 +512,3 @@ private:
     double m_scale = 1.0; // how much a small screen shrinks the controls
     QSize m_screenSize;   // the normal size the screen gives the window; empty: its own
 };
-
-// The LD-1 panel shows the channel without a sound ("?" and no time), or its sound list on the
-// sound selection screen.
-void displayPanelSoundGone(int c);

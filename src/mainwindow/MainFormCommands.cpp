@@ -7,6 +7,8 @@
 #include "core/EnteredText.h"
 
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -65,30 +67,7 @@ void MainForm::frmChannel_Click(int channel)
 void MainForm::channelSelectReleased(int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    if (!settingsStore().flag(SettingKey::DM500Enabled))
-        return;
-    // The LD-1 panel follows the selection: the bank that holds the channel on the main
-    // screen, the channel's page on the option pages.
-    DisplayPanelSeam &panel = seams().displayPanel();
-    const int n = channel + 1;
-    switch (globals().DM500Screen) {
-    case 1:
-        panel.DM500FollowSelectedChannel(n, true);
-        panel.DM500HighlightChannel(n);
-        panel.DM500DrawSelectionCursor();
-        panel.DM500DrawPlayStates();
-        break;
-    case 21:
-        if (panel.DM500OptionsChannel() != n)
-            panel.DM500DrawChannelOptionsPage1(n, false);
-        break;
-    case 22:
-        if (panel.DM500OptionsChannel() != n)
-            panel.DM500DrawChannelOptionsPage2(n, false);
-        break;
-    default:
-        break;
-    }
+    emit showEvents().channelControlReleased(channel, ChannelControl::Select);
 }
 
 // ---- Play buttons
@@ -116,7 +95,7 @@ void MainForm::modeBox_MouseDown(PlayMode mode, int channel, int button)
 void MainForm::modeBox_MouseUp(PlayMode mode, int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    refreshRemotePanels(channel, mode);
+    emit showEvents().modeReleased(channel, mode);
 }
 
 void MainForm::modesChanged(int channel)
@@ -160,7 +139,7 @@ void MainForm::updStopGroup_Change(int channel)
 void MainForm::groupReleased(int channel)
 {
     CHECK_OR(validChannel(channel), return);
-    refreshRemotePanels(channel);
+    emit showEvents().channelControlReleased(channel, ChannelControl::Groups);
 }
 
 void MainForm::groupsChanged(int channel)

@@ -2,10 +2,7 @@
 
 #include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
-#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
-#include "panels/lr1/EA9710Display.h"
-#include "panels/lr2/EA408Display.h"
 #include "presets/SoundListCommands.h"
 
 #include <QAction>
@@ -31,30 +28,6 @@ bool validChannel(int c)
 ProgramState &g()
 {
     return globals();
-}
-
-// The panels show an emptied channel: no name, no time.
-void showEmptiedOnPanels(int c)
-{
-    const int n = c + 1;
-    PanelsSeam &panels = seams().panels();
-    if (comModeIs("LR-1")) {
-        const int screen = lr1::EA9710Display().EA9710Screen;
-        if (screen == 1) {
-            panels.EA9710DrawSoundName(QString(), n);
-            panels.EA9710DrawSoundTime(QStringLiteral("     "), n);
-        } else if (screen == 7) {
-            panels.EA9710DrawHotkeyFunction(n);
-        }
-        // The redrawn cell may cross the frame of the selected hotkey cell.
-        if (const int cell = panels.EA9710HotkeyCell(); cell > 0)
-            panels.EA9710DrawHotkeySelectionFrame(cell, true);
-    } else if (comModeIs("LR-2") && c < 8 && lr2::EA408Display().EA408Screen != 9) {
-        panels.EA408DrawSoundLine(QString(), n, false);
-        panels.EA408DrawSoundTime(QStringLiteral("     "), n);
-    }
-    if (settingsStore().flag(SettingKey::DM500Enabled))
-        displayPanelSoundGone(c);
 }
 
 } // namespace
@@ -133,7 +106,7 @@ void MainForm::resetEmptiedChannel(int c)
     emit showEvents().overviewRowDisabled(c + 1);
     if (c < 8)
         emit showEvents().scriptSoundNamed(c, QStringLiteral("---"), false);
-    showEmptiedOnPanels(c);
+    emit showEvents().channelEmptied(c);
 }
 
 // ---- Removing

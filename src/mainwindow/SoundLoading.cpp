@@ -160,32 +160,8 @@ void MainForm::soundShown(int c, int row)
     // The script reader's rows show the sound, red when it could not be loaded.
     if (c < 8)
         emit showEvents().scriptSoundNamed(c, GetSoundListColumn(c, row, 1), !g.ChannelLoaded[c]);
-    // The remote panels show the new sound, or that it could not be loaded.
-    seams().panels().channelChanged(c);
-    if (!settingsStore().flag(SettingKey::DM500Enabled))
-        return;
-    DisplayPanelSeam &panel = seams().displayPanel();
-    if (g.DM500Screen == 1 && g.ChannelLoaded[c]) {
-        panel.DM500UpdateChannelFlags(GetSoundListColumn(c, row, 1), c + 1, 0);
-        panel.DM500WriteChannelTime(LMA__Channel_GetLengthStringHMS(c), c + 1);
-    } else {
-        displayPanelSoundGone(c);
-    }
-}
-
-void displayPanelSoundGone(int c)
-{
-    DisplayPanelSeam &panel = seams().displayPanel();
-    const int n = c + 1;
-    if (globals().DM500Screen == 1) {
-        panel.DM500UpdateChannelFlags(QStringLiteral("?"), n, 0);
-        if (panel.DM500HoursWidth() == 0)
-            panel.DM500WriteChannelTime(QStringLiteral("--:--"), n);
-        else if (panel.DM500HoursWidth() == 3)
-            panel.DM500WriteChannelTime(QStringLiteral("--:--:--"), n);
-    } else if (globals().DM500Screen == 3) {
-        panel.DM500ShowSoundSelection(c, false);
-    }
+    // The panels show the new sound, or that it could not be loaded.
+    emit showEvents().channelSoundSet(c);
 }
 
 // A sound that did not load leaves nothing of the one before on show: its row is marked as

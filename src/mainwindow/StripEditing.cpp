@@ -5,7 +5,7 @@
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
-#include "panels/lr1/EA9710Display.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -169,7 +169,7 @@ void MainForm::cmbOutputChannels_Click(int index)
     if (c == globals().CurrentChannel)
         DisplayDeviceInfo(c);
     seams().views().setOverviewCell(c, OverviewColOutput, a.DeviceName);
-    redrawSoundSetting(c, 14, 1);
+    emit showEvents().channelControlReleased(c, ChannelControl::Output);
 }
 
 void MainForm::cmbSurroundDestination_Click(int index)
@@ -221,7 +221,7 @@ void MainForm::sldVolume_Scroll(int volume)
 void MainForm::sldVolume_MouseUp()
 {
     if (const int c = selected(); c >= 0)
-        redrawSoundSetting(c, 11, 2);
+        emit showEvents().channelControlReleased(c, ChannelControl::Volume);
 }
 
 void MainForm::knPan_Scroll(int pan)
@@ -246,23 +246,7 @@ void MainForm::knPan_MouseDown(int button)
 void MainForm::knPan_MouseUp()
 {
     if (const int c = selected(); c >= 0)
-        redrawSoundSetting(c, 12, 3);
-}
-
-void MainForm::redrawSoundSetting(int c, int panelItem, int displayLine)
-{
-    const ProgramState &g = globals();
-    PanelsSeam &panels = seams().panels();
-    if (g.ComMode == QLatin1String("LR-1") && lr1::EA9710Display().EA9710Screen == 2
-        && panels.EA9710SelectedChannel() - 1 == c)
-        panels.EA9710DrawSoundSettingOptions(panelItem, c);
-    if (settingsStore().flag(SettingKey::DM500Enabled) && g.DM500Screen == 22) {
-        DisplayPanelSeam &display = seams().displayPanel();
-        if (display.DM500OptionsChannel() == c + 1)
-            display.DM500DrawOptionsVolumePan(c + 1, displayLine);
-        else
-            display.DM500DrawChannelOptionsPage2(c + 1, false);
-    }
+        emit showEvents().channelControlReleased(c, ChannelControl::Pan);
 }
 
 // ---- Equaliser

@@ -6,6 +6,8 @@ class QObject;
 // while it is the remote in use. The connections live as long as context.
 namespace lr1 {
 void followShowEvents(QObject *context);
+// A channel's sound, modes or groups changed: the screen shown redraws what it shows of it.
+void showChannelChanged(int channel);
 }
 namespace lr2 {
 void followShowEvents(QObject *context);

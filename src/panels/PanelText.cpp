@@ -1,7 +1,7 @@
 #include "panels/PanelText.h"
 
-#include "core/ComQueue.h"
 #include "core/PanelBytes.h"
+#include "panels/ComQueue.h"
 #include "platform/richtext/Windows1252.h"
 
 #include <QList>

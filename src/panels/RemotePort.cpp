@@ -1,10 +1,11 @@
 #include "panels/RemotePort.h"
 
 #include "audio/ChannelCommands.h"
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
+#include "panels/RemotePanelInput.h"
+
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/ServiceTimers.h"
 #include "core/SettingsStore.h"
 #include "platform/serial/PortChooser.h"
@@ -118,9 +119,11 @@ QString answerFor(QChar c)
 } // namespace
 
 RemotePort::RemotePort(QObject *parent)
-    : QObject(parent), m_com1(serial::makePort().release()),
-      m_comTimer(namedTimer(this, "ComTimer", kComTimerMs)),
-      m_keyRepeatTimer(namedTimer(this, "KeyRepeatTimer", 0))
+    : QObject(parent)
+    , m_com1(serial::makePort().release())
+    , m_comTimer(namedTimer(this, "ComTimer", kComTimerMs))
+    , m_keyRepeatTimer(namedTimer(this, "KeyRepeatTimer", 0))
+    , m_panels(&remotePanels())
 {
     m_com1->setObjectName(QStringLiteral("Com1"));
     m_com1->setParent(this);
@@ -144,6 +147,12 @@ RemotePort::~RemotePort()
 {
     if (g_service == this)
         g_service = nullptr;
+}
+
+void RemotePort::setPanels(RemotePanelInput &panels)
+{
+    m_panels = &panels;
+    m_comSender.setPanels(panels);
 }
 
 QString RemotePort::openRemotePort(serial::OpenFailure &failure)
@@ -274,7 +283,7 @@ void RemotePort::cmbComMode_Click()
     m_lr2ReleasePending = false;
     if (open)
         comTimer->start(kComTimerMs);
-    seams().panels().remotePanelChosen(open);
+    m_panels->remotePanelChosen(open);
 }
 
 void RemotePort::remotePortFailed(const QString &why)
@@ -305,7 +314,7 @@ void RemotePort::Com1_OnComm()
     }
     const FlagGuard busy(m_inOnComm);
     serial::Port *com1 = m_com1;
-    PanelsSeam &panels = seams().panels();
+    RemotePanelInput &panels = *m_panels;
     QByteArray bytes;
     do {
         m_onCommAgain = false;
@@ -392,7 +401,7 @@ void RemotePort::recallPresetByNumber()
 void RemotePort::KeyRepeatTimer_Timer()
 {
     if (comModeIs("LR-1"))
-        seams().panels().EA9710_Messages(seams().panels().EA9710RepeatKey());
+        m_panels->EA9710_Messages(m_panels->EA9710RepeatKey());
 }
 
 void RemotePort::setKeyRepeatTimer(bool enabled, int intervalMs)
@@ -416,7 +425,7 @@ void RemotePort::sayGoodbyeToPanel()
     const QString esc(QChar(27));
     const QString cr(QChar(13));
     if (comModeIs("LR-1")) {
-        seams().panels().EA9710ClearScreen();
+        m_panels->EA9710ClearScreen();
         for (const QString &command : {esc + esc + QStringLiteral("T") + cr,
                                        esc + QStringLiteral("e") + cr,
                                        esc + QStringLiteral("2") + cr,

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
 
 #include <QObject>
 #include <QString>
 
 class QTimer;
+class RemotePanelInput;
 
 namespace serial {
 class Port;
@@ -15,7 +16,7 @@ enum class OpenFailure;
 // The remote port Com1 and what runs on it: its settings open, close and set it up as store
 // actions, so the settings load at start does what the operator's clicks on the Options page
 // do. Every byte waiting is handled in turn: the user-mode commands, or the panels' keys
-// through the panels' seam. The send queue leaves through ComTimer (10 ms, in the LR-1 and
+// handed to the panel in use. The send queue leaves through ComTimer (10 ms, in the LR-1 and
 // LR-2 modes); KeyRepeatTimer repeats the LR-1's held key. A failed port (an adapter pulled)
 // is closed once and reported; the show goes on and the setting stays. app/ creates the one
 // port service. UI thread only.
@@ -46,6 +47,9 @@ public:
     void KeyRepeatTimer_Timer();
     // KeyRepeatTimer: repeats the LR-1 panel's held key (EA9710RepeatKey) every intervalMs.
     void setKeyRepeatTimer(bool enabled, int intervalMs);
+    // Whom the port hands the panels' keys and turns: the panels themselves (remotePanels())
+    // unless a test records them.
+    void setPanels(RemotePanelInput &panels);
 
     // ---- The program's close, in its order.
     // What the port receives reaches nobody and no key repeats; the port stays open and
@@ -74,6 +78,7 @@ private:
     QTimer *m_comTimer;
     QTimer *m_keyRepeatTimer;
     ComQueueSender m_comSender;
+    RemotePanelInput *m_panels;
     // The user mode's digits since the last Return; a run longer than any preset number is
     // remembered as such and recalls nothing.
     QString ComNumberBuffer;

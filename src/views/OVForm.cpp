@@ -17,7 +17,9 @@
 #include "core/Options.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/TriggersSeam.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -534,7 +536,7 @@ void OVForm::toggleMode(int channel, int column)
     CHECK_OR(modeOfColumn(column, mode), return);
     // As a click on the main window's box: the change, then the box's release handling.
     setPlayMode(channel, mode, !modeFlag(channelModel().modes[channel], mode));
-    refreshRemotePanels(channel, mode);
+    emit showEvents().modeReleased(channel, mode);
 }
 
 void OVForm::showOptionsPage(const char *nodeKey, const QString &frameName)

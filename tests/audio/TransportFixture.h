@@ -41,8 +41,6 @@ public:
     QMap<QPair<int, int>, QString> cells;  // channel, logical column
     QList<int> selected;                   // channels the main window was asked to select
     QStringList keys;                      // "down 65 1", "up 65 1"
-    QList<QPair<int, int>> panelOptions;   // LR-1 option lines redrawn: option, channel
-    int panelChannel = 0;                  // the LR-1 panel's selected channel, 1-based
     QStringList runs;
 
     TransportRecorder()
@@ -118,8 +116,6 @@ public:
     void MidiOutNoteOn(int) override { events << "NOTE+"; }
     void MidiOutNoteOff(int) override { events << "NOTE-"; }
     // Panels
-    void EA9710DrawSoundSettingOptions(int option, int c) override { panelOptions << qMakePair(option, c); }
-    int EA9710SelectedChannel() const override { return panelChannel; }
 
 private:
     QObject m_following;   // the connections to the show's changes, as long as the recorder

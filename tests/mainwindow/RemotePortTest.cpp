@@ -1,8 +1,9 @@
 #include "support/MainRoadFixture.h"
 
-#include "core/ComQueue.h"
 #include "core/Diagnostics.h"
 #include "core/Options.h"
+#include "panels/ComQueue.h"
+#include "panels/RemotePanelInput.h"
 #include "panels/RemotePort.h"
 #include "panels/RemotePortPage.h"
 #include "platform/serial/SerialPort.h"
@@ -26,8 +27,8 @@ namespace {
 
 using K = SettingKey;
 
-// What the panels' seam received from the remote port, in order.
-class PanelKeys final : public PanelsSeam
+// What the panels received from the remote port, in order.
+class PanelKeys final : public RemotePanelInput
 {
 public:
     void remotePanelChosen(bool portOpen) override { log.push_back(portOpen ? "open" : "closed"); }
@@ -52,7 +53,6 @@ protected:
         MainRoad::SetUp();
         resetSceneMemory();
         settingsStore().setFlag(K::SavePresetsOnChange, false);
-        seams().install(&panels);
         TransportLink &link = transportLink();
         link.PlayButtonDown = [this](int c) { record("down", c); };
         link.PlayGroupStart = [this](int c) { record("group", c); };
@@ -62,6 +62,7 @@ protected:
         link.SoundStopImmediate = [this](int c) { record("now", c); };
         ASSERT_TRUE(pty.ok());
         port = std::make_unique<::RemotePort>();
+        port->setPanels(panels);
         com1 = port->Com1();
         settingsStore().setText(K::ComPort, pty.slavePath());
         // The mirror of the default remote, as the settings load leaves it.
@@ -72,7 +73,6 @@ protected:
         unloadOptions();
         unloadInitPlaylist();
         port.reset();
-        seams().install(static_cast<PanelsSeam *>(nullptr));
         MainRoad::TearDown();
     }
     // Appended part by part: GCC 12 at -O3 takes a literal + std::string for a copy that may
@@ -449,6 +449,7 @@ TEST_F(RemotePort, AnLr1PanelAwayThreeSecondsGetsOneLineNoSendAndNoRestart)
     globals().ComMode = QStringLiteral("LR-1");
     LinePort line;
     ComQueueSender sender;
+    sender.setPanels(panels);
     AddToComQueue("Q", 0);
     const int before = systemWindow()->lstDebug->count();
     line.cts = false;

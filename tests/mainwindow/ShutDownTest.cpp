@@ -7,8 +7,9 @@
 #include "core/ConfigPaths.h"
 #include "core/Options.h"
 #include "core/SmallWindows.h"
-#include "language/LanguageLayer.h"
 #include "keypads/KeypadReader.h"
+#include "language/LanguageLayer.h"
+#include "panels/RemotePanelInput.h"
 #include "panels/RemotePort.h"
 #include "platform/serial/SerialPort.h"
 #include "triggers/GpioService.h"
@@ -32,7 +33,7 @@ using Log = std::vector<std::string>;
 
 // Every part the shut-down reaches through a seam writes its step into one log.
 class StepRecorder final : public TriggersSeam,
-                           public PanelsSeam,
+                           public RemotePanelInput,
                            public DisplayPanelSeam,
                            public MediaToolsSeam,
                            public ViewsSeam
@@ -45,6 +46,7 @@ public:
     void unloadMTCCues() override { step("unloadMTCCues"); }
     void showMTCCues() override { step("showMTCCues"); }
     void EA9710ClearScreen() override { step("EA9710ClearScreen"); }
+    void remotePanelChosen(bool) override {}
     void XKeysLightsOff() override { step("XKeysLightsOff"); }
     void DM500ShowStartBanner() override { step("DM500ShowStartBanner"); }
     void DM500ClosePort() override { step("DM500ClosePort"); }
@@ -85,6 +87,7 @@ protected:
         keypads.reset();
         form = std::make_unique<MainForm>();
         remote = std::make_unique<RemotePort>();
+        remote->setPanels(steps);
         gpio = std::make_unique<GpioService>();
         midi = std::make_unique<MidiDispatch>();
         keypads = std::make_unique<KeypadReader>();
@@ -112,7 +115,6 @@ protected:
     void installSeams(StepRecorder *r)
     {
         seams().install(static_cast<TriggersSeam *>(r));
-        seams().install(static_cast<PanelsSeam *>(r));
         seams().install(static_cast<DisplayPanelSeam *>(r));
         seams().install(static_cast<MediaToolsSeam *>(r));
         seams().install(static_cast<ViewsSeam *>(r));

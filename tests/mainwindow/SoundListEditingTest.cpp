@@ -1,5 +1,6 @@
 #include "support/MainRoadFixture.h"
 
+#include "PanelWrites.h"
 #include "audio/StartOffsets.h"
 #include "core/ShowEvents.h"
 #include "language/LanguageLayer.h"
@@ -44,31 +45,8 @@ private:
     QObject m_following;   // the connections to the show's changes, as long as the recorder
 };
 
-class LoggingPanels final : public PanelsSeam
-{
-public:
-    explicit LoggingPanels(CallLog &log) : m_log(log) {}
-    void EA9710DrawSoundName(const QString &t, int n) override { add("LR1 name", t, n); }
-    void EA9710DrawSoundTime(const QString &t, int n) override { add("LR1 time", t, n); }
-    void EA9710DrawHotkeyFunction(int n) override { add("LR1 hotkey", {}, n); }
-    int EA9710HotkeyCell() const override { return hotkeyCell; }
-    void EA9710DrawHotkeySelectionFrame(int cell, bool on) override
-    {
-        add("LR1 frame", on ? "on" : "off", cell);
-    }
-    void EA408DrawSoundLine(const QString &t, int n, bool) override { add("LR2 name", t, n); }
-    void EA408DrawSoundTime(const QString &t, int n) override { add("LR2 time", t, n); }
-    int hotkeyCell = 0;
-
-private:
-    void add(const char *what, const QString &text, int n)
-    {
-        m_log.add(QStringLiteral("%1 [%2] %3").arg(QLatin1String(what), text).arg(n));
-    }
-    CallLog &m_log;
-};
-
-class LoggingDisplayPanel final : public DisplayPanelSeam
+// The LD-1's redraw of a channel, among the other calls.
+class LoggingDisplayPanel final
 {
 public:
     explicit LoggingDisplayPanel(CallLog &log) : m_log(log)
@@ -76,20 +54,6 @@ public:
         QObject::connect(&showEvents(), &ShowEvents::channelRedrawn, &m_following,
                          [this](int c) { m_log.add(QStringLiteral("LD1 channel %1").arg(c)); });
     }
-    void DM500UpdateChannelFlags(const QString &t, int n, int bar) override
-    {
-        m_log.add(QStringLiteral("LD1 flags [%1] %2 %3").arg(t).arg(n).arg(bar));
-    }
-    void DM500WriteChannelTime(const QString &t, int n) override
-    {
-        m_log.add(QStringLiteral("LD1 time [%1] %2").arg(t).arg(n));
-    }
-    void DM500ShowSoundSelection(int c, bool redraw) override
-    {
-        m_log.add(QStringLiteral("LD1 selection %1 %2").arg(c).arg(redraw));
-    }
-    int DM500HoursWidth() const override { return hoursWidth; }
-    int hoursWidth = 0;
 
 private:
     CallLog &m_log;
@@ -119,16 +83,13 @@ protected:
         lr1::resetEA9710Display();
         lr2::resetEA408Display();
         soundClipboard() = SoundClipboard{};
+        lr1::EA9710Display().EA9710Online = true;
         seams().install(&views);
-        seams().install(&panels);
-        seams().install(&displayPanel);
         seams().install(&triggers);
     }
     void TearDown() override
     {
         seams().install(static_cast<ViewsSeam *>(nullptr));
-        seams().install(static_cast<PanelsSeam *>(nullptr));
-        seams().install(static_cast<DisplayPanelSeam *>(nullptr));
         seams().install(static_cast<TriggersSeam *>(nullptr));
         MainRoad::TearDown();
     }
@@ -190,7 +151,6 @@ protected:
 
     CallLog log;
     LoggingViews views{log};
-    LoggingPanels panels{log};
     LoggingDisplayPanel displayPanel{log};
     LoggingTriggers triggers{log};
 };
@@ -388,18 +348,13 @@ TEST_F(SoundListEditing, PanelsShowAnEmptiedChannel)
         lr1::EA9710Display().EA9710Screen = k.lr1Screen;
         lr2::EA408Display().EA408Screen = k.lr2Screen;
         globals().DM500Screen = k.ld1Screen;
-        panels.hotkeyCell = k.hotkeyCell;
-        displayPanel.hoursWidth = k.hoursWidth;
+        lr1::EA9710Display().EA9710HotkeyCell = k.hotkeyCell;
+        settingsStore().setNumber(SettingKey::DM500TimeFormat, k.hoursWidth == 3 ? 2 : 1);
         settingsStore().setFlag(SettingKey::DM500Enabled, k.ld1);
         fill(k.channel, {"a"});
-        log.calls.clear();
-        form->RemoveSoundsFromList(k.channel);
-        QStringList panelCalls;
-        for (const QString &call : log.calls) {
-            if (call.startsWith("LR") || call.startsWith("LD1"))
-                panelCalls << call;
-        }
-        EXPECT_EQ(panelCalls, k.calls);
+        PanelWrites panels;
+        panels.ld1FirstChannel = 8; // the LD-1's bank holds channel 10
+        panels.expect([&] { form->RemoveSoundsFromList(k.channel); }, k.calls);
     }
 }
 

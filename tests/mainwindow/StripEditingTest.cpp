@@ -1,5 +1,7 @@
 #include "support/MainRoadFixture.h"
+
 #include "MainWindowFixture.h"
+#include "PanelWrites.h"
 
 #include "audio/DSPEffects.h"
 #include "language/LanguageLayer.h"
@@ -23,32 +25,20 @@
 // change acts, and showing a channel writes the controls without touching any record.
 namespace {
 
-// The panels' redraws of a sound setting.
-class PanelRecorder final : public PanelsSeam
+// The panels' redraws of a sound setting, as their own drawing calls: the LR-1's sound setting
+// line (item, channel), the LD-1's option page 2 line (channel, line) and whole page.
+QStringList panelCalls(const std::vector<std::pair<int, int>> &items,
+                       const std::vector<std::pair<int, int>> &lines, const std::vector<int> &pages)
 {
-public:
-    int selected = 0;
-    std::vector<std::pair<int, int>> items; // (item, channel)
-    int EA9710SelectedChannel() const override { return selected; }
-    void EA9710DrawSoundSettingOptions(int item, int channel) override
-    {
-        items.emplace_back(item, channel);
-    }
-};
-
-class DisplayRecorder final : public DisplayPanelSeam
-{
-public:
-    int optionsChannel = 0;
-    std::vector<std::pair<int, int>> lines; // (channel, line)
-    std::vector<int> pages;                 // channels whose page 2 was drawn
-    int DM500OptionsChannel() const override { return optionsChannel; }
-    void DM500DrawOptionsVolumePan(int oneBased, int line) override
-    {
-        lines.emplace_back(oneBased, line);
-    }
-    void DM500DrawChannelOptionsPage2(int oneBased, bool) override { pages.push_back(oneBased); }
-};
+    QStringList calls;
+    for (const auto &[item, channel] : items)
+        calls << QStringLiteral("LR1 option [%1] %2").arg(item).arg(channel);
+    for (const auto &[channel, line] : lines)
+        calls << QStringLiteral("LD1 line [%1] %2").arg(line).arg(channel);
+    for (const int channel : pages)
+        calls << QStringLiteral("LD1 page2 %1").arg(channel);
+    return calls;
+}
 
 class StripEditing : public MainRoad
 {
@@ -222,16 +212,14 @@ TEST_F(StripEditing, VolumeAndPanStoreApplyAndShowTheirValues)
 
 TEST_F(StripEditing, ReleasingVolumeOrPanRedrawsThePanelsShowingThatChannel)
 {
-    PanelRecorder panels;
-    DisplayRecorder display;
-    seams().install(&panels);
-    seams().install(&display);
+    PanelWrites panels;
     globals().ComMode = "LR-1";
+    lr1::EA9710Display().EA9710Online = true;
     lr1::EA9710Display().EA9710Screen = 2;
     globals().DM500Screen = 22;
     settingsStore().setFlag(SettingKey::DM500Enabled, true);
-    panels.selected = 3;        // channel index 2
-    display.optionsChannel = 3;
+    lr1::EA9710Display().EA9710SelectedChannel = 3; // channel index 2
+    panels.ld1OptionsChannel = 3;
 
     const struct
     {
@@ -249,33 +237,24 @@ TEST_F(StripEditing, ReleasingVolumeOrPanRedrawsThePanelsShowingThatChannel)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "channel " << c.channel << (c.pan ? " pan" : " volume"));
         select(c.channel);
-        panels.items.clear();
-        display.lines.clear();
-        display.pages.clear();
         QWidget *control = c.pan ? static_cast<QWidget *>(strip().knPan) : strip().sldVolume;
+        // The knob takes the value of the place let go of after the panels drew it: it stands
+        // there already, so the calls below read the value the panels drew.
         QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_EQ(panels.items, c.items);
-        EXPECT_EQ(display.lines, c.lines);
-        EXPECT_EQ(display.pages, c.pages);
+        panels.expect([&] { QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(5, 5)); },
+                      panelCalls(c.items, c.lines, c.pages));
     }
 
     // The output change redraws the output line the same way.
     select(2);
-    panels.items.clear();
-    display.lines.clear();
-    choose(strip().cmbOutputChannels, "Foyer");
-    EXPECT_EQ(panels.items, (std::vector<std::pair<int, int>>{{14, 2}}));
-    EXPECT_EQ(display.lines, (std::vector<std::pair<int, int>>{{3, 1}}));
+    panels.expect([&] { choose(strip().cmbOutputChannels, "Foyer"); },
+                  panelCalls({{14, 2}}, {{3, 1}}, {}));
 
     settingsStore().setFlag(SettingKey::DM500Enabled, false);
     globals().ComMode = "LR-2";
-    panels.items.clear();
-    display.lines.clear();
-    QTest::mouseRelease(strip().sldVolume, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(panels.items.empty());
-    EXPECT_TRUE(display.lines.empty());
-    seams().install(static_cast<PanelsSeam *>(nullptr));
-    seams().install(static_cast<DisplayPanelSeam *>(nullptr));
+    panels.expect([&] { QTest::mouseRelease(strip().sldVolume, Qt::LeftButton, {}, QPoint(5, 5)); },
+                  panelCalls({}, {}, {}));
+    lr1::EA9710Display().EA9710Online = false;
 }
 
 TEST_F(StripEditing, EqualiserValuesSetWhileOffAreSentWhenItIsSwitchedOn)

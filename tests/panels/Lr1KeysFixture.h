@@ -3,7 +3,7 @@
 #include "Lr1PanelFixture.h"
 #include "Lr1Queue.h"
 
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
 
 #include <QVector>
 

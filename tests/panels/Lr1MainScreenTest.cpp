@@ -2,15 +2,15 @@
 
 #include "support/RenderFixture.h"
 
-#include "panels/RemotePanels.h"
+#include "panels/PanelShowEvents.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1Commands.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
-#include "core/ComQueue.h"
 #include "core/Helpers.h"
+#include "panels/ComQueue.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 
@@ -231,7 +231,6 @@ TEST_F(Lr1Screen, EachLayoutSendsOnlyItsOwnItems)
 
 TEST_F(Lr1Screen, AModeSwitchedOffLeavesNoLettersOfItsOwn)
 {
-    RemotePanels panels;
     loadSound(0, QStringLiteral("one"));
     EA9710Display().EA9710Layout = 2;
     setPlayMode(0, PlayMode::Loop, true);
@@ -240,7 +239,7 @@ TEST_F(Lr1Screen, AModeSwitchedOffLeavesNoLettersOfItsOwn)
     panel.take();
     EXPECT_EQ(textAt(285, 24).trimmed(), QByteArray("LOOP AUTO"));
     setPlayMode(0, PlayMode::Loop, false);
-    panels.channelChanged(0);
+    showChannelChanged(0);
     panel.take();
     EXPECT_EQ(textAt(285, 24), "AUTO" + QByteArray(33, ' '));
     EXPECT_EQ(panel.screen.textAt(285, 24)->font, 11);

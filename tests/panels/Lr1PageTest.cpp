@@ -3,11 +3,12 @@
 #include "panels/RemotePanels.h"
 #include "panels/lr1/EA9710Display.h"
 
-#include "core/ComQueue.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
+#include "core/seams/PleaseWaitSeam.h"
+#include "panels/ComQueue.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 

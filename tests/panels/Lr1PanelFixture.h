@@ -8,9 +8,10 @@
 #include "panels/RemotePanels.h"
 #include "panels/RemotePort.h"
 #include "panels/lr1/EA9710Display.h"
+#include "panels/lr1/Lr1Keys.h"
 
-#include "core/ComQueue.h"
 #include "core/SettingsStore.h"
+#include "panels/ComQueue.h"
 #include "platform/serial/SerialPort.h"
 
 #include <QTest>
@@ -76,8 +77,8 @@ protected:
                 const int code = static_cast<unsigned char>(b);
                 ++m_bytesHandedOn;
                 m_lastHandedOn = code;
-                seams().panels().EA9710_Messages(code);
-                seams().panels().EA9710KeyRepeat(code);
+                lr1::EA9710_Messages(code);
+                lr1::EA9710KeyRepeat(code);
             }
         });
     }

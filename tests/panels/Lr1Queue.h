@@ -2,8 +2,8 @@
 
 #include "support/panels/Lr1Simulator.h"
 
-#include "core/ComQueue.h"
 #include "core/ProgramState.h"
+#include "panels/ComQueue.h"
 
 #include <QByteArray>
 #include <QVector>

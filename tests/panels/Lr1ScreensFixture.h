@@ -2,8 +2,8 @@
 
 #include "Lr1KeysFixture.h"
 
-#include "core/ComQueue.h"
 #include "core/Seams.h"
+#include "panels/ComQueue.h"
 
 // The LR-1 panel's keys with a script reader that holds the given text; a press waits for the
 // key lock that the send queue's tick counts down.

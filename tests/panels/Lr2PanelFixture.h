@@ -8,9 +8,9 @@
 #include "panels/RemotePort.h"
 #include "panels/lr2/EA408Display.h"
 
-#include "core/ComQueue.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
+#include "panels/ComQueue.h"
 #include "platform/serial/SerialPort.h"
 #include "presets/SceneMemory.h"
 

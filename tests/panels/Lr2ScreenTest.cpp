@@ -6,6 +6,7 @@
 
 #include "audio/ChannelCommands.h"
 #include "core/Options.h"
+#include "core/ShowEvents.h"
 #include "presets/SceneMemory.h"
 
 #include <QCheckBox>
@@ -144,18 +145,18 @@ TEST_F(Lr2Screen, LinesTimesAndPresetsDrawOnlyOnTheMainScreen)
         EA408DrawSoundLine(QStringLiteral("one"), 1, false);
         EA408DrawSoundTime(QStringLiteral("00:01"), 1);
         EA4080DrawSceneList();
-        seams().panels().channelChanged(0);
+        emit showEvents().channelSoundSet(0);
         EXPECT_TRUE(queued.take().isEmpty()) << screen;
         EXPECT_EQ(lr2::EA408Display().EA408Screen, screen);
     }
     for (const int screen : {0, 1}) {
         lr2::EA408Display().EA408Screen = screen;
-        seams().panels().channelChanged(0);
+        emit showEvents().channelSoundSet(0);
         queued.take();
         EXPECT_EQ(queued.screen.text(1, 1, 26), "1:one" + blanks(16) + "00:01") << screen;
     }
     // A channel past the eighth never reaches the panel.
-    seams().panels().channelChanged(8);
+    emit showEvents().channelSoundSet(8);
     EXPECT_TRUE(queued.take().isEmpty());
 }
 

@@ -12,9 +12,9 @@
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
-#include "core/ComQueue.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "panels/ComQueue.h"
 
 #include <functional>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seams/Installed.h"
+
 #include <QString>
 
 // Captions in English or German and the settings page tree.

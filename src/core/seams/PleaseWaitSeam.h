@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seams/Installed.h"
+
 // The please-wait window and its progress bar (value from 0 to progressMaximum()).
 class PleaseWaitSeam
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/seams/Installed.h"
+
 #include <QString>
 #include <QStringList>
 

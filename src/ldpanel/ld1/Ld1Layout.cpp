@@ -1,5 +1,7 @@
 #include "ldpanel/ld1/Ld1Layout.h"
 
+#include "core/ChannelModel.h"
+
 #include <array>
 
 namespace ld1 {
@@ -112,6 +114,27 @@ QByteArray channelNumberText(int layout, int channel)
     if (clampedLayout(layout) == kThirtyTwoChannels && channel <= 8)
         return digits;
     return digits.rightJustified(2, ' ');
+}
+
+std::vector<int> displayModeFields(PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::Restart:
+        return {1, 3, 4, 5};
+    case PlayMode::Loop:
+        return {2};
+    case PlayMode::Pause:
+        return {3, 1};
+    case PlayMode::Hold:
+        return {4, 1, 7};
+    case PlayMode::Jump:
+        return {5, 1};
+    case PlayMode::Rollback:
+        return {6};
+    case PlayMode::Autostart:
+        return {7, 4};
+    }
+    return {};
 }
 
 } // namespace ld1

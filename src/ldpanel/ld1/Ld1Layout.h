@@ -3,6 +3,10 @@
 #include <QByteArray>
 
 #include <optional>
+#include <vector>
+
+// core/ChannelModel.h
+enum class PlayMode;
 
 // The geometry of the LD-1 main screen: one table of the six layouts serves the row drawers,
 // the row, time and play-state writers, the selection mark and the mode lines.
@@ -55,5 +59,8 @@ int steppedBankStart(int layout, int firstChannel, bool up);
 // The channel number as the layout writes it: two characters, right-aligned; the first column
 // of the 32-channel layout a single digit.
 QByteArray channelNumberText(int layout, int channel);
+// The mode fields (1 to 7) a mode's switch redraws: the mode itself and those it can switch
+// off.
+std::vector<int> displayModeFields(PlayMode mode);
 
 } // namespace ld1

@@ -6,16 +6,16 @@
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr1/Lr1TextReader.h"
 
-#include "core/ComQueue.h"
 #include "core/Helpers.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
-#include "presets/SceneMemory.h"
+#include "panels/ComQueue.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/ui/UiService.h"
+#include "presets/SceneMemory.h"
 
 #include <QCoreApplication>
 

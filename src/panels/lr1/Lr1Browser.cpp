@@ -1,6 +1,6 @@
 #include "panels/lr1/Lr1Browser.h"
 
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1Commands.h"
 #include "panels/lr2/EA408Display.h"

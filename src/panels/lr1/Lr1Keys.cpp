@@ -1,11 +1,11 @@
 #include "panels/lr1/Lr1Keys.h"
 
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
+#include "panels/RemotePort.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1HotkeyScreen.h"
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr1/Lr1Menu.h"
-#include "panels/RemotePort.h"
 
 #include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"

@@ -12,10 +12,10 @@
 #include "panels/lr1/Lr1TextReader.h"
 
 #include "core/ChannelModel.h"
-#include "core/ComQueue.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "panels/ComQueue.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
 

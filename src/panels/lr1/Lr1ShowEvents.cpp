@@ -7,6 +7,7 @@
 #include "panels/lr1/Lr1SoundBox.h"
 
 #include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
@@ -103,6 +104,46 @@ void showRecall(RecallStep step, int c, long textLine)
     }
 }
 
+// An emptied channel shows no name and no time.
+void showEmptied(int c)
+{
+    if (!inUse())
+        return;
+    const int n = c + 1;
+    const int screen = EA9710Display().EA9710Screen;
+    if (screen == 1) {
+        EA9710DrawSoundName(QString(), n);
+        EA9710DrawSoundTime(QStringLiteral("     "), n);
+    } else if (screen == 7) {
+        EA9710DrawHotkeyFunction(n);
+    }
+    // The redrawn cell may cross the frame of the selected hotkey cell.
+    if (const int cell = EA9710Display().EA9710HotkeyCell; cell > 0)
+        EA9710DrawHotkeySelectionFrame(cell, false);
+}
+
+// The sound setting screen's line of each control: 14 output, 11 volume, 12 pan.
+void showControlReleased(int c, ChannelControl control)
+{
+    switch (control) {
+    case ChannelControl::Groups:
+        showChannelChanged(c);
+        return;
+    case ChannelControl::Output:
+    case ChannelControl::Volume:
+    case ChannelControl::Pan:
+        if (soundBoxShows(c)) {
+            const int line = control == ChannelControl::Output   ? 14
+                             : control == ChannelControl::Volume ? 11
+                                                                 : 12;
+            EA9710DrawSoundSettingOptions(line, c);
+        }
+        return;
+    case ChannelControl::Select:
+        return;
+    }
+}
+
 void showNewPlaylist()
 {
     if (!inUse())
@@ -116,6 +157,34 @@ void showNewPlaylist()
 }
 
 } // namespace
+
+void showChannelChanged(int channel)
+{
+    if (!inUse() || channel < 0 || channel >= kChannelCount)
+        return;
+    switch (EA9710Display().EA9710Screen) {
+    case 1:
+        if (channel >= 8)
+            return;
+        drawColumnSound(channel);
+        // Modes and groups change here too: the column's letters follow (layouts 2 and 4).
+        drawColumnOptions(channel + 1);
+        break;
+    case 2:
+        // The box shows this channel: its modes, groups and sounds follow.
+        if (soundBoxShows(channel)) {
+            for (int line = 2; line <= 10; ++line)
+                EA9710DrawSoundSettingOptions(line, channel);
+            EA9710DrawSoundSettingSoundList(channel);
+        }
+        break;
+    case 7:
+        drawHotkeyCellSound(channel);
+        break;
+    default:
+        break;
+    }
+}
 
 void followShowEvents(QObject *context)
 {
@@ -132,6 +201,11 @@ void followShowEvents(QObject *context)
                          if (what == ChannelSetting::VariSpeed && soundBoxShows(c))
                              EA9710DrawSoundSettingOptions(13, c);
                      });
+    QObject::connect(&events, &ShowEvents::modeReleased, context,
+                     [](int c, PlayMode) { showChannelChanged(c); });
+    QObject::connect(&events, &ShowEvents::channelControlReleased, context, &showControlReleased);
+    QObject::connect(&events, &ShowEvents::channelSoundSet, context, &showChannelChanged);
+    QObject::connect(&events, &ShowEvents::channelEmptied, context, &showEmptied);
     QObject::connect(&events, &ShowEvents::recallStepped, context, &showRecall);
     QObject::connect(&events, &ShowEvents::playlistLoading, context, [] {
         // The play list on the main screen shows the load going on.

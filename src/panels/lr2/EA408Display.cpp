@@ -3,10 +3,10 @@
 #include "panels/PanelText.h"
 #include "panels/lr2/Lr2MainScreen.h"
 
-#include "core/ComQueue.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
+#include "panels/ComQueue.h"
 
 #include <QDir>
 

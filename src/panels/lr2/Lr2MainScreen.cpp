@@ -5,9 +5,9 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
-#include "core/ComQueue.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "panels/ComQueue.h"
 #include "presets/SceneMemory.h"
 
 namespace lr2 {

@@ -4,9 +4,9 @@
 #include "panels/lr2/Lr2MainScreen.h"
 
 #include "core/ChannelModel.h"
-#include "core/ComQueue.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "panels/ComQueue.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/SceneMemory.h"
 

@@ -59,6 +59,20 @@ void followShowEvents(QObject *context)
                          if (hasRow(c))
                              EA408DrawSoundTime(time.position, c + 1);
                      });
+    // A channel's sound, modes or groups changed, or its sounds went: its row follows.
+    const auto showChannel = [](int c) {
+        if (inUse())
+            drawChannelLine(c);
+    };
+    QObject::connect(&events, &ShowEvents::modeReleased, context,
+                     [showChannel](int c, PlayMode) { showChannel(c); });
+    QObject::connect(&events, &ShowEvents::channelControlReleased, context,
+                     [showChannel](int c, ChannelControl control) {
+                         if (control == ChannelControl::Groups)
+                             showChannel(c);
+                     });
+    QObject::connect(&events, &ShowEvents::channelSoundSet, context, showChannel);
+    QObject::connect(&events, &ShowEvents::channelEmptied, context, showChannel);
     QObject::connect(&events, &ShowEvents::recallStepped, context,
                      [](RecallStep step, int, long) { showRecall(step); });
     QObject::connect(&events, &ShowEvents::newPlaylist, context, [] {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+class RemotePanelInput;
+
 namespace serial {
 class Port;
 }
@@ -31,20 +33,29 @@ struct ComQueueState
     float EA9710KeyLockTime = 0;
 };
 
-// The one queue, for the program's life (emptied by resetGlobals()).
+// The one queue, for the program's life.
 ComQueueState &comQueue();
 void ClearComQueue();
+// The queue as at the program's start, its pause and the LR-1's key lock included (tests).
+void resetComQueue();
 
-// The consumer: one tick of the serial timer. Sends only while the port is open.
+// The consumer: one tick of the serial timer. Sends only while the port is open. The LR-1
+// holds its clear-to-send line low while it is busy or away: nothing is sent meanwhile, and a
+// panel back after more than kOfflineReportAfterMs is set online, the queue dropped and the
+// panel restarted.
 class ComQueueSender
 {
 public:
     static constexpr int kOfflineReportAfterMs = 5000;
     static constexpr int kWaitCap = 10000;
 
+    ComQueueSender();
     void tick(serial::Port &port, int intervalMs);
     int waitCounter() const { return m_ctsWait; }
+    // Whom a panel's return is told: the panels themselves unless a test records it.
+    void setPanels(RemotePanelInput &panels) { m_panels = &panels; }
 
 private:
-    int m_ctsWait = 0;   // milliseconds the LR-1 panel has held its clear-to-send line low
+    int m_ctsWait = 0; // milliseconds the LR-1 panel has held its clear-to-send line low
+    RemotePanelInput *m_panels;
 };

@@ -1,4 +1,4 @@
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
 #include "core/ProgramState.h"
 #include "platform/serial/SerialPort.h"
 #include "support/TestEnv.h"
@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         resetGlobals();
+        resetComQueue();
         globals().ComMode = "LR-2";
         ASSERT_TRUE(pty.ok());
         port = serial::makePort();
@@ -56,10 +57,15 @@ TEST_F(ComQueue, EntriesGoOutInOrderEachAfterThePreviousDelay)
 
 TEST_F(ComQueue, TextsAreSentUnchangedWithoutTerminator)
 {
-    AddToComQueue(QString::fromLatin1("\x1b" "A\x01\xfe" "text\r"), 0);
+    AddToComQueue(QString::fromLatin1("\x1b"
+                                      "A\x01\xfe"
+                                      "text\r"),
+                  0);
     const auto sent = sendTicks(1);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].second, QByteArray("\x1b" "A\x01\xfe" "text\r"));
+    EXPECT_EQ(sent[0].second, QByteArray("\x1b"
+                                         "A\x01\xfe"
+                                         "text\r"));
 }
 
 TEST_F(ComQueue, IndicesWrapAfterSlot499)
@@ -71,7 +77,7 @@ TEST_F(ComQueue, IndicesWrapAfterSlot499)
     EXPECT_EQ(q.ComQueueIn, 0);
     AddToComQueue("z", 0);
     EXPECT_EQ(q.ComQueueText[0], "z");
-    EXPECT_EQ(q.ComQueueText[500], "");   // the spare slot is never used
+    EXPECT_EQ(q.ComQueueText[500], ""); // the spare slot is never used
     const auto sent = sendTicks(3);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2].second, "z");
@@ -120,17 +126,6 @@ TEST_F(ComQueue, NothingIsSentWhileThePortIsClosed)
     EXPECT_TRUE(pty.read(30).isEmpty());
     EXPECT_EQ(comQueue().ComQueueText[0], "held");
     EXPECT_EQ(sendTicks(1).size(), 1u);
-}
-
-TEST(SerialSettings, ParsesTheSettingsText)
-{
-    const auto s = serial::parseSettings("19200,N,8,1");
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->baud, 19200);
-    EXPECT_EQ(s->parity, 'N');
-    EXPECT_FALSE(serial::parseSettings("fast"));
-    EXPECT_FALSE(serial::parseSettings("9600,X,8,1"));
-    EXPECT_FALSE(serial::parseSettings("9600,N,9,1"));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "core/ComQueue.h"
+#include "panels/ComQueue.h"
+#include "panels/RemotePanelInput.h"
 
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "platform/serial/SerialPort.h"
 
 #include <algorithm>
@@ -34,6 +34,15 @@ void ClearComQueue()
     q.ComQueueDelay.fill(0);
 }
 
+void resetComQueue()
+{
+    comQueue() = ComQueueState{};
+}
+
+ComQueueSender::ComQueueSender()
+    : m_panels(&remotePanels())
+{}
+
 void ComQueueSender::tick(serial::Port &port, int intervalMs)
 {
     if (!port.isOpen())
@@ -51,10 +60,10 @@ void ComQueueSender::tick(serial::Port &port, int intervalMs)
         const bool wasAway = m_ctsWait > kOfflineReportAfterMs;
         m_ctsWait = 0;
         if (wasAway) {
-            seams().panels().EA9710SetOnline(true);
+            m_panels->EA9710SetOnline(true);
             ClearComQueue();
             WaitWithEvents(1000);
-            seams().panels().EA9710RestartConsole();
+            m_panels->EA9710RestartConsole();
         }
         q.EA9710KeyLockTime = std::max(0.0f, q.EA9710KeyLockTime - float(intervalMs));
     }
