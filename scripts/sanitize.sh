@@ -29,8 +29,11 @@ build "$base/Sanitize" ON
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The queue-rewrite test over the real sound server checks a real-time margin: the sanitizer's
+# slowdown of the thread that writes is not the program's, and the offline rewrite tests run here.
 ctest --test-dir "$base/Sanitize" --output-on-failure --parallel "$jobs" \
-    -L '^(audiolib|audio)$' "$@"
+    -L '^(audiolib|audio)$' \
+    -E '^AudioLibPortAudio\.PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole$' "$@"
 
 build "$base/SanitizeThread" thread
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
