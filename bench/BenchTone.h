@@ -1,12 +1,13 @@
 #pragma once
 
-// A steady stereo 16-bit tone at 44.1 kHz for the MIDI benchmarks' channel.
+// A steady stereo 16-bit tone at 44.1 kHz for the benchmarks' channels; a side given 0 is
+// silent, so a recording can tell which channel it hears.
 
 #include <QDataStream>
 #include <QFile>
 #include <QString>
 
-inline QString writeTone(const QString &path, int seconds)
+inline QString writeTone(const QString &path, int seconds, qint16 left = 4000, qint16 right = 4000)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -22,7 +23,7 @@ inline QString writeTone(const QString &path, int seconds)
         << quint16(4) << quint16(16);
     out.writeRawData("data", 4);
     out << bytes;
-    for (int i = 0; i < frames * 2; ++i)
-        out << qint16(4000);
+    for (int i = 0; i < frames; ++i)
+        out << left << right;
     return path;
 }

@@ -257,28 +257,6 @@ std::optional<double> timeToSilence(MonitorRecorder &recorder, const std::functi
     return std::chrono::duration<double, std::milli>(*recorder.quiet() - start).count();
 }
 
-// A steady 16-bit stereo tone at 44.1 kHz on the right only, `seconds` long.
-QString writeRightOnly(const QString &path, int seconds)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    QDataStream out(&f);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const int frames = 44100 * seconds;
-    const quint32 bytes = quint32(frames * 4);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + bytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << quint32(44100) << quint32(44100 * 4)
-        << quint16(4) << quint16(16);
-    out.writeRawData("data", 4);
-    out << bytes;
-    for (int i = 0; i < frames; ++i)
-        out << qint16(0) << qint16(4000);
-    return path;
-}
-
 // A series of measurements under one name: its median once all came, else why not.
 struct Figure
 {
@@ -436,7 +414,7 @@ int main(int argc, char *argv[])
     const QString longFile = writeTone(dir.filePath(QStringLiteral("long.wav")), 10);
     // Channel 2's sound under the cue, on the right only.
     channelModel().lstSoundlist[1].rows = {
-        {writeRightOnly(dir.filePath(QStringLiteral("under.wav")), 60), QStringLiteral("under"),
+        {writeTone(dir.filePath(QStringLiteral("under.wav")), 60, 0, 4000), QStringLiteral("under"),
          false}};
     form.soundListChanged(1);
     form.panel(1).lstSoundlist->setCurrentRow(0);
