@@ -10,6 +10,7 @@
 #include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2MainScreen.h"
 #include "platform/serial/SerialPort.h"
+#include "support/PanelQueue.h"
 
 #include <QObject>
 #include <QRegularExpression>
@@ -129,22 +130,7 @@ private:
         ld1::Panel panel;
     };
 
-    QByteArray queued(const std::function<void()> &f)
-    {
-        const lr1::EA9710DisplayState lr1State = lr1::EA9710Display();
-        const lr2::EA408DisplayState lr2State = lr2::EA408Display();
-        f();
-        QByteArray bytes;
-        ComQueueState &q = comQueue();
-        while (!q.ComQueueText[q.ComQueueOut].isEmpty()) {
-            bytes += q.ComQueueText[q.ComQueueOut].toLatin1();
-            q.ComQueueText[q.ComQueueOut].clear();
-            q.ComQueueOut = std::int16_t((q.ComQueueOut + 1) % ComQueueState::kRing);
-        }
-        lr1::EA9710Display() = lr1State;
-        lr2::EA408Display() = lr2State;
-        return bytes;
-    }
+    QByteArray queued(const std::function<void()> &f) { return queuedForPanels(f); }
 
     static void lrCall(const QString &panel, const QString &what, const QString &text, int n)
     {

@@ -1,3 +1,4 @@
+#include "support/PanelQueue.h"
 #include "support/RenderFixture.h"
 
 #include "panels/RemotePanels.h"
@@ -57,24 +58,8 @@ protected:
         EngineRender::TearDown();
     }
 
-    // What f queues for the panels; their state goes back to what it was, so that another
-    // way of drawing can be compared from the same start.
-    static QByteArray queuedBy(const std::function<void()> &f)
-    {
-        const lr1::EA9710DisplayState lr1State = lr1::EA9710Display();
-        const lr2::EA408DisplayState lr2State = lr2::EA408Display();
-        f();
-        QByteArray bytes;
-        ComQueueState &q = comQueue();
-        while (!q.ComQueueText[q.ComQueueOut].isEmpty()) {
-            bytes += q.ComQueueText[q.ComQueueOut].toLatin1();
-            q.ComQueueText[q.ComQueueOut].clear();
-            q.ComQueueOut = std::int16_t((q.ComQueueOut + 1) % ComQueueState::kRing);
-        }
-        lr1::EA9710Display() = lr1State;
-        lr2::EA408Display() = lr2State;
-        return bytes;
-    }
+    // What f queues for the panels, their state restored.
+    static QByteArray queuedBy(const std::function<void()> &f) { return queuedForPanels(f); }
     static QString length(int c) { return LMA__Channel_GetLengthStringHMS(c); }
     // With the remote of mode in use on the given hot-key mode and screen, told queues what
     // the panels' own calls in drawn queue (nothing when drawn is empty).
