@@ -119,6 +119,9 @@ struct LMAEngine
     bool PreviewLoadResult = false;
     // The last sound load failed because the file is not in a format the engine reads.
     bool LoadRefusedFormat = false;
+    // The file the engine could not read at the channel's last load, empty after a load that
+    // worked: a sound back on disk is not tried again while it is that file.
+    std::array<QString, kAudioChannels> RefusedSound{};
     // Shown stopped because their device went away; shown playing again when it is back.
     std::array<bool, kAudioChannels> ChannelDeviceLost{};
 };

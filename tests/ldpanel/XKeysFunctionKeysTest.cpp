@@ -8,10 +8,11 @@
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
+#include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
-#include "core/Helpers.h"
+#include "core/ShowEvents.h"
 #include "presets/SceneMemory.h"
 
 #include <gtest/gtest.h>
@@ -28,27 +29,27 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-// The main window as the keys reach it: selection and sound rows.
+// The main window as the keys reach it: selection, and the rows whose sound was loaded.
 class Window final : public MainWindowSeam
 {
 public:
+    Window()
+    {
+        QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
+                         [this](int channel, const SoundChange &change) {
+                             events.push_back("row" + std::to_string(channel) + "=" +
+                                              std::to_string(change.row));
+                         });
+    }
     void selectChannel(int oneBased) override
     {
         events.push_back("select" + std::to_string(oneBased));
         globals().CurrentChannel = oneBased - 1;
     }
-    void selectSoundRow(int channel, int row) override
-    {
-        channelModel().lstSoundlist[std::size_t(channel)].ListIndex = row;
-        lstSoundList_Click(channel);
-    }
-    // The selection handler: here it only tells which row it would load.
-    void lstSoundList_Click(int channel) override
-    {
-        events.push_back("row" + std::to_string(channel) + "="
-                         + std::to_string(channelModel().lstSoundlist[std::size_t(channel)].ListIndex));
-    }
     Events events;
+
+private:
+    QObject m_following; // the connection to the show's changes, as long as the window
 };
 
 // The full-screen view: its page and tiles as globals() and a record hold them.
