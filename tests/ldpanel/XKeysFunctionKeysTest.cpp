@@ -37,6 +37,12 @@ public:
     {
         QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
                          [this](int channel, const SoundChange &change) {
+                             // A sound that loaded selected its channel on the way: the
+                             // load reads as one event.
+                             const std::string selected = "select" + std::to_string(channel + 1);
+                             if (change.result == SoundChange::Loaded && !events.empty() &&
+                                 events.back() == selected)
+                                 events.pop_back();
                              events.push_back("row" + std::to_string(channel) + "=" +
                                               std::to_string(change.row));
                          });
@@ -114,13 +120,17 @@ protected:
         press(key, shift);
         release(key);
     }
-    // A sound list of several rows in channel c, row 0 selected and loaded.
+    // A sound list of several rows in channel c, row 0 selected and loaded; each row a file of
+    // its own, so selecting it loads it.
     void loadRows(int c, int rows)
     {
         load(c, QStringLiteral("cue"));
         SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
-        for (int r = 1; r < rows; ++r)
-            list.rows.append({list.rows[0].path, QStringLiteral("cue%1").arg(r), false});
+        for (int r = 1; r < rows; ++r) {
+            const QString path = list.rows[0].path + QString::number(r) + QStringLiteral(".wav");
+            QFile::copy(list.rows[0].path, path);
+            list.rows.append({path, QStringLiteral("cue%1").arg(r), false});
+        }
     }
     static QString selectedPath(int c)
     {

@@ -110,6 +110,9 @@ protected:
         list.ListIndex = list.ListCount() - 1;
         loadSelectedSound(c);
         ASSERT_TRUE(globals().ChannelLoaded[c]);
+        // The load selected its channel, as any pick does; the tests count the reader's own.
+        if (!main.selectedChannels.empty() && main.selectedChannels.back() == c + 1)
+            main.selectedChannels.pop_back();
     }
     QTextCharFormat formatAt(int position) const
     {
