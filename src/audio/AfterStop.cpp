@@ -1,5 +1,6 @@
 #include "audio/Playback.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
 #include "audio/StartOffsets.h"
@@ -66,15 +67,15 @@ void outputsOff(int c)
     seams().triggers().MidiOutNoteOff(c);
 }
 
-// Moves the sound list's selection on, wrapping to the first sound after the last; the main
-// window's selection handler loads the sound.
+// Moves the sound list's selection on, wrapping to the first sound after the last, and loads
+// the sound.
 void selectNextSound(int c)
 {
     SoundList &list = channelModel().lstSoundlist[c];
     if (list.ListCount() == 0)
         return;
     list.ListIndex = list.ListIndex < list.ListCount() - 1 ? list.ListIndex + 1 : 0;
-    seams().mainWindow().lstSoundList_Click(c);
+    loadSelectedSound(c);
 }
 
 } // namespace

@@ -120,6 +120,9 @@ struct LMAEngine
     // The last sound load failed on what the file holds (no sound the engine recognises, or
     // one it cannot decode), not on the device or the file system.
     bool LoadRefusedContent = false;
+    // The file the engine could not read at the channel's last load, empty after a load that
+    // worked: a sound back on disk is not tried again while it is that file.
+    std::array<QString, kAudioChannels> RefusedSound{};
     // Shown stopped because their device went away; shown playing again when it is back.
     std::array<bool, kAudioChannels> ChannelDeviceLost{};
 };

@@ -1,5 +1,6 @@
 #include "audio/Playback.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/EngineMath.h"
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
@@ -247,7 +248,7 @@ void PlayButtonDown(int Channel)
     transportFlags().UserStopRequested = false;
     seams().mainWindow().setSoundListMultiSelect(c, false);
     if (!globals().ChannelLoaded[c])
-        seams().mainWindow().reloadReturnedSound(c);
+        reloadReturnedSound(c);
     if (!globals().ChannelLoaded[c])
         return;
     if (LMA__Channel_IsPlaying(c))

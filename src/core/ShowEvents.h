@@ -41,6 +41,21 @@ enum class PlayLook {
     EndWarning = 4,   // the last seconds of the sound
 };
 
+// What a load of the sound selected in a channel's list left in the channel.
+struct SoundChange
+{
+    enum Result {
+        Loaded,
+        Missing, // no such file: the channel has no sound, its row is marked
+        Refused, // the engine could not read the file (or not on the channel's new device):
+                 // the same
+    };
+    Result result = Loaded;
+    int row = -1;                    // the row of the channel's list the sound is on
+    bool rowMarkChanged = false;     // the row's mark of a missing sound was set or cleared
+    bool startOffsetCleared = false; // the file was read anew: the channel starts at 0
+};
+
 // What changed of a channel's settings.
 enum class ChannelSetting {
     VariSpeed,
@@ -117,6 +132,11 @@ signals:
     // The touch tile's time label and its bar (per cent).
     void touchTileShown(int channel, const QString &text, int percent);
 
+    // A sound of the channel's list was loaded, or failed to load, with the channel's state
+    // already as the load left it (audio/ChannelSound.h). Told once per load, before the
+    // script reader and the remote panels learn of it (the LR-2 shows the main window's time
+    // texts).
+    void soundChanged(int channel, const SoundChange &change);
     // A sound was loaded into the channel, failed or went: the touch tile's button names the
     // sound, the full-screen tile shows its name (while the view shows the channel), the
     // overview's row (channel + 1) is filled or disabled.

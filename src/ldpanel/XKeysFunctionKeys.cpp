@@ -5,6 +5,7 @@
 #include "ldpanel/ld1/Ld1Text.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
@@ -473,7 +474,7 @@ void FunctionKeys::stepSoundRow(int by)
         return;
     const int row = selectedRow(c) + by;
     if (selectedRow(c) >= 0 && row >= 0 && row < channelModel().lstSoundlist[std::size_t(c)].ListCount())
-        seams().mainWindow().selectSoundRow(c, row);
+        selectSoundRow(c, row);
 }
 
 void FunctionKeys::XKeysKeyPlusMinus(bool plus, bool shift)

@@ -15,6 +15,7 @@
 
 class KeyboardMap;
 enum class PlayLook;
+struct SoundChange;
 class Logging;
 class QAction;
 class QCheckBox;
@@ -261,8 +262,8 @@ public:
 
     // ---- Sound lists: selecting a row loads its sound into the channel; a double click also
     // plays it.
-    void lstSoundList_Click(int channel) override;
-    void reloadReturnedSound(int channel) override;
+    // The operator's pick: loads the sound of the row now selected (audio/ChannelSound.h).
+    void lstSoundList_Click(int channel);
     void lstSoundList_DblClick(int channel);
     // Any button makes the list the menu's channel; the right button opens the sound-list menu.
     void lstSoundList_MouseDown(int channel, int button);
@@ -441,20 +442,16 @@ private:
     void connectDisplays();
     void followShowEvents();        // MainShowEvents.cpp
     void applyTimeDisplayLook(const QColor &text, const QColor &back, bool bold);
-    // Makes a row current and loads its sound, as a selection by the operator does.
-    void selectSoundRow(int channel, int row) override;
     bool addButtonDragEvent(int channel, QEvent *event);
     // Keys and the wheel on a position slider: a move seeks on the key's release, a wheel
     // turn at once.
     bool positionSliderEvent(int channel, QEvent *event);
-    void showFailedLoad(int channel, int row);
     void groupReleased(int channel);
     // The fade-in pictures are 1 to 3, the fade-out ones 4 to 6 (curve + 3).
     void showFadeCurve(QSpinBox *spin, QLabel *picture, int curve, bool fadeOut);
     void connectStripEditing(); // StripEditing.cpp
-    // The script reader and the panels show the channel's sound of that row, or that it is not
-    // loaded.
-    void soundShown(int c, int row);
+    // What a load left in the channel, as this window shows it.
+    void showSoundChange(int channel, const SoundChange &change);
     void connectPresetControls();   // PresetControls.cpp
     void connectMtcDisplay();       // MtcDisplay.cpp
     void showMtcLook();
@@ -495,9 +492,6 @@ private:
     QLabel *m_pnlMTCTime = nullptr;
     QAction *m_mnuTimeDisplayBold = nullptr;
     QString m_lastSoundFolder; // where sounds were last taken from, for the next dialog
-    // Per channel, the file the engine last refused (it exists but cannot be read): pressing its
-    // row or PLAY again does not ask the engine, and its error box, once more.
-    std::array<QString, kChannelCount> m_refusedSound;
     QListWidget *m_lbxSceneMemory = nullptr;
     QComboBox *m_cmbPlaylistList = nullptr;
     QMenu *m_mnuPlayList = nullptr;

@@ -1,7 +1,8 @@
+#include "audio/ChannelCommands.h"
+#include "audio/ChannelSound.h"
+#include "audio/TransportLink.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
-#include "audio/ChannelCommands.h"
-#include "audio/TransportLink.h"
 
 #include "audio/LMAEngine.h"
 #include "core/EnteredText.h"
@@ -453,7 +454,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
             QListWidget *list = m_panels[t.channel].lstSoundlist;
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
             if (list->indexAt(at).row() == list->currentRow() && list->currentRow() >= 0)
-                reloadReturnedSound(t.channel);
+                ::reloadReturnedSound(t.channel);
         }
         return button == 2;
     case Role::SoundListKeys:

@@ -4,7 +4,7 @@
 
 // The main window follows what the transport, the recall, the start offsets and the other
 // views tell of a channel: its play button, time texts, position slider, offset mark, log and
-// strip.
+// strip, and what a load of its sound left.
 void MainForm::followShowEvents()
 {
     ShowEvents &events = showEvents();
@@ -23,6 +23,7 @@ void MainForm::followShowEvents()
     connect(&events, &ShowEvents::positionTextsShown, this, &MainForm::setTimeTexts);
     connect(&events, &ShowEvents::positionSliderShown, this, &MainForm::setPositionSlider);
     connect(&events, &ShowEvents::startOffsetMarked, this, &MainForm::setStartOffsetMarker);
+    connect(&events, &ShowEvents::soundChanged, this, &MainForm::showSoundChange);
     connect(&events, &ShowEvents::logRowStarted, this, &MainForm::resetLogChannelRow);
     connect(&events, &ShowEvents::soundLogged, this, &MainForm::LogSoundEvent);
     connect(&events, &ShowEvents::presetFramesEnabled, this, &MainForm::setSceneFrameEnabled);

@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "audio/ChannelSound.h"
 #include "core/EnteredText.h"
 #include "core/Helpers.h"
 #include "platform/ui/UiService.h"
@@ -12,7 +13,7 @@
 
 // Sounds enter a channel's list by the add button's dialog or preview browser, by the
 // sound-list menu and by files dropped on the add button. Every addition makes one of the new
-// rows current, and the selection handler loads it.
+// rows current, and its sound loads (audio/ChannelSound.h).
 
 namespace {
 
@@ -64,13 +65,6 @@ bool soundExtension(const QString &path)
 }
 
 } // namespace
-
-void MainForm::selectSoundRow(int c, int row)
-{
-    channelModel().lstSoundlist[c].ListIndex = row;
-    soundListChanged(c);
-    lstSoundList_Click(c);
-}
 
 void MainForm::SoundLoadDialog(int Channel, int Mode)
 {
@@ -158,7 +152,7 @@ void MainForm::mnuSoundListInsertNewAfter_Click()
     SoundLoadDialog(MenuChannel, 3);
 }
 
-// Dropped entries that are not local files are kept as written; the selection handler then
+// Dropped entries that are not local files are kept as written; the load then
 // finds no such file and marks the row.
 void MainForm::cmdAdd_OLEDragDrop(int Index, const QList<QUrl> &urls)
 {
@@ -184,7 +178,7 @@ void MainForm::cmdAdd_OLEDragDrop(int Index, const QList<QUrl> &urls)
         }
         soundListChanged(c);
     }
-    lstSoundList_Click(c);
+    loadSelectedSound(c);
 }
 
 bool MainForm::addButtonDragEvent(int c, QEvent *event)

@@ -2,6 +2,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/StripTexts.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
@@ -160,10 +161,7 @@ void MainForm::cmbOutputChannels_Click(int index)
     // sound means the sound did not load on the new device.
     const bool moves = device != a.DeviceName && !a.FileName.isEmpty();
     if (!LMA__Channel_ChangeDevice(c, device, channelModel().modes[c].loop) && moves) {
-        const int row = channelModel().lstSoundlist[c].ListIndex;
-        globals().ChannelLoaded[c] = false;
-        showFailedLoad(c, row);
-        soundShown(c, row);
+        soundLostOnDevice(c);
         deviceChangeError(c, device);
     }
     if (c == globals().CurrentChannel)

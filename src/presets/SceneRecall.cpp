@@ -1,5 +1,6 @@
 #include "presets/SceneRecall.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/GlobalTransport.h"
 #include "presets/PleaseWait.h"
 #include "presets/SceneChannelCopy.h"
@@ -204,19 +205,13 @@ void selectStoredSound(int c, int storedRow)
     const int row = rowToSelect(c, storedRow);
     if (row < 0)
         return;
-    SoundList &list = channelModel().lstSoundlist[c];
-    MainWindowSeam &main = seams().mainWindow();
     if (storedRow == -1) {
-        list.ListIndex = 0;
-        main.soundListChanged(c);
-        main.lstSoundList_Click(c);
+        selectSoundRow(c, 0);
         return;
     }
     {
         FlagGuard selecting(globals().RecallSelectingSound);
-        list.ListIndex = storedRow;
-        main.soundListChanged(c);
-        main.lstSoundList_Click(c);
+        selectSoundRow(c, storedRow);
     }
     QCoreApplication::processEvents();
 }

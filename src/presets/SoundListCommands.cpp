@@ -1,6 +1,7 @@
 #include "presets/SoundListCommands.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelSound.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
@@ -103,7 +104,7 @@ void copySounds(int c)
     if (taken.rows.isEmpty())
         return;
     copyRows(c, taken);
-    seams().mainWindow().selectSoundRow(c, taken.rows.front());
+    selectSoundRow(c, taken.rows.front());
 }
 
 void cutSounds(int c)
@@ -124,7 +125,7 @@ void cutSounds(int c)
         main.RemoveSoundsFromList(c);
         return;
     }
-    main.selectSoundRow(c, std::min(taken.rows.front(), list.ListCount() - 1));
+    selectSoundRow(c, std::min(taken.rows.front(), list.ListCount() - 1));
 }
 
 void pasteSounds(int c, bool before)
@@ -140,7 +141,7 @@ void pasteSounds(int c, bool before)
         // The row above becomes current, so the sounds go in after it; above the first row (or
         // in a list without a current row) they go in at the top.
         if (list.ListIndex > 0) {
-            main.selectSoundRow(c, list.ListIndex - 1);
+            selectSoundRow(c, list.ListIndex - 1);
         } else {
             list.ListIndex = -1;
             main.soundListChanged(c);
@@ -151,7 +152,7 @@ void pasteSounds(int c, bool before)
     for (qsizetype k = 0; k < names.size() && k < paths.size(); ++k) {
         const int at = std::clamp(list.ListIndex + 1, 0, list.ListCount());
         list.rows.insert(at, SoundRow{paths[k], names[k], false});
-        main.selectSoundRow(c, at);
+        selectSoundRow(c, at);
     }
     const std::int32_t offset = std::int32_t(soundClipboard().SoundClipboardStartOffset);
     if (names.size() == 1 && offset > 0 &&
@@ -178,7 +179,7 @@ void removeSound(int c)
         stopForSoundRemoval(c);
         list.rows.remove(i);
         if (list.ListCount() > 0)
-            main.selectSoundRow(c, std::min(i, list.ListCount() - 1));
+            selectSoundRow(c, std::min(i, list.ListCount() - 1));
     }
     if (list.ListCount() == 0)
         main.RemoveSoundsFromList(c);

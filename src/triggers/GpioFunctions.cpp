@@ -5,6 +5,7 @@
 #include "triggers/GpioPage.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelSound.h"
 #include "audio/GlobalTransport.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
@@ -25,9 +26,7 @@ void selectSound(int step)
     const int row = list.ListIndex + step;
     if (step > 0 ? list.ListIndex >= list.ListCount() - 1 : list.ListIndex <= 0)
         return;
-    list.ListIndex = row;
-    seams().mainWindow().soundListChanged(c);
-    seams().mainWindow().lstSoundList_Click(c);
+    selectSoundRow(c, row);
 }
 
 void selectChannel(int step)

@@ -2,6 +2,7 @@
 #include "triggers/MidiPages.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelSound.h"
 #include "core/ChannelModel.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
@@ -52,12 +53,8 @@ bool selectSound(int r, int note)
     const int i = note - int(globals().triggers.MidiInNote[r]);
     if (i < 0 || i >= list.ListCount())
         return false;
-    if (list.ListIndex != i) {
-        list.ListIndex = i;
-        MainWindowSeam &main = seams().mainWindow();
-        main.soundListChanged(r);
-        main.lstSoundList_Click(r);
-    }
+    if (list.ListIndex != i)
+        selectSoundRow(r, i);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "views/WindowsColour.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -306,16 +307,16 @@ void BlackScreen::ChangeSound(const QString &Direction)
     const int selected = globals().BlackScreenChannel - 1;
     if (selected < 0 || tileOf(selected) < 0)
         return;
-    SoundList &list = channelModel().lstSoundlist[selected];
-    if (Direction == QLatin1String("-") && list.ListIndex >= 1)
-        --list.ListIndex;
-    else if (Direction == QLatin1String("+") && list.ListIndex < list.ListCount() - 1)
-        ++list.ListIndex;
+    const SoundList &list = channelModel().lstSoundlist[selected];
+    int row = list.ListIndex;
+    if (Direction == QLatin1String("-") && row >= 1)
+        --row;
+    else if (Direction == QLatin1String("+") && row < list.ListCount() - 1)
+        ++row;
     else
         return;
     // As a pick in the main window's list: the list shows it and the sound loads.
-    seams().mainWindow().soundListChanged(selected);
-    seams().mainWindow().lstSoundList_Click(selected);
+    selectSoundRow(selected, row);
 }
 
 // ---- Activation and the window

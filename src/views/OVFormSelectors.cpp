@@ -6,6 +6,7 @@
 
 #include "views/OverviewModel.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
@@ -277,12 +278,9 @@ void OVForm::listPicked(QListWidget *list)
     CHECK_OR(picked >= 0, return);
     MainWindowSeam &main = seams().mainWindow();
     if (list == ovwSoundlist) {
-        SoundList &sounds = channelModel().lstSoundlist[c];
-        CHECK_OR(picked < sounds.ListCount(), return);
+        CHECK_OR(picked < channelModel().lstSoundlist[c].ListCount(), return );
         // As a pick in the main window's list: the list shows it and the sound loads.
-        sounds.ListIndex = picked;
-        main.soundListChanged(c);
-        main.lstSoundList_Click(c);
+        selectSoundRow(c, picked);
     } else if (list == ovwOutputDevice) {
         main.cmbOutputChannels_Click(picked);
     } else {

@@ -8,7 +8,9 @@
 #include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -24,8 +26,7 @@ inline std::string text(const QStringList &list)
 // notifications go into one ordered list of short tokens; the displays keep their last value.
 // What the show's changes tell the panels goes into a list of its own, with the sound the
 // channel has selected at that moment: "Started 3 Sound 0", "jumped 5".
-// Its main window side does what the main window will: hands the engine's messages to the
-// transport and loads the sound its sound-list selection handler is given.
+// Sounds load through the channel's sound (audio/ChannelSound.h), which this counts.
 class TransportRecorder final : public MainWindowSeam,
                                 public ViewsSeam,
                                 public TriggersSeam,
@@ -60,6 +61,8 @@ public:
         QObject::connect(&showEvents(), &ShowEvents::soundJumped, &m_following,
                          [this](int c) { runs << QString("jumped %1").arg(c + 1); });
         ShowEvents &e = showEvents();
+        QObject::connect(&e, &ShowEvents::soundChanged, &m_following,
+                         [this](int c, const SoundChange &) { ++soundChanges[c]; });
         QObject::connect(&e, &ShowEvents::playLookChanged, &m_following,
                          [this](int, PlayLook look) {
                              static const char *const names[] = {"", "ON", "OFF", "PAUSE", "END"};
@@ -98,13 +101,9 @@ public:
         globals().CurrentChannel = oneBased - 1;
     }
     void Form_KeyDown(int code, int shift) override { keys << QString("down %1 %2").arg(code).arg(shift); }
-    void Form_KeyUp(int code, int shift) override { keys << QString("up %1 %2").arg(code).arg(shift); }
-    void lstSoundList_Click(int c) override
+    void Form_KeyUp(int code, int shift) override
     {
-        ++soundChanges[c];
-        const QString path = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 0);
-        globals().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, path);
-        globals().ChannelStartOffset[c] = 0;
+        keys << QString("up %1 %2").arg(code).arg(shift);
     }
     // Views
     void setOverviewCell(int c, int column, const QString &text) override
@@ -162,12 +161,14 @@ protected:
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
         globals().ChannelLoaded[c] = true;
     }
-    // A sound list of `count` sounds with row `selected` loaded.
+    // A sound list of `count` sounds with row `selected` loaded. The files are on disk (empty),
+    // as a load asks for them there before the library opens them.
     void loadList(int c, int count, int selected = 0)
     {
         SoundList &list = channelModel().lstSoundlist[c];
         for (int i = 0; i < count; ++i) {
-            const QString path = QString("/s/%1-%2.wav").arg(c).arg(i);
+            const QString path = soundDir.filePath(QString("%1-%2.wav").arg(c).arg(i));
+            QFile(path).open(QIODevice::WriteOnly);
             addFile(path.toStdString(), 2, 30 * 44100);
             list.rows.push_back({path, QString("Sound %1").arg(i), false});
         }
@@ -183,4 +184,5 @@ protected:
 
     TransportRecorder views;
     std::unique_ptr<EngineEvents> engineEvents;
+    QTemporaryDir soundDir;
 };

@@ -20,6 +20,9 @@ class Window final : public MainWindowSeam
 public:
     Window()
     {
+        // The sounds loaded, channel by channel.
+        QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
+                         [this](int channel, const SoundChange &) { clicked.push_back(channel); });
         QObject::connect(&showEvents(), &ShowEvents::positionSliderShown, &m_following,
                          [this](int channel, int percent) { slider[channel] = percent; });
         QObject::connect(&showEvents(), &ShowEvents::positionTextsShown, &m_following,
@@ -30,7 +33,6 @@ public:
     void selectChannel(int oneBased) override { selected = oneBased; }
     // The list emptied by the removal: the window shows the channel without a sound.
     void RemoveSoundsFromList(int channel) override { removedFrom = channel; }
-    void lstSoundList_Click(int channel) override { clicked.push_back(channel); }
     void cmbOutputChannels_Click(int index) override { devicePicked.push_back(index); }
     int selected = 0;
     std::vector<int> devicePicked;

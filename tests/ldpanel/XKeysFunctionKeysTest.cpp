@@ -8,10 +8,11 @@
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
+#include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
-#include "core/Helpers.h"
+#include "core/ShowEvents.h"
 #include "presets/SceneMemory.h"
 
 #include <gtest/gtest.h>
@@ -28,27 +29,33 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-// The main window as the keys reach it: selection and sound rows.
+// The main window as the keys reach it: selection, and the rows whose sound was loaded.
 class Window final : public MainWindowSeam
 {
 public:
+    Window()
+    {
+        QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
+                         [this](int channel, const SoundChange &change) {
+                             // A sound that loaded selected its channel on the way: the
+                             // load reads as one event.
+                             const std::string selected = "select" + std::to_string(channel + 1);
+                             if (change.result == SoundChange::Loaded && !events.empty() &&
+                                 events.back() == selected)
+                                 events.pop_back();
+                             events.push_back("row" + std::to_string(channel) + "=" +
+                                              std::to_string(change.row));
+                         });
+    }
     void selectChannel(int oneBased) override
     {
         events.push_back("select" + std::to_string(oneBased));
         globals().CurrentChannel = oneBased - 1;
     }
-    void selectSoundRow(int channel, int row) override
-    {
-        channelModel().lstSoundlist[std::size_t(channel)].ListIndex = row;
-        lstSoundList_Click(channel);
-    }
-    // The selection handler: here it only tells which row it would load.
-    void lstSoundList_Click(int channel) override
-    {
-        events.push_back("row" + std::to_string(channel) + "="
-                         + std::to_string(channelModel().lstSoundlist[std::size_t(channel)].ListIndex));
-    }
     Events events;
+
+private:
+    QObject m_following; // the connection to the show's changes, as long as the window
 };
 
 // The full-screen view: its page and tiles as globals() and a record hold them.
@@ -113,13 +120,17 @@ protected:
         press(key, shift);
         release(key);
     }
-    // A sound list of several rows in channel c, row 0 selected and loaded.
+    // A sound list of several rows in channel c, row 0 selected and loaded; each row a file of
+    // its own, so selecting it loads it.
     void loadRows(int c, int rows)
     {
         load(c, QStringLiteral("cue"));
         SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
-        for (int r = 1; r < rows; ++r)
-            list.rows.append({list.rows[0].path, QStringLiteral("cue%1").arg(r), false});
+        for (int r = 1; r < rows; ++r) {
+            const QString path = list.rows[0].path + QString::number(r) + QStringLiteral(".wav");
+            QFile::copy(list.rows[0].path, path);
+            list.rows.append({path, QStringLiteral("cue%1").arg(r), false});
+        }
     }
     static QString selectedPath(int c)
     {

@@ -60,6 +60,12 @@ protected:
         QDir().mkpath(dir);
         for (const char *name : {"rain.wav", "bell.wav", "wind.wav", "Script Text.rtf"})
             writeAll(dir + "/" + name, "x");
+        // The reader runs as Load_Playlist runs it, with the playlist's load flag up: a sound
+        // its first preset selects and finds missing is reported once, by the reader.
+        globals().PlaylistLoading = true;
+        // The sounds a recall selects load, as the library knows them.
+        for (const char *name : {"rain.wav", "bell.wav", "wind.wav"})
+            lib->files[(dir + "/" + name).toStdString()] = FakeAudioLib::File{2, 44100, 44100, 16};
     }
 
     // A fixture with its %DIR% standing for the folder that holds the existing sounds.

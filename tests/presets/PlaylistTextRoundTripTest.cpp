@@ -179,6 +179,7 @@ TEST_F(PlaylistTextRoundTripTest, FolderNamesOutsideTheCodePageSurvive)
         QDir().mkpath(dir + "/" + folder);
         const QString sound = dir + "/" + folder + "/rain.wav";
         writeAll(sound, "x");
+        lib->files[sound.toStdString()] = FakeAudioLib::File{2, 44100, 44100, 16};
         makePresets({"Act One"});
         channelModel().lstSoundlist[2].rows = {{sound, "rain", false}};
         channelModel().lstSoundlist[2].ListIndex = 0;

@@ -70,7 +70,7 @@ public:
     std::vector<bool> sceneFrame; // the preset frames enabled, in order
     std::vector<bool> busyCursor;
     std::vector<int> selectedChannels; // selectChannel, one-based
-    std::vector<int> clickedLists;     // lstSoundList_Click
+    std::vector<int> clickedLists;     // the channels whose selected sound was loaded
     std::vector<bool> overviewRedraw;
     std::vector<bool> panelBusy;       // a recall's start (true) and end told to the panels
 
@@ -82,6 +82,9 @@ public:
                                  panelBusy.push_back(step == RecallStep::Starting);
                          });
         ShowEvents &e = showEvents();
+        QObject::connect(
+            &e, &ShowEvents::soundChanged, &m_following,
+            [this](int channel, const SoundChange &) { clickedLists.push_back(channel); });
         QObject::connect(&e, &ShowEvents::presetFramesEnabled, &m_following,
                          [this](bool on) { sceneFrame.push_back(on); });
         QObject::connect(&e, &ShowEvents::overviewHeld, &m_following, [this](bool held) {
@@ -110,7 +113,6 @@ public:
     }
     void setBusyCursor(bool busy) override { busyCursor.push_back(busy); }
     void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
-    void lstSoundList_Click(int channel) override { clickedLists.push_back(channel); }
     void presetListChanged() override
     {
         ++presetListChanges;

@@ -14,11 +14,17 @@
 
 #include <functional>
 
-// The main window as far as the GPI/O speaks to it: the channel selector and the sound lists'
-// selection handler, each recorded.
+// The main window as far as the GPI/O speaks to it: the channel selector, the sound lists and
+// the sounds loaded, each recorded in order.
 class GpioMainWindow final : public MainWindowSeam
 {
 public:
+    GpioMainWindow()
+    {
+        QObject::connect(
+            &showEvents(), &ShowEvents::soundChanged, &m_following,
+            [this](int c, const SoundChange &) { calls << QStringLiteral("click %1").arg(c); });
+    }
     QStringList calls;
     std::function<void()> whileSelecting;   // runs inside a selection, as a yield would
     void selectChannel(int oneBased) override
@@ -28,7 +34,9 @@ public:
             whileSelecting();
     }
     void soundListChanged(int c) override { calls << QStringLiteral("list %1").arg(c); }
-    void lstSoundList_Click(int c) override { calls << QStringLiteral("click %1").arg(c); }
+
+private:
+    QObject m_following; // the connection to the show's changes, as long as the window
 };
 
 // The GPI/O over the simulated module, the real transport over the in-memory audio library.

@@ -22,8 +22,11 @@ TEST_F(TriggersTest, NotesPressAndReleaseTheChannelsOfTheirRows)
     const auto soundSelect = [this] {
         settingsStore().setFlag(SettingKey::MidiNoteSelectsSound, true);
         SoundList &list = channelModel().lstSoundlist[0];
+        // Sounds on disk: the picked row loads and its note plays it.
         for (int i = 1; i < 5; ++i)
-            list.rows.push_back({QStringLiteral("/x%1.wav").arg(i), QStringLiteral("x"), false});
+            list.rows.push_back(
+                {writeWav(file(QStringLiteral("x%1.wav").arg(i)), 2, 4 * kRate, 8000),
+                 QStringLiteral("x"), false});
     };
     const NoteCase cases[] = {
         {"note on plays its channel", {}, {{0x90, 36, 100}}, {0}},

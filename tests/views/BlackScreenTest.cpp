@@ -16,14 +16,18 @@ namespace {
 
 const QColor kGrey(0x80, 0x80, 0x80);
 
-// What the view asks of the main window.
+// What the view asks of the main window, and the sounds it had loaded.
 class MainRecorder final : public MainWindowSeam
 {
 public:
+    MainRecorder()
+    {
+        QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
+                         [this](int channel, const SoundChange &) { loads.push_back(channel); });
+    }
     void Form_KeyDown(int keyCode, int shift) override { keys.emplace_back(keyCode, shift); }
     void Form_KeyUp(int keyCode, int shift) override { keyUps.emplace_back(keyCode, shift); }
     void selectChannel(int oneBased) override { selected.push_back(oneBased); }
-    void lstSoundList_Click(int channel) override { loads.push_back(channel); }
     void setMainWindowShown(bool shown) override { mainShown.push_back(shown); }
     QString timeText(int channel, bool duration) const override
     {
@@ -36,6 +40,9 @@ public:
     std::vector<int> selected;
     std::vector<int> loads;
     std::vector<bool> mainShown;
+
+private:
+    QObject m_following; // the connection to the show's changes, as long as the recorder
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/RenderFixture.h"
 #include "support/ShowHelpers.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -25,7 +26,7 @@
 #include <vector>
 
 // The main window as the script reader sees it: the keys it is handed and the channels it
-// selects; a picked sound loads into the engine as the real window's handler would load it.
+// selects (a picked sound loads through the channel's sound, below the windows).
 class ReaderMainWindow final : public MainWindowSeam
 {
 public:
@@ -36,12 +37,6 @@ public:
     void Form_KeyDown(int code, int shift) override { keysDown.emplace_back(code, shift); }
     void Form_KeyUp(int code, int shift) override { keysUp.emplace_back(code, shift); }
     void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
-    void lstSoundList_Click(int c) override
-    {
-        const SoundList &list = channelModel().lstSoundlist[c];
-        if (list.ListIndex >= 0 && list.ListIndex < list.ListCount())
-            globals().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, list.rows[list.ListIndex].path);
-    }
 };
 
 // The LR-1 panel's side: the names it is given for the script, and the text it reads then.
@@ -113,8 +108,11 @@ protected:
         SoundList &list = channelModel().lstSoundlist[c];
         list.rows.push_back({path, SoundNameFromPath(path), false});
         list.ListIndex = list.ListCount() - 1;
-        main.lstSoundList_Click(c);
+        loadSelectedSound(c);
         ASSERT_TRUE(globals().ChannelLoaded[c]);
+        // The load selected its channel, as any pick does; the tests count the reader's own.
+        if (!main.selectedChannels.empty() && main.selectedChannels.back() == c + 1)
+            main.selectedChannels.pop_back();
     }
     QTextCharFormat formatAt(int position) const
     {

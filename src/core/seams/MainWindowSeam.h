@@ -53,9 +53,6 @@ public:
     // What pnlPos (duration false) or pnlDuration shows now.
     virtual QString timeText(int /*channel*/, bool /*duration*/) const { return {}; }
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
-    // Makes a row of the channel's sound list current and loads its sound, as the operator's
-    // click does.
-    virtual void selectSoundRow(int /*channel*/, int /*row*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
     virtual void setMTCStartCaption(int /*channel*/, const QString & /*text*/) {}  // lblMTCstart
@@ -74,10 +71,6 @@ public:
     // The add dialog for sound files: every file chosen goes to the end of the channel's list
     // and the last one is selected (and loaded).
     virtual void appendSoundsFromDialog(int /*channel*/) {}
-    // The selection handler: runs after ListIndex was changed and loads the selected sound.
-    virtual void lstSoundList_Click(int /*channel*/) {}
-    // A channel whose selected sound was missing and whose file is back loads it again.
-    virtual void reloadReturnedSound(int /*channel*/) {}
     // Both preset lists show the one list of the presets (sceneMemory().lbx_SceneMemory):
     // its names, order or selection changed.
     virtual void presetListChanged() {}

@@ -2,6 +2,7 @@
 
 #include "ldpanel/ld1/Ld1Layout.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -299,10 +300,7 @@ void Panel::stepListOrValue(int screen, bool plus)
         const int next = plus ? list.ListIndex + 1 : list.ListIndex - 1;
         if (list.ListIndex < 0 || next < 0 || next >= list.ListCount())
             return;
-        // The main window's selection handler loads the sound and draws the list again.
-        list.ListIndex = next;
-        seams().mainWindow().soundListChanged(c);
-        seams().mainWindow().lstSoundList_Click(c);
+        selectSoundRow(c, next);
     } else if (screen >= 4 && screen <= 6) {
         DM500StepListSelection(plus);
     } else if (screen == 22 && c >= 0 && c < kChannels) {
@@ -374,9 +372,7 @@ void Panel::enterOnListScreen(int screen)
         SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
         const int at = list.ListIndex >= 0 && list.ListIndex < list.ListCount() ? list.ListIndex + 1 : 0;
         list.rows.insert(at, SoundRow{path, FileNameFromPath(path), false});
-        list.ListIndex = at;
-        seams().mainWindow().soundListChanged(c);
-        seams().mainWindow().lstSoundList_Click(c);
+        selectSoundRow(c, at);
         DM500DrawSoundDirectory(true);
         break;
     }

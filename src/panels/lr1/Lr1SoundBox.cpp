@@ -4,6 +4,7 @@
 #include "panels/lr1/Lr1Commands.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
+#include "audio/ChannelSound.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
@@ -218,10 +219,7 @@ bool stepSelectedSound(int index, bool plus)
     const int row = list.ListIndex;
     if (plus ? row + 1 >= list.ListCount() : row < 1)
         return false;
-    list.ListIndex = plus ? row + 1 : row - 1;
-    MainWindowSeam &main = seams().mainWindow();
-    main.soundListChanged(index);
-    main.lstSoundList_Click(index);
+    selectSoundRow(index, plus ? row + 1 : row - 1);
     return true;
 }
 

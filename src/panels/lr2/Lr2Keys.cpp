@@ -5,6 +5,7 @@
 #include "panels/lr2/Lr2Menus.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelSound.h"
 #include "audio/GlobalTransport.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
@@ -104,18 +105,15 @@ void backToMainScreen()
     EA408RedrawScreen();
 }
 
-// Steps the selection of a channel's sound list by one; the main window loads the sound
-// and shows it. False when it stands at the end already.
+// Steps the selection of a channel's sound list by one and loads the sound
+// (audio/ChannelSound.h). False when it stands at the end already.
 bool stepSound(int channel, bool forwards)
 {
     SoundList &list = channelModel().lstSoundlist[channel];
     const int next = list.ListIndex + (forwards ? 1 : -1);
     if (forwards ? next >= list.ListCount() : list.ListIndex < 1)
         return false;
-    list.ListIndex = next;
-    MainWindowSeam &main = seams().mainWindow();
-    main.soundListChanged(channel);
-    main.lstSoundList_Click(channel);
+    selectSoundRow(channel, next);
     return true;
 }
 
