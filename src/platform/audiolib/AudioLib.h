@@ -413,6 +413,15 @@ public:
         rewritten = 0;
         return {ErrorCode::NotAvailable};
     }
+    // Right after a rewrite() that gave frames: they were never written, as a sound server's
+    // output gives up a rewrite that would reach the server after its sink played their start.
+    // What was queued plays on as it was; the commands take effect from the end of the queue,
+    // as if no rewrite had come (see Mixer::abandonRewrite). NotAvailable on real devices.
+    virtual Status abandonRewrite(int device)
+    {
+        (void)device;
+        return {ErrorCode::NotAvailable};
+    }
     // Behaves as if the device had been unplugged: its streams stall and a DeviceLost event is
     // queued. NotAvailable on real devices, which are watched for this by themselves.
     virtual Status simulateDeviceLoss(int device)

@@ -152,6 +152,7 @@ public:
     StreamInsert *insert(StreamHandle stream) const override;
     Status render(int device, float *out, int frames) override;
     Status rewrite(int device, float *out, int frames, int &rewritten) override;
+    Status abandonRewrite(int device) override;
     Status simulateDeviceLoss(int device) override;
     Status simulateDeviceReturn(int device) override;
     Status watchTick() override;

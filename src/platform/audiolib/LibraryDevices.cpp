@@ -676,6 +676,17 @@ Status Library::rewrite(int device, float *out, int frames, int &rewritten)
     return done(renderOffline(device, out, frames, &rewritten));
 }
 
+Status Library::abandonRewrite(int device)
+{
+    Hardware *hardware = hardwareOf(device);
+    if (!m_offline)
+        return done(Status{ErrorCode::NotAvailable, "only offline devices render on request"});
+    if (!hardware || !hardware->mixer)
+        return done(Status{ErrorCode::NotInitialised});
+    hardware->mixer->abandonRewrite();
+    return done(Status{});
+}
+
 Status Library::renderOffline(int device, float *out, int frames, int *rewritten)
 {
     Hardware *hardware = hardwareOf(device);

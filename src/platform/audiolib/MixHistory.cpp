@@ -102,15 +102,50 @@ void MixHistory::takeOut(int slot, int first, std::int64_t from, int rampFrames)
     }
 }
 
-void MixHistory::copy(std::int64_t from, float *out) const noexcept
+template <typename Move>
+void MixHistory::eachRun(std::int64_t from, Move move) const noexcept
 {
     for (std::int64_t frame = from; frame < m_end;) {
         const int at = index(frame);
         const int run = static_cast<int>(std::min<std::int64_t>(m_end - frame, m_capacity - at));
-        std::memcpy(out + static_cast<std::ptrdiff_t>(frame - from) * m_outputs,
-                    m_mix.data() + static_cast<std::ptrdiff_t>(at) * m_outputs,
-                    sizeof(float) * static_cast<std::size_t>(run) * m_outputs);
+        move(static_cast<std::ptrdiff_t>(at) * m_outputs,
+             static_cast<std::ptrdiff_t>(frame - from) * m_outputs,
+             sizeof(float) * static_cast<std::size_t>(run) * m_outputs);
         frame += run;
+    }
+}
+
+void MixHistory::copy(std::int64_t from, float *out) const noexcept
+{
+    eachRun(from, [&](std::ptrdiff_t kept, std::ptrdiff_t given, std::size_t bytes) {
+        std::memcpy(out + given, m_mix.data() + kept, bytes);
+    });
+}
+
+void MixHistory::restore(std::int64_t from, const float *mix) noexcept
+{
+    eachRun(from, [&](std::ptrdiff_t kept, std::ptrdiff_t given, std::size_t bytes) {
+        std::memcpy(m_mix.data() + kept, mix + given, bytes);
+    });
+}
+
+void MixHistory::restart(int slot, std::int64_t from) noexcept
+{
+    if (slot >= 0 && slot < static_cast<int>(m_since.size()))
+        m_since[static_cast<std::size_t>(slot)] = from;
+}
+
+void MixHistory::share(int slot, int first, std::int64_t from, int frames,
+                       float *out) const noexcept
+{
+    if (slot < 0 || slot >= static_cast<int>(m_since.size()))
+        return;
+    const float *kept = m_shares.data() + static_cast<std::ptrdiff_t>(slot) * m_capacity * 2;
+    for (int i = 0; i < frames; ++i) {
+        const int f = index(from + i);
+        float *to = out + static_cast<std::ptrdiff_t>(i) * m_outputs + first;
+        to[0] = kept[2 * f];
+        to[1] = kept[2 * f + 1];
     }
 }
 

@@ -46,8 +46,19 @@ public:
     void takeOut(int slot, int first, std::int64_t from, int rampFrames) noexcept;
     // The recorded mix from frame `from` to end(), interleaved.
     void copy(std::int64_t from, float *out) const noexcept;
+    // The mix from frame `from` to end() becomes `mix` again (as copy() gave it).
+    void restore(std::int64_t from, const float *mix) noexcept;
+    // The slot's stream sounds from frame `from` on, no longer from where it was taken.
+    void restart(int slot, std::int64_t from) noexcept;
+    // The slot's share of `frames` frames from frame `from` on, onto outputs `first` and `first`
+    // + 1 of `out` (interleaved as the device's outputs); the rest of `out` is left alone.
+    void share(int slot, int first, std::int64_t from, int frames, float *out) const noexcept;
 
 private:
+    // `move(kept, given, bytes)` for each stretch from frame `from` to end() that lies in one
+    // piece in the history: its offsets (in floats) in the history and from `from`, its size.
+    template <typename Move>
+    void eachRun(std::int64_t from, Move move) const noexcept;
     int index(std::int64_t frame) const noexcept
     {
         return static_cast<int>(frame & (m_capacity - 1));

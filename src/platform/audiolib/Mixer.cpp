@@ -85,6 +85,8 @@ void Mixer::keepHistory(int frames)
     m_share.assign(static_cast<std::size_t>(kMaxPeriod) * static_cast<std::size_t>(m_outputs),
                    0.0f);
     m_history.allocate(m_outputs, frames);
+    m_replaced.assign(
+        static_cast<std::size_t>(m_history.capacity()) * static_cast<std::size_t>(m_outputs), 0.0f);
 }
 
 double Mixer::step(const Stream &stream) const noexcept
@@ -186,10 +188,19 @@ void Mixer::mixKept(Stream &stream, float *out, int frames, std::int64_t at) noe
         const int n = std::min(frames - done, kMaxPeriod);
         float *share = m_share.data();
         std::memset(share, 0, sizeof(float) * static_cast<std::size_t>(n) * m_outputs);
-        if (mix.state == Stream::Mix::State::Playing)
-            mixStream(stream, share, n);
-        else
-            runSlidesIdle(stream, n);
+        // First what a given-up rewrite mixed of it already, then on from where that left off.
+        int replayed = 0;
+        if (out && mix.replayLeft > 0) {
+            replayed = static_cast<int>(std::min<std::int64_t>(n, mix.replayLeft));
+            m_history.share(mix.historySlot, stream.firstOutput, at + done - mix.replayShift,
+                            replayed, share);
+            mix.replayLeft -= replayed;
+        }
+        float *rest = share + static_cast<std::ptrdiff_t>(replayed) * m_outputs;
+        if (replayed < n && mix.state == Stream::Mix::State::Playing)
+            mixStream(stream, rest, n - replayed);
+        else if (replayed < n)
+            runSlidesIdle(stream, n - replayed);
         // Added as mixStream adds: the mix comes out the same, sample for sample, as without
         // the history.
         if (out) {
@@ -205,7 +216,9 @@ void Mixer::mixKept(Stream &stream, float *out, int frames, std::int64_t at) noe
         m_history.keepShare(mix.historySlot, stream.firstOutput, share, n, at + done, !out);
         done += n;
     }
-    if (mix.state != Stream::Mix::State::Playing) {
+    // A rewrite keeps the slot of a sound that ended in it: should the rewrite be given up, the
+    // sound is played again from there.
+    if (out && mix.state != Stream::Mix::State::Playing && mix.replayLeft == 0) {
         m_history.release(mix.historySlot);
         mix.historySlot = -1;
     }
@@ -228,20 +241,47 @@ int Mixer::rewriteQueued(float *out, int frames) noexcept
     if (frames <= 0)
         return 0; // the commands wait for the next period
     const std::int64_t from = m_history.end() - frames;
+    m_rewriteFrom = -1;
+    m_rewriteStartedCount = 0;
     for (int i = 0; i < m_count; ++i)
         m_streams[i]->mix.soundedBefore = m_streams[i]->mix.state == State::Playing;
     if (!runCommands())
         return 0;
+    const auto starts = [](const Stream::Mix &mix) {
+        return !mix.removing && !mix.soundedBefore && mix.state == State::Playing;
+    };
+    // Every stream started here keeps its share, or a rewrite given up could not play its first
+    // frames again. Where slots run short, all of them start with the next period instead (on
+    // one frame still).
+    for (int i = 0; i < m_count; ++i) {
+        Stream::Mix &mix = m_streams[i]->mix;
+        if (!starts(mix) || mix.historySlot >= 0)
+            continue;
+        mix.historySlot = m_history.take(from);
+        if (mix.historySlot < 0) {
+            for (int k = 0; k < i; ++k) {
+                if (starts(m_streams[k]->mix)) {
+                    m_history.release(m_streams[k]->mix.historySlot);
+                    m_streams[k]->mix.historySlot = -1;
+                }
+            }
+            m_idle = idle();
+            wakeUi();
+            return 0;
+        }
+    }
+    m_history.copy(from, m_replaced.data());
     bool changed = false;
     for (int i = 0; i < m_count; ++i) {
         Stream &stream = *m_streams[i];
         Stream::Mix &mix = stream.mix;
         if (mix.removing)
             continue;
-        if (!mix.soundedBefore && mix.state == State::Playing) {
+        if (starts(mix)) {
             follow(stream);
             mixKept(stream, nullptr, frames, from);
             publish(stream);
+            m_rewriteStarted[static_cast<std::size_t>(m_rewriteStartedCount++)] = &stream;
             changed = true;
         } else if (mix.soundedBefore && mix.state == State::Stopped &&
                    m_history.covers(mix.historySlot, from)) {
@@ -255,8 +295,28 @@ int Mixer::rewriteQueued(float *out, int frames) noexcept
     wakeUi();
     if (!changed)
         return 0;
+    m_rewriteFrom = from;
+    m_rewriteEnd = m_history.end();
     m_history.copy(from, out);
     return frames;
+}
+
+void Mixer::abandonRewrite() noexcept
+{
+    if (m_rewriteFrom < 0 || m_history.end() != m_rewriteEnd)
+        return;
+    m_history.restore(m_rewriteFrom, m_replaced.data());
+    const std::int64_t shift = m_rewriteEnd - m_rewriteFrom;
+    for (int i = 0; i < m_rewriteStartedCount; ++i) {
+        Stream::Mix &mix = m_rewriteStarted[static_cast<std::size_t>(i)]->mix;
+        m_history.restart(mix.historySlot, m_rewriteEnd);
+        mix.replayShift = shift;
+        mix.replayLeft = shift;
+    }
+    // What ended in the rewrite is still to be heard.
+    m_idle = false;
+    m_rewriteFrom = -1;
+    m_rewriteStartedCount = 0;
 }
 
 bool Mixer::idle() const noexcept
@@ -266,7 +326,7 @@ bool Mixer::idle() const noexcept
     for (int i = 0; i < m_count; ++i) {
         const Stream::Mix &mix = m_streams[i]->mix;
         if (mix.state == Stream::Mix::State::Playing || mix.volume.running() || mix.pan.running() ||
-            mix.frequency.running())
+            mix.frequency.running() || mix.replayLeft > 0)
             return false;
     }
     return true;
@@ -311,6 +371,7 @@ void Mixer::run(const Command &command) noexcept
         // Only what was handed back is freed: with no room for it now, it stays in the list,
         // silent, and goes at a later period.
         mix.removing = true;
+        mix.replayLeft = 0;
         m_history.release(mix.historySlot);
         mix.historySlot = -1;
         if (m_garbage.push(Garbage{&stream, nullptr}))
@@ -321,17 +382,20 @@ void Mixer::run(const Command &command) noexcept
     case Kind::Play:
         // A held play keeps the stream silent until its group's start, even one that sounds
         // already and was placed anew.
+        mix.replayLeft = 0;
         mix.state = command.held ? State::Stopped : State::Playing;
         mix.held = command.held;
         mix.playSeq = command.seq;
         mix.underrunReported = false;
         break;
     case Kind::Pause:
+        mix.replayLeft = 0;
         if (sounding || mix.held)
             mix.state = State::Paused;
         mix.held = false;
         break;
     case Kind::Stop:
+        mix.replayLeft = 0;
         mix.state = State::Stopped;
         mix.held = false;
         break;

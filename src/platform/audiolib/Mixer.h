@@ -117,6 +117,13 @@ public:
     // then sounds from the next period, as with process()). Pauses, slides and the rest take
     // effect from the next period.
     int rewrite(float *out, int frames) noexcept;
+    // Callback side, right after a rewrite() that gave frames, before anything else mixes: those
+    // frames were not written (they would have come after the sink played their start), so
+    // what is queued stays as it was mixed, and so does the kept mix. The streams the rewrite
+    // started sound from the end of the queue instead, whole: their first frames, mixed
+    // already, come first there. The streams it stopped fall silent at the end of the queue, as
+    // a stop that no rewrite takes in.
+    void abandonRewrite() noexcept;
     // A command that a rewrite would take into the queue came since the last call.
     bool rewriteWanted() noexcept { return m_rewriteWanted.exchange(false); }
     // While held, process() leaves the commands queued for the rewrite on its way: the frames
@@ -170,6 +177,13 @@ private:
     std::array<Stream *, kMaxStreamsPerDevice> m_streams{};
     MixHistory m_history;
     std::vector<float> m_share; // one stream's share of a period, while the history is kept
+    // The last rewrite, until the next period: the mix it replaced (from m_rewriteFrom to
+    // m_rewriteEnd) and the streams it started, for abandonRewrite().
+    std::vector<float> m_replaced;
+    std::int64_t m_rewriteFrom = -1;
+    std::int64_t m_rewriteEnd = -1;
+    std::array<Stream *, kMaxStreamsPerDevice> m_rewriteStarted{};
+    int m_rewriteStartedCount = 0;
     int m_count = 0;
     bool m_woke = false;
     bool m_owing = false;    // some mark owes events

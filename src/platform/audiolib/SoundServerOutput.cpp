@@ -297,6 +297,11 @@ void SoundServerOutput::wake()
     pa_threaded_mainloop_unlock(m_loop);
 }
 
+bool SoundServerOutput::writeInTime(std::int64_t lead, std::int64_t elapsed, std::size_t margin)
+{
+    return lead - elapsed >= static_cast<std::int64_t>(margin);
+}
+
 std::size_t SoundServerOutput::rewritable(std::int64_t queued, std::size_t margin,
                                           std::size_t writtenSinceFlush)
 {
@@ -338,15 +343,16 @@ void SoundServerOutput::rewrite()
     std::int64_t played = timing->read_index / frameBytes;
     if (m_sinkRewinds)
         played -= framesIn(static_cast<std::int64_t>(timing->sink_usec));
+    const auto measured = std::chrono::steady_clock::now();
     if (timing->playing) {
         timeval now{};
         pa_gettimeofday(&now);
         played += framesIn(static_cast<std::int64_t>(pa_timeval_diff(&now, &timing->timestamp)));
     }
     const std::int64_t queued = timing->write_index / frameBytes - played;
+    const std::size_t fixedMargin = m_sinkRewinds ? kRewriteMarginFrames : kUnrewoundMarginFrames;
     const std::size_t margin =
-        (m_sinkRewinds ? kRewriteMarginFrames : kUnrewoundMarginFrames) +
-        static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
+        fixedMargin + static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
     const std::size_t frames = std::min(rewritable(queued, margin, m_writtenFrames),
                                         static_cast<std::size_t>(kHistoryFrames));
     if (frames == 0)
@@ -354,6 +360,17 @@ void SoundServerOutput::rewrite()
     const int done = m_mixer->rewrite(m_rewritten.data(), static_cast<int>(frames));
     if (done <= 0)
         return;
+    // The mixing, or this thread held up by a busy machine, may have taken the time the write
+    // needs: frames that reach the server after the sink played their start would cut a new
+    // sound's start or a stop's ramp. Such a rewrite is given up whole and the commands take
+    // effect behind the queue.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::steady_clock::now() - measured)
+                             .count();
+    if (!writeInTime(queued - done, framesIn(elapsed), fixedMargin)) {
+        m_mixer->abandonRewrite();
+        return;
+    }
     const auto bytes = static_cast<std::size_t>(done) * m_frameBytes;
     // Back over the frames taken back, the same frames anew: the write index ends where it
     // was, and the server rewinds its sink for any it had taken already.

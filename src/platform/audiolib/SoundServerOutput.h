@@ -56,6 +56,10 @@ public:
     static std::size_t rewritable(std::int64_t queued, std::size_t margin,
                                   std::size_t writtenSinceFlush);
 
+    // Whether a rewrite whose first frame lay `lead` frames past where the sink played, written
+    // `elapsed` frames later, still finds the sink `margin` frames short of it.
+    static bool writeInTime(std::int64_t lead, std::int64_t elapsed, std::size_t margin);
+
     ~SoundServerOutput() override;
     // `device` is not used: the stream plays on the server's default sink.
     Status open(int device, int outputs, int rate, int latencyMs, Mixer *mixer) override;

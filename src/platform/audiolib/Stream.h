@@ -184,6 +184,10 @@ struct Stream
         bool decodeAsked = false; // the ring ran below half and the decoder thread was asked
         int historySlot = -1;     // where the mixer's history keeps its share; -1 none
         bool soundedBefore = false; // playing before the commands a rewrite runs
+        // Started by a rewrite that was given up: its first frames, mixed already and kept in
+        // its history slot, sound again this far later, before it mixes on.
+        std::int64_t replayShift = 0;
+        std::int64_t replayLeft = 0;
     } mix;
     // Varispeed, with mix.in: made by the UI thread before the first frequency command.
     SRC_STATE *converter = nullptr;

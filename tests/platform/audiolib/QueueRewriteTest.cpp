@@ -23,17 +23,17 @@ OfflineRig queueingRig()
 }
 
 // Two stereo tones, a different one on each side, so that no frame of a mix hides another.
-std::string toneFile(OfflineRig &rig, const std::string &name, double hz)
+std::string toneFile(OfflineRig &rig, const std::string &name, double hz, int length = kRate)
 {
-    return writeWav(rig.dir, name, kRate, 2, kRate,
+    return writeWav(rig.dir, name, kRate, 2, length,
                     [hz](int f, int c) { return sine(f, c == 0 ? hz : 1.5 * hz, kRate, 0.3); });
 }
 
 // `frames` frames of a tone played alone from its first frame, starting `from` frames in.
-std::vector<float> alone(double hz, int from, int frames)
+std::vector<float> alone(double hz, int from, int frames, int length = kRate)
 {
     OfflineRig rig;
-    EXPECT_TRUE(rig.lib().play(rig.load(toneFile(rig, "alone.wav", hz)), false));
+    EXPECT_TRUE(rig.lib().play(rig.load(toneFile(rig, "alone.wav", hz, length)), false));
     std::vector<float> block = rig.render(from + frames);
     return {block.begin() + 2 * from, block.end()};
 }
@@ -169,4 +169,84 @@ TEST(AudioLibQueueRewrite, SoundServerTakesBackOnlyWhatLiesPastTheMargin)
         EXPECT_EQ(SoundServerOutput::rewritable(c.queued, margin, c.written), c.back)
             << c.queued << " queued, " << c.written << " written";
     }
+}
+
+// A play whose rewrite came too late to be written (the sink played past its start meanwhile):
+// what was queued plays on as it was, and the new channels sound from the end of the queue from
+// their first frame, none of the frames the rewrite had mixed of them lost or played twice, on
+// into what is mixed from there. A sound shorter than the rewrite is heard whole all the same;
+// two plays of one batch still start on one frame.
+TEST(AudioLibQueueRewrite, PlayOfARewriteGivenUpSoundsWholeFromTheEndOfTheQueue)
+{
+    struct Case
+    {
+        const char *what;
+        int newcomers;
+        int length; // frames of the new sound
+    };
+    for (const Case &c : {Case{"one play", 1, kRate}, Case{"a group of two", 2, kRate},
+                          Case{"a sound shorter than the rewrite", 1, 300}}) {
+        SCOPED_TRACE(c.what);
+        OfflineRig rig = queueingRig();
+        ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
+        rig.render(kQueued);
+        for (int n = 0; n < c.newcomers; ++n)
+            ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "over.wav", 1000, c.length)), false));
+        std::vector<float> out(2 * kBack);
+        int rewritten = 0;
+        ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+        ASSERT_EQ(rewritten, kBack);
+        ASSERT_TRUE(rig.lib().abandonRewrite(1));
+
+        // Periods past the frames the rewrite had mixed, so the seam where the new channels go
+        // on mixing is heard too.
+        constexpr int periods = kBack / OfflineRig::kPeriod + 2;
+        std::vector<float> next;
+        for (int p = 0; p < periods; ++p) {
+            const std::vector<float> block = rig.render(OfflineRig::kPeriod);
+            next.insert(next.end(), block.begin(), block.end());
+        }
+        const int frames = periods * OfflineRig::kPeriod;
+        const std::vector<float> under = alone(440, kQueued, frames);
+        const std::vector<float> over = alone(1000, 0, frames, c.length);
+        for (int i = 0; i < 2 * frames; ++i) {
+            float want = under[i];
+            for (int n = 0; n < c.newcomers; ++n)
+                want += over[i];
+            ASSERT_EQ(next[i], want) << "sample " << i;
+        }
+    }
+}
+
+// A stop whose rewrite came too late: the stopped channel sounds to the end of the queue, as it
+// was queued, and is silent from there. The mix the output keeps is what was queued again: a
+// play rewritten into those frames next goes into the sound as it was heard, the stopped
+// channel still in it up to the end of the old queue.
+TEST(AudioLibQueueRewrite, StopOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
+{
+    OfflineRig rig = queueingRig();
+    ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
+    const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
+    ASSERT_TRUE(rig.lib().play(over, false));
+    std::vector<float> heard = rig.render(kQueued);
+    ASSERT_TRUE(rig.lib().stop(over));
+    std::vector<float> out(2 * kBack);
+    int rewritten = 0;
+    ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+    ASSERT_EQ(rewritten, kBack);
+    ASSERT_TRUE(rig.lib().abandonRewrite(1));
+
+    const std::vector<float> next = rig.render(OfflineRig::kPeriod);
+    const std::vector<float> under = alone(440, kQueued, OfflineRig::kPeriod);
+    for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
+        ASSERT_EQ(next[i], under[i]) << "next period, sample " << i;
+    heard.insert(heard.end(), next.begin(), next.end());
+
+    ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "third.wav", 700)), false));
+    ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+    ASSERT_EQ(rewritten, kBack);
+    const std::vector<float> before = tail(heard, kBack);
+    const std::vector<float> third = alone(700, 0, kBack);
+    for (int i = 0; i < 2 * kBack; ++i)
+        ASSERT_EQ(out[i], before[i] + third[i]) << "sample " << i;
 }
