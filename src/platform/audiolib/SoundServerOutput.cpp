@@ -317,16 +317,8 @@ void SoundServerOutput::rewrite()
     // Meanwhile the server may ask for more, and the commands must wait for the rewrite.
     const CommandsHeld held(*m_mixer);
     const auto asked = std::chrono::steady_clock::now();
-    pa_operation *operation = pa_stream_update_timing_info(m_stream, onTiming, this);
-    if (!operation)
-        return;
-    const bool answered = waitUntil(m_loop, kTimingTimeoutMs, [operation] {
-        const pa_operation_state_t state = pa_operation_get_state(operation);
-        return state == PA_OPERATION_RUNNING ? 0 : state == PA_OPERATION_DONE ? 1 : -1;
-    });
-    if (!answered)
-        pa_operation_cancel(operation);
-    pa_operation_unref(operation);
+    const bool answered =
+        await(pa_stream_update_timing_info(m_stream, onTiming, this), kTimingTimeoutMs);
     const pa_timing_info *timing = answered ? pa_stream_get_timing_info(m_stream) : nullptr;
     if (!timing || timing->read_index_corrupt || timing->write_index_corrupt)
         return;
@@ -452,30 +444,60 @@ void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
     self->takeGranted();
 }
 
+bool SoundServerOutput::sinkRewinds(std::string_view serverName, unsigned sinkFlags)
+{
+    // The server does not tell whether a sink gives frames back. PipeWire's layer (it names
+    // itself "PulseAudio (on PipeWire …)") never does; of PulseAudio's own sinks, those that
+    // set their latency as their streams ask (timer-driven sound cards, the null sink) rewind,
+    // while a sink of fixed latency (a Bluetooth headset) or one over the network may not.
+    return serverName.find("PipeWire") == std::string_view::npos &&
+           (sinkFlags & PA_SINK_DYNAMIC_LATENCY) != 0 && (sinkFlags & PA_SINK_NETWORK) == 0;
+}
+
+bool SoundServerOutput::await(pa_operation *operation, int timeoutMs)
+{
+    if (!operation)
+        return false;
+    const bool done = waitUntil(m_loop, timeoutMs, [operation] {
+        const pa_operation_state_t state = pa_operation_get_state(operation);
+        return state == PA_OPERATION_RUNNING ? 0 : state == PA_OPERATION_DONE ? 1 : -1;
+    });
+    if (!done)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    return done;
+}
+
 void SoundServerOutput::askWhetherSinkRewinds()
 {
-    m_sinkRewinds = false;
-    pa_operation *operation = pa_context_get_server_info(
-        m_context,
-        [](pa_context *, const pa_server_info *info, void *user) {
-            auto *self = static_cast<SoundServerOutput *>(user);
-            // PipeWire's layer names itself "PulseAudio (on PipeWire …)".
-            self->m_sinkRewinds =
-                info && info->server_name &&
-                std::string_view(info->server_name).find("PipeWire") == std::string_view::npos;
-            pa_threaded_mainloop_signal(self->m_loop, 0);
-        },
-        this);
-    if (!operation)
-        return;
-    if (!waitUntil(m_loop, kConnectTimeoutMs, [operation] {
-            const pa_operation_state_t state = pa_operation_get_state(operation);
-            return state == PA_OPERATION_RUNNING ? 0 : state == PA_OPERATION_DONE ? 1 : -1;
-        })) {
-        pa_operation_cancel(operation);
-        m_sinkRewinds = false;
-    }
-    pa_operation_unref(operation);
+    struct Answers
+    {
+        SoundServerOutput *self;
+        std::string serverName;
+        unsigned sinkFlags = 0;
+    } answers{this, {}, 0};
+    const bool server = await(pa_context_get_server_info(
+                                  m_context,
+                                  [](pa_context *, const pa_server_info *info, void *user) {
+                                      auto *a = static_cast<Answers *>(user);
+                                      if (info && info->server_name)
+                                          a->serverName = info->server_name;
+                                      pa_threaded_mainloop_signal(a->self->m_loop, 0);
+                                  },
+                                  &answers),
+                              kConnectTimeoutMs);
+    const bool sink =
+        server && await(pa_context_get_sink_info_by_name(
+                            m_context, "@DEFAULT_SINK@",
+                            [](pa_context *, const pa_sink_info *info, int, void *user) {
+                                auto *a = static_cast<Answers *>(user);
+                                if (info)
+                                    a->sinkFlags = info->flags;
+                                pa_threaded_mainloop_signal(a->self->m_loop, 0);
+                            },
+                            &answers),
+                        kConnectTimeoutMs);
+    m_sinkRewinds = server && sink && sinkRewinds(answers.serverName, answers.sinkFlags);
 }
 
 void SoundServerOutput::onTiming(pa_stream *, int, void *user)

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 struct pa_context;
+struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -56,6 +58,9 @@ public:
     static std::size_t rewritable(std::int64_t queued, std::size_t margin,
                                   std::size_t writtenSinceFlush);
 
+    // Whether a sink gives back frames it has taken, so that a rewrite may start behind where
+    // the server reads, as far as the server's name and the sink's flags (pa_sink_flags) tell.
+    static bool sinkRewinds(std::string_view serverName, unsigned sinkFlags);
     // Whether a rewrite whose first frame lay `lead` frames past where the sink played, written
     // `elapsed` frames later, still finds the sink `margin` frames short of it.
     static bool writeInTime(std::int64_t lead, std::int64_t elapsed, std::size_t margin);
@@ -91,9 +96,12 @@ private:
     bool mix(std::size_t frames);
     // With the lock held: the stream is corked and its buffer, silence by now, dropped.
     void sleep();
-    // With the lock held, on open: whether the server's sink gives back frames it has taken
-    // (m_sinkRewinds); no when the server does not say.
+    // With the lock held, on open: whether the server's default sink gives back frames it has
+    // taken (m_sinkRewinds); no when the server does not say.
     void askWhetherSinkRewinds();
+    // With the lock held: waits for the server to carry out `operation` (false: it failed, or
+    // did not answer within `timeoutMs`); lets go of it.
+    bool await(pa_operation *operation, int timeoutMs);
     // With the lock held, on open: waits for the context and the stream to be ready.
     bool waitUntilReady(int timeoutMs);
 

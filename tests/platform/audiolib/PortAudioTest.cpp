@@ -26,6 +26,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <numbers>
 #include <pthread.h>
@@ -601,11 +602,32 @@ TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
     EXPECT_EQ(corkedStreamsOfThisProcess(), corked);
 }
 
+// Holds up the first mixing of its stream, which a play into the queue does inside the rewrite:
+// the time between the server's answer and the write, taken by a busy machine.
+class HoldFirstMixing final : public StreamInsert
+{
+public:
+    void process(float *, int, int, double) noexcept override
+    {
+        if (!m_held) {
+            m_held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    bool m_held = false;
+};
+
 // Plays and stops while another sound runs on the server's stream go into what the stream has
 // queued, just ahead of where the server reads. The channel already playing (left) goes on
 // whole through every rewritten stretch: the recording holds it sample for sample as the
-// offline engine renders it, with no gap and nothing played twice. A busy machine may still
-// run the stream dry (the device reports it); such a run is tried again.
+// offline engine renders it, with nothing lost and nothing played twice. Each new sound (right)
+// is heard from its first frame: a rewrite held up until the sink has played past its start
+// (20 ms, where the rewrite starts a few ms ahead of the sink) is given up, and the sound starts
+// behind the queue instead, whole. A busy machine may run the stream dry (the server's main
+// thread, which asks for more, comes late): the device reports it, the test says so, and the
+// gap must be silence, the sound going on after it from the frame where it stopped.
 TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
 {
     openPulse(0);
@@ -632,9 +654,9 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
     ASSERT_TRUE(overRig.lib().play(overRig.load(over, Flag::kFloat), false));
     const std::vector<float> overStart = OfflineRig::channel(overRig.render(256), 2, 1);
 
-    bool ranDry = true;
-    for (int attempt = 0; attempt < 4 && ranDry; ++attempt) {
-        ranDry = false;
+    for (const bool heldUp : {false, true}) {
+        SCOPED_TRACE(heldUp ? "rewrites held up past the sink" : "rewrites in time");
+        bool ranDry = false;
         lib->setEventHandler(
             [&](const Event &event) { ranDry = ranDry || event.type == EventType::LatencyRaised; });
         const auto first = lib->createFileStream(device, under, Flag::kFloat);
@@ -649,6 +671,9 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
             waitFor([] { return false; }, 150); // the stream runs, its queue full
             const auto other = lib->createFileStream(device, over, Flag::kFloat);
             ASSERT_TRUE(other);
+            if (heldUp) {
+                ASSERT_TRUE(lib->setInsert(other.value(), std::make_unique<HoldFirstMixing>()));
+            }
             ASSERT_TRUE(lib->play(other.value(), false));
             if (press % 2 == 1) {
                 waitFor([] { return false; }, 50);
@@ -661,43 +686,59 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
         for (const StreamHandle stream : others)
             lib->freeStream(stream);
         lib->freeStream(first.value());
-        if (ranDry)
-            continue;
 
         std::size_t left = 0;
         while (2 * left < samples.size() && std::fabs(samples[2 * left]) <= 0.05f)
             ++left;
+        const std::size_t heardFrames = samples.size() / 2 - left;
         const auto heard = [&](std::size_t i) { return samples[2 * (left + i)]; };
-        ASSERT_GT(samples.size() / 2, left + static_cast<std::size_t>(rate))
-            << "the first sound is not in the recording";
+        ASSERT_GT(heardFrames, static_cast<std::size_t>(rate)) << "the first sound is not heard";
         // The server may cut a woken stream's first frames: the recording is matched with the
         // render where it starts, and must follow it from there on. The sink's samples are
         // 16-bit.
-        const auto off = [&](std::size_t skip, std::size_t i) {
-            return std::fabs(heard(i) - expected[skip + i]) > 2e-3f;
+        const auto off = [&](std::size_t at, std::size_t i) {
+            return std::fabs(heard(i) - expected[at]) > 2e-3f;
         };
         std::size_t skip = 0;
         const auto matches = [&] {
             for (std::size_t i = 0; i < 256; ++i) {
-                if (off(skip, i))
+                if (off(skip + i, i))
                     return false;
             }
             return true;
         };
         while (skip < static_cast<std::size_t>(rate / 10) && !matches())
             ++skip;
-        const std::size_t whole = std::min(expected.size() - skip, samples.size() / 2 - left);
-        int wrong = 0;
+        // Walks the recording along the render. Silence (three frames or more of nothing, which
+        // the cosine never gives) is a dry run's gap, and only where the device reported one.
+        int wrong = 0, gaps = 0;
         std::size_t firstWrong = 0;
-        for (std::size_t i = 0; i < whole; ++i) {
-            if (off(skip, i) && wrong++ == 0)
-                firstWrong = i;
+        for (std::size_t i = 0, at = skip; i < heardFrames && at < expected.size();) {
+            if (!off(at, i)) {
+                ++i, ++at;
+                continue;
+            }
+            std::size_t silent = i;
+            while (silent < heardFrames && heard(silent) == 0.0f)
+                ++silent;
+            if (ranDry && silent - i >= 3) {
+                ++gaps;
+                i = silent;
+                continue;
+            }
+            if (wrong++ == 0)
+                firstWrong = at;
+            ++i, ++at;
         }
-        EXPECT_EQ(wrong, 0) << "the first sound differs from its render from frame "
-                            << firstWrong + skip << " on";
+        EXPECT_EQ(wrong, 0) << "the first sound differs from its render from frame " << firstWrong
+                            << " on";
+        if (ranDry) {
+            RecordProperty(heldUp ? "dry_gaps_held_up" : "dry_gaps", gaps);
+            std::cout << "note: the server's stream ran dry (" << gaps << " gaps of silence)\n";
+        }
 
-        // The margin holds: the first sound played into the queue is heard from its first
-        // frame, none of it gone with frames the server had read already.
+        // The first sound played into the queue is heard from its first frame, none of it gone
+        // with frames the server had read already.
         std::size_t right = 0;
         while (2 * right + 1 < samples.size() && std::fabs(samples[2 * right + 1]) <= 0.05f)
             ++right;
@@ -706,7 +747,6 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
             ASSERT_NEAR(samples[2 * (right + i) + 1], overStart[i], 2e-3)
                 << "the second sound's start is cut: frame " << i;
     }
-    EXPECT_FALSE(ranDry) << "the stream ran dry in every attempt";
 }
 
 // The same on the JACK server, recorded by a client of the test's own: listed as a device of

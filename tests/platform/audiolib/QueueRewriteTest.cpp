@@ -3,6 +3,7 @@
 #include "platform/audiolib/SoundServerOutput.h"
 
 #include <gtest/gtest.h>
+#include <pulse/def.h>
 
 #include <algorithm>
 
@@ -249,4 +250,25 @@ TEST(AudioLibQueueRewrite, StopOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
     const std::vector<float> third = alone(700, 0, kBack);
     for (int i = 0; i < 2 * kBack; ++i)
         ASSERT_EQ(out[i], before[i] + third[i]) << "sample " << i;
+}
+
+// Only a sink that gives back what it has taken lets a rewrite start behind where the server
+// reads: elsewhere a rewrite starts past it, or a new sound's first frames are lost.
+TEST(AudioLibQueueRewrite, SoundServerRewritesBehindTheReadPointOnlyOnASinkThatRewinds)
+{
+    struct Case
+    {
+        const char *server;
+        unsigned flags;
+        bool rewinds;
+    };
+    const unsigned card = PA_SINK_HARDWARE | PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY;
+    for (const Case &c : {Case{"pulseaudio", card, true},
+                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY, true},
+                          Case{"pulseaudio", PA_SINK_HARDWARE | PA_SINK_LATENCY, false},
+                          Case{"pulseaudio", card | PA_SINK_NETWORK, false},
+                          Case{"PulseAudio (on PipeWire 0.3.65)", card, false}}) {
+        EXPECT_EQ(SoundServerOutput::sinkRewinds(c.server, c.flags), c.rewinds)
+            << c.server << ", flags " << c.flags;
+    }
 }
