@@ -624,7 +624,7 @@ private:
 // whole through every rewritten stretch: the recording holds it sample for sample as the
 // offline engine renders it, with nothing lost and nothing played twice. Each new sound (right)
 // is heard from its first frame: a rewrite held up until the sink has played past its start
-// (20 ms, where the rewrite starts a few ms ahead of the sink) is given up, and the sound starts
+// (10 ms, where the rewrite starts a few ms ahead of the sink) is given up, and the sound starts
 // behind the queue instead, whole. A busy machine may run the stream dry (the server's main
 // thread, which asks for more, comes late): the device reports it, the test says so, and the
 // gap must be silence, the sound going on after it from the frame where it stopped.
