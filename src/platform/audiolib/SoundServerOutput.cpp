@@ -446,12 +446,12 @@ void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
 
 bool SoundServerOutput::sinkRewinds(std::string_view serverName, unsigned sinkFlags)
 {
-    // The server does not tell whether a sink gives frames back. PipeWire's layer (it names
-    // itself "PulseAudio (on PipeWire …)") never does; of PulseAudio's own sinks, those that
-    // set their latency as their streams ask (timer-driven sound cards, the null sink) rewind,
-    // while a sink of fixed latency (a Bluetooth headset) or one over the network may not.
+    // The server does not tell whether a sink gives frames back, and the flags tell it only in
+    // part: PulseAudio's null sink rewinds without the dynamic-latency flag its sound cards
+    // carry. PipeWire's layer (it names itself "PulseAudio (on PipeWire …)") never rewinds, nor
+    // does a sink that sends its sound over the network.
     return serverName.find("PipeWire") == std::string_view::npos &&
-           (sinkFlags & PA_SINK_DYNAMIC_LATENCY) != 0 && (sinkFlags & PA_SINK_NETWORK) == 0;
+           (sinkFlags & PA_SINK_NETWORK) == 0;
 }
 
 bool SoundServerOutput::await(pa_operation *operation, int timeoutMs)

@@ -59,7 +59,8 @@ public:
                                   std::size_t writtenSinceFlush);
 
     // Whether a sink gives back frames it has taken, so that a rewrite may start behind where
-    // the server reads, as far as the server's name and the sink's flags (pa_sink_flags) tell.
+    // the server reads, as far as the server's name and the sink's flags (pa_sink_flags) tell:
+    // no on PipeWire's layer and on a network sink.
     static bool sinkRewinds(std::string_view serverName, unsigned sinkFlags);
     // Whether a rewrite whose first frame lay `lead` frames past where the sink played, written
     // `elapsed` frames later, still finds the sink `margin` frames short of it.

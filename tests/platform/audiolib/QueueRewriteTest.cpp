@@ -263,10 +263,9 @@ TEST(AudioLibQueueRewrite, SoundServerRewritesBehindTheReadPointOnlyOnASinkThatR
         bool rewinds;
     };
     const unsigned card = PA_SINK_HARDWARE | PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY;
-    for (const Case &c : {Case{"pulseaudio", card, true},
-                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY, true},
-                          Case{"pulseaudio", PA_SINK_HARDWARE | PA_SINK_LATENCY, false},
-                          Case{"pulseaudio", card | PA_SINK_NETWORK, false},
+    const unsigned nullSink = PA_SINK_DECIBEL_VOLUME | PA_SINK_LATENCY | PA_SINK_SET_FORMATS;
+    for (const Case &c : {Case{"pulseaudio", card, true}, Case{"pulseaudio", nullSink, true},
+                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_NETWORK, false},
                           Case{"PulseAudio (on PipeWire 0.3.65)", card, false}}) {
         EXPECT_EQ(SoundServerOutput::sinkRewinds(c.server, c.flags), c.rewinds)
             << c.server << ", flags " << c.flags;
