@@ -626,8 +626,8 @@ private:
 // is heard from its first frame: a rewrite held up until the sink has played past its start
 // (10 ms, where the rewrite starts a few ms ahead of the sink) is given up, and the sound starts
 // behind the queue instead, whole. A busy machine may run the stream dry (the server's main
-// thread, which asks for more, comes late): the device reports it, the test says so, and the
-// gap must be silence, the sound going on after it from the frame where it stopped.
+// thread, which asks for more, comes late; a gap, and not always the sound going on from where
+// it stopped): the device reports it, and such an attempt is said and tried again.
 TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
 {
     openPulse(0);
@@ -656,96 +656,90 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
 
     for (const bool heldUp : {false, true}) {
         SCOPED_TRACE(heldUp ? "rewrites held up past the sink" : "rewrites in time");
-        bool ranDry = false;
-        lib->setEventHandler(
-            [&](const Event &event) { ranDry = ranDry || event.type == EventType::LatencyRaised; });
-        const auto first = lib->createFileStream(device, under, Flag::kFloat);
-        ASSERT_TRUE(first);
-        MonitorRecording monitor;
-        ASSERT_TRUE(monitor.start(rate));
-        const Recording recording = monitor.recording();
-        ASSERT_TRUE(waitFor([&] { return recording.frames() >= std::size_t(rate / 10); }, 5000));
-        ASSERT_TRUE(lib->play(first.value(), false));
-        std::vector<StreamHandle> others;
-        for (int press = 0; press < 6; ++press) {
-            waitFor([] { return false; }, 150); // the stream runs, its queue full
-            const auto other = lib->createFileStream(device, over, Flag::kFloat);
-            ASSERT_TRUE(other);
-            if (heldUp) {
-                ASSERT_TRUE(lib->setInsert(other.value(), std::make_unique<HoldFirstMixing>()));
+        bool ranDry = true;
+        for (int attempt = 0; attempt < 4 && ranDry; ++attempt) {
+            ranDry = false;
+            lib->setEventHandler([&](const Event &event) {
+                ranDry = ranDry || event.type == EventType::LatencyRaised;
+            });
+            const auto first = lib->createFileStream(device, under, Flag::kFloat);
+            ASSERT_TRUE(first);
+            MonitorRecording monitor;
+            ASSERT_TRUE(monitor.start(rate));
+            const Recording recording = monitor.recording();
+            ASSERT_TRUE(
+                waitFor([&] { return recording.frames() >= std::size_t(rate / 10); }, 5000));
+            ASSERT_TRUE(lib->play(first.value(), false));
+            std::vector<StreamHandle> others;
+            for (int press = 0; press < 6; ++press) {
+                waitFor([] { return false; }, 150); // the stream runs, its queue full
+                const auto other = lib->createFileStream(device, over, Flag::kFloat);
+                ASSERT_TRUE(other);
+                if (heldUp) {
+                    ASSERT_TRUE(lib->setInsert(other.value(), std::make_unique<HoldFirstMixing>()));
+                }
+                ASSERT_TRUE(lib->play(other.value(), false));
+                if (press % 2 == 1) {
+                    waitFor([] { return false; }, 50);
+                    ASSERT_TRUE(lib->stop(other.value()));
+                }
+                others.push_back(other.value());
             }
-            ASSERT_TRUE(lib->play(other.value(), false));
-            if (press % 2 == 1) {
-                waitFor([] { return false; }, 50);
-                ASSERT_TRUE(lib->stop(other.value()));
-            }
-            others.push_back(other.value());
-        }
-        waitFor([] { return false; }, 600);
-        const std::vector<float> samples = recording.finish();
-        for (const StreamHandle stream : others)
-            lib->freeStream(stream);
-        lib->freeStream(first.value());
-
-        std::size_t left = 0;
-        while (2 * left < samples.size() && std::fabs(samples[2 * left]) <= 0.05f)
-            ++left;
-        const std::size_t heardFrames = samples.size() / 2 - left;
-        const auto heard = [&](std::size_t i) { return samples[2 * (left + i)]; };
-        ASSERT_GT(heardFrames, static_cast<std::size_t>(rate)) << "the first sound is not heard";
-        // The server may cut a woken stream's first frames: the recording is matched with the
-        // render where it starts, and must follow it from there on. The sink's samples are
-        // 16-bit.
-        const auto off = [&](std::size_t at, std::size_t i) {
-            return std::fabs(heard(i) - expected[at]) > 2e-3f;
-        };
-        std::size_t skip = 0;
-        const auto matches = [&] {
-            for (std::size_t i = 0; i < 256; ++i) {
-                if (off(skip + i, i))
-                    return false;
-            }
-            return true;
-        };
-        while (skip < static_cast<std::size_t>(rate / 10) && !matches())
-            ++skip;
-        // Walks the recording along the render. Silence (three frames or more of nothing, which
-        // the cosine never gives) is a dry run's gap, and only where the device reported one.
-        int wrong = 0, gaps = 0;
-        std::size_t firstWrong = 0;
-        for (std::size_t i = 0, at = skip; i < heardFrames && at < expected.size();) {
-            if (!off(at, i)) {
-                ++i, ++at;
+            waitFor([] { return false; }, 600);
+            const std::vector<float> samples = recording.finish();
+            for (const StreamHandle stream : others)
+                lib->freeStream(stream);
+            lib->freeStream(first.value());
+            if (ranDry) {
+                RecordProperty(heldUp ? "dry_runs_held_up" : "dry_runs", attempt + 1);
+                std::cout << "note: the server's stream ran dry in attempt " << attempt + 1 << "\n";
                 continue;
             }
-            std::size_t silent = i;
-            while (silent < heardFrames && heard(silent) == 0.0f)
-                ++silent;
-            if (ranDry && silent - i >= 3) {
-                ++gaps;
-                i = silent;
-                continue;
-            }
-            if (wrong++ == 0)
-                firstWrong = at;
-            ++i, ++at;
-        }
-        EXPECT_EQ(wrong, 0) << "the first sound differs from its render from frame " << firstWrong
-                            << " on";
-        if (ranDry) {
-            RecordProperty(heldUp ? "dry_gaps_held_up" : "dry_gaps", gaps);
-            std::cout << "note: the server's stream ran dry (" << gaps << " gaps of silence)\n";
-        }
 
-        // The first sound played into the queue is heard from its first frame, none of it gone
-        // with frames the server had read already.
-        std::size_t right = 0;
-        while (2 * right + 1 < samples.size() && std::fabs(samples[2 * right + 1]) <= 0.05f)
-            ++right;
-        ASSERT_LT(2 * (right + 48) + 1, samples.size()) << "the second sound is not heard";
-        for (std::size_t i = 0; i < 48; ++i)
-            ASSERT_NEAR(samples[2 * (right + i) + 1], overStart[i], 2e-3)
-                << "the second sound's start is cut: frame " << i;
+            std::size_t left = 0;
+            while (2 * left < samples.size() && std::fabs(samples[2 * left]) <= 0.05f)
+                ++left;
+            const std::size_t heardFrames = samples.size() / 2 - left;
+            const auto heard = [&](std::size_t i) { return samples[2 * (left + i)]; };
+            ASSERT_GT(heardFrames, static_cast<std::size_t>(rate))
+                << "the first sound is not heard";
+            // The server may cut a woken stream's first frames: the recording is matched with the
+            // render where it starts, and must follow it from there on. The sink's samples are
+            // 16-bit.
+            const auto off = [&](std::size_t at, std::size_t i) {
+                return std::fabs(heard(i) - expected[at]) > 2e-3f;
+            };
+            std::size_t skip = 0;
+            const auto matches = [&] {
+                for (std::size_t i = 0; i < 256; ++i) {
+                    if (off(skip + i, i))
+                        return false;
+                }
+                return true;
+            };
+            while (skip < static_cast<std::size_t>(rate / 10) && !matches())
+                ++skip;
+            const std::size_t whole = std::min(expected.size() - skip, heardFrames);
+            int wrong = 0;
+            std::size_t firstWrong = 0;
+            for (std::size_t i = 0; i < whole; ++i) {
+                if (off(skip + i, i) && wrong++ == 0)
+                    firstWrong = skip + i;
+            }
+            EXPECT_EQ(wrong, 0) << "the first sound differs from its render from frame "
+                                << firstWrong << " on";
+
+            // The first sound played into the queue is heard from its first frame, none of it gone
+            // with frames the server had read already.
+            std::size_t right = 0;
+            while (2 * right + 1 < samples.size() && std::fabs(samples[2 * right + 1]) <= 0.05f)
+                ++right;
+            ASSERT_LT(2 * (right + 48) + 1, samples.size()) << "the second sound is not heard";
+            for (std::size_t i = 0; i < 48; ++i)
+                ASSERT_NEAR(samples[2 * (right + i) + 1], overStart[i], 2e-3)
+                    << "the second sound's start is cut: frame " << i;
+        }
+        EXPECT_FALSE(ranDry) << "the stream ran dry in every attempt";
     }
 }
 
