@@ -45,7 +45,10 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
         return {ErrorCode::Driver, "the JACK server shut the client down"};
     m_shutDown = false;
     jack_status_t status{};
-    m_client = jack_client_open("Lumora", JackNoStartServer, &status);
+    {
+        const jackclient::Opening opening;
+        m_client = jackclient::open("Lumora", &status, nullptr, &m_madeAt);
+    }
     if (!m_client)
         return {ErrorCode::Driver, "no JACK server answers"};
     if (const int serverRate = static_cast<int>(jack_get_sample_rate(m_client));
@@ -92,18 +95,14 @@ void JackOutput::close()
     if (!m_client)
         return;
     // Closing deactivates first, which waits for a running cycle: the mixer is free afterwards.
-    // A client its server shut down is never closed here: libjack closes and frees every such
-    // client at the next open of any client in this process, so a close of ours could come
-    // second and free it twice. That open is made here (whatever it finds), so the client is
-    // gone and its thread stopped once this returns, and the output and its mixer may go: kept
-    // instead, each loss of the server would cost them for the rest of the run.
-    if (failed()) {
-        const jackclient::Opening opening;
-        if (jack_client_t *sweep = jackclient::openUnseen("Lumora sweep"))
-            jack_client_close(sweep);
-    } else {
-        jack_client_close(m_client);
-    }
+    // A client its server shut down, or one libjack freed already at an open after the server
+    // went away (before its notice reached us), is never closed here: libjack closes and frees
+    // every such client at the next open of any client in this process, so a close of ours
+    // would free it twice. That open is made here where none was, so the client is gone and its
+    // threads stopped once this returns, and the output and its mixer may go: kept instead,
+    // each loss of the server would cost them for the rest of the run.
+    if (!jackclient::close(m_client, m_madeAt, failed()))
+        return; // libjack's cleanup of it was not seen: it stays, and isOpen() says so
     m_client = nullptr;
     m_ports.clear();
 }
@@ -145,7 +144,14 @@ std::vector<RawDevice> jackDevices(int &rate, int &latencyMs)
 {
     std::vector<RawDevice> list;
     rate = latencyMs = 0;
-    jack_client_t *client = jackclient::openUnseen("Lumora list");
+    jack_client_t *client = nullptr;
+    {
+        // A close that hangs on a dead server holds the open off: the list goes on without
+        // JACK's devices rather than wait for it.
+        const jackclient::Opening opening(std::chrono::seconds(2));
+        if (opening.held())
+            client = jackclient::openUnseen("Lumora list");
+    }
     if (!client)
         return list;
     rate = static_cast<int>(jack_get_sample_rate(client));

@@ -6,6 +6,7 @@
 #include <jack/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ private:
     std::string m_target;
     std::vector<std::string> m_targetPorts;
     jack_client_t *m_client = nullptr;
+    std::uint64_t m_madeAt = 0; // libjack's cleanups counted when the client was made
     std::vector<jack_port_t *> m_ports;
     std::vector<float> m_mix; // interleaved, one chunk of a cycle
     Mixer *m_mixer = nullptr;
