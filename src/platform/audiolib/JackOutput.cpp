@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace audiolib {
 namespace {
@@ -44,16 +45,26 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
     if (m_client)
         return {ErrorCode::Driver, "the JACK server shut the client down"};
     m_shutDown = false;
-    jack_status_t status{};
+    Status status;
     {
-        const jackclient::Opening opening;
-        m_client = jackclient::open("Lumora", &status, nullptr, &m_madeAt);
+        std::optional<jackclient::Opening> opening(std::in_place);
+        const jackclient::SettingUp settingUp;
+        jack_status_t jackStatus{};
+        m_client = jackclient::open("Lumora", &jackStatus, nullptr, &m_madeAt);
+        // Closes elsewhere may go on; opens wait until the client is set up.
+        opening.reset();
+        status = m_client ? setUp(outputs, rate, mixer)
+                          : Status{ErrorCode::Driver, "no JACK server answers"};
     }
-    if (!m_client)
-        return {ErrorCode::Driver, "no JACK server answers"};
+    if (!status)
+        close();
+    return status;
+}
+
+Status JackOutput::setUp(int outputs, int rate, Mixer *mixer)
+{
     if (const int serverRate = static_cast<int>(jack_get_sample_rate(m_client));
         serverRate != rate) {
-        close();
         return {ErrorCode::Format, std::to_string(rate) + " Hz: the JACK server runs at " +
                                        std::to_string(serverRate) + " Hz"};
     }
@@ -64,18 +75,14 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
         const std::string name = "out_" + std::to_string(i + 1);
         jack_port_t *port = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
                                                JackPortIsOutput, 0);
-        if (!port) {
-            close();
+        if (!port)
             return {ErrorCode::Driver, "JACK refused the port " + name};
-        }
         m_ports.push_back(port);
     }
     jack_set_process_callback(m_client, onProcess, this);
     jack_on_info_shutdown(m_client, onShutdown, this);
-    if (jack_activate(m_client) != 0) {
-        close();
+    if (jack_activate(m_client) != 0)
         return {ErrorCode::Driver, "the JACK server did not start the client"};
-    }
     // The device's inputs in the server's order, one for each output; a device that has fewer
     // (or is gone from the server) leaves the rest unconnected, as a cable not plugged in.
     if (!m_targetPorts.empty()) {

@@ -40,6 +40,8 @@ public:
     std::uint64_t underruns() const override { return 0; }
 
 private:
+    // What an open does with its client before it is handed on. Opens elsewhere wait for it.
+    Status setUp(int outputs, int rate, Mixer *mixer);
     static int onProcess(jack_nframes_t frames, void *user);
     static void onShutdown(jack_status_t code, const char *reason, void *user);
 

@@ -31,10 +31,11 @@ Gate &gate()
 // libjack's cleanups of the clients of a server that went away, as it reports them.
 std::atomic<std::uint64_t> g_cleanups{0};
 
-// Held around every open: the count read after one is the count its client was made at.
-std::mutex &openOrder()
+// Held around every open: the count read after one is the count its client was made at. An
+// open made while its opener sets up a client takes it again.
+std::recursive_mutex &openOrder()
 {
-    static auto *const mutex = new std::mutex;
+    static auto *const mutex = new std::recursive_mutex;
     return *mutex;
 }
 
@@ -101,6 +102,16 @@ void Closing::begin()
 std::string processName(const std::string &base)
 {
     return base + "-" + std::to_string(::getpid());
+}
+
+SettingUp::SettingUp()
+{
+    openOrder().lock();
+}
+
+SettingUp::~SettingUp()
+{
+    openOrder().unlock();
 }
 
 void quiet()

@@ -53,6 +53,18 @@ public:
 // error function; the gate counts them, and opens its clients one at a time, noting the count
 // each was made at. A client made before the latest cleanup is gone.
 
+// Held from before a client's open (after the Opening) until what the opener does with the
+// client first is done (its ports, its activation, its connections): a cleanup at another open
+// would free the client under it. Opens in the process wait for it.
+class SettingUp
+{
+public:
+    SettingUp();
+    ~SettingUp();
+    SettingUp(const SettingUp &) = delete;
+    SettingUp &operator=(const SettingUp &) = delete;
+};
+
 // JACK's complaints stay off the console, and its cleanups are counted. Made once before the
 // first open; again after another library set its own error function.
 void quiet();

@@ -1021,7 +1021,7 @@ TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
 // other device's close opened a client, then found silent and closed: a second free, seen as a
 // crash beside a busy machine's loss and return of the server). The gate sees the cleanup and
 // closes none of them again; a client of a server that runs is closed as ever.
-TEST(JackClientGateOnAServer, ClientsLibjackFreedAreNotClosedAgainAndLiveOnesAre)
+TEST_F(AudioLibPortAudio, JackClientsLibjackFreedAreNotClosedAgainNorLiveOnesKept)
 {
     LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
     const QByteArray name =
