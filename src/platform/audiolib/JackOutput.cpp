@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace audiolib {
 namespace {
@@ -44,13 +45,26 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
     if (m_client)
         return {ErrorCode::Driver, "the JACK server shut the client down"};
     m_shutDown = false;
-    jack_status_t status{};
-    m_client = jack_client_open("Lumora", JackNoStartServer, &status);
-    if (!m_client)
-        return {ErrorCode::Driver, "no JACK server answers"};
+    Status status;
+    {
+        std::optional<jackclient::Opening> opening(std::in_place);
+        const jackclient::SettingUp settingUp;
+        jack_status_t jackStatus{};
+        m_client = jackclient::open("Lumora", &jackStatus, nullptr, &m_madeAt);
+        // Closes elsewhere may go on; opens wait until the client is set up.
+        opening.reset();
+        status = m_client ? setUp(outputs, rate, mixer)
+                          : Status{ErrorCode::Driver, "no JACK server answers"};
+    }
+    if (!status)
+        close();
+    return status;
+}
+
+Status JackOutput::setUp(int outputs, int rate, Mixer *mixer)
+{
     if (const int serverRate = static_cast<int>(jack_get_sample_rate(m_client));
         serverRate != rate) {
-        close();
         return {ErrorCode::Format, std::to_string(rate) + " Hz: the JACK server runs at " +
                                        std::to_string(serverRate) + " Hz"};
     }
@@ -61,18 +75,14 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
         const std::string name = "out_" + std::to_string(i + 1);
         jack_port_t *port = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
                                                JackPortIsOutput, 0);
-        if (!port) {
-            close();
+        if (!port)
             return {ErrorCode::Driver, "JACK refused the port " + name};
-        }
         m_ports.push_back(port);
     }
     jack_set_process_callback(m_client, onProcess, this);
     jack_on_info_shutdown(m_client, onShutdown, this);
-    if (jack_activate(m_client) != 0) {
-        close();
+    if (jack_activate(m_client) != 0)
         return {ErrorCode::Driver, "the JACK server did not start the client"};
-    }
     // The device's inputs in the server's order, one for each output; a device that has fewer
     // (or is gone from the server) leaves the rest unconnected, as a cable not plugged in.
     if (!m_targetPorts.empty()) {
@@ -92,18 +102,14 @@ void JackOutput::close()
     if (!m_client)
         return;
     // Closing deactivates first, which waits for a running cycle: the mixer is free afterwards.
-    // A client its server shut down is never closed here: libjack closes and frees every such
-    // client at the next open of any client in this process, so a close of ours could come
-    // second and free it twice. That open is made here (whatever it finds), so the client is
-    // gone and its thread stopped once this returns, and the output and its mixer may go: kept
-    // instead, each loss of the server would cost them for the rest of the run.
-    if (failed()) {
-        const jackclient::Opening opening;
-        if (jack_client_t *sweep = jackclient::openUnseen("Lumora sweep"))
-            jack_client_close(sweep);
-    } else {
-        jack_client_close(m_client);
-    }
+    // A client its server shut down, or one libjack freed already at an open after the server
+    // went away (before its notice reached us), is never closed here: libjack closes and frees
+    // every such client at the next open of any client in this process, so a close of ours
+    // would free it twice. That open is made here where none was, so the client is gone and its
+    // threads stopped once this returns, and the output and its mixer may go: kept instead,
+    // each loss of the server would cost them for the rest of the run.
+    if (!jackclient::close(m_client, m_madeAt, failed()))
+        return; // libjack's cleanup of it was not seen: it stays, and isOpen() says so
     m_client = nullptr;
     m_ports.clear();
 }
@@ -145,7 +151,14 @@ std::vector<RawDevice> jackDevices(int &rate, int &latencyMs)
 {
     std::vector<RawDevice> list;
     rate = latencyMs = 0;
-    jack_client_t *client = jackclient::openUnseen("Lumora list");
+    jack_client_t *client = nullptr;
+    {
+        // A close that hangs on a dead server holds the open off: the list goes on without
+        // JACK's devices rather than wait for it.
+        const jackclient::Opening opening(std::chrono::seconds(2));
+        if (opening.held())
+            client = jackclient::openUnseen("Lumora list");
+    }
     if (!client)
         return list;
     rate = static_cast<int>(jack_get_sample_rate(client));

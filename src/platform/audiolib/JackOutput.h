@@ -6,6 +6,7 @@
 #include <jack/types.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,15 @@ public:
     std::uint64_t underruns() const override { return 0; }
 
 private:
+    // What an open does with its client before it is handed on. Opens elsewhere wait for it.
+    Status setUp(int outputs, int rate, Mixer *mixer);
     static int onProcess(jack_nframes_t frames, void *user);
     static void onShutdown(jack_status_t code, const char *reason, void *user);
 
     std::string m_target;
     std::vector<std::string> m_targetPorts;
     jack_client_t *m_client = nullptr;
+    std::uint64_t m_madeAt = 0; // libjack's cleanups counted when the client was made
     std::vector<jack_port_t *> m_ports;
     std::vector<float> m_mix; // interleaved, one chunk of a cycle
     Mixer *m_mixer = nullptr;

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fstream>
 #include <mutex>
 #include <sched.h>
@@ -42,17 +41,6 @@ std::timed_mutex g_streams;
 std::atomic<bool> g_streamLeftOpen{false};
 
 void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
-void quietJack(const char *) {}
-
-// JACK is linked only through PortAudio; its error hook is looked up where it is loaded.
-void quietJackIfLoaded()
-{
-    using SetErrorFunction = void (*)(void (*)(const char *));
-    for (const char *name : {"jack_set_error_function", "jack_set_info_function"}) {
-        if (auto set = reinterpret_cast<SetErrorFunction>(dlsym(RTLD_DEFAULT, name)))
-            set(quietJack);
-    }
-}
 
 int callback(const void *, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,
              PaStreamCallbackFlags flags, void *user)
@@ -161,9 +149,17 @@ std::string paText(PaError error)
     return Pa_GetErrorText(error);
 }
 
+// Opens a client of its own to ask the server, unless a close elsewhere holds opens off longer
+// than the UI thread may wait. The client is closed while `opening` is held.
+jack_client_t *openCheck(const jackclient::Opening &opening)
+{
+    return opening.held() ? jackclient::openUnseen("Lumora check") : nullptr;
+}
+
 bool jackServerAnswers()
 {
-    jack_client_t *check = jackclient::openUnseen("Lumora check");
+    const jackclient::Opening opening(kStreamsLockWait);
+    jack_client_t *check = openCheck(opening);
     if (check)
         jack_client_close(check);
     return check != nullptr;
@@ -175,7 +171,8 @@ bool jackServerGone()
 {
     if (g_jackClient.empty())
         return false;
-    jack_client_t *check = jackclient::openUnseen("Lumora check");
+    const jackclient::Opening opening(kStreamsLockWait);
+    jack_client_t *check = openCheck(opening);
     if (!check)
         return true;
     char *uuid = jack_get_uuid_for_client_name(check, g_jackClient.c_str());
@@ -192,7 +189,7 @@ bool acquire()
     if (g_users++ > 0 || g_kept)
         return true;
     snd_lib_error_set_handler(quietAlsa);
-    quietJackIfLoaded();
+    jackclient::quiet();
     // PortAudio's JACK side opens a client at initialisation and activates it, so the server
     // runs it every period for the whole run, though JACK devices play through JackOutput and
     // are listed by jackDevices(). It gets a name one character longer than JACK allows (the
@@ -201,11 +198,17 @@ bool acquire()
     // name keeps its client as before, and is told apart below.
     static const std::string refusedName(jack_client_name_size(), 'L');
     PaJack_SetClientName(refusedName.c_str());
-    if (Pa_Initialize() != paNoError) {
+    // Its opens (the refused client's, ALSA's JACK plug-in's) are opens like ours: libjack frees
+    // the clients of a server that went away at any of them.
+    PaError initialised = paNoError;
+    {
+        const jackclient::Opening opening;
+        jackclient::openElsewhere([&initialised] { initialised = Pa_Initialize(); }, true);
+    }
+    if (initialised != paNoError) {
         g_users = 0;
         return false;
     }
-    quietJackIfLoaded();
     const char *client = nullptr;
     g_jackClient = Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0 &&
                            PaJack_GetClientName(&client) == paNoError && client

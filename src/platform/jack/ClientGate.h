@@ -3,6 +3,8 @@
 #include <jack/jack.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // libjack, at a client's open after a server went away, closes and frees every client the
@@ -43,6 +45,44 @@ public:
     // Waits until the opens under way have ended; the close may start then.
     void begin();
 };
+
+// libjack frees every client the process holds at an open made after any client's server went
+// away (it marks the server stopped for all of them), whether or not that client heard of the
+// loss itself: one whose notice was still on its way is freed all the same, and an owner that
+// closes it afterwards frees it a second time. libjack tells of each such cleanup through its
+// error function; the gate counts them, and opens its clients one at a time, noting the count
+// each was made at. A client made before the latest cleanup is gone.
+
+// Held from before a client's open (after the Opening) until what the opener does with the
+// client first is done (its ports, its activation, its connections): a cleanup at another open
+// would free the client under it. Opens in the process wait for it.
+class SettingUp
+{
+public:
+    SettingUp();
+    ~SettingUp();
+    SettingUp(const SettingUp &) = delete;
+    SettingUp &operator=(const SettingUp &) = delete;
+};
+
+// JACK's complaints stay off the console, and its cleanups are counted. Made once before the
+// first open; again after another library set its own error function.
+void quiet();
+// Opens a client, never starting a server: on the default server, or on `server` when one is
+// named. `madeAt` receives the cleanups counted when it was made. Hold an Opening around it.
+jack_client_t *open(const char *name, jack_status_t *status = nullptr, const char *server = nullptr,
+                    std::uint64_t *madeAt = nullptr);
+// Runs another library's opens of JACK clients (RtMidi's, PortAudio's initialisation) one at a
+// time with ours. One that sets libjack's error function for itself (`ownErrorFunction`) takes
+// its reports meanwhile: a cleanup under it is assumed, so a client made before is never closed
+// again (at worst one is held for good).
+void openElsewhere(const std::function<void()> &opens, bool ownErrorFunction = false);
+// Whether libjack freed a client made at `madeAt`. Exact while a Closing has begun.
+bool freedSince(std::uint64_t madeAt);
+// Closes a client made at `madeAt` once no open runs: unless libjack freed it already, or its
+// server shut it down (`shutDown`), when an open is made for libjack to free it. False when it
+// stays (no cleanup of it was seen): it and whatever its callbacks reach are kept for good.
+bool close(jack_client_t *client, std::uint64_t madeAt, bool shutDown);
 
 // A client listens on a socket named after the client alone, whatever its server: two
 // processes that open clients of one name on two servers at once take each other's socket, and

@@ -34,13 +34,10 @@ namespace midi {
 
 namespace {
 
-void quietJack(const char *) {}
-
 void silenceJack()
 {
     static const bool once = [] {
-        jack_set_error_function(quietJack);
-        jack_set_info_function(quietJack);
+        jackclient::quiet();
         return true;
     }();
     (void)once;
@@ -91,10 +88,12 @@ std::unique_ptr<Rt> makeJackEndpoint(const std::string &client)
         std::unique_ptr<jackclient::Closing> closing;
         {
             jackclient::Opening opening;
-            try {
-                rt = std::make_unique<Rt>(RtMidi::UNIX_JACK, client);
-            } catch (const RtMidiError &) {
-            }
+            jackclient::openElsewhere([&rt, &client] {
+                try {
+                    rt = std::make_unique<Rt>(RtMidi::UNIX_JACK, client);
+                } catch (const RtMidiError &) {
+                }
+            });
             std::unique_lock lock(handover->mutex);
             if (!handover->late) {
                 handover->made = std::move(rt);

@@ -1050,6 +1050,70 @@ TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
                            << devices << " devices; private dirty kB after each:" << each;
 }
 
+// libjack frees every client of the process at an open made after a server went away, the ones
+// that never heard of the loss too (a JACK device whose notice was still on its way when the
+// other device's close opened a client, then found silent and closed: a second free, seen as a
+// crash beside a busy machine's loss and return of the server). The gate sees the cleanup and
+// closes none of them again; a client of a server that runs is closed as ever.
+TEST_F(AudioLibPortAudio, JackClientsLibjackFreedAreNotClosedAgainNorLiveOnesKept)
+{
+    LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
+    const QByteArray name =
+        QStringLiteral("lumora-freed-%1").arg(QCoreApplication::applicationPid()).toUtf8();
+    PrivateJackServer server(QString::fromUtf8(name));
+    const auto open = [&](const char *base, std::uint64_t &madeAt) {
+        const jackclient::Opening opening;
+        return jackclient::open(jackclient::processName(base).c_str(), nullptr, name.constData(),
+                                &madeAt);
+    };
+    const auto answers = [&] {
+        std::uint64_t madeAt = 0;
+        jack_client_t *asking = open("lumora-asking", madeAt);
+        return asking && jackclient::close(asking, madeAt, false);
+    };
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitFor(answers, 10000)) << "jackd did not start";
+
+    // One client hears of the server's loss; the other never does (it asks for no notice, as
+    // one cut off before its notice came).
+    std::uint64_t silentAt = 0;
+    std::uint64_t hearingAt = 0;
+    jack_client_t *silent = open("lumora-silent", silentAt);
+    jack_client_t *hearing = open("lumora-hearing", hearingAt);
+    ASSERT_TRUE(silent && hearing);
+    std::atomic<bool> heard{false};
+    jack_on_info_shutdown(
+        hearing,
+        [](jack_status_t, const char *, void *flag) {
+            static_cast<std::atomic<bool> *>(flag)->store(true);
+        },
+        &heard);
+    EXPECT_FALSE(jackclient::freedSince(silentAt));
+    server.stop();
+    ASSERT_TRUE(waitFor([&] { return heard.load(); }, 10000)) << "no client heard of the loss";
+    std::uint64_t nextAt = 0;
+    EXPECT_EQ(open("lumora-next", nextAt), nullptr);
+    EXPECT_TRUE(jackclient::freedSince(silentAt)) << "libjack's cleanup at the open went unseen";
+    EXPECT_TRUE(jackclient::close(silent, silentAt, false));
+    EXPECT_TRUE(jackclient::close(hearing, hearingAt, true));
+
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitFor(answers, 10000)) << "jackd did not start again";
+    std::uint64_t liveAt = 0;
+    jack_client_t *live = open("lumora-live", liveAt);
+    ASSERT_NE(live, nullptr);
+    EXPECT_FALSE(jackclient::freedSince(liveAt));
+    EXPECT_TRUE(jackclient::close(live, liveAt, false));
+    std::uint64_t askingAt = 0;
+    jack_client_t *asking = open("lumora-asking", askingAt);
+    ASSERT_NE(asking, nullptr);
+    char *uuid =
+        jack_get_uuid_for_client_name(asking, jackclient::processName("lumora-live").c_str());
+    EXPECT_EQ(uuid, nullptr) << "the live client was not closed";
+    jack_free(uuid);
+    EXPECT_TRUE(jackclient::close(asking, askingAt, false));
+}
+
 namespace {
 
 // Asks the JACK server through a client of the test's own, closed afterwards.
