@@ -90,8 +90,6 @@ void failedLoad(int c, SoundChange &change)
         list.rows[change.row].missing = true;
     change.rowMarkChanged = true;
     globals().ChannelSoundLength[c] = 0;
-    emit showEvents().soundButtonNamed(c);
-    emit showEvents().overviewRowDisabled(c + 1);
 }
 
 void loaded(int c, SoundChange &change)
@@ -104,23 +102,16 @@ void loaded(int c, SoundChange &change)
         list.rows[change.row].missing = false;
         change.rowMarkChanged = true;
     }
-    emit showEvents().soundButtonNamed(c);
-    emit showEvents().soundNameShown(c, GetSoundListColumn(c, change.row, 1));
     seams().mainWindow().selectChannel(c + 1);
     g.ChannelLoaded[c] = true;
     g.CurrentChannel = c;
-    emit showEvents().overviewRowFilled(c + 1);
 }
 
-// Tells of the load: the windows first, then the script reader and the remote panels, which
-// show the main window's time texts.
+// Tells of the load: the windows and views first, then the remote panels, which show the main
+// window's time texts.
 void tell(int c, const SoundChange &change)
 {
     emit showEvents().soundChanged(c, change);
-    // The script reader's rows show the sound, red when it could not be loaded.
-    if (c < 8)
-        emit showEvents().scriptSoundNamed(c, GetSoundListColumn(c, change.row, 1),
-                                           !globals().ChannelLoaded[c]);
     // The panels show the new sound, or that it could not be loaded.
     emit showEvents().channelSoundSet(c);
 }

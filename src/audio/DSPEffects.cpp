@@ -437,9 +437,7 @@ void DSPEffects::knVariSpeed_Scroll()
     r.VariSpeed = m_knVariSpeed->value();
     r.Frequency = variSpeedFrequency(r.OrigFrequency, r.VariSpeed);
     LMA__Channel_SetFrequency(c);
-    if (globals().ChannelLoaded[c])
-        seams().views().setOverviewCell(c, OverviewColVariSpeed,
-                                        QString::number(r.VariSpeed) + QLatin1Char('%'));
+    emit showEvents().soundSettingChanged(c, SoundSetting::VariSpeed);
 }
 
 void DSPEffects::knVariSpeed_MouseUp()

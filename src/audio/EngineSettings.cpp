@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QObject>
 
@@ -53,11 +54,9 @@ void SetDefaultVolumes()
     // The setting is in dB from -20 to 0, and one volume step is one dB.
     const int decibels = settingsStore().number(K::DefaultVolume);
     const int volume = decibels + 100;
-    const QString text = QString::number(decibels) + QStringLiteral("dB");
     for (int c = 0; c < kChannelCount; ++c) {
         lmaEngine().ChannelAudio[c].Volume = volume;
-        if (globals().ChannelLoaded[c])
-            seams().views().setOverviewCell(c, OverviewColVolume, text);
+        emit showEvents().soundSettingChanged(c, SoundSetting::Volume);
         LMA__Channel_SetVolume(c);
     }
     seams().mainWindow().DisplaySoundSettings();

@@ -396,31 +396,15 @@ void Offsets::timeSpinnerStepped(int spinner, bool up)
 
 void Offsets::timeSpinnerReleased()
 {
-    const int c = channel();
-    SetStartOffset(c, offsetsWindow().WorkingOffset);
-    SetSliderToOffset(c);
-    SetStartOffsetIndicator(c);
-    SetDigitsToOffset(c);
-    SetOverviewColumns(c);
-    SetTouchscreenFields(c);
-    if (globals().ChannelLoaded[c])
-        emit showEvents().channelRedrawn(c);
+    setStartOffset(channel(), offsetsWindow().WorkingOffset);
 }
 
 void Offsets::applyWorkingOffset()
 {
     const int c = channel();
     ValidateStartOffset(c);
-    SetStartOffset(c, offsetsWindow().WorkingOffset);
     UpdateStartOffsetFields(c);
-    SetStartOffsetIndicator(c);
-    SetOverviewColumns(c);
-    if (!settingsStore().flag(SettingKey::JumpToOffsets))
-        return;
-    SetSliderToOffset(c);
-    SetDigitsToOffset(c);
-    SetTouchscreenFields(c);
-    emit showEvents().channelRedrawn(c);
+    setStartOffset(c, offsetsWindow().WorkingOffset, OffsetShown::AtJump);
 }
 
 void Offsets::btnStartOffsetPaste_Click()

@@ -169,12 +169,7 @@ void Capture_StartOffset(int Channel)
     ValidateStartOffset(c);
     globals().ChannelStartOffset[c] = offsetsWindow().WorkingOffset;
     UpdateStartOffsetFields(c);
-    SetSliderToOffset(c);
-    SetStartOffsetIndicator(c);
-    SetDigitsToOffset(c);
-    SetOverviewColumns(c);
-    SetTouchscreenFields(c);
-    emit showEvents().channelRedrawn(c);
+    showStartOffset(c);
 }
 
 void ConvertSamplesToPlaybackTime(std::int64_t Frames, int Channel)
@@ -210,17 +205,8 @@ void Reset_StartOffset(int Channel)
     if (!hasSound(c))
         return;
     offsetsWindow().WorkingOffset = 0;
-    SetStartOffset(c, offsetsWindow().WorkingOffset);
     UpdateStartOffsetFields(c);
-    SetStartOffsetIndicator(c);
-    SetOverviewColumns(c);
-    if (!settingsStore().flag(SettingKey::JumpToOffsets))
-        return;
-    SetSliderToOffset(c);
-    SetDigitsToOffset(c);
-    setOffsetsWindowSlider(-1);
-    SetTouchscreenFields(c);
-    emit showEvents().channelRedrawn(c);
+    setStartOffset(c, 0, OffsetShown::AtJump);
 }
 
 void SetDigitsToOffset(int Channel)
@@ -233,21 +219,6 @@ void SetDigitsToOffset(int Channel)
                                  ? durationText(c, LMA__Channel_GetLengthInSamples(c))
                                  : QString();
     emit showEvents().positionTextsShown(c, position, duration);
-}
-
-void SetOverviewColumns(int Channel)
-{
-    const int c = Channel;
-    if (!hasSound(c))
-        return;
-    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
-    const std::int32_t offset = globals().ChannelStartOffset[c];
-    ViewsSeam &views = seams().views();
-    views.setOverviewCell(c, OverviewColPosition,
-                          frameTime(LMA__Channel_GetPositionInSamples(c), c));
-    views.setOverviewCell(c, OverviewColDuration, durationText(c, length));
-    views.setOverviewCell(c, OverviewColStartOffset, frameTime(offset, c));
-    emit showEvents().overviewProgressShown(c, OffsetPercent(length, offset));
 }
 
 void SetSliderToOffset(int Channel)
@@ -272,12 +243,33 @@ void SetStartOffset(int Channel, std::int32_t Offset)
         LMA__Channel_SetPositionInSamples(c, Offset);
 }
 
-void SetStartOffsetIndicator(int Channel)
+void setStartOffset(int c, std::int32_t offset, OffsetShown shown)
 {
-    const int c = Channel;
     if (!hasSound(c))
         return;
-    emit showEvents().startOffsetMarked(c, globals().ChannelStartOffset[c] >= 1);
+    SetStartOffset(c, offset);
+    showStartOffset(c, shown);
+}
+
+void showStartOffset(int c, OffsetShown shown)
+{
+    if (!hasSound(c))
+        return;
+    tellStartOffset(c);
+    if (shown == OffsetShown::AtJump && !settingsStore().flag(SettingKey::JumpToOffsets))
+        return;
+    SetSliderToOffset(c);
+    SetDigitsToOffset(c);
+    SetTouchscreenFields(c);
+    // The display panel shows the channel at rest from its offset.
+    emit showEvents().channelRedrawn(c);
+}
+
+void tellStartOffset(int c)
+{
+    if (!hasSound(c))
+        return;
+    emit showEvents().startOffsetChanged(c, globals().ChannelStartOffset[c]);
 }
 
 void SetTouchscreenFields(int Channel)

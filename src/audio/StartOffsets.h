@@ -70,11 +70,26 @@ void DisableControls();
 void EnableControls();
 void Reset_StartOffset(int Channel);
 void SetDigitsToOffset(int Channel);
-void SetOverviewColumns(int Channel);
 void SetSliderToOffset(int Channel);
+// Writes the offset; the stream moves to it when the settings jump to offsets.
 void SetStartOffset(int Channel, std::int32_t Offset);
-void SetStartOffsetIndicator(int Channel);
 void SetTouchscreenFields(int Channel);
+
+// Where a changed start offset is shown besides its mark and the overview's columns.
+enum class OffsetShown {
+    Everywhere, // the position displays and the display panel show the channel at its offset
+    AtJump,     // they do only when the settings jump to offsets: without the jump the
+                // channel stays where it is, and so do they
+};
+// Sets the channel's start offset as the operator asks for it (the Offsets window, a menu, a
+// paste) and shows it: startOffsetChanged for its mark and the overview, then the position
+// displays. Nothing without a sound.
+void setStartOffset(int c, std::int32_t offset, OffsetShown shown = OffsetShown::Everywhere);
+// Shows the channel's start offset as it stands (ChannelStartOffset), as setStartOffset does,
+// for the one who wrote it itself (a capture, a recall). Nothing without a sound.
+void showStartOffset(int c, OffsetShown shown = OffsetShown::Everywhere);
+// Tells that the channel's start offset changed: its mark and the overview's columns follow.
+void tellStartOffset(int c);
 void UpdateStartOffsetFields(int Channel);
 void UpdatePlaybackTime(int Channel);
 void ValidateStartOffset(int Channel);

@@ -49,6 +49,8 @@ struct SoundChange
         Missing, // no such file: the channel has no sound, its row is marked
         Refused, // the engine could not read the file (or not on the channel's new device):
                  // the same
+        Emptied, // the channel's list was emptied (its sounds removed, or the channel reset
+                 // for a new show): it has no sound and no row
     };
     Result result = Loaded;
     int row = -1;                    // the row of the channel's list the sound is on
@@ -64,6 +66,12 @@ enum class ChannelSetting {
     Info,     // the channel's info text or its colour
 };
 
+// What the engine plays a channel's sound with, changed as it is set (each step of a knob).
+enum class SoundSetting {
+    Volume,
+    VariSpeed,
+};
+
 // A control of a channel the operator lets go of, his change complete: what selected the
 // channel, its play or stop group, its output, volume or pan.
 enum class ChannelControl {
@@ -76,6 +84,12 @@ enum class ChannelControl {
 
 // core/ChannelModel.h
 enum class PlayMode;
+
+// What refills every channel at once.
+enum class RefillCause {
+    PlaylistLoad,
+    Recall,
+};
 
 // The steps of a preset recall, in the order they come.
 enum class RecallStep {
@@ -98,6 +112,7 @@ signals:
     // The transport moved the channel's selection on to its next sound (jump mode).
     void soundJumped(int channel);
     void channelSettingsChanged(int channel, ChannelSetting what);
+    void soundSettingChanged(int channel, SoundSetting what);
     // The channel's sound, start offset or resting position changed: its row is drawn again.
     void channelRedrawn(int channel);
     // The panels show a change where the operator's hand leaves the control, once whatever
@@ -125,52 +140,45 @@ signals:
     void positionTextsShown(int channel, const QString &position, const QString &duration);
     // The main window's position slider, per cent; -1 its minimum.
     void positionSliderShown(int channel, int percent);
-    // The main window's mark of a channel with a start offset.
-    void startOffsetMarked(int channel, bool shown);
     // The overview's bar, per cent.
     void overviewProgressShown(int channel, int percent);
     // The touch tile's time label and its bar (per cent).
     void touchTileShown(int channel, const QString &text, int percent);
 
     // A sound of the channel's list was loaded, or failed to load, with the channel's state
-    // already as the load left it (audio/ChannelSound.h). Told once per load, before the
-    // script reader and the remote panels learn of it (the LR-2 shows the main window's time
-    // texts).
+    // already as the load left it (audio/ChannelSound.h); or the channel's list was emptied.
+    // Told once per change, before the remote panels learn of it (channelSoundSet,
+    // channelEmptied: the LR-2 shows the main window's time texts).
     void soundChanged(int channel, const SoundChange &change);
-    // A sound was loaded into the channel, failed or went: the touch tile's button names the
-    // sound, the full-screen tile shows its name (while the view shows the channel), the
-    // overview's row (channel + 1) is filled or disabled.
-    void soundButtonNamed(int channel);
-    void soundNameShown(int channel, const QString &name);
-    void overviewRowFilled(int row);
-    void overviewRowDisabled(int row);
+    // The channel's start offset (ChannelStartOffset, frames) was set or cleared; a channel
+    // without a sound is told of none (audio/StartOffsets.h, setStartOffset).
+    void startOffsetChanged(int channel, qint32 offset);
+    // The sound lists were emptied for a playlist about to load (its sounds follow).
+    void soundListsEmptied();
 
     // The log: the channel's next event starts a new row; an event of the channel is logged.
     void logRowStarted(int channel);
     void soundLogged(int channel);
 
-    // A recall changes every channel, one after the other: meanwhile the preset and playlist
-    // frames are off, and the main window, held (a second at most), shows the changes at once
-    // when the hold ends.
-    void presetFramesEnabled(bool enabled);
-    void windowRedrawHeld(bool held);
-    // A recall or a playlist load refills the overview: emptied once as the hold starts, its
-    // rows painted once as it ends.
-    void overviewHeld(bool held);
-    // The overview's status bar: the playlist's and the preset's texts.
-    void playlistStatusShown(const QString &text);
-    void presetStatusShown(const QString &text);
+    // A recall runs (true) until it ends however it ends (false): no other recall or preset
+    // edit starts meanwhile.
+    void recallRunning(bool running);
+    // Every channel is refilled at once, by a recall or a playlist load: from the start (true)
+    // to the end (false) of the refill the views may hold their drawing and show the result
+    // once.
+    void channelsRefilling(RefillCause cause, bool refilling);
+    // The show's playlist has this name ("---" for none); the selected preset this one.
+    void playlistNamed(const QString &name);
+    void presetSelected(const QString &name);
 
-    // The script reader: the sound name of one of its eight channels (red when it failed to
-    // load); the linked script text changed (it loads it, or says it is missing); its text
-    // dropped (for a new playlist also its own title, its save button and the eight sounds
-    // as "---"); its caret at a position with one character selected (below 0 only the
-    // selection emptied); the focus, when it is shown.
-    void scriptSoundNamed(int channel, const QString &text, bool failed);
+    // The script: the linked script text changed (the reader loads it, or says it is
+    // missing); its text dropped (for a new playlist also its title and the eight sounds);
+    // a recall took it to the preset's position (below 0 none: only the selection is
+    // emptied); a recall completed, its wait over.
     void scriptChanged();
     void scriptCleared(bool newPlaylist);
-    void scriptCaretSet(long position);
-    void scriptFocusWanted();
+    void scriptPositionRecalled(long position);
+    void recallCompleted();
 
     // channel: -1 for the steps that concern no single channel. textLine: the script text's
     // top line the preset keeps (Finished only, -1 when it keeps none).

@@ -22,12 +22,18 @@ void MainForm::followShowEvents()
     });
     connect(&events, &ShowEvents::positionTextsShown, this, &MainForm::setTimeTexts);
     connect(&events, &ShowEvents::positionSliderShown, this, &MainForm::setPositionSlider);
-    connect(&events, &ShowEvents::startOffsetMarked, this, &MainForm::setStartOffsetMarker);
+    connect(&events, &ShowEvents::startOffsetChanged, this,
+            [this](int c, qint32 offset) { setStartOffsetMarker(c, offset >= 1); });
     connect(&events, &ShowEvents::soundChanged, this, &MainForm::showSoundChange);
     connect(&events, &ShowEvents::logRowStarted, this, &MainForm::resetLogChannelRow);
     connect(&events, &ShowEvents::soundLogged, this, &MainForm::LogSoundEvent);
-    connect(&events, &ShowEvents::presetFramesEnabled, this, &MainForm::setSceneFrameEnabled);
-    connect(&events, &ShowEvents::windowRedrawHeld, this, &MainForm::holdRedraw);
+    connect(&events, &ShowEvents::recallRunning, this,
+            [this](bool running) { setSceneFrameEnabled(!running); });
+    // A recall's changes are shown at once when it is over (a second at most).
+    connect(&events, &ShowEvents::channelsRefilling, this, [this](RefillCause cause, bool on) {
+        if (cause == RefillCause::Recall)
+            holdRedraw(on);
+    });
     connect(&events, &ShowEvents::channelSettingsChanged, this, [this](int c, ChannelSetting what) {
         switch (what) {
         case ChannelSetting::Modes:

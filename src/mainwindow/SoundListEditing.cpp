@@ -102,10 +102,9 @@ void MainForm::resetEmptiedChannel(int c)
     setStartOffsetMarker(c, false);
     lmaEngine().ChannelAudio[c].FileName.clear();
     LMA__Stream_Free(c);
-    emit showEvents().soundButtonNamed(c);
-    emit showEvents().overviewRowDisabled(c + 1);
-    if (c < 8)
-        emit showEvents().scriptSoundNamed(c, QStringLiteral("---"), false);
+    SoundChange emptied;
+    emptied.result = SoundChange::Emptied;
+    emit showEvents().soundChanged(c, emptied);
     emit showEvents().channelEmptied(c);
 }
 
@@ -131,7 +130,6 @@ void MainForm::mnuRemoveSoundsFromPage_Click()
         return;
     for (int c = page * 8; c < page * 8 + 8; ++c) {
         RemoveSoundsFromList(c);
-        emit showEvents().soundButtonNamed(c);
     }
 }
 

@@ -79,12 +79,5 @@ void MainForm::mnuRemoveStartOffset_Click()
     CHECK_OR(c >= 0 && c < kChannelCount, return );
     if (globals().ChannelStartOffset[c] <= 0)
         return;
-    SetStartOffset(c, 0);
-    SetSliderToOffset(c);
-    SetDigitsToOffset(c);
-    SetStartOffsetIndicator(c);
-    SetOverviewColumns(c);
-    SetTouchscreenFields(c);
-    if (settingsStore().flag(SettingKey::DM500Enabled))
-        emit showEvents().channelRedrawn(c);
+    setStartOffset(c, 0);
 }

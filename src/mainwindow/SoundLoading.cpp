@@ -32,6 +32,9 @@ void MainForm::lstSoundList_Click(int c)
 void MainForm::showSoundChange(int c, const SoundChange &change)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return);
+    // An emptied channel's strip was reset where its list was emptied.
+    if (change.result == SoundChange::Emptied)
+        return;
     const bool loaded = change.result == SoundChange::Loaded;
     if (change.rowMarkChanged)
         soundListChanged(c);

@@ -43,8 +43,7 @@ public:
 
 void showPlaylistInOverview(const QString &name)
 {
-    emit showEvents().playlistStatusShown(QStringLiteral("Playlist: ") + name +
-                                          QStringLiteral("   "));
+    emit showEvents().playlistNamed(name);
 }
 
 void emptySoundList(int c)
@@ -90,12 +89,10 @@ void resetChannel(int c)
     emit showEvents().positionSliderShown(c, -1);
     g.ChannelLoaded[c] = false;
     g.ChannelStartOffset[c] = 0;
-    emit showEvents().soundButtonNamed(c);
-    SetStartOffsetIndicator(c);
-    // The script reader's rows show a channel without sound as "---", as a new playlist does.
-    if (c < 8)
-        emit showEvents().scriptSoundNamed(c, QStringLiteral("---"), false);
-    emit showEvents().overviewRowDisabled(c + 1);
+    // The touch tile, the overview's row and the script reader show a channel without sound.
+    SoundChange emptied;
+    emptied.result = SoundChange::Emptied;
+    emit showEvents().soundChanged(c, emptied);
 }
 
 void clearChannels()
@@ -289,20 +286,20 @@ bool replaceShow(const PlaylistSource &File)
         for (int c = 0; c < kChannelCount; ++c) {
             g.ChannelLoaded[c] = false;
             emptySoundList(c);
-            emit showEvents().soundButtonNamed(c);
         }
+        emit showEvents().soundListsEmptied();
         dropWaitingPick();
         Clear_Scene_Memory();
         clearPresetList();
         emit showEvents().scriptCleared(false);
         seams().panels().EA9710TextReaderClear();
         g.TextFileName.clear();
-        emit showEvents().overviewHeld(true);
+        emit showEvents().channelsRefilling(RefillCause::PlaylistLoad, true);
         {
             FlagGuard loading(g.PlaylistLoading);
             loaded = Load_Playlist_From_Disk_Format17(File);
         }
-        emit showEvents().overviewHeld(false);
+        emit showEvents().channelsRefilling(RefillCause::PlaylistLoad, false);
     }
     if (loaded) {
         g.PlaylistPath = Path;

@@ -37,9 +37,7 @@ void showSelectedPresetInOverview()
 {
     const PresetList &list = g_memory.lbx_SceneMemory;
     if (list.ListIndex >= 0 && list.ListIndex < list.ListCount()) {
-        emit showEvents().presetStatusShown(QStringLiteral("Preset: ") +
-                                            list.items[list.ListIndex].trimmed() +
-                                            QStringLiteral("   "));
+        emit showEvents().presetSelected(list.items[list.ListIndex]);
     }
 }
 

@@ -39,7 +39,7 @@ class RecallScope
 public:
     RecallScope()
     {
-        emit showEvents().presetFramesEnabled(false);
+        emit showEvents().recallRunning(true);
         QCoreApplication::processEvents();
         globals().SceneRecalling = true;
     }
@@ -49,8 +49,7 @@ public:
 
     void startOverview()
     {
-        emit showEvents().overviewHeld(true);
-        emit showEvents().windowRedrawHeld(true);
+        emit showEvents().channelsRefilling(RefillCause::Recall, true);
         m_drawingHeld = true;
     }
     void startWaitWindow()
@@ -73,8 +72,7 @@ public:
     void overviewDone()
     {
         if (m_drawingHeld) {
-            emit showEvents().overviewHeld(false);
-            emit showEvents().windowRedrawHeld(false);
+            emit showEvents().channelsRefilling(RefillCause::Recall, false);
         }
         m_drawingHeld = false;
     }
@@ -92,7 +90,7 @@ public:
         waitWindowDone();
         // A sound a channel did not take up in its turn is not wanted any more.
         dropPreparedSounds();
-        emit showEvents().presetFramesEnabled(true);
+        emit showEvents().recallRunning(false);
         globals().SceneRecalling = false;
     }
 
@@ -294,11 +292,7 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     // An empty channel has no place to go to, and is no fault to report.
     if (LMA__Channel_HasStream(c))
         LMA__Channel_SetPositionInSamples(c, g.ChannelStartOffset[c]);
-    SetStartOffsetIndicator(c);
-    SetSliderToOffset(c);
-    SetDigitsToOffset(c);
-    SetTouchscreenFields(c);
-    emit showEvents().channelRedrawn(c);
+    showStartOffset(c);
 
     if (ch.Autostart == 1 && !sceneMemory().SceneNavigating)
         pressPlayButton(c);
@@ -306,10 +300,6 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     recallMidiAndCues(c, ch);
     globalPositions().RepeatPosition[c] = 0;
     wait.setProgress(c, kChannelCount - 1);
-    if (g.ChannelLoaded[c])
-        emit showEvents().overviewRowFilled(c + 1);
-    else
-        emit showEvents().overviewRowDisabled(c + 1);
     main.LabelChannel(c);
     emit showEvents().recallStepped(RecallStep::ChannelDone, c, -1);
 }
@@ -341,14 +331,14 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
 
     seams().triggers().MidiOutProgramChange(p);
     seams().mainWindow().selectChannel(1);
-    emit showEvents().scriptCaretSet(R.TextPosition);
+    emit showEvents().scriptPositionRecalled(R.TextPosition);
     emit showEvents().recallStepped(RecallStep::Finished, -1, R.PanelTextLine);
     scope.panelsDone();
     seams().views().BlackScreenDrawSceneList();
     scope.overviewDone();
     WaitWithEvents(400);
     scope.waitWindowDone();
-    emit showEvents().scriptFocusWanted();
+    emit showEvents().recallCompleted();
     // The channels hold preset p, whatever an input made of the selection meanwhile: the
     // list shows p again and the next store goes into p, never into the preset picked.
     if (p < list.ListCount()) {

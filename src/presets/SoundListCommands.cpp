@@ -157,11 +157,7 @@ void pasteSounds(int c, bool before)
     const std::int32_t offset = std::int32_t(soundClipboard().SoundClipboardStartOffset);
     if (names.size() == 1 && offset > 0 &&
         settingsStore().flag(SettingKey::CopySoundsWithOffsets)) {
-        SetStartOffset(c, offset);
-        SetSliderToOffset(c);
-        SetDigitsToOffset(c);
-        SetStartOffsetIndicator(c);
-        SetOverviewColumns(c);
+        setStartOffset(c, offset);
     }
 }
 
@@ -175,7 +171,7 @@ void removeSound(int c)
         if (i < 0 || i >= list.ListCount())
             return;
         g().ChannelStartOffset[c] = 0;
-        emit showEvents().startOffsetMarked(c, false);
+        emit showEvents().startOffsetChanged(c, 0);
         stopForSoundRemoval(c);
         list.rows.remove(i);
         if (list.ListCount() > 0)

@@ -413,11 +413,5 @@ void OVForm::mnuChannelRemoveStartOffset_Click()
     const int c = m_grid->currentIndex().row();
     if (c < 0 || c >= kChannelCount || globals().ChannelStartOffset[c] < 1)
         return;
-    SetStartOffset(c, 0);
-    SetSliderToOffset(c);
-    SetDigitsToOffset(c);
-    SetStartOffsetIndicator(c);
-    SetOverviewColumns(c);
-    SetTouchscreenFields(c);
-    emit showEvents().channelRedrawn(c);
+    setStartOffset(c, 0);
 }

@@ -109,3 +109,23 @@ void Views::OverviewDisableRow(int row)
         m_model->setPicture(c, column, OverviewModel::Picture::None);
     m_model->setFlood(c, OverviewColSound, 0);
 }
+
+void Views::showStartOffsetInOverview(int c)
+{
+    CHECK_OR(c >= 0 && c < kChannelCount, return );
+    // A channel without a sound has no times to show (and a length asked of it is an error).
+    if (!LMA__Channel_HasStream(c) || LMA__Channel_GetLength(c) == -1)
+        return;
+    const int rate = lmaEngine().ChannelAudio[c].OrigFrequency;
+    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
+    const std::int32_t offset = globals().ChannelStartOffset[c];
+    // With the countdown on, the duration is the time left from the offset.
+    const std::int64_t shownLength =
+        length - (settingsStore().flag(SettingKey::CountDown) ? offset : 0);
+    OverviewModel &m = *m_model;
+    m.setText(c, OverviewColPosition,
+              PositionToTimeString(LMA__Channel_GetPositionInSamples(c), rate));
+    m.setText(c, OverviewColDuration, PositionToTimeString(shownLength, rate));
+    m.setText(c, OverviewColStartOffset, PositionToTimeString(offset, rate));
+    m.setFlood(c, OverviewColSound, OffsetPercent(length, offset));
+}

@@ -6,6 +6,9 @@
 #include "views/TextReader.h"
 #include "views/TouchScreen1.h"
 
+#include "audio/LMAEngine.h"
+
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -46,22 +49,69 @@ void Views::followShowEvents()
             });
     connect(&events, &ShowEvents::overviewProgressShown, this, &Views::setOverviewProgress);
     connect(&events, &ShowEvents::touchTileShown, this, &Views::setTouchTile);
-    connect(&events, &ShowEvents::soundButtonNamed, this, &Views::SetPlayButtonName);
-    connect(&events, &ShowEvents::soundNameShown, this, &Views::DrawSoundName);
-    connect(&events, &ShowEvents::overviewRowFilled, this, &Views::OverviewFillRow);
-    connect(&events, &ShowEvents::overviewRowDisabled, this, &Views::OverviewDisableRow);
-    connect(&events, &ShowEvents::overviewHeld, this, [this](bool held) {
-        if (held)
-            OverviewClearCells();
-        setOverviewRedraw(!held);
+    connect(&events, &ShowEvents::soundChanged, this, &Views::showSoundChange);
+    connect(&events, &ShowEvents::soundListsEmptied, this, [this] {
+        for (int c = 0; c < kChannelCount; ++c)
+            SetPlayButtonName(c);
     });
-    connect(&events, &ShowEvents::playlistStatusShown, this, &Views::setOverviewPlaylistStatus);
-    connect(&events, &ShowEvents::presetStatusShown, this, &Views::setOverviewPresetStatus);
-    connect(&events, &ShowEvents::scriptSoundNamed, this, &Views::textReaderSoundName);
+    connect(&events, &ShowEvents::startOffsetChanged, this, &Views::showStartOffsetInOverview);
+    // The overview's row of a channel with a sound shows its volume and varispeed.
+    connect(&events, &ShowEvents::soundSettingChanged, this, [this](int c, SoundSetting what) {
+        if (c < 0 || c >= kChannelCount || !globals().ChannelLoaded[c])
+            return;
+        const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
+        if (what == SoundSetting::Volume)
+            m_model->setText(c, OverviewColVolume, ConvertVolToString(a.Volume));
+        else
+            m_model->setText(c, OverviewColVariSpeed,
+                             QString::number(a.VariSpeed) + QLatin1Char('%'));
+    });
+    // A recalled channel's row shows what the recall left in it.
+    connect(&events, &ShowEvents::recallStepped, this, [this](RecallStep step, int c, long) {
+        if (step != RecallStep::ChannelDone || c < 0 || c >= kChannelCount)
+            return;
+        if (globals().ChannelLoaded[c])
+            OverviewFillRow(c + 1);
+        else
+            OverviewDisableRow(c + 1);
+    });
+    // The overview is emptied once as a refill starts and its rows painted once as it ends.
+    connect(&events, &ShowEvents::channelsRefilling, this, [this](RefillCause, bool refilling) {
+        if (refilling)
+            OverviewClearCells();
+        setOverviewRedraw(!refilling);
+    });
+    connect(&events, &ShowEvents::playlistNamed, this, [this](const QString &name) {
+        setOverviewPlaylistStatus(QStringLiteral("Playlist: ") + name + QStringLiteral("   "));
+    });
+    connect(&events, &ShowEvents::presetSelected, this, [this](const QString &name) {
+        setOverviewPresetStatus(QStringLiteral("Preset: ") + name.trimmed() +
+                                QStringLiteral("   "));
+    });
     connect(&events, &ShowEvents::scriptChanged, this, &Views::textReaderScriptChanged);
     connect(&events, &ShowEvents::scriptCleared, this, &Views::textReaderClearScript);
-    connect(&events, &ShowEvents::scriptCaretSet, this, &Views::textReaderSetCaret);
-    connect(&events, &ShowEvents::scriptFocusWanted, this, &Views::textReaderFocusIfVisible);
+    connect(&events, &ShowEvents::scriptPositionRecalled, this, &Views::textReaderSetCaret);
+    connect(&events, &ShowEvents::recallCompleted, this, &Views::textReaderFocusIfVisible);
+}
+
+void Views::showSoundChange(int c, const SoundChange &change)
+{
+    CHECK_OR(c >= 0 && c < kChannelCount, return );
+    SetPlayButtonName(c);
+    const bool loaded = change.result == SoundChange::Loaded;
+    const QString name = change.result == SoundChange::Emptied
+                             ? QStringLiteral("---")
+                             : GetSoundListColumn(c, change.row, 1);
+    if (loaded) {
+        DrawSoundName(c, name);
+        OverviewFillRow(c + 1);
+    } else {
+        OverviewDisableRow(c + 1);
+    }
+    // The script reader's rows show the first eight channels' sounds, red when one could not
+    // be loaded, "---" for a channel without sounds.
+    if (c < 8)
+        textReaderSoundName(c, name, !loaded && change.result != SoundChange::Emptied);
 }
 
 Views::~Views()

@@ -11,6 +11,7 @@ class OVForm;
 class OverviewModel;
 class TextReader;
 class TouchScreen1;
+struct SoundChange;
 
 // The views' side of the seam: the overview grid's model and window, the script reader (and,
 // as they are built, the other views). Installs itself while it lives. UI thread only.
@@ -71,6 +72,10 @@ public:
     void closeBlackScreen() override;
     void DrawSoundName(int channel, const QString &name);
     void BlackScreenDrawSceneList() override;
+
+    // What the views show of a channel's new sound, of its emptied list, of its start offset.
+    void showSoundChange(int channel, const SoundChange &change);
+    void showStartOffsetInOverview(int channel);
 
 private:
     void connectTouchSettings();

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "OverviewCells.h"
 
 #include "audio/AudioPages.h"
 #include "core/Options.h"
@@ -30,6 +31,10 @@ public:
         cells[{c, column}] = text;
     }
     void setPreviewLevel(int volume) override { previewLevels << volume; }
+    PageViews() { followOverviewCells(m_following, cells); }
+
+private:
+    QObject m_following; // the connections to the show's changes, as long as the views
 };
 
 class DurationRecorder final : public MainWindowSeam

@@ -107,6 +107,48 @@ TEST_F(StartOffsets, CountdownShowsTheTimeLeftFromTheOffset)
     EXPECT_EQ(views.tilePercent[kC], 40);
 }
 
+// The one command for a start offset the operator sets: its mark and the overview always;
+// the stream, the position displays and the display panel as the jump setting and the
+// caller's choice say.
+TEST_F(StartOffsets, SetStartOffsetReachesEveryDisplay)
+{
+    struct Case
+    {
+        OffsetShown shown;
+        bool jump;
+        bool displays; // the slider, the time texts, the touch tile and the display panel
+    };
+    for (const Case &k :
+         {Case{OffsetShown::Everywhere, true, true}, Case{OffsetShown::Everywhere, false, true},
+          Case{OffsetShown::AtJump, true, true}, Case{OffsetShown::AtJump, false, false}}) {
+        SCOPED_TRACE(testing::Message() << int(k.shown) << " jump " << k.jump);
+        settingsStore().setFlag(SettingKey::JumpToOffsets, k.jump);
+        load(kC, "/s/a.wav", 100 * 44100);
+        LMA__Channel_SetPositionInSamples(kC, 30 * 44100);
+        views.events.clear();
+        views.slider.clear();
+        views.pos.clear();
+        views.tile.clear();
+        views.marker.clear();
+        views.cells.clear();
+
+        setStartOffset(kC, 25 * 44100, k.shown);
+        EXPECT_EQ(globals().ChannelStartOffset[kC], 25 * 44100);
+        EXPECT_EQ(frames(kC), k.jump ? 25 * 44100 : 30 * 44100);
+        EXPECT_TRUE(views.marker.value(kC));
+        EXPECT_EQ((views.cells.value({kC, OverviewColStartOffset})), "00:00:25");
+        EXPECT_EQ(views.slider.value(kC, 0), k.displays ? 25 : 0);
+        EXPECT_EQ(views.pos.value(kC), k.displays ? "00:00:25" : "");
+        EXPECT_EQ(views.tilePercent.value(kC, 0), k.displays ? 25 : 0);
+        EXPECT_EQ(views.events.contains("LD1row"), k.displays);
+
+        // Cleared, the mark goes.
+        setStartOffset(kC, 0, k.shown);
+        EXPECT_FALSE(views.marker.value(kC));
+        views.tilePercent.clear();
+    }
+}
+
 TEST_F(StartOffsets, EveryOperationOnAChannelWithoutSoundLeavesTheViews)
 {
     globals().ChannelStartOffset[kC] = 500;
@@ -115,9 +157,10 @@ TEST_F(StartOffsets, EveryOperationOnAChannelWithoutSoundLeavesTheViews)
     Reset_StartOffset(kC);
     SetStartOffset(kC, 900);
     SetDigitsToOffset(kC);
-    SetOverviewColumns(kC);
     SetSliderToOffset(kC);
-    SetStartOffsetIndicator(kC);
+    tellStartOffset(kC);
+    setStartOffset(kC, 900);
+    showStartOffset(kC);
     SetTouchscreenFields(kC);
     UpdatePlaybackTime(kC);
     ValidateStartOffset(kC);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "EngineFixture.h"
+#include "OverviewCells.h"
 
 #include "audio/Playback.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
-#include "core/ShowEvents.h"
+#include "core/Helpers.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 
 #include <QFile>
 #include <QMap>
@@ -76,8 +78,10 @@ public:
                              if (!d.isNull())
                                  dur[c] = d;
                          });
-        QObject::connect(&e, &ShowEvents::startOffsetMarked, &m_following,
-                         [this](int c, bool shown) { marker[c] = shown; });
+        // The main window's mark of a start offset.
+        QObject::connect(&e, &ShowEvents::startOffsetChanged, &m_following,
+                         [this](int c, qint32 offset) { marker[c] = offset >= 1; });
+        followOverviewCells(m_following, cells);
         QObject::connect(&e, &ShowEvents::logRowStarted, &m_following,
                          [this](int) { events << "LOG"; });
         QObject::connect(&e, &ShowEvents::soundLogged, &m_following,

@@ -30,13 +30,16 @@ class LoggingViews final : public ViewsSeam
 public:
     explicit LoggingViews(CallLog &log) : m_log(log)
     {
-        QObject::connect(&showEvents(), &ShowEvents::overviewRowDisabled, &m_following,
-                         [this](int row) { m_log.add(QStringLiteral("disable %1").arg(row)); });
-        QObject::connect(&showEvents(), &ShowEvents::soundButtonNamed, &m_following,
-                         [this](int c) { m_log.add(QStringLiteral("touch %1").arg(c)); });
-        QObject::connect(&showEvents(), &ShowEvents::scriptSoundNamed, &m_following,
-                         [this](int c, const QString &text, bool) {
-                             m_log.add(QStringLiteral("reader %1 %2").arg(c).arg(text));
+        // What the views show of an emptied channel: its touch button, its overview row and
+        // its script reader row.
+        QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
+                         [this](int c, const SoundChange &change) {
+                             if (change.result != SoundChange::Emptied)
+                                 return;
+                             m_log.add(QStringLiteral("touch %1").arg(c));
+                             m_log.add(QStringLiteral("disable %1").arg(c + 1));
+                             if (c < 8)
+                                 m_log.add(QStringLiteral("reader %1 ---").arg(c));
                          });
     }
 
@@ -521,7 +524,7 @@ TEST_F(SoundListEditing, RemoveStartOffsetActsOnlyOnAnOffset)
     EXPECT_TRUE(log.calls.isEmpty()) << log.calls.join(", ").toStdString();
 
     SetStartOffset(c, 2000);
-    SetStartOffsetIndicator(c);
+    tellStartOffset(c);
     ASSERT_FALSE(form->panel(c).shpStartOffset->isHidden());
     log.calls.clear();
     soundListMenu(c, "mnuRemoveStartOffset");

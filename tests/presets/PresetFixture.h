@@ -85,17 +85,21 @@ public:
         QObject::connect(
             &e, &ShowEvents::soundChanged, &m_following,
             [this](int channel, const SoundChange &) { clickedLists.push_back(channel); });
-        QObject::connect(&e, &ShowEvents::presetFramesEnabled, &m_following,
-                         [this](bool on) { sceneFrame.push_back(on); });
-        QObject::connect(&e, &ShowEvents::overviewHeld, &m_following, [this](bool held) {
-            overviewRedraw.push_back(!held);
-            if (!held && onOverviewRedrawOn)
-                onOverviewRedrawOn();
+        QObject::connect(&e, &ShowEvents::recallRunning, &m_following,
+                         [this](bool running) { sceneFrame.push_back(!running); });
+        QObject::connect(&e, &ShowEvents::channelsRefilling, &m_following,
+                         [this](RefillCause, bool refilling) {
+                             overviewRedraw.push_back(!refilling);
+                             if (!refilling && onOverviewRedrawOn)
+                                 onOverviewRedrawOn();
+                         });
+        // The overview's status texts, as the views write them.
+        QObject::connect(
+            &e, &ShowEvents::presetSelected, &m_following,
+            [this](const QString &name) { presetStatus = "Preset: " + name.trimmed() + "   "; });
+        QObject::connect(&e, &ShowEvents::playlistNamed, &m_following, [this](const QString &name) {
+            playlistStatus = "Playlist: " + name + "   ";
         });
-        QObject::connect(&e, &ShowEvents::presetStatusShown, &m_following,
-                         [this](const QString &text) { presetStatus = text; });
-        QObject::connect(&e, &ShowEvents::playlistStatusShown, &m_following,
-                         [this](const QString &text) { playlistStatus = text; });
     }
     int presetListChanges = 0;
     bool waitShown = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
+#include "core/ShowEvents.h"
 #include "presets/SceneMemory.h"
 
 #include <QListWidget>
@@ -14,6 +16,19 @@ inline QStringList debugLines()
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text().mid(9);
     return out;
+}
+
+// The channel's list holds one sound of this name, selected, and the views are told it was
+// loaded into the channel or failed to load (the engine is not asked).
+inline void tellSound(int c, const QString &name, SoundChange::Result result = SoundChange::Loaded)
+{
+    SoundList &list = channelModel().lstSoundlist[c];
+    list.rows = {SoundRow{QStringLiteral("/show/") + name + QStringLiteral(".wav"), name, false}};
+    list.ListIndex = 0;
+    SoundChange change;
+    change.result = result;
+    change.row = 0;
+    emit showEvents().soundChanged(c, change);
 }
 
 // Presets named as given, in list order, the first one selected. The lists that show them are

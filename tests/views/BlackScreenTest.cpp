@@ -1,6 +1,7 @@
 #include "ViewsFixture.h"
 
 #include "support/MainRoadFixture.h"
+#include "support/ShowHelpers.h"
 
 #include "core/ShowEvents.h"
 #include "presets/SceneMemory.h"
@@ -320,13 +321,13 @@ TEST_F(KeyboardView, TimesWriteTheLengthOnlyWithTheCountdownOn)
 TEST_F(KeyboardView, SoundNamesOnlyWhileActive)
 {
     view().BlackScreenActive = false;
-    emit showEvents().soundNameShown(0, QStringLiteral("Wind"));
+    tellSound(0, QStringLiteral("Wind"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "");
     view().Form_Activate();
     EXPECT_TRUE(view().BlackScreenActive);
-    emit showEvents().soundNameShown(0, QStringLiteral("Wind"));
+    tellSound(0, QStringLiteral("Wind"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "Wind");
-    emit showEvents().soundNameShown(8, QStringLiteral("Rain"));
+    tellSound(8, QStringLiteral("Rain"));
     EXPECT_EQ(control("lblSoundname", 0)->text(), "Wind");
     view().Form_Deactivate();
     EXPECT_FALSE(view().BlackScreenActive);

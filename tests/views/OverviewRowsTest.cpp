@@ -2,8 +2,9 @@
 
 #include "support/RenderFixture.h"
 
-#include "views/OverviewDelegate.h"
 #include "core/OverviewLayoutState.h"
+#include "core/ShowEvents.h"
+#include "views/OverviewDelegate.h"
 
 #include <QItemSelectionModel>
 
@@ -181,6 +182,46 @@ TEST_F(OverviewRows, DisableBlanksTheRowAndKeepsTheChannelColour)
     // Stopped is the column's own colour, whatever colour the painter passes.
     views->playStatePainted(c, 2, Qt::red);
     EXPECT_FALSE(m.headerData(c, Qt::Vertical, Qt::BackgroundRole).isValid());
+}
+
+// The row follows the show's changes of a channel: its sound, its start offset (the times
+// from the offset with the countdown on) and its volume and varispeed; a channel without a
+// sound keeps its row blank.
+TEST_F(OverviewRows, RowFollowsTheChannelsSoundOffsetAndSettings)
+{
+    constexpr int c = 6, empty = 7;
+    load(c);
+    SoundChange loaded;
+    loaded.row = 0;
+    emit showEvents().soundChanged(c, loaded);
+    EXPECT_EQ(cell(c, OverviewColSound), "Thunder");
+    EXPECT_EQ(cell(c, OverviewColDuration), "00:00:02");
+
+    settingsStore().setFlag(SettingKey::CountDown, true);
+    globals().ChannelStartOffset[c] = kRate / 2;
+    emit showEvents().startOffsetChanged(c, kRate / 2);
+    EXPECT_EQ(cell(c, OverviewColStartOffset), "00:00:00");
+    EXPECT_EQ(cell(c, OverviewColDuration), "00:00:01");
+    EXPECT_EQ(views->overviewModel().flood(c, OverviewColSound), 25);
+
+    lmaEngine().ChannelAudio[c].Volume = 80;
+    lmaEngine().ChannelAudio[c].VariSpeed = -12;
+    lmaEngine().ChannelAudio[empty].Volume = 80;
+    for (int ch : {c, empty}) {
+        emit showEvents().soundSettingChanged(ch, SoundSetting::Volume);
+        emit showEvents().soundSettingChanged(ch, SoundSetting::VariSpeed);
+        emit showEvents().startOffsetChanged(ch, 0);
+    }
+    EXPECT_EQ(cell(c, OverviewColVolume), "-20dB");
+    EXPECT_EQ(cell(c, OverviewColVariSpeed), "-12%");
+    for (int column : {OverviewColVolume, OverviewColVariSpeed, OverviewColStartOffset})
+        EXPECT_EQ(cell(empty, column), "") << column;
+
+    SoundChange emptied;
+    emptied.result = SoundChange::Emptied;
+    emit showEvents().soundChanged(c, emptied);
+    EXPECT_EQ(cell(c, OverviewColSound), "");
+    EXPECT_EQ(views->overviewModel().flood(c, OverviewColSound), 0);
 }
 
 TEST_F(ViewsTest, WritesOutsideTheGridDoNothingAndBarsStayInTheirCell)

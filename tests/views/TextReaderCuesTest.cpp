@@ -44,7 +44,7 @@ protected:
 TEST_F(TextReaderCuesTest, MarkersGoWhereTheCaretWasInTheirFormats)
 {
     show();
-    emit showEvents().scriptSoundNamed(2, "Thunder", false);
+    tellSound(2, "Thunder");
     rtb->setPlainText("Storm: ");
     rtb->moveCursor(QTextCursor::End);
     pickMarker("menu_sound_2");
@@ -103,7 +103,7 @@ TEST_F(TextReaderCuesTest, TheSavedPositionComesBackWithTheRecall)
         c.setPosition(k.caretBefore);
         c.setPosition(k.caretBefore + 2, QTextCursor::KeepAnchor);
         rtb->setTextCursor(c);
-        emit showEvents().scriptCaretSet(k.position);
+        emit showEvents().scriptPositionRecalled(k.position);
         EXPECT_EQ(rtb->textCursor().selectionStart(), k.start) << k.position;
         EXPECT_EQ(rtb->textCursor().selectionEnd(), k.end) << k.position;
     }
@@ -161,7 +161,7 @@ TEST_F(TextReaderCuesTest, PlayButtonsPlaySelectAndStop)
     // The button shows the state colour the main window paints.
     emit showEvents().playLookPainted(0, PlayLook::Playing, QColor(0, 200, 0));
     EXPECT_EQ(play(0)->property("stateColour").value<QColor>(), QColor(0, 200, 0));
-    emit showEvents().scriptSoundNamed(0, "Rain", true);
+    tellSound(0, "Rain", SoundChange::Refused);
     EXPECT_EQ(child<QLineEdit>("txtSoundName_0")->palette().color(QPalette::Text),
               QColor(Qt::red));
 }

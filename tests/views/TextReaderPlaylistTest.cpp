@@ -13,7 +13,7 @@ TEST_F(TextReaderTest, AScriptLinkedToAPlaylistComesBackWithItsFormatsAndPositio
 {
     show();
     makePresets({"Opening", "Storm"});
-    emit showEvents().scriptSoundNamed(0, "Rain", false);
+    tellSound(0, "Rain");
     rtb->setPlainText("Act one\nThe storm breaks ");
     rtb->moveCursor(QTextCursor::End);
     QTest::mousePress(rtb->viewport(), Qt::RightButton, {}, QPoint(10, 10));

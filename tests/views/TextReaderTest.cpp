@@ -318,7 +318,7 @@ TEST_F(TextReaderTest, ANewPlaylistEmptiesTheReaderAndItsNames)
     globals().TextFilePath = dir.path() + "/";
     globals().TextFileName = "Act1.rtf";
     emit showEvents().scriptChanged();
-    emit showEvents().scriptSoundNamed(0, "Rain", true);
+    tellSound(0, "Rain", SoundChange::Refused);
 
     emit showEvents().scriptCleared(true);
     EXPECT_TRUE(rtb->document()->isEmpty());

@@ -90,7 +90,10 @@ TEST_F(TouchPanel, CaptionFollowsTheOptionWithAndWithoutASound)
         if (k.name)
             giveSound(5, QLatin1String(k.name));
         settingsStore().setNumber(SettingKey::TouchPlayButtonsText, k.option);
-        emit showEvents().soundButtonNamed(5);
+        SoundChange change;
+        change.result = k.name ? SoundChange::Loaded : SoundChange::Emptied;
+        change.row = k.name ? 0 : -1;
+        emit showEvents().soundChanged(5, change);
         EXPECT_EQ(caption(5), QLatin1String(k.caption)) << k.option << " " << k.name;
     }
 }
