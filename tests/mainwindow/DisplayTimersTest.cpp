@@ -208,6 +208,7 @@ TEST_F(DisplayTimers, MetersShowTheSelectedChannelsLevelScaledByItsVolume)
 TEST_F(DisplayTimers, TheMetersTimerSleepsWhileNoChannelPlaysAndAStartWakesIt)
 {
     loadSeconds(20);
+    clock->start();
     form->startTimers();
     auto *meters = form->findChild<QTimer *>(QStringLiteral("LEDTimer"));
     ASSERT_TRUE(meters->isActive());

@@ -210,8 +210,8 @@ TEST_F(KeyboardView, NamesCarryTheirGroup)
     giveSounds(4, 1);
     view().DrawChannels();
     EXPECT_EQ(control("lblSoundname", 4)->text(), "S5:Cue 0");
-    // The engine has no sound on the channel: it stands at 0 of 0.
-    EXPECT_EQ(control("lblSoundLen", 4)->text(), "00:00:00");
+    // The engine has no sound on the channel: no length, at 0.
+    EXPECT_EQ(control("lblSoundLen", 4)->text(), "--:--:--");
     EXPECT_EQ(control("lblSoundPos", 4)->text(), "00:00:00");
     EXPECT_TRUE(control("lblSoundLen", 4)->isVisible());
     // A channel without sounds shows its number and nothing else.
