@@ -1,5 +1,6 @@
 #include "AppShutdown.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
@@ -34,6 +35,13 @@ void stopPolling()
 {
     if (GpioService *gpio = gpioService())
         gpio->setGPITimerEnabled(false);
+}
+
+// The play positions and the buttons' flash stop with the windows' timers.
+void stopClock()
+{
+    if (ChannelClock *clock = channelClock())
+        clock->stop();
 }
 
 } // namespace
@@ -118,6 +126,7 @@ void AppShutdown::stopInputs()
 {
     m_keypadOpen = keypadReading();
     m_window.stopDisplayTimers();
+    stopClock();
     stopPolling();
     if (KeypadReader *keypads = keypadReader()) {
         keypads->setXKeysReaderEnabled(false);
@@ -141,6 +150,7 @@ void AppShutdown::Form_Unload()
     seams().triggers().stopMTCWatchdog();
     stopPolling();
     m_window.stopDisplayTimers();
+    stopClock();
 
     RemotePort *port = remotePortService();
     if (port)

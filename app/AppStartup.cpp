@@ -3,6 +3,7 @@
 #include "AppShutdown.h"
 
 #include "audio/AudioPages.h"
+#include "audio/ChannelClock.h"
 #include "audio/DSPEffects.h"
 #include "audio/EngineEvents.h"
 #include "audio/LMAEngine.h"
@@ -120,6 +121,8 @@ void AppStartup::loadMainWindow()
     m_mainWindow = std::make_unique<MainForm>();
     new AppShutdown(*m_mainWindow);   // a child of the window, ends with it
     m_engineEvents = std::make_unique<EngineEvents>();
+    m_clock = std::make_unique<ChannelClock>();
+    followLoopMode(m_clock.get());
     m_remotePort = std::make_unique<RemotePort>();
     m_gpio = std::make_unique<GpioService>();
     m_midi = std::make_unique<MidiDispatch>();
@@ -139,6 +142,8 @@ void AppStartup::prepareChannel(int channel)
 
 void AppStartup::startTimers()
 {
+    if (m_clock)
+        m_clock->start();
     if (m_mainWindow)
         m_mainWindow->startTimers();
 }

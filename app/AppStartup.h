@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class ChannelClock;
 class DisplayPanelPort;
 class EngineEvents;
 class GpioService;
@@ -49,6 +50,8 @@ private:
     // The devices' running parts: created with the main window, before the settings load
     // opens their devices, and ended after the window's close has used them.
     std::unique_ptr<EngineEvents> m_engineEvents;
+    // The play positions and the buttons' flash, ticking from the timers' start to the close.
+    std::unique_ptr<ChannelClock> m_clock;
     std::unique_ptr<RemotePort> m_remotePort;
     std::unique_ptr<GpioService> m_gpio;
     std::unique_ptr<MidiDispatch> m_midi;

@@ -8,6 +8,7 @@
 #include "BenchStage.h"
 #include "BenchTone.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/EngineEvents.h"
 #include "mainwindow/MainForm.h"
 #include "views/Views.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     Views views;
     views.textReader();
     MainForm form;
+    ChannelClock clock;
     EngineEvents engineEvents;   // the engine's events to the transport
     form.resize(1280, 800);
     form.show();
@@ -79,11 +81,11 @@ int main(int argc, char *argv[])
     for (int run = 0; run < kRuns; ++run) {
         renderSecond();
         const double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        form.PlayTimer_Timer();
+        clock.tick();
         QCoreApplication::processEvents();
         for (int tick = 0; tick < 50; ++tick) {
             if (tick % 13 == 0) { // four times in the second
-                form.ButtonColorTimer_Timer();
+                clock.flash();
                 form.tmrCPULoad_Timer();
             }
             form.LEDTimer_Timer();

@@ -9,8 +9,6 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr int kGpoOn = 1;   // the on state of a channel's GPO line
@@ -82,12 +80,7 @@ void GlobalRoll(bool forward)
         if (forward ? !(length > p + step) : !(p > step))
             continue;
         const int n = forward ? p + step : p - step;
-        emit showEvents().positionTextsShown(c, SecondsToTimeString(n),
-                                             SecondsToTimeString(length - n));
-        if (n > 0)
-            emit showEvents().positionSliderShown(
-                c, int(std::nearbyint(100.0f / (float(length) / float(n)))));
-        emit showEvents().timesChanged(c, {ShownTime::Rolled, SecondsToTimeString(n), {}, n});
+        emit showEvents().positionChanged(c, {ChannelPosition::Rolled, n, length});
         at.ChannelPlayPosition[c] = n;
         LMA__Channel_SetPositionInSec(c, n);
         at.RepeatPosition[c] = n;

@@ -3,6 +3,7 @@
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
+#include "audio/ShownPosition.h"
 
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -322,7 +323,7 @@ void Offsets::updChannel_Change()
     offsetsWindow().OffsetChannel = c;
     if (globals().CurrentChannel != c)
         seams().mainWindow().selectChannel(v);
-    setOffsetsWindowSlider(seams().mainWindow().positionSlider(c));
+    setOffsetsWindowSlider(shownPosition(c));
 
     const QString prefix = tr("Sound Offsets: Channel ");
     if (!globals().ChannelLoaded[c]) {

@@ -5,6 +5,7 @@
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
+#include "audio/ShownPosition.h"
 
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
@@ -12,6 +13,8 @@
 #include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 #include "platform/audiolib/AudioLib.h"
+
+#include <array>
 
 using namespace playback;
 
@@ -80,7 +83,7 @@ void pressStopped(int c)
         if (option(SettingKey::LogResumeCreate))
             logNewRow(c);
     } else {
-        if (seams().mainWindow().positionSlider(c) > 0 || globals().ChannelStartOffset[c] > 0)
+        if (shownPosition(c) > 0 || globals().ChannelStartOffset[c] > 0)
             SoundResume(c);
         else
             SoundPlay(c);
@@ -271,6 +274,45 @@ void PlayButtonUp(int Channel)
     } else {
         stopOrPause(c);
     }
+}
+
+namespace {
+
+ShownPositionReader g_shownPosition;
+
+} // namespace
+
+void setShownPositionReader(ShownPositionReader reader)
+{
+    g_shownPosition = std::move(reader);
+}
+
+int shownPosition(int c)
+{
+    return g_shownPosition ? g_shownPosition(c) : 0;
+}
+
+namespace {
+
+// The loop flag each channel's stream was last given by a mode change.
+std::array<bool, kChannelCount> g_loopApplied{};
+
+} // namespace
+
+void followLoopMode(QObject *context)
+{
+    g_loopApplied = {};
+    QObject::connect(&showEvents(), &ShowEvents::channelSettingsChanged, context,
+                     [](int c, ChannelSetting what) {
+                         if (what != ChannelSetting::Modes || !isChannel(c))
+                             return;
+                         const bool loop = modes(c).loop;
+                         if (g_loopApplied[c] == loop)
+                             return;
+                         g_loopApplied[c] = loop;
+                         if (LMA__Channel_IsPlaying(c))
+                             LMA__Channel_Play(c, false, loop);
+                     });
 }
 
 void SoundPlay(int Channel)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class QString;
 
 // The channel transport: what a press, a release, a pause or a stop of a channel does, by the
@@ -51,6 +52,10 @@ void SoundStopImmediate(int Channel);
 // waits for the device. When the device is back and the channel plays on, they show that.
 void SoundDeviceLost(int Channel);
 void SoundDeviceBack(int Channel);
+
+// A play mode command that switches a channel's loop mode reaches the engine at once: a playing
+// channel keeps playing, only its loop flag changes. app/ connects it once, in `context`.
+void followLoopMode(QObject *context);
 
 // What the main window does with the engine's messages (end of sound, fade-in and fade-out
 // step done): continues stepped fades, loops back to the start offset, ends a fade-out in a

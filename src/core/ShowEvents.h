@@ -21,16 +21,17 @@ enum class RunState {
                // global Pause
 };
 
-// A channel's position as time texts.
-struct ShownTime {
+// Where a channel stands, in the engine's whole seconds; each view and panel makes its own
+// text of it.
+struct ChannelPosition
+{
     enum Cause {
-        Playing,   // the play timer's reading of a playing channel
-        Rolled,    // the global roll moved it by the roll-back time
+        Playing, // the channel clock's reading of a playing channel
+        Rolled,  // the global roll moved it by the roll-back time
     };
     Cause cause = Playing;
-    QString position;
-    QString remaining;   // the time to the end (Playing only)
-    int seconds = 0;     // the position in whole seconds
+    int seconds = 0; // the position
+    int length = 0;  // the sound's length
 };
 
 // How a play button shows its channel; the numbers are the ones the views keep.
@@ -108,7 +109,11 @@ public:
 
 signals:
     void runStateChanged(int channel, RunState state);
-    void timesChanged(int channel, const ShownTime &time);
+    // The channel clock read a playing channel's position, or the global roll moved it.
+    void positionChanged(int channel, const ChannelPosition &at);
+    // The play buttons' flash phase (1 to 4) the channel clock reached; 1 and 3 are the lit
+    // and the dark phase of a playing channel.
+    void flashed(int phase);
     // The transport moved the channel's selection on to its next sound (jump mode).
     void soundJumped(int channel);
     void channelSettingsChanged(int channel, ChannelSetting what);

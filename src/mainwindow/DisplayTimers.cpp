@@ -2,14 +2,15 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/TimeDisplay.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/DSPEffects.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
 #include "core/Helpers.h"
+#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "platform/audiolib/AudioLib.h"
-#include "core/SettingsStore.h"
 #include "platform/ui/UiService.h"
 
 #include <QAction>
@@ -27,8 +28,9 @@
 #include <cmath>
 #include <iterator>
 
-// The transport does not push positions: the play timer pulls them from the engine once a
-// second for every playing channel, the LED timer the levels of the selected channel.
+// The transport does not push positions: the channel clock (audio/ChannelClock.h) pulls them
+// from the engine once a second for every playing channel, the LED timer the levels of the
+// selected channel.
 
 int meterReading(int level, int volume)
 {
@@ -45,8 +47,6 @@ const QColor kDefaultTimeBack = Qt::black;
 
 void MainForm::connectDisplays()
 {
-    connect(m_playTimer, &QTimer::timeout, this, &MainForm::PlayTimer_Timer);
-    connect(m_buttonColorTimer, &QTimer::timeout, this, &MainForm::ButtonColorTimer_Timer);
     m_ledTimer = findChild<QTimer *>(QStringLiteral("LEDTimer"));
     connect(m_ledTimer, &QTimer::timeout, this, &MainForm::LEDTimer_Timer);
     m_cpuTimer = findChild<QTimer *>(QStringLiteral("tmrCPULoad"));
@@ -90,48 +90,38 @@ void MainForm::connectDisplays()
                          s.flag(SettingKey::TimeDisplayBold));
 }
 
-void MainForm::PlayTimer_Timer()
+void MainForm::showPosition(int c, const ChannelPosition &at)
 {
-    ProgramState &g = globals();
-    ViewsSeam &views = seams().views();
-    for (int c = 0; c < kChannelCount; ++c) {
-        if (!LMA__Channel_IsPlaying(c))
-            continue;
-        std::int32_t &played = globalPositions().ChannelPlayPosition[c];
-        played = LMA__Channel_GetPositionInSec(c);
-        const ChannelTimes times = channelTimes(played, LMA__Channel_GetLengthInSec(c));
-        const QString &tp = times.elapsed;
-        const QString &tr = times.remaining;
-        if (!g.PositionSliderDragging) {
-            m_panels[c].pnlPos->setText(tp);
-            views.setOverviewCell(c, OverviewColPosition, tp);
-            if (settingsStore().flag(SettingKey::CountDown)) {
-                m_panels[c].pnlDuration->setText(tr);
-                views.setOverviewCell(c, OverviewColDuration, tr);
-            }
-        }
-        emit showEvents().timesChanged(c, {ShownTime::Playing, tp, tr, played});
-        // The start-offset window's slider follows the channel it shows.
-        const bool shownThere = offsetsWindow().OffsetChannel == c;
-        if (times.percent >= 0) {
-            const int pct = times.percent;
-            if (!g.PositionSliderDragging) {
-                setPositionSlider(c, pct);
-                if (shownThere)
-                    setOffsetsWindowSlider(pct);
-            }
-            if (settingsStore().flag(SettingKey::ShowProgress))
-                emit showEvents().overviewProgressShown(c, pct);
-            emit showEvents().touchTileShown(c, tp + QStringLiteral(" / ") + tr, pct);
-        } else {
-            setPositionSlider(c, -1);
-            if (shownThere)
-                setOffsetsWindowSlider(-1);
-            emit showEvents().overviewProgressShown(c, 0);
-        }
-        if (settingsStore().flag(SettingKey::Logging) && !seams().mediaTools().ftpWindowVisible())
-            LogSoundEvent(c);
+    CHECK_OR(c >= 0 && c < kChannelCount, return );
+    const ChannelTimes times = channelTimes(at.seconds, at.length);
+    if (at.cause == ChannelPosition::Rolled) {
+        setTimeTexts(c, times.elapsed, times.remaining);
+        if (at.seconds > 0)
+            setPositionSlider(c,
+                              int(std::nearbyint(100.0f / (float(at.length) / float(at.seconds)))));
+        return;
     }
+    const ProgramState &g = globals();
+    if (!g.PositionSliderDragging) {
+        m_panels[c].pnlPos->setText(times.elapsed);
+        if (settingsStore().flag(SettingKey::CountDown))
+            m_panels[c].pnlDuration->setText(times.remaining);
+    }
+    // The start-offset window's slider follows the channel it shows.
+    const bool shownThere = offsetsWindow().OffsetChannel == c;
+    if (times.percent >= 0) {
+        if (!g.PositionSliderDragging) {
+            setPositionSlider(c, times.percent);
+            if (shownThere)
+                setOffsetsWindowSlider(times.percent);
+        }
+    } else {
+        setPositionSlider(c, -1);
+        if (shownThere)
+            setOffsetsWindowSlider(-1);
+    }
+    if (settingsStore().flag(SettingKey::Logging) && !seams().mediaTools().ftpWindowVisible())
+        LogSoundEvent(c);
 }
 
 void MainForm::LEDTimer_Timer()
@@ -166,7 +156,8 @@ void MainForm::restMeters()
 void MainForm::wakeMeters()
 {
     // Only while the displays run (not before the start, nor after the shut-down began).
-    if (m_ledTimer && m_buttonColorTimer->isActive() && !m_ledTimer->isActive())
+    const ChannelClock *clock = channelClock();
+    if (m_ledTimer && clock && clock->running() && !m_ledTimer->isActive())
         m_ledTimer->start();
 }
 

@@ -15,6 +15,7 @@
 
 class KeyboardMap;
 enum class PlayLook;
+struct ChannelPosition;
 struct SoundChange;
 class Logging;
 class QAction;
@@ -251,12 +252,14 @@ public:
     void setMTCStartCaption(int channel, const QString &text) override;
     void setMTCTimeCaption(const QString &text) override;
     void setTimeTexts(int channel, const QString &position, const QString &duration);
-    QString timeText(int channel, bool duration) const override;
+    // What pnlPos (duration false) or pnlDuration shows now.
+    QString timeText(int channel, bool duration) const;
     void setMainWindowShown(bool shown) override;
     Qt::WindowStates mainWindowState() const override;
     void setMainWindowState(Qt::WindowStates state) override;
     void setPositionSlider(int channel, int percent);
-    int positionSlider(int channel) const override;
+    // The position slider's value, per cent.
+    int positionSlider(int channel) const;
     void setCpuLoad(int percent);
     void setCpuTimerEnabled(bool enabled) override;
 
@@ -307,10 +310,8 @@ public:
     void PlayButtonColorPAUSE(int channel);
     void PlayButtonColorEND(int channel);
     QColor playButtonColour(int channel) const;   // the colour last painted
-    void ButtonColorTimer_Timer();
-    // The step of the buttons' four-step flash cycle the next tick paints, 1 to 4 (0 before
-    // the first tick, which paints nothing).
-    long FlashPhase = 0;
+    // The channel clock's flash phase reached: playing and paused buttons flash.
+    void showFlash(int phase);
     // The channel whose sound list or info label was pressed last: their menus act on it.
     int MenuChannel = 0;
     // The channel drawn with the strip's highlight.
@@ -328,7 +329,9 @@ public:
     void showFirstPresetTab() override;
 
     // ---- Display timers, position sliders and time panels
-    void PlayTimer_Timer();
+    // The channel clock read a playing channel, or the roll moved one: its time texts, slider
+    // and log follow.
+    void showPosition(int channel, const ChannelPosition &at);
     void LEDTimer_Timer();
     // The meters' timer stops while no channel plays; a channel's start sets it going again.
     void restMeters();
@@ -479,9 +482,7 @@ private:
     QTabWidget *m_sceneTabs = nullptr;
     QMenu *m_mnuMainTab = nullptr;
     QMenu *m_mnuChannelInfo = nullptr;
-    QTimer *m_playTimer = nullptr;
     QTimer *m_redrawHoldLimit = nullptr; // ends a hold of the redraw that lasts too long
-    QTimer *m_buttonColorTimer = nullptr;
     QTimer *m_ledTimer = nullptr;
     QTimer *m_cpuTimer = nullptr;
     QProgressBar *m_meterL = nullptr;
@@ -498,7 +499,6 @@ private:
     QObject *m_presetInput = nullptr;   // mouse and keys of the preset controls
     QHash<QObject *, Target> m_targets;
     // The loop flag last given to the engine, so a playing channel is told only of changes.
-    std::array<bool, kChannelCount> m_loopShown{};
     // Set by SetScreenSize, read by Form_Load and the relayout pass.
     bool m_mainResizerOn = false;
     bool m_resizeFontsPending = false;

@@ -2,6 +2,8 @@
 #include "mainwindow/KeyboardMap.h"
 #include "mainwindow/Logging.h"
 #include "mainwindow/MainForm.h"
+
+#include "audio/ShownPosition.h"
 #include "mainwindow/ScreenSize.h"
 
 #include "core/KeyRouting.h"
@@ -115,11 +117,13 @@ MainForm::MainForm(QWidget *parent)
     m_keyMap = std::make_unique<KeyboardMap>(*this);
     setKeyPolicy(this, allKeysPolicy());
     followShowEvents();
+    setShownPositionReader([this](int c) { return positionSlider(c); });
     seams().install(static_cast<MainWindowSeam *>(this));
 }
 
 MainForm::~MainForm()
 {
+    setShownPositionReader({});
     seams().install(static_cast<MainWindowSeam *>(nullptr));
 }
 
@@ -337,15 +341,11 @@ void MainForm::connectCommands(QObject *parent,
 
 void MainForm::buildTimers()
 {
-    m_playTimer = namedTimer(this, "PlayTimer", 1000);
-    m_buttonColorTimer = namedTimer(this, "ButtonColorTimer", 250);
     namedTimer(this, "LEDTimer", 20);
     namedTimer(this, "tmrCPULoad", 250);
 }
 
 void MainForm::startTimers()
 {
-    m_playTimer->start(1000);
-    m_buttonColorTimer->start(250);
     m_ledTimer->start(20);
 }

@@ -108,12 +108,6 @@ void MainForm::modesChanged(int channel)
         const QSignalBlocker quiet(box);
         box->setChecked(modeFlag(modes, static_cast<PlayMode>(i)));
     }
-    if (m_loopShown[channel] != modes.loop) {
-        m_loopShown[channel] = modes.loop;
-        // A playing channel keeps playing; only its loop flag changes.
-        if (LMA__Channel_IsPlaying(channel))
-            LMA__Channel_Play(channel, false, modes.loop);
-    }
 }
 
 // ---- Groups

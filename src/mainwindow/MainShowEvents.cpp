@@ -20,6 +20,8 @@ void MainForm::followShowEvents()
             return PlayButtonColorEND(c);
         }
     });
+    connect(&events, &ShowEvents::positionChanged, this, &MainForm::showPosition);
+    connect(&events, &ShowEvents::flashed, this, &MainForm::showFlash);
     connect(&events, &ShowEvents::positionTextsShown, this, &MainForm::setTimeTexts);
     connect(&events, &ShowEvents::positionSliderShown, this, &MainForm::setPositionSlider);
     connect(&events, &ShowEvents::startOffsetChanged, this,

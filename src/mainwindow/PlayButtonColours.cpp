@@ -14,7 +14,7 @@
 // The colour of a play button tells the operator the channel's state from across the desk:
 // stopped, playing, the last seconds of the sound, paused. Whoever changes a state tells the
 // show's changes (or, in this window, calls its painter); the painter paints this window's
-// button and tells the other views the colour; the colour timer adds the flashing.
+// button and tells the other views the colour; the channel clock's flash adds the flashing.
 
 namespace {
 
@@ -66,19 +66,12 @@ QColor MainForm::playButtonColour(int channel) const
     return m_panels[channel].cmdPlay->property("stateColour").value<QColor>();
 }
 
-void MainForm::ButtonColorTimer_Timer()
+void MainForm::showFlash(int f)
 {
-    ProgramState &g = globals();
     const SettingsStore &s = settingsStore();
-    const long f = FlashPhase;
     const bool showEnd = s.flag(SettingKey::ShowEndSignal);
     const int endRange = s.number(SettingKey::EndSignalRange);
-    // A Stick's lights follow the playing channels, blinking with the buttons.
-    const bool stickLights = s.flag(SettingKey::XKeysStickPlayLeds) && g.XKeysActive
-                             && (g.XKeysProductID == 625 || g.XKeysProductID == 693);
     for (int c = 0; c < kChannelCount; ++c) {
-        if (stickLights)
-            seams().displayPanel().XKeysUpdatePlayLeds(c, f);
         if (LMA__Channel_IsPlaying(c)) {
             const bool end = showEnd && LMA__Channel_GetPositionInSec(c) >
                                             LMA__Channel_GetLengthInSec(c) - endRange;
@@ -92,8 +85,6 @@ void MainForm::ButtonColorTimer_Timer()
             } else if (s.flag(SettingKey::FlashStateEnd)) {
                 PlayButtonColorOFF(c);
             }
-            if (f == 1 || f == 3)
-                emit showEvents().playFlashed(c, f == 1);
         }
         if (LMA__Channel_IsPaused(c)) {
             if (f == 1)
@@ -102,7 +93,6 @@ void MainForm::ButtonColorTimer_Timer()
                 PlayButtonColorOFF(c);
         }
     }
-    FlashPhase = f >= 4 ? 1 : f + 1;
 }
 
 // ---- The global transport: acts on the channels whose roll box is on.

@@ -129,7 +129,7 @@ void MainForm::Before_Unload_Finals()
 
 void MainForm::stopDisplayTimers()
 {
-    for (const char *name : {"PlayTimer", "ButtonColorTimer", "LEDTimer", "tmrCPULoad"})
+    for (const char *name : {"LEDTimer", "tmrCPULoad"})
         serviceTimer(name)->stop();
 }
 

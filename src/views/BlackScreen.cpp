@@ -3,6 +3,7 @@
 #include "views/ProportionalLayout.h"
 #include "views/WindowsColour.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
 #include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
@@ -252,8 +253,13 @@ void BlackScreen::DrawChannels()
         for (QLabel *l : {t.lblLength, t.lblSoundLen, t.lblPosition, t.lblSoundPos})
             l->setVisible(sounds);
         if (sounds) {
-            t.lblSoundLen->setText(seams().mainWindow().timeText(c, true));
-            t.lblSoundPos->setText(seams().mainWindow().timeText(c, false));
+            // Between the clock's readings: where the channel stands now, and its length or,
+            // with the countdown on, the time left.
+            const ChannelTimes now = channelTimesNow(c);
+            t.lblSoundLen->setText(settingsStore().flag(SettingKey::CountDown)
+                                       ? now.remaining
+                                       : LMA__Channel_GetLengthStringHMS(c));
+            t.lblSoundPos->setText(now.elapsed);
         }
         t.lblChannel->setText(QStringLiteral(" %1 (F%2) ").arg(c + 1).arg(i + 1));
         t.lblChannel->repaint();

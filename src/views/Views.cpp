@@ -35,14 +35,34 @@ Views::Views()
     seams().install(static_cast<ViewsSeam *>(this));
 }
 
+void Views::showPosition(int c, const ChannelPosition &at)
+{
+    if (at.cause != ChannelPosition::Playing || c < 0 || c >= kChannelCount)
+        return;
+    const ChannelTimes t = channelTimes(at.seconds, at.length);
+    const SettingsStore &s = settingsStore();
+    // While the operator drags a position slider the row keeps the time he drags to.
+    if (!globals().PositionSliderDragging) {
+        setOverviewCell(c, OverviewColPosition, t.elapsed);
+        if (s.flag(SettingKey::CountDown))
+            setOverviewCell(c, OverviewColDuration, t.remaining);
+    }
+    // The full-screen view, while it is up.
+    if (m_black->BlackScreenActive)
+        m_black->DrawSoundTimes(c, t.elapsed, t.remaining);
+    if (t.percent >= 0) {
+        if (s.flag(SettingKey::ShowProgress))
+            setOverviewProgress(c, t.percent);
+        setTouchTile(c, t.elapsed + QStringLiteral(" / ") + t.remaining, t.percent);
+    } else {
+        setOverviewProgress(c, 0);
+    }
+}
+
 void Views::followShowEvents()
 {
     ShowEvents &events = showEvents();
-    // The full-screen view, while it is up, shows the play timer's times of a playing channel.
-    connect(&events, &ShowEvents::timesChanged, this, [this](int c, const ShownTime &time) {
-        if (time.cause == ShownTime::Playing && m_black->BlackScreenActive)
-            m_black->DrawSoundTimes(c, time.position, time.remaining);
-    });
+    connect(&events, &ShowEvents::positionChanged, this, &Views::showPosition);
     connect(&events, &ShowEvents::playLookPainted, this,
             [this](int c, PlayLook look, const QColor &colour) {
                 playStatePainted(c, int(look), colour);

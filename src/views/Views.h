@@ -7,6 +7,7 @@
 #include <memory>
 
 class BlackScreen;
+struct ChannelPosition;
 class OVForm;
 class OverviewModel;
 class TextReader;
@@ -78,6 +79,9 @@ public:
     void showStartOffsetInOverview(int channel);
 
 private:
+    // The channel clock's reading of a playing channel: the overview's row and bar, the touch
+    // tile and the full-screen view show it, each in its own way.
+    void showPosition(int channel, const ChannelPosition &at);
     void connectTouchSettings();
     void followShowEvents();
 

@@ -4,6 +4,7 @@
 #include "OverviewCells.h"
 
 #include "audio/Playback.h"
+#include "audio/ShownPosition.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -46,8 +47,10 @@ public:
     QStringList keys;                      // "down 65 1", "up 65 1"
     QStringList runs;
 
+    ~TransportRecorder() { setShownPositionReader({}); }
     TransportRecorder()
     {
+        setShownPositionReader([this](int c) { return std::max(0, slider.value(c, 0)); });
         QObject::connect(&showEvents(), &ShowEvents::runStateChanged, &m_following,
                          [this](int c, RunState state) {
                              static const char *const names[] = {"Started", "Resumed", "Paused",
@@ -98,7 +101,6 @@ public:
     }
 
     // Main window
-    int positionSlider(int c) const override { return std::max(0, slider.value(c, 0)); }
     void selectChannel(int oneBased) override
     {
         selected << oneBased;

@@ -82,7 +82,7 @@ TEST_F(AudioWindows, OffsetButtonShowsTheWindowOnTheSelectedChannelAndThePlayTim
     form->cmdPlay_MouseDown(4, 1);
     for (int i = 0; i < 300; ++i)
         render(1, 441);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(slider->value(), 30);
     EXPECT_EQ(form->panel(4).sldPosition->value(), 30);
     // Another channel playing leaves the window's slider alone.
@@ -91,7 +91,7 @@ TEST_F(AudioWindows, OffsetButtonShowsTheWindowOnTheSelectedChannelAndThePlayTim
     form->cmdPlay_MouseDown(6, 1);
     for (int i = 0; i < 500; ++i)
         render(1, 441);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(slider->value(), 80);
     EXPECT_EQ(form->panel(6).sldPosition->value(), 50);
 }

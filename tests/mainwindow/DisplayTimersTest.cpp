@@ -72,7 +72,7 @@ TEST_F(DisplayTimers, PlayTimerShowsTheTimesOfAPlayingChannel)
     loadSeconds(20);
     form->cmdPlay_MouseDown(kC, 1);
     LMA__Channel_SetPositionInSamples(kC, 5 * kRate);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(pos(), "00:00:05");
     EXPECT_EQ(duration(), "00:00:20");   // the length while countdown is off
     EXPECT_EQ(slider()->value(), 25);
@@ -80,7 +80,7 @@ TEST_F(DisplayTimers, PlayTimerShowsTheTimesOfAPlayingChannel)
 
     settingsStore().setFlag(SettingKey::CountDown, true);
     LMA__Channel_SetPositionInSamples(kC, 10 * kRate);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(pos(), "00:00:10");
     EXPECT_EQ(duration(), "00:00:10");
     EXPECT_EQ(slider()->value(), 50);
@@ -92,7 +92,7 @@ TEST_F(DisplayTimers, APausedChannelKeepsWhatItShows)
     form->cmdPlay_MouseDown(kC, 1);
     LMA__Channel_SetPositionInSamples(kC, 5 * kRate);
     LMA__Channel_Pause(kC);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(pos(), "00:00:00");
     EXPECT_EQ(globalPositions().ChannelPlayPosition[kC], 0);
 }
@@ -103,7 +103,7 @@ TEST_F(DisplayTimers, WhileASliderIsDraggedTheTimerLeavesSlidersAndTimesAlone)
     form->cmdPlay_MouseDown(kC, 1);
     LMA__Channel_SetPositionInSamples(kC, 5 * kRate);
     form->sldPosition_MouseDown(0);   // another channel's slider: the flag is shared
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(pos(), "00:00:00");
     EXPECT_EQ(slider()->value(), 0);
     EXPECT_EQ(globalPositions().ChannelPlayPosition[kC], 5);
@@ -208,6 +208,7 @@ TEST_F(DisplayTimers, MetersShowTheSelectedChannelsLevelScaledByItsVolume)
 TEST_F(DisplayTimers, TheMetersTimerSleepsWhileNoChannelPlaysAndAStartWakesIt)
 {
     loadSeconds(20);
+    clock->start();
     form->startTimers();
     auto *meters = form->findChild<QTimer *>(QStringLiteral("LEDTimer"));
     ASSERT_TRUE(meters->isActive());

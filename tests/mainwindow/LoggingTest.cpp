@@ -179,8 +179,8 @@ TEST_F(LogList, PlayedSoundsAreLoggedByTheTransportAndThePlayTimer)
     pick(1, 0);
     form->cmdPlay_MouseDown(0, 1);
     form->cmdPlay_MouseDown(1, 1);
-    form->PlayTimer_Timer();
-    form->PlayTimer_Timer();
+    clock->tick();
+    clock->tick();
     EXPECT_EQ(at(1, 1), "Storm");
     EXPECT_EQ(at(1, 2), "Rain");
     EXPECT_EQ(at(2, 2), "Thunder");
@@ -190,10 +190,10 @@ TEST_F(LogList, PlayedSoundsAreLoggedByTheTransportAndThePlayTimer)
 
     // While the FTP window is shown, or with logging off, the timer writes nothing.
     tools.shown = true;
-    form->PlayTimer_Timer();
+    clock->tick();
     tools.shown = false;
     settingsStore().setFlag(K::Logging, false);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(at(1, 5), "00:00:02");
     seams().install(static_cast<MediaToolsSeam *>(nullptr));
 }

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/Playback.h"
 #include "core/KeyRouting.h"
 #include "keypads/KeypadReader.h"
@@ -114,14 +115,16 @@ TEST_F(MainFormTest, EveryChannelPanelControlIsFoundByItsName)
     EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbSurroundDestination"))->count(), 17);
 
     // The window's timers, and the devices' services' as the program creates them.
+    const ChannelClock clock;
     const RemotePort remote;
     const GpioService gpio;
     const KeypadReader keypads;
     const std::tuple<const QObject *, const char *, int> timers[] = {
-        {form.get(), "PlayTimer", 1000}, {form.get(), "ButtonColorTimer", 250},
-        {form.get(), "LEDTimer", 20}, {form.get(), "tmrCPULoad", 250},
-        {&remote, "ComTimer", 10}, {&gpio, "GPITimer", 50}, {&keypads, "XKeysReader", 10},
-        {&remote, "KeyRepeatTimer", 0}, {&keypads, "XKeysTimer", 0}};
+        {&clock, "PlayTimer", 1000},   {&clock, "ButtonColorTimer", 250},
+        {form.get(), "LEDTimer", 20},  {form.get(), "tmrCPULoad", 250},
+        {&remote, "ComTimer", 10},     {&gpio, "GPITimer", 50},
+        {&keypads, "XKeysReader", 10}, {&remote, "KeyRepeatTimer", 0},
+        {&keypads, "XKeysTimer", 0}};
     for (const auto &[owner, name, interval] : timers) {
         const QTimer *t = owner->findChild<QTimer *>(QLatin1String(name));
         ASSERT_NE(t, nullptr) << name;

@@ -46,9 +46,9 @@ protected:
     QList<QColor> fourTicks(int c)
     {
         QList<QColor> out;
-        form->FlashPhase = 1;
+        clock->setPhase(1);
         for (int i = 0; i < 4; ++i) {
-            form->ButtonColorTimer_Timer();
+            clock->flash();
             out << shown(c);
         }
         return out;
@@ -96,7 +96,7 @@ TEST_F(PlayButtonColours, PlayingAndPausedChannelsFlashByTheirSettings)
     EXPECT_EQ(fourTicks(0), QList<QColor>({pause, pause, stop, stop}));
     settingsStore().setFlag(SettingKey::FlashStatePause, false);
     EXPECT_EQ(fourTicks(0), QList<QColor>({pause, pause, pause, pause}));
-    EXPECT_EQ(form->FlashPhase, 1);
+    EXPECT_EQ(clock->phase(), 1);
 }
 
 TEST_F(PlayButtonColours, EndWarningStartsWhenTheRoundedPositionPassesTheRange)

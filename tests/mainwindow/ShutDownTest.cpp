@@ -130,10 +130,10 @@ protected:
     // A timer of the window or of a device's service.
     QTimer *timer(const char *name) const
     {
-        for (const QObject *owner : {static_cast<const QObject *>(form.get()),
-                                     static_cast<const QObject *>(remote.get()),
-                                     static_cast<const QObject *>(gpio.get()),
-                                     static_cast<const QObject *>(keypads.get())}) {
+        for (const QObject *owner :
+             {static_cast<const QObject *>(form.get()), static_cast<const QObject *>(clock.get()),
+              static_cast<const QObject *>(remote.get()), static_cast<const QObject *>(gpio.get()),
+              static_cast<const QObject *>(keypads.get())}) {
             if (auto *t = owner->findChild<QTimer *>(QLatin1String(name)))
                 return t;
         }
@@ -149,6 +149,7 @@ protected:
         pick(0, 0);
         form->cmdPlay_MouseDown(0, 1);
         ASSERT_TRUE(LMA__Channel_IsPlaying(0));
+        clock->start();
         form->startTimers();
         form->setCpuTimerEnabled(true);
     }

@@ -119,10 +119,10 @@ TEST_F(XKeysEvents, StickPresetKeysStepOnceAndItsLightsFollowThePlayingChannels)
     LMA__Channel_Play(0, true, false);
     ASSERT_TRUE(LMA__Channel_IsPlaying(0));
     const std::size_t before = device->written(handle).size();
-    form->FlashPhase = 1;
-    form->ButtonColorTimer_Timer();
-    form->ButtonColorTimer_Timer();
-    form->ButtonColorTimer_Timer();
+    clock->setPhase(1);
+    clock->flash();
+    clock->flash();
+    clock->flash();
     const auto &sent = device->written(handle);
     ASSERT_EQ(sent.size(), before + 2);
     EXPECT_EQ(sent[before], (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 1, 192, 0, 96}));
@@ -130,8 +130,8 @@ TEST_F(XKeysEvents, StickPresetKeysStepOnceAndItsLightsFollowThePlayingChannels)
 
     // Without the play-indicator option the lights are left alone.
     settingsStore().setFlag(SettingKey::XKeysStickPlayLeds, false);
-    form->FlashPhase = 1;
-    form->ButtonColorTimer_Timer();
+    clock->setPhase(1);
+    clock->flash();
     EXPECT_EQ(device->written(handle).size(), before + 2);
 }
 

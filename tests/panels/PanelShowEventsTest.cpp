@@ -136,14 +136,14 @@ TEST_F(PanelShowEvents, TimesDrawTheBarByTheirCause)
 {
     using namespace lr1;
     using namespace lr2;
-    const ShownTime playing{ShownTime::Playing, QStringLiteral("00:00:02"),
-                            QStringLiteral("00:00:02"), 2};
-    const ShownTime rolled{ShownTime::Rolled, QStringLiteral("00:00:01"), QString(), 1};
+    // Two seconds into a sound of four; the roll to its first second.
+    const ChannelPosition playing{ChannelPosition::Playing, 2, 4};
+    const ChannelPosition rolled{ChannelPosition::Rolled, 1, 4};
     struct Case
     {
         const char *mode;
         int hotkey, screen, channel;
-        ShownTime time;
+        ChannelPosition time;
         std::function<void()> drawn;
     };
     const Case cases[] = {
@@ -165,8 +165,9 @@ TEST_F(PanelShowEvents, TimesDrawTheBarByTheirCause)
     for (const Case &t : cases) {
         SCOPED_TRACE(std::string(t.mode) + " cause " + std::to_string(t.time.cause) + " hotkey "
                      + std::to_string(t.hotkey) + " channel " + std::to_string(t.channel));
-        expectDrawnAs(t.mode, t.hotkey, t.screen,
-                      [&] { emit showEvents().timesChanged(t.channel, t.time); }, t.drawn);
+        expectDrawnAs(
+            t.mode, t.hotkey, t.screen,
+            [&] { emit showEvents().positionChanged(t.channel, t.time); }, t.drawn);
     }
 }
 

@@ -2,14 +2,15 @@
 
 #include "support/RenderFixture.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/EngineEvents.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
+#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
-#include "mainwindow/MainForm.h"
-#include "audio/TransportLink.h"
 #include "core/KeyRouting.h"
+#include "mainwindow/MainForm.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,9 +33,12 @@ protected:
         resetTransportLink();
         form = std::make_unique<MainForm>();
         engineEvents = std::make_unique<EngineEvents>();
+        clock = std::make_unique<ChannelClock>();
+        followLoopMode(clock.get());
     }
     void TearDown() override
     {
+        clock.reset();
         engineEvents.reset();
         form.reset();
         EngineRender::TearDown();
@@ -86,6 +90,8 @@ protected:
     }
 
     std::unique_ptr<MainForm> form;
+    // The play positions and the flash, ticked by hand.
+    std::unique_ptr<ChannelClock> clock;
     std::unique_ptr<EngineEvents> engineEvents;   // the engine's events to the transport
 };
 

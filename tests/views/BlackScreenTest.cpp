@@ -30,12 +30,6 @@ public:
     void Form_KeyUp(int keyCode, int shift) override { keyUps.emplace_back(keyCode, shift); }
     void selectChannel(int oneBased) override { selected.push_back(oneBased); }
     void setMainWindowShown(bool shown) override { mainShown.push_back(shown); }
-    QString timeText(int channel, bool duration) const override
-    {
-        return QStringLiteral("%1:%2")
-            .arg(duration ? QLatin1String("len") : QLatin1String("pos"))
-            .arg(channel);
-    }
     std::vector<std::pair<int, int>> keys;
     std::vector<std::pair<int, int>> keyUps;
     std::vector<int> selected;
@@ -217,8 +211,9 @@ TEST_F(KeyboardView, NamesCarryTheirGroup)
     giveSounds(4, 1);
     view().DrawChannels();
     EXPECT_EQ(control("lblSoundname", 4)->text(), "S5:Cue 0");
-    EXPECT_EQ(control("lblSoundLen", 4)->text(), "len:4");
-    EXPECT_EQ(control("lblSoundPos", 4)->text(), "pos:4");
+    // The engine has no sound on the channel: no length, at 0.
+    EXPECT_EQ(control("lblSoundLen", 4)->text(), "--:--:--");
+    EXPECT_EQ(control("lblSoundPos", 4)->text(), "00:00:00");
     EXPECT_TRUE(control("lblSoundLen", 4)->isVisible());
     // A channel without sounds shows its number and nothing else.
     EXPECT_EQ(control("lblSoundname", 5)->text(), "");
@@ -298,23 +293,23 @@ TEST_F(KeyboardView, StateColoursOnlyOnTheShownPage)
 }
 
 // The play timer's times of a playing channel, while the view is active.
-void drawSoundTimes(BlackScreen &view, int c, const QString &position,
-                    const QString &remaining)
+void drawSoundTimes(BlackScreen &view, int c, int seconds)
 {
     FlagGuard active(view.BlackScreenActive);
-    emit showEvents().timesChanged(c, {ShownTime::Playing, position, remaining, 0});
+    emit showEvents().positionChanged(c, {ChannelPosition::Playing, seconds, 60});
 }
 
 TEST_F(KeyboardView, TimesWriteTheLengthOnlyWithTheCountdownOn)
 {
-    drawSoundTimes(view(), 1, QStringLiteral("00:00:05"), QStringLiteral("00:00:55"));
+    // Channel 1 plays a minute-long sound.
+    drawSoundTimes(view(), 1, 5);
     EXPECT_EQ(control("lblSoundPos", 1)->text(), "00:00:05");
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:00");
     settingsStore().setFlag(SettingKey::CountDown, true);
-    drawSoundTimes(view(), 1, QStringLiteral("00:00:06"), QStringLiteral("00:00:54"));
+    drawSoundTimes(view(), 1, 6);
     EXPECT_EQ(control("lblSoundLen", 1)->text(), "00:00:54");
     // Another page's channel is left alone.
-    drawSoundTimes(view(), 9, QStringLiteral("00:00:07"), QStringLiteral("00:00:53"));
+    drawSoundTimes(view(), 9, 7);
     EXPECT_EQ(control("lblSoundPos", 1)->text(), "00:00:06");
 }
 

@@ -30,7 +30,7 @@ TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPositio
     QTest::mouseRelease(play, Qt::LeftButton);
     ASSERT_TRUE(LMA__Channel_IsPlaying(c));
     loudness(kRate);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(gridText(3, int(overviewLayoutState().OverviewCol[OverviewColPosition])), "00:00:01");
     EXPECT_EQ(views->overviewModel().flood(c, OverviewColSound), 50);
     EXPECT_TRUE(views->overviewModel().stateColour(c).isValid());
@@ -81,7 +81,7 @@ TEST_F(OverviewRoad, EveryCellsTextFitsItsColumnOnCommonScreensInBothLanguages)
             SCOPED_TRACE(testing::Message() << language << " " << screenWidth);
             overview.applyDefaults(screenWidth);
             views->OverviewFillRow(1);
-            form->PlayTimer_Timer();
+            clock->tick();
             QApplication::processEvents();
             for (int column = 0; column < kOverviewColumns; ++column) {
                 const QModelIndex cell = grid->model()->index(0, column);

@@ -391,7 +391,7 @@ TEST_F(TouchRoad, APlayButtonPlaysItsChannelAndTheRightButtonStopsIt)
     EXPECT_TRUE(wears(touchControl<QPushButton>(touch(), QStringLiteral("btnPlay_3")),
                       settingsStore().colour(SettingKey::ButtonColorPlayNew)));
     loudness(kRate + kRate / 10);
-    form->PlayTimer_Timer();
+    clock->tick();
     EXPECT_EQ(touchControl<QLabel>(touch(), QStringLiteral("lblPosition_3"))->text(),
               "00:00:01 / 00:00:01");
     EXPECT_EQ(touchControl<QProgressBar>(touch(), QStringLiteral("pnlPosition_3"))->value(), 50);

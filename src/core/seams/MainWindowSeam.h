@@ -48,10 +48,6 @@ public:
     virtual void cmbOutputChannels_Click(int /*index*/) {}
     virtual void sldVolume_Scroll(int /*volume*/) {}
     virtual void knPan_Scroll(int /*pan*/) {}
-    // The position slider's value, per cent.
-    virtual int positionSlider(int /*channel*/) const { return 0; }
-    // What pnlPos (duration false) or pnlDuration shows now.
-    virtual QString timeText(int /*channel*/, bool /*duration*/) const { return {}; }
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection

@@ -8,6 +8,7 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
+#include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
@@ -48,17 +49,17 @@ void showRunState(int c, RunState state)
 }
 
 // The bar follows the play position (mode 2) or stands where the roll put it (mode 3).
-void showTime(int c, const ShownTime &time)
+void showTime(int c, const ChannelPosition &at)
 {
     if (!inUse())
         return;
-    const bool playing = time.cause == ShownTime::Playing;
+    const bool playing = at.cause == ChannelPosition::Playing;
     const int mode = playing ? 2 : 3;
-    const int position = playing ? 0 : time.seconds;
+    const int position = playing ? 0 : at.seconds;
     if (hotkeys()) {
         EA9710DrawHotkeyProgressBar(c + 1, mode, position);
     } else {
-        EA9710DrawSoundTime(time.position, c + 1);
+        EA9710DrawSoundTime(channelTimes(at.seconds, at.length).elapsed, c + 1);
         EA9710DrawProgressBar(c + 1, mode, position);
     }
 }
@@ -190,7 +191,7 @@ void followShowEvents(QObject *context)
 {
     ShowEvents &events = showEvents();
     QObject::connect(&events, &ShowEvents::runStateChanged, context, &showRunState);
-    QObject::connect(&events, &ShowEvents::timesChanged, context, &showTime);
+    QObject::connect(&events, &ShowEvents::positionChanged, context, &showTime);
     QObject::connect(&events, &ShowEvents::soundJumped, context, [](int c) {
         if (soundBoxShows(c))
             EA9710DrawSoundSettingSoundList(c);

@@ -3,10 +3,13 @@
 #include "panels/PanelText.h"
 #include "panels/lr2/EA408Display.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
+#include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Seams.h"
+#include "core/SettingsStore.h"
 #include "panels/ComQueue.h"
 #include "presets/SceneMemory.h"
 
@@ -156,6 +159,19 @@ void EA4080DrawSceneList()
     putScrollMarks(window, kColumns);
 }
 
+namespace {
+
+// A row's time: the time left with the countdown on, else the sound's length, as the main
+// window's duration display shows it.
+QString durationText(int c)
+{
+    if (settingsStore().flag(SettingKey::CountDown))
+        return channelTimesNow(c).remaining;
+    return LMA__Channel_GetLengthStringHMS(c);
+}
+
+} // namespace
+
 void EA408RedrawScreen()
 {
     const ProgramState &g = globals();
@@ -165,9 +181,7 @@ void EA408RedrawScreen()
         const QString name = loaded ? GetSoundListColumn(c, list.ListIndex, 1)
                                     : QStringLiteral("*FILE LOAD ERROR*");
         EA408DrawSoundLine(name, c + 1, LMA__Channel_IsPlaying(c));
-        EA408DrawSoundTime(loaded ? seams().mainWindow().timeText(c, true)
-                                  : QStringLiteral("--:--"),
-                           c + 1);
+        EA408DrawSoundTime(loaded ? durationText(c) : QStringLiteral("--:--"), c + 1);
     }
     EA4080DrawSceneList();
     EA408Display().EA408Screen = kMainScreen;
@@ -259,7 +273,7 @@ void drawChannelLine(int channel)
     } else if (globals().ChannelLoaded[channel]) {
         EA408DrawSoundLine(GetSoundListColumn(channel, list.ListIndex, 1), row,
                            LMA__Channel_IsPlaying(channel));
-        EA408DrawSoundTime(seams().mainWindow().timeText(channel, true), row);
+        EA408DrawSoundTime(durationText(channel), row);
     } else {
         EA408DrawSoundLine(QStringLiteral("*FILE LOAD ERROR*"), row, false);
         EA408DrawSoundTime(QStringLiteral("--:--"), row);

@@ -5,6 +5,7 @@
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
+#include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/ShowEvents.h"
 
@@ -54,10 +55,10 @@ void followShowEvents(QObject *context)
 {
     ShowEvents &events = showEvents();
     QObject::connect(&events, &ShowEvents::runStateChanged, context, &showRunState);
-    QObject::connect(&events, &ShowEvents::timesChanged, context,
-                     [](int c, const ShownTime &time) {
+    QObject::connect(&events, &ShowEvents::positionChanged, context,
+                     [](int c, const ChannelPosition &at) {
                          if (hasRow(c))
-                             EA408DrawSoundTime(time.position, c + 1);
+                             EA408DrawSoundTime(channelTimes(at.seconds, at.length).elapsed, c + 1);
                      });
     // A channel's sound, modes or groups changed, or its sounds went: its row follows.
     const auto showChannel = [](int c) {

@@ -1,0 +1,91 @@
+#include "audio/ChannelClock.h"
+
+#include "audio/GlobalTransport.h"
+#include "audio/LMAEngine.h"
+#include "core/Helpers.h"
+#include "core/ProgramState.h"
+#include "core/Seams.h"
+#include "core/ServiceTimers.h"
+#include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
+
+#include <QTimer>
+
+namespace {
+
+ChannelClock *g_clock = nullptr;
+
+} // namespace
+
+ChannelClock::ChannelClock(QObject *parent)
+    : QObject(parent)
+    , m_positions(namedTimer(this, "PlayTimer", 1000))
+    , m_flash(namedTimer(this, "ButtonColorTimer", 250))
+{
+    connect(m_positions, &QTimer::timeout, this, &ChannelClock::tick);
+    connect(m_flash, &QTimer::timeout, this, &ChannelClock::flash);
+    g_clock = this;
+}
+
+ChannelClock *channelClock()
+{
+    return g_clock;
+}
+
+ChannelTimes channelTimesNow(int c)
+{
+    return channelTimes(LMA__Channel_GetPositionInSec(c), LMA__Channel_GetLengthInSec(c));
+}
+
+ChannelClock::~ChannelClock()
+{
+    if (g_clock == this)
+        g_clock = nullptr;
+}
+
+void ChannelClock::start()
+{
+    m_positions->start();
+    m_flash->start();
+}
+
+void ChannelClock::stop()
+{
+    m_positions->stop();
+    m_flash->stop();
+}
+
+bool ChannelClock::running() const
+{
+    return m_flash->isActive();
+}
+
+void ChannelClock::tick()
+{
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (!LMA__Channel_IsPlaying(c))
+            continue;
+        const std::int32_t seconds = LMA__Channel_GetPositionInSec(c);
+        globalPositions().ChannelPlayPosition[c] = seconds;
+        emit showEvents().positionChanged(
+            c, {ChannelPosition::Playing, int(seconds), int(LMA__Channel_GetLengthInSec(c))});
+    }
+}
+
+void ChannelClock::flash()
+{
+    const long f = m_phase;
+    const SettingsStore &s = settingsStore();
+    const ProgramState &g = globals();
+    // A Stick's lights follow the playing channels, blinking with the buttons.
+    const bool stickLights = s.flag(SettingKey::XKeysStickPlayLeds) && g.XKeysActive &&
+                             (g.XKeysProductID == 625 || g.XKeysProductID == 693);
+    emit showEvents().flashed(int(f));
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (stickLights)
+            seams().displayPanel().XKeysUpdatePlayLeds(c, f);
+        if ((f == 1 || f == 3) && LMA__Channel_IsPlaying(c))
+            emit showEvents().playFlashed(c, f == 1);
+    }
+    m_phase = f >= 4 ? 1 : f + 1;
+}
