@@ -7,9 +7,11 @@
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
 #include "core/Helpers.h"
-#include "core/ShowEvents.h"
-#include "platform/audiolib/AudioLib.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/ViewsSeam.h"
+#include "platform/audiolib/AudioLib.h"
 #include "platform/ui/UiService.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
 #include "panels/ComQueue.h"
 #include "presets/SceneMemory.h"
 
