@@ -5,8 +5,12 @@
 #include "audio/Playback.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
-#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
+#include "core/seams/DisplayPanelSeam.h"
+#include "core/seams/PanelsSeam.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QFile>
 #include <QMap>

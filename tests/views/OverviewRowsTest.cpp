@@ -2,8 +2,9 @@
 
 #include "support/RenderFixture.h"
 
-#include "views/OverviewDelegate.h"
 #include "core/OverviewLayoutState.h"
+#include "core/seams/TriggersSeam.h"
+#include "views/OverviewDelegate.h"
 
 #include <QItemSelectionModel>
 
