@@ -13,7 +13,6 @@
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "keypads/KeypadDevice.h"
 #include "ldpanel/DisplayPanel.h"
 #include "platform/audiolib/AudioLib.h"

@@ -6,9 +6,10 @@
 #include "core/OptionBindings.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>

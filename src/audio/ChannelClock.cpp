@@ -4,7 +4,7 @@
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/DisplayPanelSeam.h"
 #include "core/ServiceTimers.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"

@@ -4,8 +4,8 @@
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "audio/SoundPreparation.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
-#include "core/Seams.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,9 @@
 
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

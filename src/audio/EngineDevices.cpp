@@ -7,7 +7,8 @@
 #include "audio/WindowHooks.h"
 
 #include "core/Report.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/PleaseWaitSeam.h"
 #include "platform/audiolib/AudioLib.h"
 #include "platform/ui/UiService.h"
 

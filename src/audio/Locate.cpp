@@ -3,9 +3,9 @@
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QApplication>
 #include <QEvent>

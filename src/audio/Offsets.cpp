@@ -9,11 +9,11 @@
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
 #include "core/KeyRouting.h"
-#include "core/StepSpinner.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/StepSpinner.h"
+#include "core/seams/MainWindowSeam.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -9,9 +9,10 @@
 
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
-#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/audiolib/AudioLib.h"
 
 #include <array>

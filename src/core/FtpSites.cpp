@@ -4,8 +4,8 @@
 #include "core/FileWriting.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/WindowHooks.h"
+#include "core/seams/MediaToolsSeam.h"
 #include "platform/files/ReplacingFile.h"
 #include "platform/keyring/Keyring.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/InputCodes.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

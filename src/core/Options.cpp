@@ -8,8 +8,8 @@
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "core/OptionBindings.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/LanguageSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>

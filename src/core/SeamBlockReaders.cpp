@@ -2,7 +2,8 @@
 // are not part of the program: the lines are passed over, so what follows reads right, and a
 // format-3 layout block and a GPI/O block are kept as read, for the writer to give back.
 
-#include "core/Seams.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include "core/KeptGpioBlock.h"
 #include "core/OverviewLayoutState.h"

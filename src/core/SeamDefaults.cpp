@@ -2,7 +2,9 @@
 // not part of the program: the blocks the last playlist carried, as read, else the values
 // those windows would show when first opened.
 
-#include "core/Seams.h"
+#include "core/seams/PleaseWaitSeam.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include "core/Helpers.h"
 #include "core/KeptGpioBlock.h"

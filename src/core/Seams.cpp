@@ -79,3 +79,9 @@ Seams &seams()
     static Seams instance;
     return instance;
 }
+
+void presetListsChanged()
+{
+    seams().mainWindow().presetListChanged();
+    seams().views().presetListChanged();
+}

@@ -5,8 +5,8 @@
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
-#include "core/Seams.h"
 #include "core/SettingsFile.h"
+#include "core/seams/TriggersSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>

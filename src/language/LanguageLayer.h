@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Seams.h"
+#include "core/seams/LanguageSeam.h"
 
 #include <memory>
 

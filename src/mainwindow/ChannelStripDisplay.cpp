@@ -6,6 +6,8 @@
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "core/SettingsStore.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>

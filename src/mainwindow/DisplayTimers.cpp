@@ -10,6 +10,8 @@
 #include "core/Helpers.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/audiolib/AudioLib.h"
 #include "platform/ui/UiService.h"
 

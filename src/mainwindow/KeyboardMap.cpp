@@ -10,8 +10,8 @@
 #include "core/Helpers.h"
 #include "core/KeyRouting.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/ViewsSeam.h"
 #include "mainwindow/MainForm.h"
 #include "presets/RecentPlaylists.h"
 

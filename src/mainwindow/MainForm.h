@@ -2,8 +2,8 @@
 
 #include "core/ChannelModel.h"
 #include "core/Result.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
 
 #include <QHash>
 #include <QMainWindow>

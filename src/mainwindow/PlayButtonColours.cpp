@@ -8,6 +8,7 @@
 #include "core/PlayButtonLook.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/DisplayPanelSeam.h"
 
 #include <QPushButton>
 

@@ -9,8 +9,9 @@
 #include "presets/SceneMemory.h"
 
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/PresetListsChanged.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QAction>

@@ -3,6 +3,8 @@
 #include "audio/ChannelSound.h"
 #include "core/EnteredText.h"
 #include "core/Helpers.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QDragEnterEvent>

@@ -7,6 +7,7 @@
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ShowEvents.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>

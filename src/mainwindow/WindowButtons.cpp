@@ -3,6 +3,9 @@
 #include "core/Helpers.h"
 #include "core/Options.h"
 #include "core/SmallWindows.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -15,9 +15,12 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
-#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/PanelsSeam.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,9 @@
 #include "presets/SceneMemory.h"
 
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <initializer_list>
 #include <optional>

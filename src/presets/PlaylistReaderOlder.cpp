@@ -10,7 +10,7 @@
 #include "presets/SceneMemory.h"
 
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/ViewsSeam.h"
 
 namespace {
 

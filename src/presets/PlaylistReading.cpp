@@ -12,9 +12,11 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/PanelsSeam.h"
+#include "core/seams/PresetListsChanged.h"
 #include "platform/richtext/HexDigit.h"
 #include "platform/ui/UiService.h"
 

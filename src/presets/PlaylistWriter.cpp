@@ -9,7 +9,8 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,8 @@
 #include "presets/PleaseWait.h"
 
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/PleaseWaitSeam.h"
 
 PleaseWaitScope::PleaseWaitScope(const QString &text)
 {

@@ -5,7 +5,7 @@
 
 #include "core/EnteredText.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/PresetListsChanged.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>

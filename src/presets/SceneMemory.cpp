@@ -8,9 +8,9 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/PresetListsChanged.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>

@@ -15,9 +15,12 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
-#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/PresetListsChanged.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/audiolib/AudioLib.h"
 
 #include <QCoreApplication>

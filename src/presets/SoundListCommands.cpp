@@ -5,9 +5,9 @@
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
 #include "platform/archive/ArchiveWorker.h"
 #include "platform/ui/UiService.h"
 

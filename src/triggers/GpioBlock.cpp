@@ -5,8 +5,8 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/PleaseWaitSeam.h"
 #include "presets/PlaylistReading.h"
 
 namespace {

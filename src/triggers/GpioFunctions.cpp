@@ -9,7 +9,8 @@
 #include "audio/GlobalTransport.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "presets/PresetListCommands.h"
 
 namespace {

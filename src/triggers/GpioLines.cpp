@@ -6,7 +6,6 @@
 
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/gpio/Gpio.h"
 #include "platform/ui/UiService.h"

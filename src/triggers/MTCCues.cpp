@@ -5,8 +5,9 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/StepSpinner.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

@@ -6,8 +6,8 @@
 
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
 #include "platform/midi/Midi.h"
 #include "platform/ui/UiService.h"
 

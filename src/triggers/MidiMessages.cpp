@@ -7,7 +7,6 @@
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "platform/midi/Midi.h"
 #include "presets/PresetListCommands.h"

@@ -2,12 +2,13 @@
 #include "triggers/Midi.h"
 #include "triggers/PageText.h"
 
-#include "core/OptionBindings.h"
 #include "core/Helpers.h"
+#include "core/OptionBindings.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/Report.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include "triggers/TimeCode.h"
 
 #include "core/Options.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/midi/Midi.h"
 #include "presets/SceneMemory.h"
 

@@ -11,8 +11,8 @@
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
 #include "presets/SceneMemory.h"
 
 #include <QCloseEvent>

@@ -13,16 +13,17 @@
 #include "core/Options.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/ui/UiService.h"
 #include "presets/OverviewLayoutBlock.h"
 #include "presets/PlaylistCommands.h"
+#include "presets/PlaylistText.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
 #include "presets/SoundListCommands.h"
-#include "presets/PlaylistText.h"
 
 #include <QAction>
 #include <QApplication>

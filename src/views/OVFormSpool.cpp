@@ -7,7 +7,6 @@
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 

@@ -11,6 +11,8 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/TriggersSeam.h"
 
 namespace {
 

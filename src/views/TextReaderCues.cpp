@@ -4,7 +4,7 @@
 #include "audio/LMAEngine.h"
 #include "core/InputCodes.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
 

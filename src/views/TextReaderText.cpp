@@ -4,7 +4,7 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
-#include "core/Seams.h"
+#include "core/seams/PanelsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QAction>

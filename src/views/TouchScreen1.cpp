@@ -9,8 +9,8 @@
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
 #include "core/PlayButtonLook.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
 #include "presets/PresetListCommands.h"
 
 #include <QGuiApplication>

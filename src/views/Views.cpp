@@ -13,6 +13,7 @@
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Seams.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QObject>
 

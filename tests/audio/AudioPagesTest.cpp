@@ -5,6 +5,8 @@
 #include "core/Options.h"
 #include "core/SettingsFile.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QComboBox>
 #include <QFile>

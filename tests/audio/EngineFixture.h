@@ -7,8 +7,8 @@
 #include "audio/LMAEngine.h"
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 

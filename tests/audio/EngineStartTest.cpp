@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "core/seams/PleaseWaitSeam.h"
 #include "language/LanguageLayer.h"
 #include "platform/audiolib/AudioLib.h"
 

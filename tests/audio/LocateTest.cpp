@@ -1,9 +1,10 @@
 #include "EngineFixture.h"
 
 #include "audio/Locate.h"
-#include "language/LanguageLayer.h"
 #include "core/Helpers.h"
 #include "core/ShowEvents.h"
+#include "core/seams/ViewsSeam.h"
+#include "language/LanguageLayer.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -10,6 +10,10 @@
 #include "core/Helpers.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/DisplayPanelSeam.h"
+#include "core/seams/PanelsSeam.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QFile>
 #include <QMap>

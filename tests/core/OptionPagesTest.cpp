@@ -2,9 +2,9 @@
 #include "core/Options.h"
 #include "core/OptionsPages.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsStore.h"
+#include "core/seams/LanguageSeam.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 

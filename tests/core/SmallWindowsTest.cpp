@@ -1,6 +1,6 @@
-#include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SmallWindows.h"
+#include "core/ProgramState.h"
+#include "core/seams/PleaseWaitSeam.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -4,9 +4,10 @@
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/TriggersSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "core/Diagnostics.h"
 #include "core/Options.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/DisplayPanelSeam.h"
 #include "platform/ui/ScriptedUi.h"
 #include "support/TestEnv.h"
 

@@ -1,5 +1,6 @@
 #include "support/MainRoadFixture.h"
 
+#include "core/seams/TriggersSeam.h"
 #include "platform/gpio/SimulatedModule.h"
 #include "platform/ui/ScriptedUi.h"
 #include "triggers/GpioLines.h"

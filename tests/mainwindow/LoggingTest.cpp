@@ -2,6 +2,7 @@
 
 #include "core/ConfigPaths.h"
 #include "core/Diagnostics.h"
+#include "core/seams/MediaToolsSeam.h"
 #include "language/LanguageLayer.h"
 #include "mainwindow/Logging.h"
 

@@ -2,11 +2,11 @@
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
+#include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
-#include "audio/TransportLink.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QMap>
 #include <QPair>

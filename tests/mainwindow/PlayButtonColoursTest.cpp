@@ -2,6 +2,7 @@
 
 #include "audio/GlobalTransport.h"
 #include "core/SettingsStore.h"
+#include "core/seams/TriggersSeam.h"
 #include "support/PlayButtonShot.h"
 
 #include <QPushButton>

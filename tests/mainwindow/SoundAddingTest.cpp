@@ -1,3 +1,5 @@
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/TriggersSeam.h"
 #include "support/MainRoadFixture.h"
 
 #include <QCoreApplication>

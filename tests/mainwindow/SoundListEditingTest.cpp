@@ -3,6 +3,8 @@
 #include "PanelWrites.h"
 #include "audio/StartOffsets.h"
 #include "core/ShowEvents.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "language/LanguageLayer.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr2/EA408Display.h"

@@ -5,6 +5,9 @@
 #include "audio/Offsets.h"
 #include "core/Options.h"
 #include "core/SmallWindows.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/TriggersSeam.h"
+#include "core/seams/ViewsSeam.h"
 
 #include <QDesktopServices>
 #include <QFile>

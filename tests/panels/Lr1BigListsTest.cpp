@@ -1,5 +1,6 @@
 #include "Lr1ScreensFixture.h"
 
+#include "core/seams/PresetListsChanged.h"
 #include "panels/lr1/EA9710Display.h"
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"

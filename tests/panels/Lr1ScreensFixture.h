@@ -2,7 +2,7 @@
 
 #include "Lr1KeysFixture.h"
 
-#include "core/Seams.h"
+#include "core/seams/ViewsSeam.h"
 #include "panels/ComQueue.h"
 
 // The LR-1 panel's keys with a script reader that holds the given text; a press waits for the

@@ -1,6 +1,8 @@
 #include "PresetFixture.h"
 
 #include "core/Helpers.h"
+#include "core/seams/MediaToolsSeam.h"
+#include "core/seams/TriggersSeam.h"
 
 #include "audio/Playback.h"
 #include "presets/PlaylistCommands.h"

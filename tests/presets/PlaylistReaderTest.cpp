@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 #include "core/ShowEvents.h"
+#include "core/seams/TriggersSeam.h"
 #include "presets/PlaylistReaders.h"
 #include "presets/PlaylistReading.h"
 #include "presets/PlaylistText.h"

@@ -5,8 +5,9 @@
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/MediaToolsSeam.h"
 #include "platform/archive/Archive.h"
 #include "platform/ui/ScriptedUi.h"
 

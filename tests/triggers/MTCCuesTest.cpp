@@ -1,5 +1,6 @@
 #include "TimeCodeFixture.h"
 
+#include "core/seams/TriggersSeam.h"
 #include "language/LanguageLayer.h"
 
 #include <QAbstractSpinBox>

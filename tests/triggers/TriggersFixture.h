@@ -6,6 +6,7 @@
 #include "audio/Playback.h"
 #include "core/Helpers.h"
 #include "core/Options.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/midi/Loopback.h"
 #include "platform/midi/Midi.h"
 #include "presets/SceneMemory.h"

@@ -10,6 +10,8 @@
 
 #include "audio/SoundPreparation.h"
 #include "core/Options.h"
+#include "core/seams/PresetListsChanged.h"
+#include "core/seams/TriggersSeam.h"
 #include "platform/gpio/SimulatedModule.h"
 #include "platform/hid/Hid.h"
 #include "platform/midi/Loopback.h"

@@ -4,6 +4,7 @@
 
 #include "core/OverviewLayoutState.h"
 #include "core/ShowEvents.h"
+#include "core/seams/TriggersSeam.h"
 #include "views/OverviewDelegate.h"
 
 #include <QItemSelectionModel>

@@ -1,6 +1,7 @@
 #include "OverviewClickFixture.h"
 
 #include "audio/StartOffsets.h"
+#include "core/seams/TriggersSeam.h"
 #include "language/LanguageLayer.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/RecentPlaylists.h"

@@ -7,6 +7,8 @@
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
+#include "core/seams/PanelsSeam.h"
+#include "core/seams/PresetListsChanged.h"
 #include "presets/SceneMemory.h"
 #include "views/TextReader.h"
 #include "views/Views.h"

@@ -1,9 +1,10 @@
 #include "TextReaderFixture.h"
 
+#include "core/ShowEvents.h"
+#include "core/seams/PresetListsChanged.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/SceneRecall.h"
-#include "core/ShowEvents.h"
 
 #include <QFile>
 

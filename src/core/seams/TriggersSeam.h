@@ -48,3 +48,26 @@ public:
     // kept.
     virtual bool GPIOReadConfiguration(const QStringList &lines, qsizetype &next);
 };
+
+// Closes the MIDI input for the time a file dialog is open and a playlist read or written, so
+// no trigger fires behind the dialog; opens it again on every way out when it was open.
+class MidiInputPause
+{
+public:
+    MidiInputPause()
+        : m_wasOpen(seams().triggers().MidiInOpen())
+    {
+        if (m_wasOpen)
+            seams().triggers().MIDI_In_Stop();
+    }
+    ~MidiInputPause()
+    {
+        if (m_wasOpen)
+            seams().triggers().MIDI_In_Start();
+    }
+    MidiInputPause(const MidiInputPause &) = delete;
+    MidiInputPause &operator=(const MidiInputPause &) = delete;
+
+private:
+    bool m_wasOpen;
+};

@@ -10,8 +10,8 @@
 #include "core/ProgramState.h"
 #include "core/RemoteFileBrowser.h"
 #include "core/Report.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/PresetListsChanged.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/SceneMemory.h"
 

@@ -6,7 +6,6 @@
 #include "panels/lr1/Lr1MainScreen.h"
 
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PresetListCommands.h"
 #include "presets/RecentPlaylists.h"

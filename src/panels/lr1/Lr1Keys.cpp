@@ -12,7 +12,6 @@
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "presets/PresetListCommands.h"
 

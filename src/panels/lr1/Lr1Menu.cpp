@@ -7,8 +7,8 @@
 
 #include "core/PanelBytes.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/ViewsSeam.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"

@@ -13,8 +13,9 @@
 
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
+#include "core/seams/MainWindowSeam.h"
+#include "core/seams/ViewsSeam.h"
 #include "panels/ComQueue.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"

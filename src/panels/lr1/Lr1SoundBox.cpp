@@ -10,7 +10,7 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
 
 #include <QDial>
 #include <QSignalBlocker>

@@ -5,7 +5,7 @@
 
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
+#include "core/seams/ViewsSeam.h"
 #include "platform/richtext/Windows1252.h"
 
 namespace lr1 {

@@ -9,7 +9,6 @@
 #include "audio/GlobalTransport.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "presets/PresetListCommands.h"
 

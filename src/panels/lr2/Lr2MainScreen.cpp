@@ -8,7 +8,6 @@
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/Seams.h"
 #include "core/SettingsStore.h"
 #include "panels/ComQueue.h"
 #include "presets/SceneMemory.h"

@@ -1,5 +1,5 @@
 #include "core/KeyRouting.h"
-#include "core/Seams.h"
+#include "core/seams/MainWindowSeam.h"
 
 #include <QGuiApplication>
 #include <QProcess>
