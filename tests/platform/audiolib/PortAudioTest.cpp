@@ -690,6 +690,9 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
             for (const StreamHandle stream : others)
                 lib->freeStream(stream);
             lib->freeStream(first.value());
+            // A freed stream sounds on through the queue: the next attempt's recording must not
+            // begin with this one's end, where it would be taken for its own first sound.
+            waitFor([] { return false; }, 400);
             if (ranDry) {
                 RecordProperty(heldUp ? "dry_runs_held_up" : "dry_runs", attempt + 1);
                 std::cout << "note: the server's stream ran dry in attempt " << attempt + 1 << "\n";
