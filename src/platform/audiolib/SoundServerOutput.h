@@ -31,11 +31,15 @@ namespace audiolib {
 class SoundServerOutput final : public DeviceOutput
 {
 public:
-    // It starts at eight periods of 256 frames, where other devices start at two: its requests
-    // for more pass the server's main thread, which runs without real-time priority, and on a
-    // quiet machine two periods ran dry in most starts of a show, four in some. A start from
-    // the sleeping stream is heard as soon either way: it is written ahead of the buffer.
-    static constexpr std::size_t kStartFrames = 8 * 256;
+    // It starts at sixteen periods of 256 frames, where other devices start at two: its
+    // requests for more pass the server's main thread, which runs without real-time priority.
+    // On a quiet machine two periods ran dry in most starts of a show, four in some; on a
+    // machine with other work (a load of 3 on 8 cores), eight ran dry for 1 to 3 ms in 3 of 20
+    // plays of 30 s, each from a fresh start, and sixteen in none. The queue's length is no
+    // cue's delay: a start from the sleeping stream is written ahead of the buffer, and a play
+    // or a stop into a running stream is written over the queue (rewrite()). What still waits
+    // behind it (a pause, a fade's start, a level moved) comes that much later.
+    static constexpr std::size_t kStartFrames = 16 * 256;
     // What the mixer keeps of the frames it mixed last: four times what the stream starts
     // with. A stream lengthened past it has only its last frames rewritten.
     static constexpr int kHistoryFrames = 4 * static_cast<int>(kStartFrames);
@@ -43,8 +47,10 @@ public:
     // server took to say where that is: the rewritten frames must reach the server before the
     // sink has played past their start, or their first frames are lost (the start of a sound
     // cut, a stop's ramp gone). PulseAudio's sink gives back what it has taken and not yet
-    // played (it rewinds), so there the rewrite may start behind where the server reads.
-    static constexpr std::size_t kRewriteMarginFrames = 128;
+    // played (it rewinds), so there the rewrite may start behind where the server reads. With
+    // the sink holding up to 20 ms of the longer queue, 128 frames cut the first frames of one
+    // new sound in ten; 256 cut none in twelve runs of the real-sink test.
+    static constexpr std::size_t kRewriteMarginFrames = 256;
     // PipeWire's layer gives back nothing its graph has taken, which it takes a quantum at a
     // time: there the rewrite starts this far past where the server reads. Started so from
     // where PulseAudio reads, 256 frames cut the start of one new sound in five on a busy
