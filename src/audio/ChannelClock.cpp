@@ -37,6 +37,11 @@ ChannelTimes channelTimesNow(int c)
     return channelTimes(LMA__Channel_GetPositionInSec(c), LMA__Channel_GetLengthInSec(c));
 }
 
+void tellPosition(int c, const ChannelPosition &at)
+{
+    emit showEvents().positionChanged(c, at);
+}
+
 ChannelClock::~ChannelClock()
 {
     if (g_clock == this)
@@ -67,8 +72,10 @@ void ChannelClock::tick()
             continue;
         const std::int32_t seconds = LMA__Channel_GetPositionInSec(c);
         globalPositions().ChannelPlayPosition[c] = seconds;
-        emit showEvents().positionChanged(
-            c, {ChannelPosition::Playing, int(seconds), int(LMA__Channel_GetLengthInSec(c))});
+        ChannelPosition at{ChannelPosition::Playing, int(seconds),
+                           int(LMA__Channel_GetLengthInSec(c))};
+        at.percent = channelTimes(at.seconds, at.length).percent;
+        tellPosition(c, at);
     }
 }
 

@@ -47,3 +47,7 @@ struct ChannelTimes;
 // Where the channel stands now, as the clock reads it: the position, the time left and the per
 // cent, for a display that draws the channel between the clock's readings.
 ChannelTimes channelTimesNow(int channel);
+
+struct ChannelPosition;
+// Tells the show where the channel now stands (positionChanged).
+void tellPosition(int channel, const ChannelPosition &at);

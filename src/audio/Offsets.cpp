@@ -442,8 +442,6 @@ void Offsets::sldPosition_Scroll()
     const int p = m_sldPosition->sliderPosition();
     if (!ShowSliderPosition(c, p))
         return;
-    emit showEvents().positionSliderShown(c, p);
-    emit showEvents().overviewProgressShown(c, p);
     const double length = double(LMA__Channel_GetLengthInSamples(c));
     ConvertSamplesToPlaybackTime(roundHalfEven(length / 100 * p), c);
 }
@@ -456,10 +454,7 @@ void Offsets::sldPosition_MouseUp()
         return;
     const int p = m_sldPosition->sliderPosition();
     SeekToSliderPosition(c, p);
-    if (!ShowSliderPosition(c, p))
-        return;
-    emit showEvents().positionSliderShown(c, p);
-    emit showEvents().overviewProgressShown(c, p);
+    ShowSliderPosition(c, p);
 }
 
 // ---- Captions -------------------------------------------------------------------------------
