@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 ChannelClock *g_clock = nullptr;
@@ -39,7 +41,24 @@ ChannelTimes channelTimesNow(int c)
 
 void tellPosition(int c, const ChannelPosition &at)
 {
+    const bool held =
+        at.cause == ChannelPosition::Playing && at.percent >= 0 && globals().PositionSliderDragging;
+    if (at.percent != ChannelPosition::kPercentKept && !held)
+        standAt(c, at.percent);
     emit showEvents().positionChanged(c, at);
+}
+
+void standAt(int c, int percent)
+{
+    if (c >= 0 && c < kChannelCount)
+        globals().ChannelStandsAt[c] = percent;
+}
+
+int standingPercent(int c)
+{
+    if (c < 0 || c >= kChannelCount)
+        return 0;
+    return std::clamp(globals().ChannelStandsAt[c], 0, 100);
 }
 
 ChannelClock::~ChannelClock()

@@ -1,9 +1,10 @@
 #include "audio/Offsets.h"
 
+#include "audio/ChannelClock.h"
+
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
-#include "audio/ShownPosition.h"
 
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -323,7 +324,7 @@ void Offsets::updChannel_Change()
     offsetsWindow().OffsetChannel = c;
     if (globals().CurrentChannel != c)
         seams().mainWindow().selectChannel(v);
-    setOffsetsWindowSlider(shownPosition(c));
+    setOffsetsWindowSlider(standingPercent(c));
 
     const QString prefix = tr("Sound Offsets: Channel ");
     if (!globals().ChannelLoaded[c]) {

@@ -86,6 +86,8 @@ void SeekToSliderPosition(int Channel, int percent)
 {
     const int c = Channel;
     CHECK_OR(isChannel(c), return);
+    // The slider shows it there, dragged, clicked, stepped by a key or turned by the wheel.
+    standAt(c, percent);
     if (!globals().ChannelLoaded[c])
         return;
     const std::int64_t length = LMA__Channel_GetLengthInSamples(c);

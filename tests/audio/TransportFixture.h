@@ -4,7 +4,6 @@
 #include "OverviewCells.h"
 
 #include "audio/Playback.h"
-#include "audio/ShownPosition.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -52,10 +51,8 @@ public:
     QStringList keys;                      // "down 65 1", "up 65 1"
     QStringList runs;
 
-    ~TransportRecorder() { setShownPositionReader({}); }
     TransportRecorder()
     {
-        setShownPositionReader([this](int c) { return std::max(0, slider.value(c, 0)); });
         QObject::connect(&showEvents(), &ShowEvents::runStateChanged, &m_following,
                          [this](int c, RunState state) {
                              static const char *const names[] = {"Started", "Resumed", "Paused",
