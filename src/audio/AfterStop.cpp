@@ -76,10 +76,10 @@ void SoundStopped(int Channel)
         LMA__Channel_Stop(c);
         LMA__Channel_SetPositionInSamples(c, offset);
         tellStopped(c, offset, true);
-        emit showEvents().channelRedrawn(c);
+        emit showEvents().restPositionChanged(c);
     } else {
         tellStopped(c, 0, true);
-        emit showEvents().channelRedrawn(c);
+        emit showEvents().restPositionChanged(c);
         if (settingsStore().flag(SettingKey::ClickFix)) {
             // A fresh stream starts without the tail of the old one; it must sound exactly as
             // the channel is set, so the path goes as it is and the settings are applied again.
@@ -120,5 +120,5 @@ void SoundStopImmediate(int Channel)
     } else {
         tellStopped(c, 0, false);
     }
-    emit showEvents().channelRedrawn(c);
+    emit showEvents().restPositionChanged(c);
 }

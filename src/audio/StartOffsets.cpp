@@ -233,7 +233,7 @@ void showStartOffset(int c, OffsetShown shown)
         return;
     showAtOffset(c);
     // The display panel shows the channel at rest from its offset.
-    emit showEvents().channelRedrawn(c);
+    emit showEvents().restPositionChanged(c);
 }
 
 void tellStartOffset(int c)

@@ -138,8 +138,9 @@ signals:
     void soundJumped(int channel);
     void channelSettingsChanged(int channel, ChannelSetting what);
     void soundSettingChanged(int channel, SoundSetting what);
-    // The channel's sound, start offset or resting position changed: its row is drawn again.
-    void channelRedrawn(int channel);
+    // Where the channel rests changed: it stopped back at its start or start offset, or its
+    // start offset was set and shown. The display panel draws its row at rest again.
+    void restPositionChanged(int channel);
     // The panels show a change where the operator's hand leaves the control, once whatever
     // the change switched off is set too: the release of a mode box (the main window's or the
     // overview's) or of another control of the channel.
@@ -153,9 +154,10 @@ signals:
     void playFlashed(int channel, bool lit);
     // The play buttons show the channel's new state (the main window's flash aside).
     void playLookChanged(int channel, PlayLook look);
-    // The main window painted the channel's play button: the touch panel's and script
-    // reader's buttons, the overview's channel cell and the full-screen tile follow.
-    void playLookPainted(int channel, PlayLook look, const QColor &colour);
+    // The channel's play state shows in this colour now (its look and the colour the settings
+    // give it, the flash's phase included): the touch panel's and script reader's buttons, the
+    // overview's channel cell and the full-screen tile take it.
+    void playColourChanged(int channel, PlayLook look, const QColor &colour);
 
     // A sound of the channel's list was loaded, or failed to load, with the channel's state
     // already as the load left it (audio/ChannelSound.h); or the channel's list was emptied.

@@ -78,7 +78,7 @@ void Views::followShowEvents()
 {
     ShowEvents &events = showEvents();
     connect(&events, &ShowEvents::positionChanged, this, &Views::showPosition);
-    connect(&events, &ShowEvents::playLookPainted, this,
+    connect(&events, &ShowEvents::playColourChanged, this,
             [this](int c, PlayLook look, const QColor &colour) {
                 playStatePainted(c, int(look), colour);
             });

@@ -92,7 +92,7 @@ public:
         QObject::connect(&e, &ShowEvents::soundLogged, &m_following,
                          [this](int) { events << "LOGEVENT"; });
         followRowPosition(m_following, {cells, &progress, &tile, &tilePercent});
-        QObject::connect(&showEvents(), &ShowEvents::channelRedrawn, &m_following,
+        QObject::connect(&showEvents(), &ShowEvents::restPositionChanged, &m_following,
                          [this](int) { events << "LD1row"; });
     }
 
