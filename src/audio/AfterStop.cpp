@@ -1,5 +1,6 @@
 #include "audio/Playback.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
@@ -11,55 +12,33 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "core/seams/TriggersSeam.h"
-#include "core/seams/ViewsSeam.h"
 
 using namespace playback;
 
 namespace {
-
-const QString kZeroTime = QStringLiteral("00:00:00");
 
 bool isChannel(int c)
 {
     return c >= 0 && c < kChannelCount;
 }
 
-// The channel stands at its start offset: sliders, time texts, overview row and touch tile
-// show the offset and the time from it.
-void showStoppedAtOffset(int c, std::int32_t offset)
+// The channel stands at its start offset, or at its very start without one; the start-offset
+// window's slider follows it there (at the very start only when asked).
+void tellStopped(int c, std::int32_t offset, bool offsetsWindowToo)
 {
-    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
-    const int percent = OffsetPercent(length, offset);
-    emit showEvents().positionSliderShown(c, percent);
-    if (offsetsWindow().OffsetChannel == c)
-        setOffsetsWindowSlider(percent);
-
-    const int rate = lmaEngine().ChannelAudio[c].OrigFrequency;
-    const QString position = PositionToTimeString(offset, rate);
-    const QString duration = settingsStore().flag(SettingKey::CountDown)
-                                 ? PositionToTimeString(length - offset, rate)
-                                 : LMA__Channel_GetLengthStringHMS(c);
-    emit showEvents().positionTextsShown(c, position, duration);
-    ViewsSeam &views = seams().views();
-    views.setOverviewCell(c, OverviewColPosition, position);
-    views.setOverviewCell(c, OverviewColDuration, duration);
-    emit showEvents().touchTileShown(c, position + QStringLiteral(" / ") + duration, percent);
-    emit showEvents().overviewProgressShown(c, percent);
-}
-
-// Every display shows the beginning of the sound.
-void showStoppedAtStart(int c, bool offsetsWindowToo)
-{
-    const QString length = LMA__Channel_GetLengthStringHMS(c);
-    emit showEvents().positionTextsShown(c, kZeroTime, length);
-    emit showEvents().positionSliderShown(c, -1);
-    if (offsetsWindowToo && offsetsWindow().OffsetChannel == c)
-        setOffsetsWindowSlider(-1);
-    ViewsSeam &views = seams().views();
-    emit showEvents().overviewProgressShown(c, 0);
-    views.setOverviewCell(c, OverviewColPosition, kZeroTime);
-    views.setOverviewCell(c, OverviewColDuration, length);
-    emit showEvents().touchTileShown(c, kZeroTime + QStringLiteral(" / ") + length, 0);
+    ChannelPosition at;
+    at.cause = ChannelPosition::Stopped;
+    at.length = LMA__Channel_GetLengthInSec(c);
+    at.rate = lmaEngine().ChannelAudio[c].OrigFrequency;
+    at.percent = -1;
+    if (offset > 0) {
+        at.offset = at.frames = offset;
+        at.lengthFrames = LMA__Channel_GetLengthInSamples(c);
+        at.percent = OffsetPercent(at.lengthFrames, offset);
+    }
+    if ((offset > 0 || offsetsWindowToo) && offsetsWindow().OffsetChannel == c)
+        setOffsetsWindowSlider(at.percent);
+    tellPosition(c, at);
 }
 
 void outputsOff(int c)
@@ -96,11 +75,11 @@ void SoundStopped(int Channel)
     if (offset > 0) {
         LMA__Channel_Stop(c);
         LMA__Channel_SetPositionInSamples(c, offset);
-        showStoppedAtOffset(c, offset);
-        emit showEvents().channelRedrawn(c);
+        tellStopped(c, offset, true);
+        emit showEvents().restPositionChanged(c);
     } else {
-        showStoppedAtStart(c, true);
-        emit showEvents().channelRedrawn(c);
+        tellStopped(c, 0, true);
+        emit showEvents().restPositionChanged(c);
         if (settingsStore().flag(SettingKey::ClickFix)) {
             // A fresh stream starts without the tail of the old one; it must sound exactly as
             // the channel is set, so the path goes as it is and the settings are applied again.
@@ -137,9 +116,9 @@ void SoundStopImmediate(int Channel)
     if (offset > 0) {
         LMA__Channel_Stop(c);
         LMA__Channel_SetPositionInSamples(c, offset);
-        showStoppedAtOffset(c, offset);
+        tellStopped(c, offset, false);
     } else {
-        showStoppedAtStart(c, false);
+        tellStopped(c, 0, false);
     }
-    emit showEvents().channelRedrawn(c);
+    emit showEvents().restPositionChanged(c);
 }

@@ -1,5 +1,6 @@
 #include "audio/AudioPages.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/EngineSettings.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
@@ -9,7 +10,6 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "core/seams/MediaToolsSeam.h"
-#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -223,9 +223,10 @@ void buildAudioPage(Options &options)
         for (int c = 0; c < kChannelCount; ++c) {
             if (!globals().ChannelLoaded[c])
                 continue;
-            const QString length = LMA__Channel_GetLengthStringHMS(c);
-            emit showEvents().positionTextsShown(c, QString(), length);
-            seams().views().setOverviewCell(c, OverviewColDuration, length);
+            ChannelPosition whole;
+            whole.cause = ChannelPosition::LengthShown;
+            whole.length = LMA__Channel_GetLengthInSec(c);
+            tellPosition(c, whole);
         }
     });
 }

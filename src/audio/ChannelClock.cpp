@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 ChannelClock *g_clock = nullptr;
@@ -35,6 +37,28 @@ ChannelClock *channelClock()
 ChannelTimes channelTimesNow(int c)
 {
     return channelTimes(LMA__Channel_GetPositionInSec(c), LMA__Channel_GetLengthInSec(c));
+}
+
+void tellPosition(int c, const ChannelPosition &at)
+{
+    const bool held =
+        at.cause == ChannelPosition::Playing && at.percent >= 0 && globals().PositionSliderDragging;
+    if (at.percent != ChannelPosition::kPercentKept && !held)
+        standAt(c, at.percent);
+    emit showEvents().positionChanged(c, at);
+}
+
+void standAt(int c, int percent)
+{
+    if (c >= 0 && c < kChannelCount)
+        globals().ChannelStandsAt[c] = percent;
+}
+
+int standingPercent(int c)
+{
+    if (c < 0 || c >= kChannelCount)
+        return 0;
+    return std::clamp(globals().ChannelStandsAt[c], 0, 100);
 }
 
 ChannelClock::~ChannelClock()
@@ -67,8 +91,10 @@ void ChannelClock::tick()
             continue;
         const std::int32_t seconds = LMA__Channel_GetPositionInSec(c);
         globalPositions().ChannelPlayPosition[c] = seconds;
-        emit showEvents().positionChanged(
-            c, {ChannelPosition::Playing, int(seconds), int(LMA__Channel_GetLengthInSec(c))});
+        ChannelPosition at{ChannelPosition::Playing, int(seconds),
+                           int(LMA__Channel_GetLengthInSec(c))};
+        at.percent = channelTimes(at.seconds, at.length).percent;
+        tellPosition(c, at);
     }
 }
 

@@ -47,3 +47,14 @@ struct ChannelTimes;
 // Where the channel stands now, as the clock reads it: the position, the time left and the per
 // cent, for a display that draws the channel between the clock's readings.
 ChannelTimes channelTimesNow(int channel);
+
+struct ChannelPosition;
+// Tells the show where the channel now stands (positionChanged), and keeps its per cent as the
+// position sliders show it; a clock reading does not move a slider the operator holds.
+void tellPosition(int channel, const ChannelPosition &at);
+// The channel stands at `percent` of its sound (-1: its very start) with nothing more to tell:
+// the operator let a position slider go there, or a sound was loaded in it or taken away.
+void standAt(int channel, int percent);
+// Where the channel stands as the position sliders show it, 0 to 100 (0 at its start): the
+// transport tells a resume from a play by it, the start-offset window puts its slider there.
+int standingPercent(int channel);

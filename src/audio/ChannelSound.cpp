@@ -1,5 +1,6 @@
 #include "audio/ChannelSound.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
 #include "audio/SoundPreparation.h"
@@ -111,6 +112,8 @@ void loaded(int c, SoundChange &change)
 // window's time texts.
 void tell(int c, const SoundChange &change)
 {
+    // Loaded or not, it stands at its start.
+    standAt(c, -1);
     emit showEvents().soundChanged(c, change);
     // The panels show the new sound, or that it could not be loaded.
     emit showEvents().channelSoundSet(c);

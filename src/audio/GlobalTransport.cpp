@@ -1,5 +1,6 @@
 #include "audio/GlobalTransport.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
@@ -8,6 +9,8 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "core/seams/TriggersSeam.h"
+
+#include <cmath>
 
 namespace {
 
@@ -80,7 +83,10 @@ void GlobalRoll(bool forward)
         if (forward ? !(length > p + step) : !(p > step))
             continue;
         const int n = forward ? p + step : p - step;
-        emit showEvents().positionChanged(c, {ChannelPosition::Rolled, n, length});
+        ChannelPosition rolled{ChannelPosition::Rolled, n, length};
+        if (n > 0)
+            rolled.percent = int(std::nearbyint(100.0f / (float(length) / float(n))));
+        tellPosition(c, rolled);
         at.ChannelPlayPosition[c] = n;
         LMA__Channel_SetPositionInSec(c, n);
         at.RepeatPosition[c] = n;

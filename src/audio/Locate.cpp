@@ -1,11 +1,10 @@
 #include "audio/Locate.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
-#include "core/seams/ViewsSeam.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -148,19 +147,11 @@ void Locate::btnOK_Click()
     if (*seconds > length || !LMA__Channel_SetPositionInSec(c, *seconds))
         return;
 
-    const QString position = SecondsToTimeString(*seconds);
-    QString remaining;   // null: the length display stays as it is
-    if (*seconds >= 1) {
-        const int percent = playPercent(length, *seconds);
-        emit showEvents().positionSliderShown(c, percent);
-        emit showEvents().overviewProgressShown(c, percent);
-        if (settingsStore().flag(SettingKey::CountDown))
-            remaining = SecondsToTimeString(length - *seconds);
-    }
-    emit showEvents().positionTextsShown(c, position, remaining);
-    seams().views().setOverviewCell(c, OverviewColPosition, position);
-    if (!remaining.isNull())
-        seams().views().setOverviewCell(c, OverviewColDuration, remaining);
+    ChannelPosition at{ChannelPosition::Located, *seconds, length};
+    // At the very start the slider stays where it stands.
+    if (*seconds >= 1)
+        at.percent = playPercent(length, *seconds);
+    tellPosition(c, at);
     hide();
 }
 

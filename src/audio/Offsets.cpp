@@ -1,9 +1,10 @@
 #include "audio/Offsets.h"
 
+#include "audio/ChannelClock.h"
+
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
-#include "audio/ShownPosition.h"
 
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -323,7 +324,7 @@ void Offsets::updChannel_Change()
     offsetsWindow().OffsetChannel = c;
     if (globals().CurrentChannel != c)
         seams().mainWindow().selectChannel(v);
-    setOffsetsWindowSlider(shownPosition(c));
+    setOffsetsWindowSlider(standingPercent(c));
 
     const QString prefix = tr("Sound Offsets: Channel ");
     if (!globals().ChannelLoaded[c]) {
@@ -442,8 +443,6 @@ void Offsets::sldPosition_Scroll()
     const int p = m_sldPosition->sliderPosition();
     if (!ShowSliderPosition(c, p))
         return;
-    emit showEvents().positionSliderShown(c, p);
-    emit showEvents().overviewProgressShown(c, p);
     const double length = double(LMA__Channel_GetLengthInSamples(c));
     ConvertSamplesToPlaybackTime(roundHalfEven(length / 100 * p), c);
 }
@@ -456,10 +455,7 @@ void Offsets::sldPosition_MouseUp()
         return;
     const int p = m_sldPosition->sliderPosition();
     SeekToSliderPosition(c, p);
-    if (!ShowSliderPosition(c, p))
-        return;
-    emit showEvents().positionSliderShown(c, p);
-    emit showEvents().overviewProgressShown(c, p);
+    ShowSliderPosition(c, p);
 }
 
 // ---- Captions -------------------------------------------------------------------------------

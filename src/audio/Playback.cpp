@@ -1,11 +1,11 @@
 #include "audio/Playback.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/ChannelSound.h"
 #include "audio/EngineMath.h"
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
-#include "audio/ShownPosition.h"
 
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
@@ -84,7 +84,7 @@ void pressStopped(int c)
         if (option(SettingKey::LogResumeCreate))
             logNewRow(c);
     } else {
-        if (shownPosition(c) > 0 || globals().ChannelStartOffset[c] > 0)
+        if (standingPercent(c) > 0 || globals().ChannelStartOffset[c] > 0)
             SoundResume(c);
         else
             SoundPlay(c);
@@ -275,22 +275,6 @@ void PlayButtonUp(int Channel)
     } else {
         stopOrPause(c);
     }
-}
-
-namespace {
-
-ShownPositionReader g_shownPosition;
-
-} // namespace
-
-void setShownPositionReader(ShownPositionReader reader)
-{
-    g_shownPosition = std::move(reader);
-}
-
-int shownPosition(int c)
-{
-    return g_shownPosition ? g_shownPosition(c) : 0;
 }
 
 namespace {

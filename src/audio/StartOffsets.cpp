@@ -1,5 +1,6 @@
 #include "audio/StartOffsets.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 
@@ -7,7 +8,6 @@
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
-#include "core/seams/ViewsSeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,20 +34,6 @@ bool hasSound(int c)
 int rateOf(int c)
 {
     return lmaEngine().ChannelAudio[c].OrigFrequency;
-}
-
-QString frameTime(std::int64_t frames, int c)
-{
-    return PositionToTimeString(frames, rateOf(c));
-}
-
-// The duration text the views show: the whole length, or the time left from the start offset
-// while the countdown is on.
-QString durationText(int c, std::int64_t length)
-{
-    const std::int64_t offset =
-        settingsStore().flag(SettingKey::CountDown) ? globals().ChannelStartOffset[c] : 0;
-    return frameTime(length - offset, c);
 }
 
 QString number(double value)
@@ -100,6 +86,8 @@ void SeekToSliderPosition(int Channel, int percent)
 {
     const int c = Channel;
     CHECK_OR(isChannel(c), return);
+    // The slider shows it there, dragged, clicked, stepped by a key or turned by the wheel.
+    standAt(c, percent);
     if (!globals().ChannelLoaded[c])
         return;
     const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
@@ -114,16 +102,10 @@ bool ShowSliderPosition(int Channel, int percent)
     const int length = LMA__Channel_GetLengthInSec(c);
     if (length <= 0)
         return false;
-    const std::int64_t t = roundHalfEven(length / 100.0 * percent);
-    const QString position = SecondsToTimeString(t);
-    const QString rest = settingsStore().flag(SettingKey::CountDown)
-                             ? SecondsToTimeString(std::max<std::int64_t>(0, length - t))
-                             : QString();
-    emit showEvents().positionTextsShown(c, position, rest);
-    ViewsSeam &views = seams().views();
-    views.setOverviewCell(c, OverviewColPosition, position);
-    if (!rest.isNull())
-        views.setOverviewCell(c, OverviewColDuration, rest);
+    ChannelPosition at{ChannelPosition::Dragged, int(roundHalfEven(length / 100.0 * percent)),
+                       length};
+    at.percent = percent;
+    tellPosition(c, at);
     return true;
 }
 
@@ -209,28 +191,19 @@ void Reset_StartOffset(int Channel)
     setStartOffset(c, 0, OffsetShown::AtJump);
 }
 
-void SetDigitsToOffset(int Channel)
+void showAtOffset(int c)
 {
-    const int c = Channel;
     if (!hasSound(c))
         return;
-    const QString position = frameTime(globals().ChannelStartOffset[c], c);
-    const QString duration = settingsStore().flag(SettingKey::CountDown)
-                                 ? durationText(c, LMA__Channel_GetLengthInSamples(c))
-                                 : QString();
-    emit showEvents().positionTextsShown(c, position, duration);
-}
-
-void SetSliderToOffset(int Channel)
-{
-    const int c = Channel;
-    if (!hasSound(c))
-        return;
-    const std::int32_t offset = globals().ChannelStartOffset[c];
-    const int percent = offset > 0 ? OffsetPercent(LMA__Channel_GetLengthInSamples(c), offset)
-                                   : -1;
-    emit showEvents().positionSliderShown(c, percent);
-    setOffsetsWindowSlider(percent);
+    ChannelPosition at;
+    at.cause = ChannelPosition::OffsetShown;
+    at.offset = globals().ChannelStartOffset[c];
+    at.frames = LMA__Channel_GetPositionInSamples(c);
+    at.lengthFrames = LMA__Channel_GetLengthInSamples(c);
+    at.rate = rateOf(c);
+    at.percent = at.offset > 0 ? OffsetPercent(at.lengthFrames, at.offset) : -1;
+    setOffsetsWindowSlider(at.percent);
+    tellPosition(c, at);
 }
 
 void SetStartOffset(int Channel, std::int32_t Offset)
@@ -258,11 +231,9 @@ void showStartOffset(int c, OffsetShown shown)
     tellStartOffset(c);
     if (shown == OffsetShown::AtJump && !settingsStore().flag(SettingKey::JumpToOffsets))
         return;
-    SetSliderToOffset(c);
-    SetDigitsToOffset(c);
-    SetTouchscreenFields(c);
+    showAtOffset(c);
     // The display panel shows the channel at rest from its offset.
-    emit showEvents().channelRedrawn(c);
+    emit showEvents().restPositionChanged(c);
 }
 
 void tellStartOffset(int c)
@@ -270,18 +241,6 @@ void tellStartOffset(int c)
     if (!hasSound(c))
         return;
     emit showEvents().startOffsetChanged(c, globals().ChannelStartOffset[c]);
-}
-
-void SetTouchscreenFields(int Channel)
-{
-    const int c = Channel;
-    if (!hasSound(c))
-        return;
-    const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
-    const QString text = frameTime(LMA__Channel_GetPositionInSamples(c), c) + QStringLiteral(" / ")
-                         + durationText(c, length);
-    emit showEvents().touchTileShown(c, text,
-                                     OffsetPercent(length, globals().ChannelStartOffset[c]));
 }
 
 void UpdateStartOffsetFields(int Channel)

@@ -54,9 +54,9 @@ std::int64_t seekFrame(std::int64_t lengthFrames, int sliderValue);
 // A position slider of the channel was released at `percent`: the stream moves to the frame
 // seekFrame() gives. Nothing without a sound.
 void SeekToSliderPosition(int Channel, int percent);
-// While a position slider of the channel is dragged: the elapsed time (and the time left, with
-// the countdown on) in the main window and the overview, in whole seconds of `percent` of the
-// sound. False when the sound has no whole second to show.
+// While a position slider of the channel is dragged, and where it is let go: the channel is told
+// to stand at `percent` of its sound, in whole seconds of it. False (nothing told) when the
+// sound has no whole second to show.
 bool ShowSliderPosition(int Channel, int percent);
 
 // "hh : mm : ss : mmm" of a frame count at `rate` frames a second; "" without a rate.
@@ -69,11 +69,11 @@ void ConvertSamplesToPlaybackTime(std::int64_t Frames, int Channel);
 void DisableControls();
 void EnableControls();
 void Reset_StartOffset(int Channel);
-void SetDigitsToOffset(int Channel);
-void SetSliderToOffset(int Channel);
 // Writes the offset; the stream moves to it when the settings jump to offsets.
 void SetStartOffset(int Channel, std::int32_t Offset);
-void SetTouchscreenFields(int Channel);
+// The position displays (the slider, the time texts, the touch tile) show the channel at its
+// start offset, the tile with where the stream stands.
+void showAtOffset(int channel);
 
 // Where a changed start offset is shown besides its mark and the overview's columns.
 enum class OffsetShown {

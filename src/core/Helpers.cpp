@@ -2,6 +2,7 @@
 
 #include "core/ConfigPaths.h"
 #include "core/ProgramState.h"
+#include "core/ShowEvents.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -206,6 +207,41 @@ ChannelTimes channelTimes(int positionSeconds, int lengthSeconds)
     if (p > 0 && lengthSeconds > 0)
         t.percent = playPercent(lengthSeconds, p);
     return t;
+}
+
+PositionTexts positionTexts(const ChannelPosition &at, bool countDown)
+{
+    using P = ChannelPosition;
+    const auto frameTime = [&at](qint64 frames) { return PositionToTimeString(frames, at.rate); };
+    const ChannelTimes t = channelTimes(at.seconds, at.length);
+    const QString seconds = SecondsToTimeString(at.seconds);
+    const QString left = SecondsToTimeString(std::max(0, at.length - at.seconds));
+    switch (at.cause) {
+    case P::Playing:
+        return {t.elapsed, countDown ? t.remaining : QString()};
+    case P::Rolled:
+        return {t.elapsed, t.remaining};
+    case P::Stopped:
+        // At its very start the length shows whole, with the count-down as without.
+        return {frameTime(at.offset), at.offset > 0 && countDown
+                                          ? frameTime(at.lengthFrames - at.offset)
+                                          : SecondsToTimeString(at.length)};
+    case P::OffsetShown:
+        return {frameTime(at.offset),
+                countDown ? frameTime(at.lengthFrames - at.offset) : QString()};
+    case P::Located:
+        // A locate to the very start leaves the time left as it was.
+        return {seconds, countDown && at.seconds >= 1 ? left : QString()};
+    case P::Dragged:
+    case P::Wound:
+    case P::Cued:
+        return {seconds, countDown ? left : QString()};
+    case P::LengthShown:
+        return {QString(), SecondsToTimeString(at.length)};
+    case P::Emptied:
+        return {QStringLiteral("00:00:00"), QStringLiteral("00:00:00")};
+    }
+    return {};
 }
 
 long long leadingNumber(const QString &text)

@@ -41,6 +41,17 @@ struct ChannelTimes
 };
 ChannelTimes channelTimes(int positionSeconds, int lengthSeconds);
 
+// The time texts of where a channel stands, as the main window and the overview's row show
+// them: its position, and its length or (with the count-down on) the time left. A null text
+// leaves its display as it is.
+struct ChannelPosition;
+struct PositionTexts
+{
+    QString position;
+    QString duration;
+};
+PositionTexts positionTexts(const ChannelPosition &at, bool countDown);
+
 // Time code frame counts: ((h × 60 + m) × 60 + s) × rate + f, at the rate of the incoming time
 // code (24, 25 or 30; a rate not above 0 counts as 25, the rate before any time code came in).
 struct TimeCodeParts

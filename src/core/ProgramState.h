@@ -67,6 +67,9 @@ struct ProgramState
     std::array<std::int32_t, kChannelCount> ChannelStartOffset{};
     std::array<std::int32_t, kChannelCount> ChannelSoundLength{};
     std::array<int, kChannelCount> ChannelKeyDown{};
+    // Where each channel stands as the displays were last told (audio/ChannelClock.h,
+    // standingPercent): per cent of its sound, -1 at its very start.
+    std::array<int, kChannelCount> ChannelStandsAt{};
 
     // Selection
     int CurrentChannel = 0;

@@ -21,17 +21,35 @@ enum class RunState {
                // global Pause
 };
 
-// Where a channel stands, in the engine's whole seconds; each view and panel makes its own
-// text of it.
+// Where a channel stands, and why it is told; each view and panel makes its own text of it.
 struct ChannelPosition
 {
     enum Cause {
-        Playing, // the channel clock's reading of a playing channel
-        Rolled,  // the global roll moved it by the roll-back time
+        Playing,     // the channel clock's reading of a playing channel
+        Rolled,      // the global roll moved it by the roll-back time
+        Stopped,     // it stopped and stands at its start offset (`offset`; 0: at its start)
+        Located,     // the locate window took it to a time
+        Dragged,     // a position slider was dragged or let go at `percent`
+        Wound,       // wound forward or back by the overview's or a keypad's keys
+        Cued,        // the display panel's preview put it where the preview stood
+        OffsetShown, // its start offset (`offset`) was set; the engine stands at `frames`
+        LengthShown, // the count-down was switched off: the length shows whole again
+        Emptied,     // it has no sound any more
     };
+    // `percent` of a cause that leaves the position's per cent as it was shown.
+    static constexpr int kPercentKept = -2;
+
     Cause cause = Playing;
-    int seconds = 0; // the position
-    int length = 0;  // the sound's length
+    int seconds = 0; // the position, whole seconds
+    int length = 0;  // the sound's length, whole seconds
+    // Where it stands in per cent of its sound, -1 at its very start (the slider's lowest
+    // place); kPercentKept: as it was.
+    int percent = kPercentKept;
+    // A stop and a start offset are told in frames of the sound at its own rate.
+    qint64 frames = 0;
+    qint64 offset = 0;
+    qint64 lengthFrames = 0;
+    int rate = 0;
 };
 
 // How a play button shows its channel; the numbers are the ones the views keep.
@@ -109,7 +127,9 @@ public:
 
 signals:
     void runStateChanged(int channel, RunState state);
-    // The channel clock read a playing channel's position, or the global roll moved it.
+    // Where a channel stands changed: the clock read it while it plays, or something moved it
+    // (a roll, a stop, a locate, a wind, a slider, a start offset, its sound taken away).
+    // Told through tellPosition() (audio/ChannelClock.h).
     void positionChanged(int channel, const ChannelPosition &at);
     // The play buttons' flash phase (1 to 4) the channel clock reached; 1 and 3 are the lit
     // and the dark phase of a playing channel.
@@ -118,8 +138,9 @@ signals:
     void soundJumped(int channel);
     void channelSettingsChanged(int channel, ChannelSetting what);
     void soundSettingChanged(int channel, SoundSetting what);
-    // The channel's sound, start offset or resting position changed: its row is drawn again.
-    void channelRedrawn(int channel);
+    // Where the channel rests changed: it stopped back at its start or start offset, or its
+    // start offset was set and shown. The display panel draws its row at rest again.
+    void restPositionChanged(int channel);
     // The panels show a change where the operator's hand leaves the control, once whatever
     // the change switched off is set too: the release of a mode box (the main window's or the
     // overview's) or of another control of the channel.
@@ -133,22 +154,10 @@ signals:
     void playFlashed(int channel, bool lit);
     // The play buttons show the channel's new state (the main window's flash aside).
     void playLookChanged(int channel, PlayLook look);
-    // The main window painted the channel's play button: the touch panel's and script
-    // reader's buttons, the overview's channel cell and the full-screen tile follow.
-    void playLookPainted(int channel, PlayLook look, const QColor &colour);
-
-    // Where a channel stands when it moved without the play timer (a stop, a locate, a roll, a
-    // start offset, a slider dragged, a sound loaded or taken away). Each display is told
-    // apart, as each shows it in its own way.
-    // The main window's time texts: the position and the length or time left; a null text
-    // leaves its display as it is.
-    void positionTextsShown(int channel, const QString &position, const QString &duration);
-    // The main window's position slider, per cent; -1 its minimum.
-    void positionSliderShown(int channel, int percent);
-    // The overview's bar, per cent.
-    void overviewProgressShown(int channel, int percent);
-    // The touch tile's time label and its bar (per cent).
-    void touchTileShown(int channel, const QString &text, int percent);
+    // The channel's play state shows in this colour now (its look and the colour the settings
+    // give it, the flash's phase included): the touch panel's and script reader's buttons, the
+    // overview's channel cell and the full-screen tile take it.
+    void playColourChanged(int channel, PlayLook look, const QColor &colour);
 
     // A sound of the channel's list was loaded, or failed to load, with the channel's state
     // already as the load left it (audio/ChannelSound.h); or the channel's list was emptied.

@@ -1,5 +1,6 @@
 #include "keypads/XKeysActions.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
@@ -287,17 +288,10 @@ void stopChannels(int count)
 void XKeysShowChannelTime(int channel)
 {
     CHECK_OR(channel >= 0 && channel < kChannelCount, return);
-    const ChannelTimes t =
-        channelTimes(LMA__Channel_GetPositionInSec(channel), LMA__Channel_GetLengthInSec(channel));
-    const bool countdown = settingsStore().flag(SettingKey::CountDown);
-    ViewsSeam &views = seams().views();
-    emit showEvents().positionTextsShown(channel, t.elapsed, countdown ? t.remaining : QString());
-    views.setOverviewCell(channel, OverviewColPosition, t.elapsed);
-    if (countdown)
-        views.setOverviewCell(channel, OverviewColDuration, t.remaining);
-    emit showEvents().positionSliderShown(channel, t.percent);
-    if (settingsStore().flag(SettingKey::ShowProgress))
-        emit showEvents().overviewProgressShown(channel, std::max(0, t.percent));
+    ChannelPosition at{ChannelPosition::Wound, int(LMA__Channel_GetPositionInSec(channel)),
+                       int(LMA__Channel_GetLengthInSec(channel))};
+    at.percent = channelTimes(at.seconds, at.length).percent;
+    tellPosition(channel, at);
 }
 
 }   // namespace xkeys

@@ -95,14 +95,14 @@ void MainForm::connectDisplays()
 void MainForm::showPosition(int c, const ChannelPosition &at)
 {
     CHECK_OR(c >= 0 && c < kChannelCount, return );
-    const ChannelTimes times = channelTimes(at.seconds, at.length);
-    if (at.cause == ChannelPosition::Rolled) {
-        setTimeTexts(c, times.elapsed, times.remaining);
-        if (at.seconds > 0)
-            setPositionSlider(c,
-                              int(std::nearbyint(100.0f / (float(at.length) / float(at.seconds)))));
+    if (at.cause != ChannelPosition::Playing) {
+        const PositionTexts texts = positionTexts(at, settingsStore().flag(SettingKey::CountDown));
+        setTimeTexts(c, texts.position, texts.duration);
+        if (at.percent != ChannelPosition::kPercentKept)
+            setPositionSlider(c, at.percent);
         return;
     }
+    const ChannelTimes times = channelTimes(at.seconds, at.length);
     const ProgramState &g = globals();
     if (!g.PositionSliderDragging) {
         m_panels[c].pnlPos->setText(times.elapsed);
@@ -210,8 +210,7 @@ void MainForm::sldPosition_Scroll(int c)
     CHECK_OR(c >= 0 && c < kChannelCount, return);
     // While it moves the thumb is ahead of the value.
     const int value = m_panels[c].sldPosition->sliderPosition();
-    if (ShowSliderPosition(c, value))
-        emit showEvents().overviewProgressShown(c, value);
+    ShowSliderPosition(c, value);
 }
 
 bool MainForm::positionSliderEvent(int c, QEvent *event)

@@ -3,7 +3,6 @@
 #include "mainwindow/Logging.h"
 #include "mainwindow/MainForm.h"
 
-#include "audio/ShownPosition.h"
 #include "mainwindow/ScreenSize.h"
 
 #include "core/KeyRouting.h"
@@ -117,13 +116,11 @@ MainForm::MainForm(QWidget *parent)
     m_keyMap = std::make_unique<KeyboardMap>(*this);
     setKeyPolicy(this, allKeysPolicy());
     followShowEvents();
-    setShownPositionReader([this](int c) { return positionSlider(c); });
     seams().install(static_cast<MainWindowSeam *>(this));
 }
 
 MainForm::~MainForm()
 {
-    setShownPositionReader({});
     seams().install(static_cast<MainWindowSeam *>(nullptr));
 }
 

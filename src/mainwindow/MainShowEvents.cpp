@@ -22,8 +22,6 @@ void MainForm::followShowEvents()
     });
     connect(&events, &ShowEvents::positionChanged, this, &MainForm::showPosition);
     connect(&events, &ShowEvents::flashed, this, &MainForm::showFlash);
-    connect(&events, &ShowEvents::positionTextsShown, this, &MainForm::setTimeTexts);
-    connect(&events, &ShowEvents::positionSliderShown, this, &MainForm::setPositionSlider);
     connect(&events, &ShowEvents::startOffsetChanged, this,
             [this](int c, qint32 offset) { setStartOffsetMarker(c, offset >= 1); });
     connect(&events, &ShowEvents::soundChanged, this, &MainForm::showSoundChange);

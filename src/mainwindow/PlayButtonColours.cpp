@@ -37,7 +37,7 @@ void MainForm::paintPlayState(int c, SettingKey key, PlayLook look)
     CHECK_OR(c >= 0 && c < kChannelCount, return);
     const QColor colour = stateColour(key);
     PlayButtonColor(c, colour);
-    emit showEvents().playLookPainted(c, look, colour);
+    emit showEvents().playColourChanged(c, look, colour);
 }
 
 void MainForm::PlayButtonColorOFF(int c)

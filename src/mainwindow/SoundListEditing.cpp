@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
 #include "core/ShowEvents.h"
@@ -98,6 +99,7 @@ void MainForm::resetEmptiedChannel(int c)
     state.ChannelSoundLength[c] = 0;
     setTimeTexts(c, kTimeZero, kTimeZero);
     setPositionSlider(c, -1);
+    standAt(c, -1);
     state.ChannelStartOffset[c] = 0;
     setStartOffsetMarker(c, false);
     lmaEngine().ChannelAudio[c].FileName.clear();

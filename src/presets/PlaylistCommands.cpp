@@ -7,6 +7,7 @@
 #include "presets/RecentPlaylists.h"
 #include "presets/SceneMemory.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/EngineSettings.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -82,14 +83,14 @@ void resetChannel(int c)
     ProgramState &g = globals();
     LMA__Stream_Free(c);
     emptySoundList(c);
-    const QString zero = QStringLiteral("00:00:00");
-    emit showEvents().positionTextsShown(c, zero, zero);
+    ChannelPosition none{ChannelPosition::Emptied};
+    none.percent = -1;
+    tellPosition(c, none);
     for (int m = 0; m < kPlayModeCount; ++m)
         setPlayMode(c, PlayMode(m), false);
     setPlayGroup(c, 0);
     setStopGroup(c, 0);
     emit showEvents().logRowStarted(c);
-    emit showEvents().positionSliderShown(c, -1);
     g.ChannelLoaded[c] = false;
     g.ChannelStartOffset[c] = 0;
     // The touch tile, the overview's row and the script reader show a channel without sound.

@@ -4,6 +4,7 @@
 
 #include "views/OverviewModel.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
@@ -90,23 +91,11 @@ void OVForm::OverviewDrawSpoolTime(int channel)
 {
     CHECK_OR(channel >= 0 && channel < kChannelCount, return);
     const int p = LMA__Channel_GetPositionInSec(channel);
-    const int length = LMA__Channel_GetLengthInSec(channel);
-    if (settingsStore().flag(SettingKey::CountDown)) {
-        const QString left = SecondsToTimeString(length - p);
-        emit showEvents().positionTextsShown(channel, QString(), left);
-        m_model.setText(channel, OverviewColDuration, left);
-    }
-    const QString position = SecondsToTimeString(p);
-    emit showEvents().positionTextsShown(channel, position, QString());
-    m_model.setText(channel, OverviewColPosition, position);
-    if (p <= 0) {
-        emit showEvents().positionSliderShown(channel, -1);
-        m_model.setFlood(channel, OverviewColSound, 0);
-        return;
-    }
+    ChannelPosition at{ChannelPosition::Wound, p, int(LMA__Channel_GetLengthInSec(channel))};
     // A length the engine could not tell (0) gives 0 %, never a division by zero.
-    const int percent = playPercent(length, p);
-    emit showEvents().positionSliderShown(channel, percent);
-    if (settingsStore().flag(SettingKey::ShowProgress))
-        m_model.setFlood(channel, OverviewColSound, percent);
+    at.percent = p <= 0 ? -1 : playPercent(at.length, p);
+    tellPosition(channel, at);
+    // Wound back to the very start, the bar empties whether it shows the progress or not.
+    if (p <= 0)
+        m_model.setFlood(channel, OverviewColSound, 0);
 }

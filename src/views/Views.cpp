@@ -3,6 +3,7 @@
 #include "views/BlackScreen.h"
 #include "views/OVForm.h"
 #include "views/OverviewModel.h"
+#include "views/RowPosition.h"
 #include "views/TextReader.h"
 #include "views/TouchScreen1.h"
 
@@ -38,10 +39,23 @@ Views::Views()
 
 void Views::showPosition(int c, const ChannelPosition &at)
 {
-    if (at.cause != ChannelPosition::Playing || c < 0 || c >= kChannelCount)
+    if (c < 0 || c >= kChannelCount)
         return;
-    const ChannelTimes t = channelTimes(at.seconds, at.length);
     const SettingsStore &s = settingsStore();
+    if (at.cause != ChannelPosition::Playing) {
+        const RowPosition row =
+            rowPosition(at, s.flag(SettingKey::CountDown), s.flag(SettingKey::ShowProgress));
+        if (!row.position.isNull())
+            setOverviewCell(c, OverviewColPosition, row.position);
+        if (!row.duration.isNull())
+            setOverviewCell(c, OverviewColDuration, row.duration);
+        if (row.tile)
+            setTouchTile(c, *row.tile, row.tilePercent);
+        if (row.progress)
+            setOverviewProgress(c, *row.progress);
+        return;
+    }
+    const ChannelTimes t = channelTimes(at.seconds, at.length);
     // While the operator drags a position slider the row keeps the time he drags to.
     if (!globals().PositionSliderDragging) {
         setOverviewCell(c, OverviewColPosition, t.elapsed);
@@ -64,12 +78,10 @@ void Views::followShowEvents()
 {
     ShowEvents &events = showEvents();
     connect(&events, &ShowEvents::positionChanged, this, &Views::showPosition);
-    connect(&events, &ShowEvents::playLookPainted, this,
+    connect(&events, &ShowEvents::playColourChanged, this,
             [this](int c, PlayLook look, const QColor &colour) {
                 playStatePainted(c, int(look), colour);
             });
-    connect(&events, &ShowEvents::overviewProgressShown, this, &Views::setOverviewProgress);
-    connect(&events, &ShowEvents::touchTileShown, this, &Views::setTouchTile);
     connect(&events, &ShowEvents::soundChanged, this, &Views::showSoundChange);
     connect(&events, &ShowEvents::soundListsEmptied, this, [this] {
         for (int c = 0; c < kChannelCount; ++c)

@@ -7,6 +7,7 @@
 #include "core/ShowEvents.h"
 #include "core/seams/MediaToolsSeam.h"
 #include "core/seams/ViewsSeam.h"
+#include "support/MovedPosition.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -33,7 +34,11 @@ public:
         cells[{c, column}] = text;
     }
     void setPreviewLevel(int volume) override { previewLevels << volume; }
-    PageViews() { followOverviewCells(m_following, cells); }
+    PageViews()
+    {
+        followOverviewCells(m_following, cells);
+        followRowPosition(m_following, {cells});
+    }
 
 private:
     QObject m_following; // the connections to the show's changes, as long as the views
@@ -46,13 +51,14 @@ public:
     QMap<int, QString> duration;
     DurationRecorder()
     {
-        QObject::connect(&showEvents(), &ShowEvents::positionTextsShown, &m_following,
-                         [this](int c, const QString &pos, const QString &dur) {
-                             if (!pos.isNull())
-                                 position[c] = pos;
-                             if (!dur.isNull())
-                                 duration[c] = dur;
-                         });
+        followMovedPosition(m_following,
+                            [this](int c, const QString &pos, const QString &dur) {
+                                if (!pos.isNull())
+                                    position[c] = pos;
+                                if (!dur.isNull())
+                                    duration[c] = dur;
+                            },
+                            {});
     }
 
 private:

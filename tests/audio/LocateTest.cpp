@@ -1,10 +1,12 @@
 #include "EngineFixture.h"
+#include "OverviewCells.h"
 
 #include "audio/Locate.h"
 #include "core/Helpers.h"
 #include "core/ShowEvents.h"
 #include "core/seams/ViewsSeam.h"
 #include "language/LanguageLayer.h"
+#include "support/MovedPosition.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -29,21 +31,15 @@ public:
 
     TimeViews()
     {
-        ShowEvents &e = showEvents();
-        QObject::connect(&e, &ShowEvents::positionTextsShown, &m_following,
-                         [this](int c, const QString &pos, const QString &dur) {
-                             position[c] = pos;
-                             if (!dur.isNull())
-                                 duration[c] = dur;
-                         });
-        QObject::connect(&e, &ShowEvents::positionSliderShown, &m_following,
-                         [this](int c, int percent) { slider[c] = percent; });
-        QObject::connect(&e, &ShowEvents::overviewProgressShown, &m_following,
-                         [this](int c, int percent) { progress[c] = percent; });
-    }
-    void setOverviewCell(int c, int column, const QString &text) override
-    {
-        cells[{c, column}] = text;
+        followMovedPosition(
+            m_following,
+            [this](int c, const QString &pos, const QString &dur) {
+                position[c] = pos;
+                if (!dur.isNull())
+                    duration[c] = dur;
+            },
+            [this](int c, int percent) { slider[c] = percent; });
+        followRowPosition(m_following, {cells, &progress});
     }
     // Forgets what it was told.
     void clear()

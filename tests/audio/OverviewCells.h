@@ -3,7 +3,9 @@
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
+#include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
+#include "views/RowPosition.h"
 
 #include <QMap>
 #include <QObject>
@@ -29,4 +31,35 @@ inline void followOverviewCells(QObject &context, QMap<QPair<int, int>, QString>
         cells[{c, OverviewColStartOffset}] =
             PositionToTimeString(offset, lmaEngine().ChannelAudio[c].OrigFrequency);
     });
+}
+
+// The overview's position cells, its bar (`progress`) and the touch tile (`tile`, `tilePercent`)
+// as the views draw a channel moved to a new place. Kept while `context` lives.
+struct RowDisplays
+{
+    QMap<QPair<int, int>, QString> &cells;
+    QMap<int, int> *progress = nullptr;
+    QMap<int, QString> *tile = nullptr;
+    QMap<int, int> *tilePercent = nullptr;
+};
+inline void followRowPosition(QObject &context, RowDisplays shown)
+{
+    QObject::connect(&showEvents(), &ShowEvents::positionChanged, &context,
+                     [shown](int c, const ChannelPosition &at) {
+                         if (at.cause == ChannelPosition::Playing)
+                             return;
+                         const SettingsStore &s = settingsStore();
+                         const RowPosition row = rowPosition(at, s.flag(SettingKey::CountDown),
+                                                             s.flag(SettingKey::ShowProgress));
+                         if (!row.position.isNull())
+                             shown.cells[{c, OverviewColPosition}] = row.position;
+                         if (!row.duration.isNull())
+                             shown.cells[{c, OverviewColDuration}] = row.duration;
+                         if (row.progress && shown.progress)
+                             (*shown.progress)[c] = *row.progress;
+                         if (row.tile && shown.tile)
+                             (*shown.tile)[c] = *row.tile;
+                         if (row.tile && shown.tilePercent)
+                             (*shown.tilePercent)[c] = row.tilePercent;
+                     });
 }

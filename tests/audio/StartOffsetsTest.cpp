@@ -96,12 +96,11 @@ TEST_F(StartOffsets, CountdownShowsTheTimeLeftFromTheOffset)
     load(kC, "/s/a.wav", 100 * 44100);
     globals().ChannelStartOffset[kC] = 40 * 44100;
     views.dur[kC] = "before";
-    SetDigitsToOffset(kC);
+    showAtOffset(kC);
     EXPECT_EQ(views.pos[kC], "00:00:40");
     EXPECT_EQ(views.dur[kC], "before");          // the length display is left alone
     settingsStore().setFlag(SettingKey::CountDown, true);
-    SetDigitsToOffset(kC);
-    SetTouchscreenFields(kC);
+    showAtOffset(kC);
     EXPECT_EQ(views.dur[kC], "00:01:00");
     EXPECT_EQ(views.tile[kC], "00:00:00 / 00:01:00");
     EXPECT_EQ(views.tilePercent[kC], 40);
@@ -156,12 +155,10 @@ TEST_F(StartOffsets, EveryOperationOnAChannelWithoutSoundLeavesTheViews)
     Capture_StartOffset(kC);
     Reset_StartOffset(kC);
     SetStartOffset(kC, 900);
-    SetDigitsToOffset(kC);
-    SetSliderToOffset(kC);
+    showAtOffset(kC);
     tellStartOffset(kC);
     setStartOffset(kC, 900);
     showStartOffset(kC);
-    SetTouchscreenFields(kC);
     UpdatePlaybackTime(kC);
     ValidateStartOffset(kC);
     EXPECT_EQ(globals().ChannelStartOffset[kC], 500);

@@ -4,7 +4,6 @@
 #include "OverviewCells.h"
 
 #include "audio/Playback.h"
-#include "audio/ShownPosition.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -14,6 +13,7 @@
 #include "core/seams/PanelsSeam.h"
 #include "core/seams/TriggersSeam.h"
 #include "core/seams/ViewsSeam.h"
+#include "support/MovedPosition.h"
 
 #include <QFile>
 #include <QMap>
@@ -51,10 +51,8 @@ public:
     QStringList keys;                      // "down 65 1", "up 65 1"
     QStringList runs;
 
-    ~TransportRecorder() { setShownPositionReader({}); }
     TransportRecorder()
     {
-        setShownPositionReader([this](int c) { return std::max(0, slider.value(c, 0)); });
         QObject::connect(&showEvents(), &ShowEvents::runStateChanged, &m_following,
                          [this](int c, RunState state) {
                              static const char *const names[] = {"Started", "Resumed", "Paused",
@@ -77,14 +75,14 @@ public:
                              static const char *const names[] = {"", "ON", "OFF", "PAUSE", "END"};
                              events << names[int(look)];
                          });
-        QObject::connect(&e, &ShowEvents::positionSliderShown, &m_following,
-                         [this](int c, int percent) { slider[c] = percent; });
-        QObject::connect(&e, &ShowEvents::positionTextsShown, &m_following,
-                         [this](int c, const QString &p, const QString &d) {
-                             pos[c] = p;
-                             if (!d.isNull())
-                                 dur[c] = d;
-                         });
+        followMovedPosition(
+            m_following,
+            [this](int c, const QString &p, const QString &d) {
+                pos[c] = p;
+                if (!d.isNull())
+                    dur[c] = d;
+            },
+            [this](int c, int percent) { slider[c] = percent; });
         // The main window's mark of a start offset.
         QObject::connect(&e, &ShowEvents::startOffsetChanged, &m_following,
                          [this](int c, qint32 offset) { marker[c] = offset >= 1; });
@@ -93,14 +91,8 @@ public:
                          [this](int) { events << "LOG"; });
         QObject::connect(&e, &ShowEvents::soundLogged, &m_following,
                          [this](int) { events << "LOGEVENT"; });
-        QObject::connect(&e, &ShowEvents::overviewProgressShown, &m_following,
-                         [this](int c, int percent) { progress[c] = percent; });
-        QObject::connect(&e, &ShowEvents::touchTileShown, &m_following,
-                         [this](int c, const QString &text, int percent) {
-                             tile[c] = text;
-                             tilePercent[c] = percent;
-                         });
-        QObject::connect(&showEvents(), &ShowEvents::channelRedrawn, &m_following,
+        followRowPosition(m_following, {cells, &progress, &tile, &tilePercent});
+        QObject::connect(&showEvents(), &ShowEvents::restPositionChanged, &m_following,
                          [this](int) { events << "LD1row"; });
     }
 

@@ -8,6 +8,7 @@
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
 #include "core/seams/TriggersSeam.h"
+#include "support/MovedPosition.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +31,15 @@ class Window final : public MainWindowSeam
 public:
     explicit Window(Log &log) : m_log(log)
     {
-        QObject::connect(&showEvents(), &ShowEvents::positionTextsShown, &m_following,
-                         [this](int c, const QString &pos, const QString &dur) {
-                             m_log.add("times" + std::to_string(c) + " " + pos.toStdString() + " "
-                                       + (dur.isNull() ? std::string("-") : dur.toStdString()));
-                         });
-        QObject::connect(&showEvents(), &ShowEvents::positionSliderShown, &m_following,
-                         [this](int c, int percent) {
-                             m_log.add("slider" + std::to_string(c) + " "
-                                       + std::to_string(percent));
-                         });
+        followMovedPosition(
+            m_following,
+            [this](int c, const QString &pos, const QString &dur) {
+                m_log.add("times" + std::to_string(c) + " " + pos.toStdString() + " " +
+                          (dur.isNull() ? std::string("-") : dur.toStdString()));
+            },
+            [this](int c, int percent) {
+                m_log.add("slider" + std::to_string(c) + " " + std::to_string(percent));
+            });
     }
     void selectChannel(int oneBased) override
     {

@@ -7,6 +7,7 @@
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/RecentPlaylists.h"
+#include "support/MovedPosition.h"
 
 #include <QFile>
 
@@ -23,12 +24,12 @@ public:
         // The sounds loaded, channel by channel.
         QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
                          [this](int channel, const SoundChange &) { clicked.push_back(channel); });
-        QObject::connect(&showEvents(), &ShowEvents::positionSliderShown, &m_following,
-                         [this](int channel, int percent) { slider[channel] = percent; });
-        QObject::connect(&showEvents(), &ShowEvents::positionTextsShown, &m_following,
-                         [this](int channel, const QString &position, const QString &duration) {
-                             times[channel] = {position, duration};
-                         });
+        followMovedPosition(
+            m_following,
+            [this](int channel, const QString &position, const QString &duration) {
+                times[channel] = {position, duration};
+            },
+            [this](int channel, int percent) { slider[channel] = percent; });
     }
     void selectChannel(int oneBased) override { selected = oneBased; }
     // The list emptied by the removal: the window shows the channel without a sound.

@@ -56,7 +56,7 @@ class LoggingDisplayPanel final
 public:
     explicit LoggingDisplayPanel(CallLog &log) : m_log(log)
     {
-        QObject::connect(&showEvents(), &ShowEvents::channelRedrawn, &m_following,
+        QObject::connect(&showEvents(), &ShowEvents::restPositionChanged, &m_following,
                          [this](int c) { m_log.add(QStringLiteral("LD1 channel %1").arg(c)); });
     }
 

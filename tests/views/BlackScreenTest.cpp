@@ -287,7 +287,7 @@ TEST_F(KeyboardView, StateColoursOnlyOnTheShownPage)
                  {4, s.colour(SettingKey::ButtonColorEnd)},
                  {2, QColor(Qt::white)}};
     for (const auto &k : cases) {
-        emit showEvents().playLookPainted(10, PlayLook(k.state), Qt::magenta);
+        emit showEvents().playColourChanged(10, PlayLook(k.state), Qt::magenta);
         EXPECT_EQ(nameText(2), k.colour) << k.state;
     }
 }

@@ -159,7 +159,7 @@ TEST_F(TextReaderCuesTest, PlayButtonsPlaySelectAndStop)
     EXPECT_EQ(main.selectedChannels, std::vector<int>{1});
 
     // The button shows the state colour the main window paints.
-    emit showEvents().playLookPainted(0, PlayLook::Playing, QColor(0, 200, 0));
+    emit showEvents().playColourChanged(0, PlayLook::Playing, QColor(0, 200, 0));
     EXPECT_EQ(play(0)->property("stateColour").value<QColor>(), QColor(0, 200, 0));
     tellSound(0, "Rain", SoundChange::Refused);
     EXPECT_EQ(child<QLineEdit>("txtSoundName_0")->palette().color(QPalette::Text),

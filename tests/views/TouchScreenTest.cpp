@@ -144,12 +144,20 @@ TEST_F(TouchPanel, LampsFollowThePlayModes)
 
 TEST_F(TouchPanel, TileShowsTimeAndBar)
 {
-    emit showEvents().touchTileShown(7, QStringLiteral("00:00:30 / 00:01:00"), 50);
+    // Stopped at a start offset half way into a minute of sound.
+    ChannelPosition at;
+    at.cause = ChannelPosition::Stopped;
+    at.rate = 44100;
+    at.offset = at.frames = 30 * 44100;
+    at.lengthFrames = 60 * 44100;
+    at.length = 60;
+    at.percent = 50;
+    emit showEvents().positionChanged(7, at);
     EXPECT_EQ(touchControl<QLabel>(touch(), QStringLiteral("lblPosition_7"))->text(),
               "00:00:30 / 00:01:00");
     EXPECT_EQ(touchControl<QProgressBar>(touch(), QStringLiteral("pnlPosition_7"))->value(), 50);
     // A channel from outside 0 to 31 changes nothing.
-    emit showEvents().touchTileShown(32, QStringLiteral("x"), 10);
+    emit showEvents().positionChanged(32, at);
     seams().views().SetTouchscreenFields(-1);
 }
 

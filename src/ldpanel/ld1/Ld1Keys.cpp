@@ -2,6 +2,7 @@
 
 #include "ldpanel/ld1/Ld1Layout.h"
 
+#include "audio/ChannelClock.h"
 #include "audio/ChannelSound.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
@@ -237,11 +238,9 @@ void Panel::cueAtPreview()
     if (length < 1)
         return;
     const float ratio = float(length) / float(position);
-    emit showEvents().positionSliderShown(c, int(roundHalfEven(100.0 / double(ratio))));
-    emit showEvents().positionTextsShown(c, SecondsToTimeString(position),
-                                         settingsStore().flag(SettingKey::CountDown)
-                                             ? SecondsToTimeString(length - position)
-                                             : QString());
+    ChannelPosition at{ChannelPosition::Cued, position, length};
+    at.percent = int(roundHalfEven(100.0 / double(ratio)));
+    tellPosition(c, at);
     const std::int64_t bytes = LMA__Channel_GetPosition(kPreviewChannel);
     if (bytes == -1)
         return;

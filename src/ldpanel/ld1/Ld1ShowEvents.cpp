@@ -193,7 +193,7 @@ void followShowEvents(QObject *context, Panel &panel)
         if (switchedOn())
             panel.DM500FlashPlayState(c + 1, lit);
     });
-    QObject::connect(&events, &ShowEvents::channelRedrawn, context,
+    QObject::connect(&events, &ShowEvents::restPositionChanged, context,
                      [&panel](int c) { panel.DM500ChannelChanged(c); });
     QObject::connect(&events, &ShowEvents::modeReleased, context, [&panel](int c, PlayMode mode) {
         if (switchedOn() && validChannel(c))

@@ -49,9 +49,16 @@ void showRunState(int c, RunState state)
 }
 
 // The bar follows the play position (mode 2) or stands where the roll put it (mode 3).
+// The panel draws the clock's readings and the global roll; a channel moved otherwise shows
+// at the clock's next reading.
+bool drawsTime(const ChannelPosition &at)
+{
+    return at.cause == ChannelPosition::Playing || at.cause == ChannelPosition::Rolled;
+}
+
 void showTime(int c, const ChannelPosition &at)
 {
-    if (!inUse())
+    if (!inUse() || !drawsTime(at))
         return;
     const bool playing = at.cause == ChannelPosition::Playing;
     const int mode = playing ? 2 : 3;

@@ -57,7 +57,11 @@ void followShowEvents(QObject *context)
     QObject::connect(&events, &ShowEvents::runStateChanged, context, &showRunState);
     QObject::connect(&events, &ShowEvents::positionChanged, context,
                      [](int c, const ChannelPosition &at) {
-                         if (hasRow(c))
+                         // The clock's readings and the global roll; a channel moved
+                         // otherwise shows at the clock's next reading.
+                         const bool timed = at.cause == ChannelPosition::Playing ||
+                                            at.cause == ChannelPosition::Rolled;
+                         if (timed && hasRow(c))
                              EA408DrawSoundTime(channelTimes(at.seconds, at.length).elapsed, c + 1);
                      });
     // A channel's sound, modes or groups changed, or its sounds went: its row follows.
