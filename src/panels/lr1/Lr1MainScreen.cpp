@@ -154,9 +154,9 @@ void EA9710DrawSoundName(const QString &name, int column)
     send(text(geometry().nameX - shift(column), 25, soundNameField(name, column - 1)));
 }
 
-QByteArray soundTimeGlyphs(const QString &timeText)
+QByteArray soundTimeGlyphs(const QString &soundTime)
 {
-    const QString last = timeText.size() > 5 ? timeText.right(5) : timeText;
+    const QString last = soundTime.size() > 5 ? soundTime.right(5) : soundTime;
     QByteArray glyphs;
     for (const QChar c : last) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -169,11 +169,11 @@ QByteArray soundTimeGlyphs(const QString &timeText)
     return glyphs;
 }
 
-void EA9710DrawSoundTime(const QString &timeText, int column)
+void EA9710DrawSoundTime(const QString &soundTime, int column)
 {
     if (!online() || !mainScreenShown() || !validColumn(column))
         return;
-    send(text(geometry().timeX - shift(column), 196, soundTimeGlyphs(timeText)));
+    send(text(geometry().timeX - shift(column), 196, soundTimeGlyphs(soundTime)));
 }
 
 void EA9710DrawProgressBar(int column, int mode, int position)

@@ -16,7 +16,7 @@ void EA9710DrawSoundFrames();
 void EA9710DrawSoundNumbers();
 // Only while the screen is 0 or 1.
 void EA9710DrawSoundName(const QString &name, int column);
-void EA9710DrawSoundTime(const QString &timeText, int column);
+void EA9710DrawSoundTime(const QString &soundTime, int column);
 // Mode 1 clears the bar, 2 draws the engine's position, 3 the given position (seconds).
 void EA9710DrawProgressBar(int column, int mode, int position);
 void EA9710InvertSoundNumber(int column, bool playing);
@@ -44,6 +44,6 @@ QByteArray soundNameField(const QString &name, int channel);
 // never past bottom; none below one second or for a sound without a length.
 std::optional<int> barEndRow(int position, int length, int top, int span, int bottom);
 // The time as the panel's digit glyphs, its last five characters.
-QByteArray soundTimeGlyphs(const QString &timeText);
+QByteArray soundTimeGlyphs(const QString &soundTime);
 
 } // namespace lr1
