@@ -263,8 +263,10 @@ Library::~Library()
             dropMixer(*hardware);
     }
     m_hardware.clear();
+    // A try under way opens or closes its device's stream on its own thread, whenever it gets
+    // there.
     if (m_portAudio)
-        portaudio::release();
+        portaudio::release(tries > 0);
     if (m_eventFd >= 0 && tries == 0)
         ::close(m_eventFd);
 }

@@ -217,11 +217,11 @@ bool acquire()
     return true;
 }
 
-void release()
+void release(bool streamsUnderway)
 {
     if (g_users <= 0 || --g_users > 0 || g_kept)
         return;
-    if (GivenUpOutput::underway() > 0 || g_streamLeftOpen || jackServerGone()) {
+    if (streamsUnderway || GivenUpOutput::underway() > 0 || g_streamLeftOpen || jackServerGone()) {
         g_kept = true;
         return;
     }

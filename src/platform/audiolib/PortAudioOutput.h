@@ -18,10 +18,12 @@ namespace portaudio {
 
 // Reference-counted Pa_Initialize/Pa_Terminate. PortAudio stays initialised for the rest of the
 // run where terminating it could hang or abort the program: while a stream given up on another
-// thread has not closed, or once the JACK server it connected to at the start has gone (its
-// JACK side then fails an assertion on the way down).
+// thread has not closed, while another thread may still open or close one (`streamsUnderway`:
+// terminating closes PortAudio's streams under that thread's feet, and its own close then waits
+// for a callback thread that is long gone), or once the JACK server it connected to at the start
+// has gone (its JACK side then fails an assertion on the way down).
 bool acquire();
-void release();
+void release(bool streamsUnderway = false);
 
 // Output devices; `index` receives PortAudio's device index of each.
 std::vector<RawDevice> devices(std::vector<int> &index);

@@ -508,8 +508,10 @@ TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
     EXPECT_GT(static_cast<double>(last - first) / 2 / rate, 0.95);
 }
 
-// Runs the device dry once, as StallOnce does; then holds for a while the first period mixed
-// on a thread that is neither the UI thread nor the device's own: the device opened again at a
+// Runs the device dry, as StallOnce does, and again, twice as long each time, for as long as
+// the same device thread mixes on: a busy machine may have lengthened the latency before the
+// first stall, past what one stall runs dry. Then holds for a while the first period mixed on a
+// thread that is neither the UI thread nor the device's own: the device opened again at a
 // longer latency mixes one there. Tells whether it was freed in the middle of a period. Threads
 // are told apart by their kernel ids: a thread that ended may leave its library id to the next.
 class StallThenHoldTheReopen final : public StreamInsert
@@ -532,17 +534,21 @@ public:
             m_seen->freedWhileMixing = true;
     }
 
-    void process(float *samples, int frames, int channels, double sampleRate) noexcept override
+    void process(float *, int frames, int, double sampleRate) noexcept override
     {
         const pid_t thread = gettid();
-        if (!m_stall.stalled()) {
-            m_stall.process(samples, frames, channels, sampleRate);
-            if (m_stall.stalled())
+        if (thread == m_ui || m_seen->held)
+            return;
+        if (m_device == 0 || thread == m_device) {
+            m_frames += frames;
+            if (m_frames > sampleRate / 5) {
                 m_device = thread;
+                m_frames = 0;
+                std::this_thread::sleep_for(m_stall);
+                m_stall = std::min(2 * m_stall, std::chrono::milliseconds(640));
+            }
             return;
         }
-        if (thread == m_ui || thread == m_device || m_seen->held)
-            return;
         // From here on nothing of this insert is touched: it may be freed meanwhile.
         const std::shared_ptr<Seen> seen = m_seen;
         seen->mixing = true;
@@ -552,10 +558,11 @@ public:
     }
 
 private:
-    StallOnce m_stall;
     std::shared_ptr<Seen> m_seen;
     pid_t m_ui;
     pid_t m_device = 0;
+    long m_frames = 0;
+    std::chrono::milliseconds m_stall{80};
 };
 
 // The library freed while a device that ran dry is being opened again at a longer latency:
