@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -65,7 +66,9 @@ constexpr float kFallen = 0.7f; // of the level: the sound has fallen
 class MonitorRecorder
 {
 public:
-    bool open(int rate, std::string &why)
+    // `fragmentFrames`: how much the server gathers before it sends; the timing figures need
+    // the smallest, which holds PipeWire's graph to that small a quantum as long as it records.
+    bool open(int rate, std::string &why, int fragmentFrames = kReadFrames)
     {
         pa_sample_spec spec{};
         spec.format = PA_SAMPLE_FLOAT32NE;
@@ -73,7 +76,7 @@ public:
         spec.channels = 2;
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
-        attributes.fragsize = kReadFrames * 8;
+        attributes.fragsize = static_cast<std::uint32_t>(fragmentFrames) * 8;
         int error = 0;
         m_simple = pa_simple_new(nullptr, "bench_press", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
                                  "monitor", &spec, nullptr, &attributes, &error);
@@ -343,9 +346,17 @@ int playOnce()
 }
 
 // Of kGapPlays plays, each by a fresh start of this program, those with a gap on the monitor;
-// nothing, with the reason, when a play did not come.
-std::optional<int> playsWithGap(MonitorRecorder &recorder, const char *self, std::string &why)
+// nothing, with the reason, when a play did not come. The monitor is recorded in fragments of
+// 100 ms, as a meter would: recorded in the timing figures' fragments of 32 frames, PipeWire's
+// graph runs at a quantum that small, and paplay's sound too broke off there for 256 frames in
+// most plays of 10 s.
+std::optional<int> playsWithGap(int rate, const char *self, std::string &why)
 {
+    MonitorRecorder recorder;
+    if (!recorder.open(rate, why, rate / 10)) {
+        why = "the sink's monitor cannot be recorded: " + why;
+        return std::nullopt;
+    }
     int broken = 0;
     for (int play = 1; play <= kGapPlays; ++play) {
         if (!spinUntil([&] { return recorder.quietFor(kQuietBefore); }, 2 * kNoSound)) {
@@ -386,7 +397,8 @@ int main(int argc, char *argv[])
         skipBoth("no PulseAudio server answers");
         return 0;
     }
-    MonitorRecorder recorder;
+    auto fine = std::make_unique<MonitorRecorder>();
+    MonitorRecorder &recorder = *fine;
     if (std::string why; !recorder.open(rate, why)) {
         skipBoth("the sink's monitor cannot be recorded: " + why);
         return 0;
@@ -468,8 +480,9 @@ int main(int argc, char *argv[])
         figure->print(suffix);
     // The program's own devices close first: the plays are each a program of their own.
     LMA__Shutdown();
+    fine.reset();
     std::string why;
-    if (const auto broken = playsWithGap(recorder, argv[0], why))
+    if (const auto broken = playsWithGap(rate, argv[0], why))
         std::printf("plays_with_gap%s: %d\n", suffix.c_str(), *broken);
     else
         std::printf("plays_with_gap%s: skipped (%s)\n", suffix.c_str(), why.c_str());
