@@ -337,11 +337,6 @@ Status Library::openDevice(int device, int sampleRate, int bufferMs)
     hardware->rate = sampleRate;
     hardware->bufferMs = bufferMs;
     hardware->latencyFrames = latencyFramesOf(hardware->raw, bufferMs, sampleRate);
-    // The sound server's stream may start longer than asked (on PipeWire's layer): a dry run
-    // doubles what it runs at, not what was asked.
-    if (hardware->raw.soundServer && hardware->output)
-        hardware->latencyFrames = std::max(hardware->latencyFrames,
-                                           hardware->output->latencyMs() * sampleRate / 1000);
     hardware->underruns = 0;
     hardware->users = 1;
     hardware->lost = false;

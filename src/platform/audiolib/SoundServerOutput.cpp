@@ -87,12 +87,6 @@ std::string serverError(pa_context *context)
     return pa_strerror(context ? pa_context_errno(context) : PA_ERR_CONNECTIONREFUSED);
 }
 
-// PipeWire's PulseAudio layer names itself "PulseAudio (on PipeWire …)".
-bool onPipeWire(std::string_view serverName)
-{
-    return serverName.find("PipeWire") != std::string_view::npos;
-}
-
 std::size_t framesOf(int ms, int rate)
 {
     return static_cast<std::size_t>(ms) * static_cast<std::size_t>(rate) / 1000;
@@ -168,7 +162,7 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     if (!waitUntil(m_loop, kConnectTimeoutMs,
                    [this] { return standing(pa_context_get_state(m_context)); }))
         return fail(ErrorCode::Driver, "sound server: " + serverError(m_context));
-    const std::string serverName = askWhetherSinkRewinds();
+    askWhetherSinkRewinds();
 
     m_stream = pa_stream_new(m_context, "Lumora", &spec, nullptr);
     if (!m_stream)
@@ -177,8 +171,7 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     pa_stream_set_write_callback(m_stream, onWrite, this);
     pa_stream_set_underflow_callback(m_stream, onUnderflow, this);
     // As little as plays without running dry.
-    m_latencyFrames = std::max(latencyMs > 0 ? framesOf(latencyMs, rate) : std::size_t{0},
-                               startFrames(serverName));
+    m_latencyFrames = latencyMs > 0 ? framesOf(latencyMs, rate) : kStartFrames;
     const pa_buffer_attr attributes = bufferFor(m_latencyFrames, m_frameBytes);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
@@ -451,17 +444,14 @@ void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
     self->takeGranted();
 }
 
-std::size_t SoundServerOutput::startFrames(std::string_view serverName)
-{
-    return onPipeWire(serverName) ? kPipeWireStartFrames : kStartFrames;
-}
-
 bool SoundServerOutput::sinkRewinds(std::string_view serverName, unsigned sinkFlags)
 {
     // The server does not tell whether a sink gives frames back, and the flags tell it only in
     // part: PulseAudio's null sink rewinds without the dynamic-latency flag its sound cards
-    // carry. PipeWire's layer never rewinds, nor does a sink that sends its sound over the network.
-    return !onPipeWire(serverName) && (sinkFlags & PA_SINK_NETWORK) == 0;
+    // carry. PipeWire's layer (it names itself "PulseAudio (on PipeWire …)") never rewinds, nor
+    // does a sink that sends its sound over the network.
+    return serverName.find("PipeWire") == std::string_view::npos &&
+           (sinkFlags & PA_SINK_NETWORK) == 0;
 }
 
 bool SoundServerOutput::await(pa_operation *operation, int timeoutMs)
@@ -478,7 +468,7 @@ bool SoundServerOutput::await(pa_operation *operation, int timeoutMs)
     return done;
 }
 
-std::string SoundServerOutput::askWhetherSinkRewinds()
+void SoundServerOutput::askWhetherSinkRewinds()
 {
     struct Answers
     {
@@ -508,7 +498,6 @@ std::string SoundServerOutput::askWhetherSinkRewinds()
                             &answers),
                         kConnectTimeoutMs);
     m_sinkRewinds = server && sink && sinkRewinds(answers.serverName, answers.sinkFlags);
-    return answers.serverName;
 }
 
 void SoundServerOutput::onTiming(pa_stream *, int, void *user)

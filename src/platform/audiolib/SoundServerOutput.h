@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,26 +31,23 @@ namespace audiolib {
 class SoundServerOutput final : public DeviceOutput
 {
 public:
-    // It starts at sixteen periods of 256 frames, where other devices start at two: its
-    // requests for more pass the server's main thread, which runs without real-time priority.
-    // On a quiet machine two periods ran dry in most starts of a show, four in some; on a
-    // machine with other work (a load of 3 on 8 cores), eight ran dry for 1 to 3 ms in 3 of 20
-    // plays of 30 s, each from a fresh start, and sixteen in none (nor in 400 later plays). The
-    // queue's length is no cue's delay: a start from the sleeping stream is written ahead of
-    // the buffer, and a play or a stop into a running stream is written over the queue
-    // (rewrite()). What still waits behind it (a pause, a fade's start, a level moved) comes
-    // that much later.
-    static constexpr std::size_t kStartFrames = 16 * 256;
-    // PipeWire's layer starts it at thirty-two. At sixteen, a whole quantum of its graph (1024
-    // frames) went silent in 7 of 45 plays of 30 s on a VM whose threads woke up to 37 ms late,
-    // with no dry run reported to the stream; at thirty-two, in none of 111.
-    static constexpr std::size_t kPipeWireStartFrames = 32 * 256;
-    // What the stream starts at on a server of that name (pa_server_info's), unless asked for
-    // longer.
-    static std::size_t startFrames(std::string_view serverName);
-    // What the mixer keeps of the frames it mixed last: more than the longest queue at 48 kHz
-    // (kLongestLatencyMs). A stream lengthened past it has only its last frames rewritten.
-    static constexpr int kHistoryFrames = 64 * 256;
+    // It starts at thirty-two periods of 256 frames, where other devices start at two: its
+    // requests for more pass the server's main thread, which runs without real-time priority,
+    // and a busy machine or a virtual one holds that thread up now and then for tens of
+    // milliseconds. On a quiet machine two periods ran dry in most starts of a show; with a
+    // load of 3 on 8 cores eight ran dry in 3 of 20 plays of 30 s, each from a fresh start. On
+    // a virtual machine whose threads woke up to 37 ms late, sixteen let 2 plays of 40 break
+    // off on PulseAudio, and PipeWire's layer let a whole quantum of its graph (1024 frames)
+    // go silent in 7 of 45, with no dry run reported to the stream; thirty-two let none break
+    // off in 40 and 111. The queue's length is no cue's delay: a start from the sleeping
+    // stream is written ahead of the buffer, and a play or a stop into a running stream is
+    // written over the queue (rewrite()). What still waits behind it (a pause, a fade's start,
+    // a level moved) comes that much later.
+    static constexpr std::size_t kStartFrames = 32 * 256;
+    // What the mixer keeps of the frames it mixed last: twice what the stream starts with,
+    // more than the longest queue at 48 kHz (kLongestLatencyMs). A stream lengthened past it
+    // has only its last frames rewritten.
+    static constexpr int kHistoryFrames = 2 * static_cast<int>(kStartFrames);
     // A rewrite starts this far ahead of where the sink plays, and further by twice the time the
     // server took to say where that is: the rewritten frames must reach the server before the
     // sink has played past their start, or their first frames are lost (the start of a sound
@@ -113,8 +109,8 @@ private:
     // With the lock held: the stream is corked and its buffer, silence by now, dropped.
     void sleep();
     // With the lock held, on open: whether the server's default sink gives back frames it has
-    // taken (m_sinkRewinds), no when the server does not say; the server's name, empty then.
-    std::string askWhetherSinkRewinds();
+    // taken (m_sinkRewinds); no when the server does not say.
+    void askWhetherSinkRewinds();
     // With the lock held: waits for the server to carry out `operation` (false: it failed, or
     // did not answer within `timeoutMs`); lets go of it.
     bool await(pa_operation *operation, int timeoutMs);

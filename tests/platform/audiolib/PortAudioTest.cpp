@@ -1,4 +1,5 @@
 #include "OfflineRig.h"
+#include "platform/audiolib/Library.h"
 #include "platform/audiolib/StreamInsert.h"
 #include "platform/jack/ClientGate.h"
 #include "support/JackPeer.h"
@@ -459,7 +460,8 @@ public:
         m_frames += frames;
         if (!m_stalled && m_frames > sampleRate / 5) {
             m_stalled = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+            // Longer than the sound server's stream holds at its start.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
     }
     bool stalled() const { return m_stalled; }
@@ -497,7 +499,8 @@ TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
     ASSERT_TRUE(lib->play(stream, false));
     EXPECT_TRUE(waitFor([&] { return ended; }, 10000)) << "the sound never ended";
     EXPECT_TRUE(raised);
-    EXPECT_GE(lib->deviceCaps(device).value().latencyMs, 2 * startMs - 1);
+    EXPECT_GE(lib->deviceCaps(device).value().latencyMs,
+              std::min(2 * startMs - 1, kLongestLatencyMs));
     const std::vector<ServerStream> after = streamsOfThisProcess();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].number, before[0].number) << "the stream was opened again";

@@ -253,9 +253,7 @@ TEST(AudioLibQueueRewrite, StopOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
 }
 
 // Only a sink that gives back what it has taken lets a rewrite start behind where the server
-// reads: elsewhere a rewrite starts past it, or a new sound's first frames are lost. PipeWire's
-// layer, whose graph lets a quantum go silent where PulseAudio rides out the same stall, starts
-// the stream with the longer queue.
+// reads: elsewhere a rewrite starts past it, or a new sound's first frames are lost.
 TEST(AudioLibQueueRewrite, SoundServerRewritesBehindTheReadPointOnlyOnASinkThatRewinds)
 {
     struct Case
@@ -263,18 +261,13 @@ TEST(AudioLibQueueRewrite, SoundServerRewritesBehindTheReadPointOnlyOnASinkThatR
         const char *server;
         unsigned flags;
         bool rewinds;
-        std::size_t start;
     };
     const unsigned card = PA_SINK_HARDWARE | PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY;
     const unsigned nullSink = PA_SINK_DECIBEL_VOLUME | PA_SINK_LATENCY | PA_SINK_SET_FORMATS;
-    const std::size_t pulse = SoundServerOutput::kStartFrames;
-    const std::size_t pipeWire = SoundServerOutput::kPipeWireStartFrames;
-    for (const Case &c : {Case{"pulseaudio", card, true, pulse},
-                          Case{"pulseaudio", nullSink, true, pulse},
-                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_NETWORK, false, pulse},
-                          Case{"PulseAudio (on PipeWire 0.3.65)", card, false, pipeWire}}) {
+    for (const Case &c : {Case{"pulseaudio", card, true}, Case{"pulseaudio", nullSink, true},
+                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_NETWORK, false},
+                          Case{"PulseAudio (on PipeWire 0.3.65)", card, false}}) {
         EXPECT_EQ(SoundServerOutput::sinkRewinds(c.server, c.flags), c.rewinds)
             << c.server << ", flags " << c.flags;
-        EXPECT_EQ(SoundServerOutput::startFrames(c.server), c.start) << c.server;
     }
 }
