@@ -37,12 +37,12 @@ public:
     // milliseconds. On a quiet machine two periods ran dry in most starts of a show; with a
     // load of 3 on 8 cores eight ran dry in 3 of 20 plays of 30 s, each from a fresh start. On
     // a virtual machine whose threads woke up to 37 ms late, sixteen let 2 plays of 40 break
-    // off on PulseAudio, and PipeWire's layer let a whole quantum of its graph (1024 frames)
-    // go silent in 7 of 45, with no dry run reported to the stream; thirty-two let none break
-    // off in 40 and 111. The queue's length is no cue's delay: a start from the sleeping
-    // stream is written ahead of the buffer, and a play or a stop into a running stream is
-    // written over the queue (rewrite()). What still waits behind it (a pause, a fade's start,
-    // a level moved) comes that much later.
+    // off on PulseAudio, and let a whole quantum of PipeWire's graph (1024 frames) go silent
+    // in 7 of 45, with no dry run reported to the stream; thirty-two, 0 of 200 and 1 of 80.
+    // The queue's length is no cue's delay: a start from the sleeping stream is written ahead
+    // of the buffer, and a play or a stop into a running stream is written over the queue
+    // (rewrite()). What still waits behind it (a pause, a fade's start, a level moved) comes
+    // that much later.
     static constexpr std::size_t kStartFrames = 32 * 256;
     // What the mixer keeps of the frames it mixed last: twice what the stream starts with,
     // more than the longest queue at 48 kHz (kLongestLatencyMs). A stream lengthened past it
