@@ -767,8 +767,8 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheJackServerAtItsLevelAndEndsW
 
     lib = createPortAudioLib();
     device = jackDeviceOfClient(*lib, recorder.client());
-    if (device == 0)
-        GTEST_SKIP() << "PortAudio lists no JACK device (its JACK host API)";
+    LUMORA_REQUIRE_ROAD("PortAudio's JACK host API",
+                        device == 0 ? "PortAudio lists no JACK device (its JACK host API)" : "");
     const Status opened = lib->openDevice(device, 0, 0);
     ASSERT_TRUE(opened) << opened.text();
     EXPECT_EQ(lib->deviceCaps(device).value().sampleRate, recorder.rate());
@@ -926,8 +926,9 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
     // plug-in, that one too (its close and its open without a server crash in the libraries).
     const int ownJack = firstJackDevice(*lib);
     const int alsaJack = alsaJackDevice(*lib);
-    if (pulse == 0)
-        GTEST_SKIP() << "PortAudio lists no \"pulse\" device (package libasound2-plugins)";
+    LUMORA_REQUIRE_ROAD("ALSA's \"pulse\" device",
+                        pulse == 0 ? "PortAudio lists no \"pulse\" device (package libasound2-plugins)"
+                                   : "");
     ASSERT_NE(ownJack, 0) << "PortAudio lists no device on the JACK server";
     std::vector<int> jack = {ownJack};
     if (alsaJack != 0)
@@ -1184,8 +1185,8 @@ TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
     ASSERT_TRUE(lib->openDevice(own, 0, 0));
     EXPECT_EQ(lib->deviceCaps(own).value().sampleRate, recorder.rate());
     ASSERT_TRUE(waitFor([&] { return recorder.connections() == 2; }, 3000));
-    if (alsaJack == 0)
-        GTEST_SKIP() << "ALSA has no JACK plug-in (package libasound2-plugins)";
+    LUMORA_REQUIRE_ROAD("ALSA's JACK plug-in",
+                        alsaJack == 0 ? "ALSA has no JACK plug-in (package libasound2-plugins)" : "");
     const auto before = clientsConnectedTo("system:playback_1");
     ASSERT_TRUE(lib->openDevice(alsaJack, 0, 0)) << lib->devices()[alsaJack - 1].name;
     std::set<std::string> added;
