@@ -20,8 +20,15 @@ namespace audiolib {
 namespace {
 
 constexpr int kIoBufferSize = 32768;
-// Below this a rate is a damaged header, not a sound: at 1 Hz a 5 s tone would play for days.
+// Outside these a rate is a damaged header, not a sound: at 1 Hz a 5 s tone would play for days,
+// and converting from hundreds of megahertz takes the converter seconds and a gigabyte.
 constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 768000;
+
+bool soundRate(int rate)
+{
+    return rate >= kLowestRate && rate <= kHighestRate;
+}
 // How far past full scale a correct decode may overshoot (+6 dB): lossy codecs rebuild peaks a
 // little above the master's.
 constexpr float kOvershoot = 2.0f;
@@ -141,11 +148,11 @@ Status FileDecoder::openInput(const std::string &path, int outRate)
     m_fileChannels = m_codec->ch_layout.nb_channels;
     if (m_rate <= 0 || m_fileChannels <= 0)
         return {ErrorCode::Format, path + ": no sample rate or channels"};
-    if (m_rate < kLowestRate)
-        return {ErrorCode::Format, path + ": the file says its sound plays at " +
-                                       std::to_string(m_rate) +
-                                       " Hz, below any sound file's rate (" +
-                                       std::to_string(kLowestRate) + " Hz): its header is damaged"};
+    if (!soundRate(m_rate))
+        return {ErrorCode::Format,
+                path + ": the file says its sound plays at " + std::to_string(m_rate) +
+                    " Hz, outside any sound file's rates (" + std::to_string(kLowestRate) + " to " +
+                    std::to_string(kHighestRate) + " Hz): its header is damaged"};
     m_channels = m_fileChannels == 1 ? 1 : 2;
     m_outRate = outRate > 0 ? outRate : m_rate;
     // The converter itself is made for the first decoded frame, whose sample format it takes;
@@ -437,7 +444,7 @@ bool FileDecoder::followFrame()
     m_swrLayout = in;
     m_swrFormat = format;
     m_swrRate = m_frame->sample_rate;
-    if (in.nb_channels <= 0 || m_swrRate <= 0)
+    if (in.nb_channels <= 0 || !soundRate(m_swrRate))
         return false;
     AVChannelLayout out{};
     av_channel_layout_default(&out, m_channels);

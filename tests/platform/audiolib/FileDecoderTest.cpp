@@ -149,16 +149,18 @@ TEST(AudioLibFileDecoder, NoSampleLeavesTheDecoderOutsideFullScale)
     EXPECT_LE(decoder.damagedAt(), 9000);
 }
 
-// A header that claims a rate no sound has (1 Hz: a 5 s tone would play for days) is refused
-// with the rate it claims.
+// A header that claims a rate no sound has is refused with the rate it claims: at 1 Hz a 5 s
+// tone would play for days, and converting 246 MHz to the device's rate took seconds and a
+// gigabyte before the file was refused.
 TEST(AudioLibFileDecoder, AFileClaimingARateNoSoundHasIsRefused)
 {
     QTemporaryDir dir;
     const std::vector<float> samples(8000, 0.25f);
-    for (const int rate : {1, 999, 1000}) {
+    for (const int rate : {1, 999, 1000, 768000, 768001, 246393924}) {
         SCOPED_TRACE(rate);
-        const auto opened = FileDecoder::open(writeWav(dir.filePath("rate.wav"), samples, rate, 1));
-        if (rate >= 1000) {
+        const auto opened =
+            FileDecoder::open(writeWav(dir.filePath("rate.wav"), samples, rate, 1), 48000);
+        if (rate >= 1000 && rate <= 768000) {
             EXPECT_TRUE(opened);
             continue;
         }
