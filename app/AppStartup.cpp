@@ -114,6 +114,14 @@ int AppStartup::outputDeviceCount()
     return static_cast<int>(audiolib::listPortAudioDevices().size());
 }
 
+QStringList AppStartup::devicesNotListed()
+{
+    QStringList lines;
+    for (const std::string &line : audiolib::devicesNotListed())
+        lines << QString::fromStdString(line);
+    return lines;
+}
+
 void AppStartup::loadMainWindow()
 {
     // The views answer the seam before anything writes into them.

@@ -23,6 +23,7 @@ public:
     ~AppStartup() override;
 
     int outputDeviceCount() override;
+    QStringList devicesNotListed() override;
     void showWelcome() override;
     void loadMainWindow() override;
     void hideWelcome() override;

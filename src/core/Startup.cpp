@@ -83,6 +83,20 @@ void openStartPlaylist(StartupComponents &c, const QString &path)
         seams().panels().EA9710DrawPlayList();
 }
 
+// The devices the listing could not have: a line each in the System window and one box, so an
+// operator whose show wants them knows before the first cue.
+void tellDevicesNotListed(const QStringList &notListed)
+{
+    if (notListed.isEmpty())
+        return;
+    const QString heading = QCoreApplication::translate(
+        "Main", "Some sound devices could not be listed; Lumora runs without them:");
+    for (const QString &line : notListed)
+        AddDebugMessage(heading + QLatin1Char(' ') + line);
+    ui::message(heading + QStringLiteral("\r\n") + notListed.join(QStringLiteral("\r\n")),
+                QCoreApplication::translate("Main", "Sound devices"), ui::Icon::Exclamation);
+}
+
 } // namespace
 
 StartResult Main(StartupComponents &c, const QStringList &arguments,
@@ -237,6 +251,9 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         if (c.touchScreenOnStart())
             seams().views().showTouchScreen();
     });
+
+    // Told once the windows are up, as the program runs on without them.
+    run([&] { tellDevicesNotListed(c.devicesNotListed()); });
 
     ShowErrorMessage(QStringLiteral("Main"), run.error());
     return StartResult::Running;

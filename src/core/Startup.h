@@ -15,6 +15,9 @@ public:
     virtual ~StartupComponents() = default;
 
     virtual int outputDeviceCount() = 0;
+    // What the device listing could not list and why, one line each ("JACK devices: the JACK
+    // server does not answer"); the program starts with the devices that answered.
+    virtual QStringList devicesNotListed() { return {}; }
     virtual void showWelcome() {}
     virtual void loadMainWindow() {}           // load and show MainForm
     virtual void hideWelcome() {}

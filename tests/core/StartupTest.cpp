@@ -6,6 +6,7 @@
 #include "core/seams/LanguageSeam.h"
 #include "language/LanguageLayer.h"
 #include "platform/ui/ScriptedUi.h"
+#include "support/ShowHelpers.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -29,6 +30,8 @@ public:
     QStringList calls;
 
     int outputDeviceCount() override { return devices; }
+    QStringList notListed;
+    QStringList devicesNotListed() override { return notListed; }
     void loadMainWindow() override { calls << "loadMainWindow"; }
     void LoadRegistrySettings() override { calls << "LoadRegistrySettings"; }
     void LMA__Start() override { calls << "LMA__Start"; }
@@ -121,6 +124,26 @@ TEST_F(Startup, NoOutputDeviceShowsTheMessageInTheStoredLanguageAndEnds)
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text,
               "Kein Soundausgabegerät auf diesem PC\r\ngefunden, Lumora kann nicht gestartet werden!");
+}
+
+// Devices the listing could not have are told once, after the windows are up: a line each in
+// the System window and one box naming them and why; the program runs on without them.
+TEST_F(Startup, DevicesThatCouldNotBeListedAreToldOnceAndTheProgramRuns)
+{
+    components.notListed = {"JACK devices: the JACK server does not answer",
+                            "ALSA devices: the JACK server does not answer"};
+    EXPECT_EQ(start(), StartResult::Running);
+    const QString heading = "Some sound devices could not be listed; Lumora runs without them:";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Sound devices");
+    EXPECT_EQ(ui.messages[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(ui.messages[0].text, heading + "\r\n" + components.notListed.join("\r\n"));
+    for (const QString &line : components.notListed)
+        EXPECT_EQ(debugLines().filter(heading + " " + line).size(), 1) << line.toStdString();
+
+    components.notListed.clear();
+    EXPECT_EQ(start(), StartResult::Running);
+    EXPECT_EQ(ui.messages.size(), 1u) << "a start that listed everything tells nothing";
 }
 
 TEST_F(Startup, ASecondInstanceEndsAtOnce)

@@ -874,6 +874,14 @@
         <source>Starting the sound devices - please wait...</source>
         <translation>Soundausgabegeräte werden gestartet - bitte warten...</translation>
     </message>
+    <message>
+        <source>Some sound devices could not be listed; Lumora runs without them:</source>
+        <translation>Einige Soundausgabegeräte konnten nicht aufgelistet werden; Lumora läuft ohne sie:</translation>
+    </message>
+    <message>
+        <source>Sound devices</source>
+        <translation>Soundausgabegeräte</translation>
+    </message>
 </context>
 <context>
     <name>MainForm</name>

@@ -467,6 +467,11 @@ struct OfflineDevice
 std::unique_ptr<AudioLib> createPortAudioLib();
 // The output devices PortAudio offers, as createPortAudioLib() would list them.
 std::vector<DeviceInfo> listPortAudioDevices();
+// What the latest listing of the real devices (either of the two above) could not list, one
+// "<devices>: <why>" each; empty when it listed everything. A part that does not answer (JACK
+// whose every open hangs) is given up on after a few seconds, and the devices that answered
+// are listed: the sound server's through its own library when PortAudio could not start.
+std::vector<std::string> devicesNotListed();
 // The test backend: the given devices, rendered by render().
 std::unique_ptr<AudioLib> createOfflineLib(std::vector<OfflineDevice> devices = {OfflineDevice{}});
 

@@ -49,12 +49,16 @@ Status JackOutput::open(int, int outputs, int rate, int, Mixer *mixer)
     {
         std::optional<jackclient::Opening> opening(std::in_place);
         const jackclient::SettingUp settingUp;
+        if (!opening->held() || !settingUp.held())
+            return {ErrorCode::Driver, jackclient::kNoAnswer};
         jack_status_t jackStatus{};
         m_client = jackclient::open("Lumora", &jackStatus, nullptr, &m_madeAt);
         // Closes elsewhere may go on; opens wait until the client is set up.
         opening.reset();
         status = m_client ? setUp(outputs, rate, mixer)
-                          : Status{ErrorCode::Driver, "no JACK server answers"};
+                          : Status{ErrorCode::Driver, jackclient::answers()
+                                                          ? "no JACK server answers"
+                                                          : jackclient::kNoAnswer};
     }
     if (!status)
         close();
@@ -147,7 +151,7 @@ void JackOutput::onShutdown(jack_status_t, const char *, void *user)
     static_cast<JackOutput *>(user)->m_shutDown.store(true, std::memory_order_release);
 }
 
-std::vector<RawDevice> jackDevices(int &rate, int &latencyMs)
+std::vector<RawDevice> jackDevices(int &rate, int &latencyMs, std::string *why)
 {
     std::vector<RawDevice> list;
     rate = latencyMs = 0;
@@ -159,8 +163,11 @@ std::vector<RawDevice> jackDevices(int &rate, int &latencyMs)
         if (opening.held())
             client = jackclient::openUnseen("Lumora list");
     }
-    if (!client)
+    if (!client) {
+        if (why && !jackclient::answers())
+            *why = jackclient::kNoAnswer;
         return list;
+    }
     rate = static_cast<int>(jack_get_sample_rate(client));
     latencyMs =
         rate > 0 ? static_cast<int>(std::lround(jack_get_buffer_size(client) * 1000.0 / rate))

@@ -60,7 +60,8 @@ private:
 // does: see portaudio::acquire()): every client with audio inputs, in the server's order of
 // their ports, with as many outputs as it has inputs, at the server's rate and period. Empty
 // when no server answers. Asks the server through a client of its own that is never activated.
-// `rate` and `latencyMs` receive the server's (0 without a server).
-std::vector<RawDevice> jackDevices(int &rate, int &latencyMs);
+// `rate` and `latencyMs` receive the server's (0 without a server); `why` why they could not be
+// asked where a server may run but JACK does not answer (none running is no reason).
+std::vector<RawDevice> jackDevices(int &rate, int &latencyMs, std::string *why = nullptr);
 
 } // namespace audiolib

@@ -3,6 +3,7 @@
 #include "platform/audiolib/FileDecoder.h"
 #include "platform/audiolib/Gain.h"
 #include "platform/audiolib/JackOutput.h"
+#include "platform/audiolib/SoundServer.h"
 #include "platform/audiolib/SoundServerOutput.h"
 #include "platform/audiolib/StreamInsert.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -125,15 +127,43 @@ void keepRunning(std::unique_ptr<Mixer> &mixer)
     GivenUpOutput::keepForGood(nullptr, std::move(mixer));
 }
 
-// The backend's devices: PortAudio's, then the JACK server's (where PortAudio listed them);
-// every device played through JACK at the server's rate. `paIndex` receives PortAudio's index
-// of each (-1 for JACK's).
-std::vector<RawDevice> realDevices(std::vector<int> &paIndex)
+// What the latest listing could not list. UI thread.
+std::vector<std::string> g_notListed;
+
+// The backend's devices: PortAudio's, then the JACK server's; every device played through JACK
+// at the server's rate. `paIndex` receives PortAudio's index of each (-1 for the others).
+// JACK's are asked first: a JACK whose opens hang is found out there, and PortAudio, whose
+// start would hang on it too (ALSA's JACK plug-in), is not started then. Without PortAudio the
+// sound server is listed as the default device, played through its own library.
+std::vector<RawDevice> realDevices(std::vector<int> &paIndex, bool &portAudio)
 {
-    std::vector<RawDevice> raw = portaudio::devices(paIndex);
+    g_notListed.clear();
     int rate = 0;
     int latencyMs = 0;
-    for (RawDevice &device : jackDevices(rate, latencyMs)) {
+    std::string why;
+    std::vector<RawDevice> jack = jackDevices(rate, latencyMs, &why);
+    if (!why.empty())
+        g_notListed.push_back("JACK devices: " + why);
+    why.clear();
+    std::vector<RawDevice> raw;
+    paIndex.clear();
+    portAudio = portaudio::acquire(&why);
+    if (portAudio) {
+        raw = portaudio::devices(paIndex);
+    } else {
+        g_notListed.push_back("ALSA devices: " + why);
+        if (const int serverRate = soundServerRate()) {
+            RawDevice server;
+            server.name = "default";
+            server.driver = "PulseAudio: default";
+            server.isDefault = true;
+            server.soundServer = true;
+            server.rate = serverRate;
+            raw.push_back(server);
+            paIndex.push_back(-1);
+        }
+    }
+    for (RawDevice &device : jack) {
         raw.push_back(std::move(device));
         paIndex.push_back(-1);
     }
@@ -171,9 +201,7 @@ Library::Library(bool offline, const std::vector<OfflineDevice> &offlineDevices)
             historyFrames.push_back(device.queueFrames);
         }
     } else {
-        m_portAudio = portaudio::acquire();
-        if (m_portAudio)
-            raw = realDevices(paIndex);
+        raw = realDevices(paIndex, m_portAudio);
     }
     m_entries = listDevices(raw, m_entryHardware);
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -354,8 +382,10 @@ Status Library::openOutput(const RawDevice &raw, int paIndex, int rate, int late
     }
     if (raw.soundServer) {
         output = std::make_unique<SoundServerOutput>();
-        if (output->open(paIndex, raw.outputs, rate, latencyMs, mixer))
-            return {};
+        Status status = output->open(paIndex, raw.outputs, rate, latencyMs, mixer);
+        // Listed without PortAudio, it has no other way to play.
+        if (status || paIndex < 0)
+            return status;
     }
     output = std::make_unique<portaudio::Output>();
     return output->open(paIndex, raw.outputs, rate, latencyMs, mixer);
@@ -1067,13 +1097,18 @@ std::unique_ptr<AudioLib> createOfflineLib(std::vector<OfflineDevice> devices)
 
 std::vector<DeviceInfo> listPortAudioDevices()
 {
-    if (!portaudio::acquire())
-        return {};
     std::vector<int> index;
     std::vector<int> hardware;
-    std::vector<DeviceInfo> list = listDevices(realDevices(index), hardware);
-    portaudio::release();
+    bool portAudio = false;
+    std::vector<DeviceInfo> list = listDevices(realDevices(index, portAudio), hardware);
+    if (portAudio)
+        portaudio::release();
     return list;
+}
+
+std::vector<std::string> devicesNotListed()
+{
+    return g_notListed;
 }
 
 } // namespace audiolib

@@ -184,10 +184,83 @@ bool jackServerGone()
 
 } // namespace
 
-bool acquire()
+namespace {
+
+// PortAudio's initialisation, run aside. Never destroyed: one that hangs may end at exit.
+struct Initialisation
 {
-    if (g_users++ > 0 || g_kept)
+    std::mutex mutex;
+    bool underway = false;
+    bool ended = false; // and not taken up yet
+    bool ran = false;   // JACK's opens had their turn
+    PaError result = paNoError;
+};
+
+Initialisation &initialisation()
+{
+    static auto *const instance = new Initialisation;
+    return *instance;
+}
+
+void say(std::string *why, std::string text)
+{
+    if (why)
+        *why = std::move(text);
+}
+
+// The client PortAudio's JACK side kept, where it kept one.
+void takeClientName()
+{
+    const char *client = nullptr;
+    g_jackClient = Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0 &&
+                           PaJack_GetClientName(&client) == paNoError && client
+                       ? client
+                       : "";
+}
+
+// An initialisation that ended: true when PortAudio is ready.
+bool takeUp(Initialisation &init, std::string *why)
+{
+    init.ended = false;
+    if (!init.ran) {
+        say(why, jackclient::kNoAnswer);
+        return false;
+    }
+    if (init.result != paNoError) {
+        say(why, paText(init.result));
+        return false;
+    }
+    g_users = 1;
+    takeClientName();
+    return true;
+}
+
+} // namespace
+
+bool acquire(std::string *why)
+{
+    if (g_users > 0 || g_kept) {
+        ++g_users;
         return true;
+    }
+    Initialisation &init = initialisation();
+    {
+        std::lock_guard lock(init.mutex);
+        if (init.underway) {
+            say(why, "PortAudio's start has not ended yet");
+            return false;
+        }
+        // One that ended after it was given up on: kept for the run, as no thread may have been
+        // left inside it when it is terminated.
+        if (init.ended) {
+            g_kept = takeUp(init, why);
+            return g_kept;
+        }
+    }
+    if (!jackclient::answers()) {
+        say(why, jackclient::kNoAnswer);
+        return false;
+    }
     snd_lib_error_set_handler(quietAlsa);
     jackclient::quiet();
     // PortAudio's JACK side opens a client at initialisation and activates it, so the server
@@ -198,23 +271,33 @@ bool acquire()
     // name keeps its client as before, and is told apart below.
     static const std::string refusedName(jack_client_name_size(), 'L');
     PaJack_SetClientName(refusedName.c_str());
+    {
+        std::lock_guard lock(init.mutex);
+        init.underway = true;
+    }
     // Its opens (the refused client's, ALSA's JACK plug-in's) are opens like ours: libjack frees
     // the clients of a server that went away at any of them.
-    PaError initialised = paNoError;
-    {
-        const jackclient::Opening opening;
-        jackclient::openElsewhere([&initialised] { initialised = Pa_Initialize(); }, true);
-    }
-    if (initialised != paNoError) {
-        g_users = 0;
+    const bool inTime = jackclient::runAside(
+        [&init] {
+            PaError result = paNotInitialized;
+            const jackclient::Opening opening;
+            const bool ran =
+                opening.held() &&
+                jackclient::openElsewhere([&result] { result = Pa_Initialize(); }, true);
+            std::lock_guard lock(init.mutex);
+            init.underway = false;
+            init.ended = true;
+            init.ran = ran;
+            init.result = result;
+        },
+        kInitWait);
+    std::lock_guard lock(init.mutex);
+    if (!inTime && init.underway) {
+        say(why, "their listing did not end within " +
+                     std::to_string(kInitWait.count() / 1000) + " s");
         return false;
     }
-    const char *client = nullptr;
-    g_jackClient = Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0 &&
-                           PaJack_GetClientName(&client) == paNoError && client
-                       ? client
-                       : "";
-    return true;
+    return takeUp(init, why);
 }
 
 void release(bool streamsUnderway)

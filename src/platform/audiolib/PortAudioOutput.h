@@ -5,6 +5,8 @@
 #include "platform/audiolib/DeviceOutput.h"
 
 #include <atomic>
+#include <chrono>
+#include <string>
 #include <vector>
 
 namespace audiolib {
@@ -16,13 +18,21 @@ class Mixer;
 // runs a Mixer.
 namespace portaudio {
 
+// How long the initialisation may take: ALSA asks a dozen devices in well under a second.
+inline constexpr std::chrono::milliseconds kInitWait{5000};
+
 // Reference-counted Pa_Initialize/Pa_Terminate. PortAudio stays initialised for the rest of the
 // run where terminating it could hang or abort the program: while a stream given up on another
 // thread has not closed, while another thread may still open or close one (`streamsUnderway`:
 // terminating closes PortAudio's streams under that thread's feet, and its own close then waits
 // for a callback thread that is long gone), or once the JACK server it connected to at the start
 // has gone (its JACK side then fails an assertion on the way down).
-bool acquire();
+//
+// The initialisation opens every ALSA device to ask it, ALSA's JACK plug-in a JACK client, and
+// either may hang: it runs on a thread of its own, waited for `kInitWait` at most, and is not
+// tried while JACK does not answer. False then, with `why` saying so; one still under way is
+// not started again, and one that ends later is taken up by the next acquire.
+bool acquire(std::string *why = nullptr);
 void release(bool streamsUnderway = false);
 
 // Output devices; `index` receives PortAudio's device index of each.

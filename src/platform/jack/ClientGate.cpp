@@ -3,7 +3,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -31,12 +34,87 @@ Gate &gate()
 // libjack's cleanups of the clients of a server that went away, as it reports them.
 std::atomic<std::uint64_t> g_cleanups{0};
 
+// JACK work given up on and not ended yet.
+std::atomic<int> g_late{0};
+
+// How often a wait looks again whether JACK answers.
+constexpr auto kLook = std::chrono::milliseconds(50);
+
 // Held around every open: the count read after one is the count its client was made at. An
-// open made while its opener sets up a client takes it again.
-std::recursive_mutex &openOrder()
+// open made while its opener sets up a client takes it again. Never destroyed: an open that
+// hangs holds it for good.
+std::recursive_timed_mutex &openOrder()
 {
-    static auto *const mutex = new std::recursive_mutex;
+    static auto *const mutex = new std::recursive_timed_mutex;
     return *mutex;
+}
+
+// Takes the turn of the opens, `kAnswerWait` at most and not while JACK does not answer.
+bool takeTurn()
+{
+    const auto until = std::chrono::steady_clock::now() + kAnswerWait;
+    while (!openOrder().try_lock_for(kLook)) {
+        if (!answers() || std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+    if (answers())
+        return true;
+    openOrder().unlock();
+    return false;
+}
+
+// Work on a thread of its own that its starter waits for a while only.
+struct Aside
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool late = false;
+
+    bool start(std::function<void()> work)
+    {
+        try {
+            std::thread(std::move(work)).detach();
+            return true;
+        } catch (const std::system_error &) {
+            return false;
+        }
+    }
+    // The work's thread, when it is over: true when its starter had given up on it.
+    bool end()
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+        if (late)
+            g_late.fetch_sub(1);
+        ended.notify_all();
+        return late;
+    }
+    // The starter: true when the work ended within `wait`; else JACK does not answer until it
+    // does.
+    bool waitFor(std::chrono::milliseconds wait)
+    {
+        std::unique_lock lock(mutex);
+        if (ended.wait_for(lock, wait, [this] { return done; }))
+            return true;
+        late = true;
+        g_late.fetch_add(1);
+        return false;
+    }
+};
+
+std::mutex g_hookMutex;
+std::shared_ptr<const std::function<void()>> g_openHook;
+
+void runOpenHook()
+{
+    std::shared_ptr<const std::function<void()>> hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = g_openHook;
+    }
+    if (hook)
+        (*hook)();
 }
 
 void onError(const char *text)
@@ -50,15 +128,41 @@ void onInfo(const char *) {}
 
 } // namespace
 
+void setOpenHook(std::function<void()> hook)
+{
+    std::lock_guard lock(g_hookMutex);
+    g_openHook = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
+}
+
+bool answers()
+{
+    return g_late.load() == 0;
+}
+
+bool runAside(std::function<void()> work, std::chrono::milliseconds wait)
+{
+    auto aside = std::make_shared<Aside>();
+    if (!aside->start([work = std::move(work), aside] {
+            work();
+            aside->end();
+        }))
+        return false;
+    return aside->waitFor(wait);
+}
+
 Opening::Opening(std::chrono::milliseconds wait)
 {
     Gate &g = gate();
     std::unique_lock lock(g.mutex);
     const auto clear = [&g] { return g.closes == 0; };
-    if (wait == std::chrono::milliseconds::max())
-        g.changed.wait(lock, clear);
-    else if (!g.changed.wait_for(lock, wait, clear))
-        return;
+    const bool forever = wait == std::chrono::milliseconds::max();
+    const auto until = forever ? std::chrono::steady_clock::time_point::max()
+                               : std::chrono::steady_clock::now() + wait;
+    while (!clear()) {
+        if (!answers() || std::chrono::steady_clock::now() >= until)
+            return;
+        g.changed.wait_for(lock, kLook);
+    }
     ++g.opens;
     m_held = true;
 }
@@ -92,11 +196,16 @@ Closing::~Closing()
     g.changed.notify_all();
 }
 
-void Closing::begin()
+bool Closing::begin()
 {
     Gate &g = gate();
     std::unique_lock lock(g.mutex);
-    g.changed.wait(lock, [&g] { return g.opens == 0; });
+    while (g.opens != 0) {
+        if (!answers())
+            return false;
+        g.changed.wait_for(lock, kLook);
+    }
+    return answers();
 }
 
 std::string processName(const std::string &base)
@@ -105,13 +214,14 @@ std::string processName(const std::string &base)
 }
 
 SettingUp::SettingUp()
+    : m_held(takeTurn())
 {
-    openOrder().lock();
 }
 
 SettingUp::~SettingUp()
 {
-    openOrder().unlock();
+    if (m_held)
+        openOrder().unlock();
 }
 
 void quiet()
@@ -123,27 +233,56 @@ void quiet()
 jack_client_t *open(const char *name, jack_status_t *status, const char *server,
                     std::uint64_t *madeAt)
 {
-    std::lock_guard order(openOrder());
+    if (status)
+        *status = JackFailure;
+    if (!takeTurn())
+        return nullptr;
+    std::unique_lock order(openOrder(), std::adopt_lock);
     quiet();
-    jack_client_t *client =
-        server ? jack_client_open(name, JackOptions(JackNoStartServer | JackServerName), status,
-                                  server)
-               : jack_client_open(name, JackNoStartServer, status);
-    // A cleanup under this open freed the clients made before it, never this one.
+    // What the open hands over; one that came too late closes its client there.
+    struct Made
+    {
+        jack_client_t *client = nullptr;
+        jack_status_t status{};
+        std::uint64_t madeAt = 0;
+    };
+    auto made = std::make_shared<Made>();
+    auto aside = std::make_shared<Aside>();
+    const bool started = aside->start([made, aside, name = std::string(name),
+                                       server = std::string(server ? server : ""),
+                                       named = server != nullptr] {
+        runOpenHook();
+        made->client = named ? jack_client_open(name.c_str(),
+                                                JackOptions(JackNoStartServer | JackServerName),
+                                                &made->status, server.c_str())
+                             : jack_client_open(name.c_str(), JackNoStartServer, &made->status);
+        // A cleanup under this open freed the clients made before it, never this one.
+        made->madeAt = g_cleanups.load();
+        if (aside->end() && made->client)
+            close(made->client, made->madeAt, false);
+    });
+    if (!started || !aside->waitFor(kAnswerWait))
+        return nullptr;
+    if (status)
+        *status = made->status;
     if (madeAt)
-        *madeAt = g_cleanups.load();
-    return client;
+        *madeAt = made->madeAt;
+    return made->client;
 }
 
-void openElsewhere(const std::function<void()> &opens, bool ownErrorFunction)
+bool openElsewhere(const std::function<void()> &opens, bool ownErrorFunction)
 {
-    std::lock_guard order(openOrder());
+    if (!takeTurn())
+        return false;
+    std::unique_lock order(openOrder(), std::adopt_lock);
     quiet();
+    runOpenHook();
     opens();
     if (ownErrorFunction) {
         g_cleanups.fetch_add(1);
         quiet();
     }
+    return true;
 }
 
 bool freedSince(std::uint64_t madeAt)
@@ -155,7 +294,8 @@ bool close(jack_client_t *client, std::uint64_t madeAt, bool shutDown)
 {
     {
         Closing closing;
-        closing.begin();
+        if (!closing.begin())
+            return false;
         if (freedSince(madeAt))
             return true;
         if (!shutDown) {

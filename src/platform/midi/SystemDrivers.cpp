@@ -54,21 +54,9 @@ constexpr auto kJackCloseWait = std::chrono::seconds(2);
 // is freed only once the periods under way have surely ended.
 constexpr auto kJackOutputDrain = std::chrono::milliseconds(50);
 
-// Runs `work` on a thread of its own and waits for it `wait` at most: true when it ended in
-// time. Work that did not goes on (or hangs) there, with what it holds.
 bool runAside(std::function<void()> work, std::chrono::milliseconds wait = kJackWait)
 {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ended = done->get_future();
-    try {
-        std::thread([work = std::move(work), done] {
-            work();
-            done->set_value();
-        }).detach();
-    } catch (const std::system_error &) {
-        return false;
-    }
-    return ended.wait_for(wait) == std::future_status::ready;
+    return jackclient::runAside(std::move(work), wait);
 }
 
 // RtMidi's JACK object of a direction, made off the UI thread; nullptr when it could not be
@@ -102,8 +90,10 @@ std::unique_ptr<Rt> makeJackEndpoint(const std::string &client)
             if (rt)
                 closing = std::make_unique<jackclient::Closing>();
         }
-        if (closing)
-            closing->begin();
+        // A close while JACK does not answer would hang: the object is kept for good then, as
+        // it is when it came after its opener gave up (the lateness counts until this ends).
+        if (closing && !closing->begin())
+            static_cast<void>(rt.release());
         rt.reset();
     });
     std::lock_guard lock(handover->mutex);
@@ -123,7 +113,11 @@ void freeJackEndpoint(std::unique_ptr<Rt> rt, Last last, std::shared_ptr<void> k
     runAside(
         [rt = std::shared_ptr<Rt>(std::move(rt)), last, kept,
          closing = std::make_shared<jackclient::Closing>()]() mutable {
-            closing->begin();
+            if (!closing->begin()) {
+                // JACK does not answer: the close would hang, so the object stays for good.
+                static_cast<void>(new std::shared_ptr<Rt>(std::move(rt)));
+                return;
+            }
             try {
                 last(*rt);
             } catch (const RtMidiError &) {

@@ -1,4 +1,5 @@
 #include "OfflineRig.h"
+#include "platform/audiolib/JackOutput.h"
 #include "platform/audiolib/Library.h"
 #include "platform/audiolib/StreamInsert.h"
 #include "platform/jack/ClientGate.h"
@@ -24,11 +25,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <pthread.h>
 #include <sched.h>
@@ -433,6 +436,63 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEnds
     checkToneOfTwoStreams(*lib, device, recording.recording());
 }
 
+// A JACK whose every open hangs (as a stuck metadata database of JACK's makes it; held here by
+// the gate's test hook) is given up on after a few seconds: the devices that answered are
+// listed, the sound server's among them without PortAudio (whose start would hang on ALSA's
+// JACK plug-in), and play; the listing says which devices it could not have and why. Later
+// listings, JACK opens and the library's end do not wait for the hung open again.
+TEST_F(AudioLibPortAudio, AJackWhoseOpensHangIsGivenUpOnAndTheSoundServerPlays)
+{
+    LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
+    struct Hold
+    {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool over = false;
+    };
+    auto hold = std::make_shared<Hold>();
+    jackclient::setOpenHook([hold] {
+        std::unique_lock lock(hold->mutex);
+        hold->released.wait(lock, [&hold] { return hold->over; });
+    });
+    const auto release = qScopeGuard([hold] {
+        jackclient::setOpenHook({});
+        std::lock_guard lock(hold->mutex);
+        hold->over = true;
+        hold->released.notify_all();
+    });
+    // Well past the deadline, well short of an open that waits for good.
+    const qint64 bound = jackclient::kAnswerWait.count() + 4000;
+
+    QElapsedTimer clock;
+    clock.start();
+    lib = createPortAudioLib();
+    EXPECT_LT(clock.elapsed(), bound) << "the listing waited for the hung open";
+    EXPECT_EQ(devicesNotListed(),
+              (std::vector<std::string>{"JACK devices: the JACK server does not answer",
+                                        "ALSA devices: the JACK server does not answer"}));
+    device = deviceWhere(*lib, [](const DeviceInfo &d) { return d.name == "default"; });
+    ASSERT_NE(device, 0) << "the sound server is not listed";
+    const Status opened = lib->openDevice(device, 0, 100);
+    ASSERT_TRUE(opened) << opened.text();
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    EXPECT_EQ(rate, defaultSinkRate());
+    MonitorRecording recording;
+    ASSERT_TRUE(recording.start(rate));
+    checkToneOfTwoStreams(*lib, device, recording.recording());
+
+    // Nothing after it waits for the hung open: a JACK device's open, another listing, the end.
+    clock.restart();
+    JackOutput output("system");
+    const Status jackOpened = output.open(-1, 2, rate, 0, nullptr);
+    EXPECT_EQ(jackOpened.detail, jackclient::kNoAnswer);
+    EXPECT_FALSE(listPortAudioDevices().empty());
+    EXPECT_EQ(devicesNotListed().size(), 2u);
+    lib.reset();
+    EXPECT_LT(clock.elapsed(), jackclient::kAnswerWait.count())
+        << "an open, a listing or the end waited for the hung open";
+}
+
 // An open device with nothing to play costs nothing: its stream on the server is corked, from
 // the open on and again once a sound is over; the press that starts a sound wakes it.
 TEST_F(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
@@ -637,7 +697,8 @@ private:
 // (10 ms, where the rewrite starts a few ms ahead of the sink) is given up, and the sound starts
 // behind the queue instead, whole. A busy machine may run the stream dry (the server's main
 // thread, which asks for more, comes late; a gap, and not always the sound going on from where
-// it stopped): the device reports it, and such an attempt is said and tried again.
+// it stopped): the device reports it, and such an attempt is said and tried once more; a
+// second that runs dry fails the case, as a stream that runs dry that often is a fault.
 TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
 {
     openPulse(0);
@@ -667,7 +728,7 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
     for (const bool heldUp : {false, true}) {
         SCOPED_TRACE(heldUp ? "rewrites held up past the sink" : "rewrites in time");
         bool ranDry = true;
-        for (int attempt = 0; attempt < 4 && ranDry; ++attempt) {
+        for (int attempt = 0; attempt < 2 && ranDry; ++attempt) {
             ranDry = false;
             lib->setEventHandler([&](const Event &event) {
                 ranDry = ranDry || event.type == EventType::LatencyRaised;
@@ -752,7 +813,7 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
                 ASSERT_NEAR(samples[2 * (right + i) + 1], overStart[i], 2e-3)
                     << "the second sound's start is cut: frame " << i;
         }
-        EXPECT_FALSE(ranDry) << "the stream ran dry in every attempt";
+        EXPECT_FALSE(ranDry) << "the stream ran dry in two attempts";
     }
 }
 
@@ -917,8 +978,7 @@ TEST_F(AudioLibPortAudio, AJackServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnA
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     const auto restore = qScopeGuard([&] { qputenv("JACK_DEFAULT_SERVER", shared); });
     PrivateJackServer server(name);
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitFor([] { return JackPeer::jackAnswers(); }, 10000)) << "jackd did not start";
+    LUMORA_REQUIRE_ROAD("a JACK server of its own", server.startedOrWhyNot().toStdString());
 
     auto lib = createPortAudioLib();
     const int pulse = deviceWhere(*lib, [](const DeviceInfo &d) { return d.name == "pulse"; });
@@ -1011,8 +1071,7 @@ TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     const auto restore = qScopeGuard([&] { qputenv("JACK_DEFAULT_SERVER", shared); });
     PrivateJackServer server(name);
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitFor([] { return JackPeer::jackAnswers(); }, 10000)) << "jackd did not start";
+    LUMORA_REQUIRE_ROAD("a JACK server of its own", server.startedOrWhyNot().toStdString());
 
     lib = createPortAudioLib();
     std::vector<int> jack;
@@ -1085,8 +1144,8 @@ TEST_F(AudioLibPortAudio, JackClientsLibjackFreedAreNotClosedAgainNorLiveOnesKep
         jack_client_t *asking = open("lumora-asking", madeAt);
         return asking && jackclient::close(asking, madeAt, false);
     };
-    ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitFor(answers, 10000)) << "jackd did not start";
+    LUMORA_REQUIRE_ROAD("a JACK server of its own", server.startedOrWhyNot().toStdString());
+    ASSERT_TRUE(waitFor(answers, 10000)) << "jackd did not answer the gate's open";
 
     // One client hears of the server's loss; the other never does (it asks for no notice, as
     // one cut off before its notice came).
