@@ -15,6 +15,7 @@ start_jack_server
 trap 'stop_jack_server; stop_sound_server' EXIT
 
 cd "${LUMORA_BUILD_DIR:-$top/build/RelWithDebInfo}"
-# A test case that runs past its limit is run again, twice at most, before it fails the run: on
-# a loaded machine a test program now and then stays in its exit after every case passed.
-ctest --output-on-failure --parallel "${LUMORA_JOBS:-$(nproc)}" --repeat after-timeout:3 "$@"
+# No case is run again after its limit: a test program that hangs, in a case or in its exit after
+# every case passed, is a fault to find. Each prints every thread's stack shortly before CTest's
+# limit (LUMORA_TEST_HANG_SECONDS, tests/support/test_main.cpp) and fails.
+ctest --output-on-failure --parallel "${LUMORA_JOBS:-$(nproc)}" "$@"

@@ -35,7 +35,9 @@ class MouseAtRest : public ::testing::EmptyTestEventListener
 
 // A case that hangs is killed by CTest with nothing to show where it stood. Shortly before that
 // limit, a watchdog prints the stack of every thread (through gdb, when the machine has it) and
-// aborts, so a hang seen once on a loaded machine can be read afterwards.
+// aborts, so a hang seen once on a loaded machine can be read afterwards. CTest's limit holds
+// for the whole process, so the watch goes on after the case through the program's exit: a
+// program that hangs on its way out after every case passed fails the same way, with stacks.
 class HangWatch : public ::testing::EmptyTestEventListener
 {
 public:
@@ -51,19 +53,29 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // The case running now.
+    // The case running now, or the last one with what follows it.
     struct Case
     {
-        std::string name;   // written before started, read after it
+        std::string name;   // written while started is 0, read after it is not
         std::atomic<Clock::rep> started{0};
+        std::atomic<bool> exiting{false};
     };
 
     void OnTestStart(const ::testing::TestInfo &info) override
     {
+        m_case->started.store(0);
         m_case->name = std::string(info.test_suite_name()) + '.' + info.name();
         m_case->started.store(Clock::now().time_since_epoch().count());
     }
-    void OnTestEnd(const ::testing::TestInfo &) override { m_case->started.store(0); }
+    // The last case's time runs on through the program's end, as CTest's does.
+    void OnTestProgramEnd(const ::testing::UnitTest &) override
+    {
+        m_case->exiting.store(true);
+        if (m_case->started.load() != 0)
+            return;
+        m_case->name = "the test program";
+        m_case->started.store(Clock::now().time_since_epoch().count());
+    }
 
     static void watch(const Case &running, int limit)
     {
@@ -75,8 +87,9 @@ private:
             const auto ran = Clock::now() - Clock::time_point(Clock::duration(started));
             if (ran < std::chrono::seconds(limit))
                 continue;
-            std::fprintf(stderr, "\n%s has run for %d s: the stacks of every thread follow\n",
-                         running.name.c_str(), limit);
+            std::fprintf(stderr, "\n%s has run for %d s%s: the stacks of every thread follow\n",
+                         running.name.c_str(), limit,
+                         running.exiting.load() ? ", its exit included" : "");
             std::fflush(stderr);
             dumpStacks();
             std::abort();
