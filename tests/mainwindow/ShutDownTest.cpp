@@ -330,7 +330,7 @@ TEST_F(ShutDown, PanelGoodbyeReachesThePortBeforeItClosesAndNothingCallsTheEngin
 
         clickExit();
 
-        EXPECT_EQ(pty.read(), bytes);
+        EXPECT_EQ(pty.readUntil(bytes), bytes);
         EXPECT_FALSE(com1->isOpen());
         EXPECT_EQ(callsAfterShutdown, 0);
 

@@ -150,7 +150,8 @@ TEST_F(PlaylistReaderTest, CurrentVersionsLoadTheirFieldsAndDefaults)
 
         // Sounds before any "Channel" line go to channel 0; those under a channel that does
         // not exist are dropped with one line in the System window.
-        EXPECT_EQ(soundPaths(0), (QStringList{dir + "/rain.wav", "C:\\Shows\\Thunder.WAV"}));
+        // The rows are read by index below: a short list stops the case here.
+        ASSERT_EQ(soundPaths(0), (QStringList{dir + "/rain.wav", "C:\\Shows\\Thunder.WAV"}));
         EXPECT_FALSE(channelModel().lstSoundlist[0].rows[0].missing);
         EXPECT_TRUE(channelModel().lstSoundlist[0].rows[1].missing);
         EXPECT_EQ(channelModel().lstSoundlist[0].rows[1].name, "Thunder.WAV");

@@ -32,6 +32,21 @@ bool PrivateJackServer::start()
                             QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
 }
 
+QString PrivateJackServer::startedOrWhyNot()
+{
+    if (!start())
+        return QStringLiteral("jackd -n %1 could not be started").arg(m_name);
+    if (QTest::qWaitFor([this] { return answers() || !m_process.running(); }, 10000) &&
+        answers())
+        return {};
+    const bool ended = !m_process.running();
+    stop();
+    return ended ? QStringLiteral("jackd -n %1 ended at its start (JACK's registry holds eight "
+                                  "servers at most: the machine may have them all)")
+                       .arg(m_name)
+                 : QStringLiteral("jackd -n %1 did not answer within 10 s").arg(m_name);
+}
+
 void PrivateJackServer::stop()
 {
     if (!m_process.running())

@@ -16,6 +16,10 @@ public:
     static QString missing();
 
     bool start();
+    // Starts it and waits until it answers: empty then, else why it does not (the process
+    // is stopped again). A machine holds few JACK servers at once (JACK's registry has eight
+    // places), so a test whose own server cannot be had says why rather than fail.
+    QString startedOrWhyNot();
     // As `kill` does it: the server shuts down at once, its clients cut off.
     void stop();
     // The server stops answering but keeps its socket, as a wedged one does.

@@ -3,9 +3,11 @@
 #include "support/RawPty.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -74,6 +76,16 @@ QByteArray PtyPair::read(int timeoutMs)
         out.append(buf, int(n));
         wait = 2;   // drain what follows closely, then stop
     }
+    return out;
+}
+
+QByteArray PtyPair::readUntil(const QByteArray &expected, int timeoutMs)
+{
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (out.size() < expected.size() && !clock.hasExpired(timeoutMs))
+        out += read(static_cast<int>(std::max<qint64>(1, timeoutMs - clock.elapsed())));
     return out;
 }
 

@@ -38,6 +38,9 @@ public:
     QString slavePath() const { return m_slavePath; }
     // Everything the program wrote so far (waits up to timeoutMs for the first byte).
     QByteArray read(int timeoutMs = 200);
+    // What the program wrote, read until it holds `expected`'s length (a write may reach the far
+    // end in pieces) or `timeoutMs` has passed.
+    QByteArray readUntil(const QByteArray &expected, int timeoutMs = 5000);
     void write(const QByteArray &bytes);
     // Bytes that have reached the far end and wait there to be read.
     int waiting() const;

@@ -229,12 +229,7 @@ TEST(MidiSystem, AServerThatStoppedAnsweringIsLeftOutAndNeverHoldsTheListing)
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     {
         PrivateJackServer server(name);
-        ASSERT_TRUE(server.start());
-        QElapsedTimer up;
-        up.start();
-        while (!JackPeer::jackAnswers() && up.elapsed() < 10000)
-            QTest::qWait(50);
-        ASSERT_TRUE(JackPeer::jackAnswers()) << "jackd did not start";
+        LUMORA_REQUIRE_ROAD("a JACK server of its own", server.startedOrWhyNot().toStdString());
         server.pause();
         midi::MidiInput in(midi::makeSystemInput(QStringLiteral("LumoraStalled")));
         QElapsedTimer clock;
@@ -274,9 +269,7 @@ protected:
         const QString name = QStringLiteral("lumora-paused-%1").arg(getpid());
         qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
         server = std::make_unique<PrivateJackServer>(name);
-        ASSERT_TRUE(server->start());
-        ASSERT_TRUE(QTest::qWaitFor([] { return JackPeer::jackAnswers(); }, 10000))
-            << "jackd did not start";
+        LUMORA_REQUIRE_ROAD("a JACK server of its own", server->startedOrWhyNot().toStdString());
     }
     void TearDown() override
     {
