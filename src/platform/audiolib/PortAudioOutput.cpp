@@ -250,12 +250,9 @@ bool acquire(std::string *why)
             say(why, "PortAudio's start has not ended yet");
             return false;
         }
-        // One that ended after it was given up on: kept for the run, as no thread may have been
-        // left inside it when it is terminated.
-        if (init.ended) {
-            g_kept = takeUp(init, why);
-            return g_kept;
-        }
+        // One that ended after it was given up on is taken up now.
+        if (init.ended)
+            return takeUp(init, why);
     }
     if (!jackclient::answers()) {
         say(why, jackclient::kNoAnswer);
