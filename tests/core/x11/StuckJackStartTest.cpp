@@ -41,7 +41,7 @@ QStringList shownWindows()
         std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> name(
             xcb_get_property_reply(x,
                                    xcb_get_property(x, 0, children[i], XCB_ATOM_WM_NAME,
-                                                    XCB_ATOM_STRING, 0, 256),
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
                                    nullptr),
             free);
         if (name)

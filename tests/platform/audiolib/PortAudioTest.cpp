@@ -1072,6 +1072,10 @@ TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
     const auto restore = qScopeGuard([&] { qputenv("JACK_DEFAULT_SERVER", shared); });
     PrivateJackServer server(name);
     LUMORA_REQUIRE_ROAD("a JACK server of its own", server.startedOrWhyNot().toStdString());
+    // The library goes before its server: a server stopped under its clients (or under one the
+    // library opens again meanwhile) may die on its way down and keep its place in JACK's
+    // registry of eight for good, which the machine's later servers then lack.
+    const auto freeFirst = qScopeGuard([this] { lib.reset(); });
 
     lib = createPortAudioLib();
     std::vector<int> jack;
