@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -102,6 +103,56 @@ struct Aside
         return false;
     }
 };
+
+// The thread our opens run on, one after another (the turn orders them): a thread made for
+// each would cost the process a thread, and in time a malloc arena, for every try to open a
+// lost device again. Never destroyed: a job may hang in it for good (JACK then does not
+// answer, and no open hands it another).
+class Opener
+{
+public:
+    bool post(std::function<void()> job)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_running) {
+            try {
+                std::thread([this] { run(); }).detach();
+            } catch (const std::system_error &) {
+                return false;
+            }
+            m_running = true;
+        }
+        m_jobs.push_back(std::move(job));
+        m_posted.notify_one();
+        return true;
+    }
+
+private:
+    [[noreturn]] void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_posted.wait(lock, [this] { return !m_jobs.empty(); });
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_running = false;
+};
+
+Opener &opener()
+{
+    static auto *const instance = new Opener;
+    return *instance;
+}
 
 std::mutex g_hookMutex;
 std::shared_ptr<const std::function<void()>> g_openHook;
@@ -248,9 +299,9 @@ jack_client_t *open(const char *name, jack_status_t *status, const char *server,
     };
     auto made = std::make_shared<Made>();
     auto aside = std::make_shared<Aside>();
-    const bool started = aside->start([made, aside, name = std::string(name),
-                                       server = std::string(server ? server : ""),
-                                       named = server != nullptr] {
+    const bool started = opener().post([made, aside, name = std::string(name),
+                                        server = std::string(server ? server : ""),
+                                        named = server != nullptr] {
         runOpenHook();
         made->client = named ? jack_client_open(name.c_str(),
                                                 JackOptions(JackNoStartServer | JackServerName),
@@ -258,8 +309,14 @@ jack_client_t *open(const char *name, jack_status_t *status, const char *server,
                              : jack_client_open(name.c_str(), JackNoStartServer, &made->status);
         // A cleanup under this open freed the clients made before it, never this one.
         made->madeAt = g_cleanups.load();
-        if (aside->end() && made->client)
-            close(made->client, made->madeAt, false);
+        // Its opener gave up on it: closed on a thread of its own, as the close waits for the
+        // opens under way, whose jobs wait behind this one.
+        if (aside->end() && made->client) {
+            try {
+                std::thread([made] { close(made->client, made->madeAt, false); }).detach();
+            } catch (const std::system_error &) {
+            }
+        }
     });
     if (!started || !aside->waitFor(kAnswerWait))
         return nullptr;

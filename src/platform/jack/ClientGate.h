@@ -17,7 +17,7 @@
 // An open can also hang inside libjack with no server involved: a JACK program killed while it
 // made JACK's metadata database (/dev/shm/jack_db-<uid>) leaves it so that every open waits for
 // good, and every later one in the process waits behind it on libjack's own lock. So every open
-// runs on a thread of its own, waited for `kAnswerWait` at most; one given up on goes on there,
+// runs on the gate's own thread, waited for `kAnswerWait` at most; one given up on goes on there,
 // and until it ends JACK counts as not answering: opens and closes then fail at once rather
 // than queue up behind it.
 namespace jackclient {
