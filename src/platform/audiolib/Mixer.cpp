@@ -522,8 +522,11 @@ void Mixer::runSlidesIdle(Stream &stream, int frames) noexcept
     }
 }
 
-// The decoder thread sleeps until asked: once a ring runs below half it is asked, once, and
-// again only after it has filled the ring past half (a ring at the file's end stays low).
+// The decoder thread sleeps until asked. A ring below half asks every period until it is above
+// again: asking once per crossing lost the ask whenever the thread's answer lifted the ring just
+// past half and the next period took it below before this side saw it there, and the stream
+// then starved for good. A ring that holds the file's end has nothing more to come (a looping
+// one has, from its loop start).
 void Mixer::askDecode(Stream &stream) noexcept
 {
     Stream::Mix &mix = stream.mix;
@@ -531,13 +534,17 @@ void Mixer::askDecode(Stream &stream) noexcept
         return;
     const auto buffered = static_cast<std::int64_t>(
         mix.ring->written.load(std::memory_order_acquire) - mix.readCount);
-    if (buffered * 2 >= stream.aheadFrames) {
-        mix.decodeAsked = false;
-    } else if (!mix.decodeAsked) {
-        mix.decodeAsked = true;
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t ignored = ::write(stream.decodeFd, &one, sizeof one);
+    if (buffered * 2 >= stream.aheadFrames)
+        return;
+    const bool endDecoded = !mix.ring->ends.empty() || mix.endCount > 0 || mix.inputEnded;
+    if (endDecoded && !stream.loop.load(std::memory_order_relaxed))
+        return;
+    if (m_decodeAsksToDrop.load(std::memory_order_relaxed) > 0) {
+        m_decodeAsksToDrop.fetch_sub(1, std::memory_order_relaxed);
+        return;
     }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(stream.decodeFd, &one, sizeof one);
 }
 
 // Takes up a stretch the decoder side published after a seek.
@@ -557,7 +564,6 @@ void Mixer::follow(Stream &stream) noexcept
     mix.inOffset = mix.inCount = 0;
     mix.inputEnded = false;
     mix.endCount = 0;
-    mix.decodeAsked = false;
     stream.stalled.store(false, std::memory_order_relaxed);
     stream.consumerRing.store(static_cast<int>(published & 1), std::memory_order_release);
 }

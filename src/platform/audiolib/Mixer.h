@@ -96,6 +96,10 @@ public:
     // Streams the callback has worked on, one a period each: it does none while idle.
     std::uint64_t streamPasses() const { return m_streamPasses.load(std::memory_order_relaxed); }
 
+    // Test hook, any thread: the next `count` asks to the decoder thread are not sent, as if
+    // they were lost on the way.
+    void dropDecodeAsks(int count) { m_decodeAsksToDrop.store(count, std::memory_order_relaxed); }
+
     // Callback thread: the last period had nothing to play, slide or report.
     bool idleLastPeriod() const noexcept { return m_idle; }
 
@@ -195,6 +199,7 @@ private:
     std::atomic<bool> m_retired{false};
     std::atomic<bool> m_mixing{false}; // a callback is inside process()
     std::atomic<std::uint64_t> m_streamPasses{0};
+    std::atomic<int> m_decodeAsksToDrop{0};
     std::atomic<std::uint64_t> m_eventWaits{0};
     std::atomic<float> m_load{0};
     std::atomic<std::uint64_t> &m_periods;

@@ -181,7 +181,6 @@ struct Stream
         bool underrunReported = false;
         bool removing = false; // removed, waiting for room to hand it back
         bool held = false;     // started with a group: sounds when the group's start comes
-        bool decodeAsked = false; // the ring ran below half and the decoder thread was asked
         int historySlot = -1;     // where the mixer's history keeps its share; -1 none
         bool soundedBefore = false; // playing before the commands a rewrite runs
         // Started by a rewrite that was given up: its first frames, mixed already and kept in
