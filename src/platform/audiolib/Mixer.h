@@ -125,8 +125,8 @@ public:
     // frames were not written (they would have come after the sink played their start), so
     // what is queued stays as it was mixed, and so does the kept mix. The streams the rewrite
     // started sound from the end of the queue instead, whole: their first frames, mixed
-    // already, come first there. The streams it stopped fall silent at the end of the queue, as
-    // a stop that no rewrite takes in.
+    // already, come first there. The streams it stopped fall silent from the end of the queue
+    // over kDezipFrames, as a stop that no rewrite takes in.
     void abandonRewrite() noexcept;
     // A command that a rewrite would take into the queue came since the last call.
     bool rewriteWanted() noexcept { return m_rewriteWanted.exchange(false); }
@@ -156,7 +156,12 @@ private:
     void startHeld() noexcept;
     void follow(Stream &stream) noexcept;
     void askDecode(Stream &stream) noexcept;
+    // The stream's next `frames` onto `out`: a playing one's, or the ramp of one stopped.
     void mixStream(Stream &stream, float *out, int frames) noexcept;
+    static bool sounds(const Stream::Mix &mix) noexcept
+    {
+        return mix.state == Stream::Mix::State::Playing || mix.stopLeft > 0;
+    }
     void runSlidesIdle(Stream &stream, int frames) noexcept;
     int pullDirect(Stream &stream, float *dst, int frames) noexcept;
     int pullConverted(Stream &stream, float *dst, int frames) noexcept;
@@ -188,6 +193,9 @@ private:
     std::int64_t m_rewriteEnd = -1;
     std::array<Stream *, kMaxStreamsPerDevice> m_rewriteStarted{};
     int m_rewriteStartedCount = 0;
+    // And the streams it stopped with a ramp in the queue.
+    std::array<Stream *, kMaxStreamsPerDevice> m_rewriteStopped{};
+    int m_rewriteStoppedCount = 0;
     int m_count = 0;
     bool m_woke = false;
     bool m_owing = false;    // some mark owes events
