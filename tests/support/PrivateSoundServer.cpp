@@ -1,13 +1,16 @@
 #include "support/PrivateSoundServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
 
-PrivateSoundServer::PrivateSoundServer(QString folder)
+PrivateSoundServer::PrivateSoundServer(QString folder, int rate)
     : m_folder(std::move(folder))
+    , m_rate(rate)
 {}
 
 QString PrivateSoundServer::missing()
@@ -30,13 +33,26 @@ bool PrivateSoundServer::start(int timeoutMs)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder);
     environment.remove(QStringLiteral("PULSE_SERVER"));
+    // Its sink keeps its rate whatever rate a stream asks for: the server would move an idle
+    // sink to its alternate rate.
+    const QString config = m_folder + QStringLiteral("/config/pulse");
+    QDir().mkpath(config);
+    QFile conf(config + QStringLiteral("/daemon.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return false;
+    conf.write(QStringLiteral("default-sample-rate = %1\nalternate-sample-rate = %1\n")
+                   .arg(m_rate)
+                   .toUtf8());
+    conf.close();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("PULSE_CONFIG"), conf.fileName());
     if (!m_process.start(
             QStringLiteral("pulseaudio"),
             {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),
              QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
              QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
              QStringLiteral("-n"),
-             QStringLiteral("--load=module-null-sink sink_name=lumora_private rate=48000"),
+             QStringLiteral("--load=module-null-sink sink_name=lumora_private rate=%1").arg(m_rate),
              QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1/native")
                  .arg(m_folder)},
             environment))

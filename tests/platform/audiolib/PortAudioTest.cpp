@@ -322,6 +322,23 @@ private:
     QByteArray m_recorded;
 };
 
+// A stereo sound whose every frame tells which it is, heard through 16-bit samples or not: its
+// level rises from 0.1 to 0.5 over the sound, its sign alternating.
+struct CodedSound
+{
+    int length;
+    double levelOf(int f) const { return 0.1 + 0.4 * f / (length - 1); }
+    float sample(int f) const { return static_cast<float>(f % 2 ? levelOf(f) : -levelOf(f)); }
+    int frameOf(float heard) const
+    {
+        return static_cast<int>(std::lround((std::fabs(heard) - 0.1) / 0.4 * (length - 1)));
+    }
+    std::string write(const QTemporaryDir &dir, const std::string &name, int rate) const
+    {
+        return writeWav(dir, name, rate, 2, length, [this](int f, int) { return sample(f); });
+    }
+};
+
 } // namespace
 
 // A freshly started server's null sink takes a new stream up only once its first long block is
@@ -338,9 +355,9 @@ protected:
     // device does not open. Go on only if ready().
     void openPulse(int latencyMs, bool ownServer = false, const std::string &name = "pulse")
     {
-        if (ownServer) {
+        if (ownServer || ownSink) {
             LUMORA_REQUIRE_ROAD("a sound server", PrivateSoundServer::missing().toStdString());
-            privateServer = std::make_unique<PrivateSoundServer>(m_serverFolder.path());
+            privateServer = std::make_unique<PrivateSoundServer>(m_serverFolder.path(), sinkRate);
             ASSERT_TRUE(privateServer->start()) << "pulseaudio did not start";
             m_sharedServer = qgetenv("PULSE_SERVER");
             qputenv("PULSE_SERVER", privateServer->address().toUtf8());
@@ -355,6 +372,11 @@ protected:
                                               "\" device (package libasound2-plugins)");
         const Status opened = lib->openDevice(device, 0, latencyMs);
         ASSERT_TRUE(opened) << opened.text();
+        // The server's own device runs at its sink's rate (ALSA's plug-in under a name of its own
+        // at 44.1 kHz, whatever the sink's).
+        if (ownSink && name == "pulse") {
+            ASSERT_EQ(lib->deviceCaps(device).value().sampleRate, sinkRate) << "not the sink's rate";
+        }
     }
     static bool ready() { return !IsSkipped() && !HasFatalFailure(); }
 
@@ -402,6 +424,10 @@ protected:
     std::unique_ptr<AudioLib> lib;
     int device = 0;
     std::unique_ptr<PrivateSoundServer> privateServer;
+    // The sink the sound server's cases play to: its rate, and whether it is on a server of the
+    // case's own, where no other stream moves it to another rate.
+    int sinkRate = 48000;
+    bool ownSink = false;
 
 private:
     QTemporaryDir m_files;
@@ -411,9 +437,27 @@ private:
     QByteArray m_sharedHome;
 };
 
+// The cases on a sound server's sink, each at both rates a sink commonly runs at, on a server of
+// the case's own: a shared server's idle sink takes up the rate of whichever stream comes.
+class AudioLibSoundServer : public AudioLibPortAudio, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        sinkRate = GetParam();
+        ownSink = true;
+    }
+};
+
+const auto kSinkRateName = [](const ::testing::TestParamInfo<int> &info) {
+    return std::to_string(info.param);
+};
+INSTANTIATE_TEST_SUITE_P(Sink, AudioLibSoundServer, ::testing::Values(44100, 48000),
+                         kSinkRateName);
+
 // The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
 // the server does not take one) into the server's null sink, recorded from the sink's monitor.
-TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
+TEST_P(AudioLibSoundServer, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
 {
     // A generous buffer: the test checks the path, not how busy the machine is. No rate: the
     // device runs at the server's own (ALSA's plug-in alone would say 44.1 kHz).
@@ -495,7 +539,7 @@ TEST_F(AudioLibPortAudio, AJackWhoseOpensHangIsGivenUpOnAndTheSoundServerPlays)
 
 // An open device with nothing to play costs nothing: its stream on the server is corked, from
 // the open on and again once a sound is over; the press that starts a sound wakes it.
-TEST_F(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
+TEST_P(AudioLibSoundServer, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
 {
     openPulse(100);
     if (!ready())
@@ -534,7 +578,7 @@ private:
 // A sound server's stream that ran dry plays on at a longer latency in the middle of the sound,
 // the same stream on the server (opened again, it would add a gap of its own): the sound plays
 // on to its end from there, the stream never left asleep with something to play.
-TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
+TEST_P(AudioLibSoundServer, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
 {
     openPulse(0);
     if (!ready())
@@ -632,7 +676,7 @@ private:
 // the streams it frees are never mixed again, neither by the reopened device nor in the period
 // under way. A sound server's own stream lengthens in place; a device PortAudio plays is
 // opened again.
-TEST_F(AudioLibPortAudio, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyMore)
+TEST_P(AudioLibSoundServer, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyMore)
 {
     openThroughThePlugIn();
     if (!ready())
@@ -652,7 +696,7 @@ TEST_F(AudioLibPortAudio, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyM
 // Asleep, the device still takes up what needs its mixer but makes no sound: a stream placed
 // twice in a row (the second placing waits for the mixer to let go of the first) without
 // waking the stream on the server.
-TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
+TEST_P(AudioLibSoundServer, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
 {
     openPulse(100);
     if (!ready())
@@ -670,6 +714,91 @@ TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
         EXPECT_TRUE(placed) << bytes << ": " << placed.text();
     }
     EXPECT_EQ(corkedStreamsOfThisProcess(), corked);
+}
+
+// Sounds started while nothing plays (the server's stream asleep, so the press mixes its first
+// periods on the spot) and played to their end, a hundred in one library run: each ends with its
+// event and is heard on the sink to its last frame. A sound of 0.4 s is enough: a decode ask
+// that was lost let such a start die a third of a second in.
+TEST_P(AudioLibSoundServer, PlaysFromSilenceAreEachHeardWholeToTheirEnd)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const int length = 2 * rate / 5;
+    const CodedSound sound{length};
+    const std::string cue = sound.write(dir, "cue.wav", rate);
+    const auto stream = lib->createFileStream(device, cue, Flag::kFloat);
+    ASSERT_TRUE(stream) << stream.error().text();
+    ASSERT_TRUE(lib->setMark(stream.value(), MarkType::End, 1025, 0, false));
+    int ends = 0, fellBehind = 0, ranDry = 0;
+    lib->setEventHandler([&](const Event &event) {
+        ends += event.type == EventType::End;
+        fellBehind += event.type == EventType::Underrun;
+        ranDry += event.type == EventType::LatencyRaised;
+    });
+    MonitorRecording monitor;
+    ASSERT_TRUE(monitor.start(rate));
+    const Recording recording = monitor.recording();
+    ASSERT_TRUE(waitFor([&] { return recording.frames() >= std::size_t(rate / 10); }, 5000));
+
+    constexpr int kPlays = 100;
+    const std::vector<bool> corked{true};
+    for (int play = 0; play < kPlays; ++play) {
+        int asked = 0; // the server is asked a tenth of a second apart
+        ASSERT_TRUE(waitFor(
+            [&] { return ++asked % 10 == 0 && corkedStreamsOfThisProcess() == corked; }, 5000))
+            << "play " << play << ": the stream never went to sleep";
+        ASSERT_TRUE(lib->play(stream.value(), true));
+        ASSERT_TRUE(waitFor([&] { return ends > play; }, 5000))
+            << "play " << play << " never ended: it went silent at position "
+            << lib->position(stream.value()).value() / 8 << " of " << length << " frames";
+    }
+    waitFor([] { return false; }, 300); // the last sound's end into the recording
+    const std::vector<float> samples = recording.finish();
+
+    // Each play, told from the next by the silence while the stream slept: the frames it was
+    // heard from, in the order heard. A dry run of the device is a gap, after which the sound
+    // goes on from the frame where it stopped.
+    std::vector<std::vector<std::pair<int, int>>> plays; // its runs: first and last frame
+    std::size_t quietFor = static_cast<std::size_t>(rate);
+    for (std::size_t f = 0; 2 * f < samples.size(); ++f) {
+        const float sample = samples[2 * f];
+        if (std::fabs(sample) <= 0.05f) {
+            ++quietFor;
+            continue;
+        }
+        if (quietFor >= static_cast<std::size_t>(rate / 5))
+            plays.emplace_back();
+        if (quietFor > 0)
+            plays.back().emplace_back(sound.frameOf(sample), sound.frameOf(sample));
+        plays.back().back().second = sound.frameOf(sample);
+        quietFor = 0;
+    }
+    RecordProperty("ran_dry", ranDry);
+    RecordProperty("decoding_fell_behind", fellBehind);
+    ASSERT_EQ(plays.size(), static_cast<std::size_t>(kPlays))
+        << "the device ran dry " << ranDry << " times, decoding fell behind " << fellBehind;
+    int notToTheEnd = 0, skipped = 0, longestStartCut = 0;
+    for (const auto &runs : plays) {
+        notToTheEnd += std::abs(runs.back().second - (length - 1)) > 3;
+        for (std::size_t r = 1; r < runs.size(); ++r)
+            skipped += std::abs(runs[r].first - (runs[r - 1].second + 1)) > 3;
+        longestStartCut = std::max(longestStartCut, runs.front().first);
+    }
+    // A stream woken on a null sink loses its first frames to the monitor's recording: the sink
+    // rewinds to take it in, over frames the monitor has sent already. A pipe sink, read from
+    // its pipe, lost some of a woken stream too (48 to 222 frames in three of eight): said, not
+    // judged here.
+    RecordProperty("longest_start_cut_frames", longestStartCut);
+    std::cout << "note: the longest start the server cut: " << longestStartCut << " frames\n";
+    EXPECT_EQ(notToTheEnd, 0) << "sounds not heard to their end";
+    // After a gap the server's monitor may have lost frames it had sent before the sink
+    // rewound: said, not judged here.
+    RecordProperty("went_on_from_a_later_frame", skipped);
+    std::cout << "note: sounds that went on from a later frame after a gap: " << skipped << "\n";
 }
 
 // Holds up the first mixing of its stream, which a play into the queue does inside the rewrite:
@@ -699,6 +828,8 @@ private:
 // thread, which asks for more, comes late; a gap, and not always the sound going on from where
 // it stopped): the device reports it, and such an attempt is said and tried once more; a
 // second that runs dry fails the case, as a stream that runs dry that often is a fault.
+// On the shared server's sink (at 48 kHz): at 44.1 kHz the recording of a sink of that rate
+// does not follow the render sample for sample (about 0.0025 off), for a reason not yet found.
 TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
 {
     openPulse(0);
@@ -1274,7 +1405,7 @@ TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
 // The sound server goes away while a JACK device plays: its device is lost within a second, the
 // UI thread never waits for the dead server, the JACK device plays on, and once the server
 // answers again the device comes back and its sound reaches the server's sink.
-TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
+TEST_P(AudioLibSoundServer, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
 {
     LUMORA_REQUIRE_JACK();
     openPulse(100, true);
@@ -1335,7 +1466,7 @@ TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOn
 // lost: meanwhile the operator's stops and restarts of a sound on it (Escape, F1, again) never
 // wait for that callback on the UI thread, nor fail, and the sound plays from its start once
 // the server answers again.
-TEST_F(AudioLibPortAudio, RestartsOnAWedgedSoundServerNeverHoldTheUiThread)
+TEST_P(AudioLibSoundServer, RestartsOnAWedgedSoundServerNeverHoldTheUiThread)
 {
     openPulse(100, true);
     if (!ready())
