@@ -1,20 +1,12 @@
 #include "audio/ChannelCommands.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ProgramState.h"
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-
-namespace {
-
-bool isChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
-
-} // namespace
 
 void pressChannel(int c, Groups groups)
 {
@@ -87,7 +79,7 @@ void playButtonMouseDown(int c, int button)
     }
     pressChannel(c);
     if (c != globals().CurrentChannel)
-        seams().mainWindow().selectChannel(c + 1);
+        channelControls().selectChannel(c);
 }
 
 void playButtonMouseUp(int c)

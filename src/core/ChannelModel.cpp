@@ -58,11 +58,6 @@ bool modeFlag(const PlayModes &modes, PlayMode mode)
 
 namespace {
 
-bool validChannel(int channel)
-{
-    return channel >= 0 && channel < kChannelCount;
-}
-
 OverviewColumn overviewColumn(PlayMode mode)
 {
     switch (mode) {
@@ -112,7 +107,7 @@ void showGroups(int channel)
 
 bool setGroup(std::array<int, kChannelCount> &groups, int channel, int group)
 {
-    CHECK_OR(validChannel(channel), return false);
+    CHECK_OR(isChannel(channel), return false);
     if (group < 0 || group > kMaxGroup)
         return false;
     groups[channel] = group;
@@ -124,7 +119,7 @@ bool setGroup(std::array<int, kChannelCount> &groups, int channel, int group)
 
 void setPlayMode(int channel, PlayMode mode, bool on)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     bool &flag = modeFlag(g_model.modes[channel], mode);
     if (flag == on)
         return;
@@ -195,7 +190,7 @@ bool setStopGroup(int channel, int group)
 
 void clearOtherGroup(int channel, bool playGroupTouched)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     auto &other = playGroupTouched ? globals().ChannelStopGroup : globals().ChannelPlayGroup;
     if (other[channel] != 0)
         setGroup(other, channel, 0);
@@ -210,7 +205,7 @@ QString channelInfoCaption(const QString &text)
 
 void setChannelInfoText(int channel, const QString &text)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     g_model.info[channel].text = text;
     seams().views().setOverviewCell(channel, OverviewColInfo, channelInfoCaption(text));
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
@@ -218,7 +213,7 @@ void setChannelInfoText(int channel, const QString &text)
 
 void setChannelInfoColour(int channel, const QColor &colour)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     g_model.info[channel].colour = colour;
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
 }
@@ -226,7 +221,7 @@ void setChannelInfoColour(int channel, const QColor &colour)
 ChannelState storeChannelState(int channel)
 {
     ChannelState s;
-    CHECK_OR(validChannel(channel), return s);
+    CHECK_OR(isChannel(channel), return s);
     const ProgramState &g = globals();
     s.modes = g_model.modes[channel];
     s.playGroup = groupText(g.ChannelPlayGroup[channel]);
@@ -239,7 +234,7 @@ ChannelState storeChannelState(int channel)
 
 void recallChannelState(int channel, const ChannelState &state)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     ProgramState &g = globals();
     g_model.modes[channel] = state.modes;
     g.ChannelPlayGroup[channel] = std::max(0, groupFromText(state.playGroup));

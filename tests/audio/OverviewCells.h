@@ -24,6 +24,8 @@ inline void followOverviewCells(QObject &context, QMap<QPair<int, int>, QString>
             const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
             if (what == SoundSetting::Volume)
                 cells[{c, OverviewColVolume}] = ConvertVolToString(a.Volume);
+            else if (what == SoundSetting::Pan)
+                cells[{c, OverviewColPan}] = ConvertPanToString(a.Pan);
             else
                 cells[{c, OverviewColVariSpeed}] = QString::number(a.VariSpeed) + QLatin1Char('%');
         });
