@@ -4,9 +4,7 @@
 #include "audio/LMAEngine.h"
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
-#include "core/Helpers.h"
 #include "core/ShowEvents.h"
-#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCoreApplication>
@@ -153,8 +151,6 @@ void ChannelControls::setVolume(int c, int volume) const
     CHECK_OR(isChannel(c), return);
     lmaEngine().ChannelAudio[c].Volume = std::clamp(volume, kMinVolume, kMaxVolume);
     LMA__Channel_SetVolume(c);
-    if (globals().ChannelLoaded[c])
-        seams().views().setOverviewCell(c, OverviewColVolume, ConvertVolToString(lmaEngine().ChannelAudio[c].Volume));
     emit showEvents().soundSettingChanged(c, SoundSetting::Volume);
 }
 
@@ -163,8 +159,6 @@ void ChannelControls::setPan(int c, int pan) const
     CHECK_OR(isChannel(c), return);
     lmaEngine().ChannelAudio[c].Pan = std::clamp(pan, kMinPan, kMaxPan);
     LMA__Channel_SetPan(c);
-    if (globals().ChannelLoaded[c])
-        seams().views().setOverviewCell(c, OverviewColPan, ConvertPanToString(lmaEngine().ChannelAudio[c].Pan));
     emit showEvents().soundSettingChanged(c, SoundSetting::Pan);
 }
 
@@ -183,7 +177,6 @@ bool ChannelControls::setOutput(int c, int entry) const
         soundLostOnDevice(c);
         deviceChangeError(c, device);
     }
-    seams().views().setOverviewCell(c, OverviewColOutput, a.DeviceName);
     emit showEvents().channelSettingsChanged(c, ChannelSetting::Output);
     emit showEvents().channelControlReleased(c, ChannelControl::Output);
     return true;

@@ -89,7 +89,7 @@ void Views::followShowEvents()
             SetPlayButtonName(c);
     });
     connect(&events, &ShowEvents::startOffsetChanged, this, &Views::showStartOffsetInOverview);
-    // The overview's row of a channel with a sound shows its volume and varispeed.
+    // The overview's row of a channel with a sound shows its volume, pan and varispeed.
     connect(&events, &ShowEvents::soundSettingChanged, this, [this](int c, SoundSetting what) {
         if (!isChannel(c) || !globals().ChannelLoaded[c])
             return;
@@ -98,11 +98,16 @@ void Views::followShowEvents()
         case SoundSetting::Volume:
             return m_model->setText(c, OverviewColVolume, ConvertVolToString(a.Volume));
         case SoundSetting::Pan:
-            return;
+            return m_model->setText(c, OverviewColPan, ConvertPanToString(a.Pan));
         case SoundSetting::VariSpeed:
             return m_model->setText(c, OverviewColVariSpeed,
                                     QString::number(a.VariSpeed) + QLatin1Char('%'));
         }
+    });
+    // Every row shows the output its channel plays on.
+    connect(&events, &ShowEvents::channelSettingsChanged, this, [this](int c, ChannelSetting what) {
+        if (what == ChannelSetting::Output && isChannel(c))
+            m_model->setText(c, OverviewColOutput, lmaEngine().ChannelAudio[c].DeviceName);
     });
     // A recalled channel's row shows what the recall left in it.
     connect(&events, &ShowEvents::recallStepped, this, [this](RecallStep step, int c, long) {

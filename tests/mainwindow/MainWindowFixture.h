@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/LMAEngine.h"
+#include "audio/OverviewCells.h"
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
@@ -18,6 +19,8 @@
 class RecordingViews final : public ViewsSeam
 {
 public:
+    // The cells the views make of what the channel's controls tell.
+    RecordingViews() { followOverviewCells(m_following, cells); }
     void setOverviewCell(int channel, int column, const QString &text) override
     {
         cells[{channel, column}] = text;
@@ -28,6 +31,9 @@ public:
     QMap<QPair<int, int>, QString> cells;
     int overviewShown = 0;
     int overviewRow = -1;
+
+private:
+    QObject m_following;
 };
 
 // A fresh program state for every test, with the overview recorded.
