@@ -87,6 +87,20 @@ void playButtonMouseUp(int c)
     releaseChannel(c);
 }
 
+void cueChannelSilently(int c, std::int64_t bytes)
+{
+    CHECK_OR(isChannel(c), return);
+    ChannelAudioRecord &audio = lmaEngine().ChannelAudio[c];
+    const int volume = audio.Volume;
+    audio.Volume = 0;
+    LMA__Channel_SetVolume(c);
+    LMA__Channel_Play(c, true, false);
+    LMA__Channel_SetPosition(c, bytes);
+    LMA__Channel_Pause(c);
+    audio.Volume = volume;
+    LMA__Channel_SetVolume(c);
+}
+
 void stopForSoundChange(int channel)
 {
     FlagGuard changing(transportFlags().SoundChangeStop);

@@ -154,6 +154,12 @@ void ChannelControls::setVolume(int c, int volume) const
     emit showEvents().soundSettingChanged(c, SoundSetting::Volume);
 }
 
+void ChannelControls::setPreviewVolume(int volume) const
+{
+    lmaEngine().ChannelAudio[kPreviewChannel].Volume = std::clamp(volume, kMinVolume, kMaxVolume);
+    LMA__Channel_SetVolume(kPreviewChannel);
+}
+
 void ChannelControls::setPan(int c, int pan) const
 {
     CHECK_OR(isChannel(c), return);

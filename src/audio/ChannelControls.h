@@ -42,6 +42,9 @@ public:
     // The channel's sound list takes several rows at once (true) or one; told as
     // channelSettingsChanged(MultiSelect) when it changes.
     void setSoundListMultiSelect(int channel, bool multi) const;
+    // The preview channel's volume, 0 to 100 as above, applied at once; only the preview's own
+    // controls show it.
+    void setPreviewVolume(int volume) const;
 };
 
 ChannelControls &channelControls();

@@ -3,6 +3,7 @@
 #include "ldpanel/ld1/Ld1Layout.h"
 
 #include "audio/ChannelClock.h"
+#include "audio/ChannelCommands.h"
 #include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/EngineMath.h"
@@ -245,16 +246,7 @@ void Panel::cueAtPreview()
     const std::int64_t bytes = LMA__Channel_GetPosition(kPreviewChannel);
     if (bytes == -1)
         return;
-    // Started silent, moved to the place and paused there: the channel waits at the cue.
-    ChannelAudioRecord &audio = lmaEngine().ChannelAudio[std::size_t(c)];
-    const int volume = audio.Volume;
-    audio.Volume = 0;
-    LMA__Channel_SetVolume(c);
-    LMA__Channel_Play(c, true, false);
-    LMA__Channel_SetPosition(c, bytes);
-    LMA__Channel_Pause(c);
-    audio.Volume = volume;
-    LMA__Channel_SetVolume(c);
+    cueChannelSilently(c, bytes);
     if (!modeFlag(channelModel().modes[std::size_t(c)], PlayMode::Pause))
         setPlayMode(c, PlayMode::Pause, true);
 }
