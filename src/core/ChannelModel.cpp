@@ -3,7 +3,6 @@
 #include "core/ProgramState.h"
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-#include "core/seams/ViewsSeam.h"
 
 #include <QCoreApplication>
 
@@ -58,50 +57,13 @@ bool modeFlag(const PlayModes &modes, PlayMode mode)
 
 namespace {
 
-OverviewColumn overviewColumn(PlayMode mode)
-{
-    switch (mode) {
-    case PlayMode::Restart: return OverviewColRestart;
-    case PlayMode::Loop: return OverviewColLoop;
-    case PlayMode::Pause: return OverviewColPause;
-    case PlayMode::Hold: return OverviewColHold;
-    case PlayMode::Jump: return OverviewColJump;
-    case PlayMode::Rollback: return OverviewColRLBF;
-    case PlayMode::Autostart: break;
-    }
-    return OverviewColAutostart;
-}
-
-// The touch panel shows the first five modes only.
-bool touchPanelShows(PlayMode mode)
-{
-    return mode != PlayMode::Rollback && mode != PlayMode::Autostart;
-}
-
-QString modeCellText(bool on)
-{
-    return on ? QStringLiteral("x") : QString();
-}
-
 void showModes(int channel)
 {
-    const PlayModes &m = g_model.modes[channel];
-    for (int i = 0; i < kPlayModeCount; ++i) {
-        const auto mode = static_cast<PlayMode>(i);
-        seams().views().setOverviewCell(channel, overviewColumn(mode),
-                                        modeCellText(modeFlag(m, mode)));
-    }
-    seams().views().SetTouchscreenFields(channel);
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Modes);
 }
 
 void showGroups(int channel)
 {
-    const ProgramState &g = globals();
-    seams().views().setOverviewCell(channel, OverviewColPlayGroup,
-                                    groupText(g.ChannelPlayGroup[channel]));
-    seams().views().setOverviewCell(channel, OverviewColStopGroup,
-                                    groupText(g.ChannelStopGroup[channel]));
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Groups);
 }
 
@@ -124,10 +86,7 @@ void setPlayMode(int channel, PlayMode mode, bool on)
     if (flag == on)
         return;
     flag = on;
-    seams().views().setOverviewCell(channel, overviewColumn(mode), modeCellText(on));
-    if (touchPanelShows(mode))
-        seams().views().SetTouchscreenFields(channel);
-    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Modes);
+    showModes(channel);
     if (!on)
         return;
     switch (mode) {
@@ -207,7 +166,6 @@ void setChannelInfoText(int channel, const QString &text)
 {
     CHECK_OR(isChannel(channel), return);
     g_model.info[channel].text = text;
-    seams().views().setOverviewCell(channel, OverviewColInfo, channelInfoCaption(text));
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
 }
 
@@ -246,7 +204,6 @@ void recallChannelState(int channel, const ChannelState &state)
                          : -1;
     showModes(channel);
     showGroups(channel);
-    seams().views().setOverviewCell(channel, OverviewColInfo, state.info);
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
     seams().mainWindow().soundListChanged(channel);
 }

@@ -104,10 +104,17 @@ void Views::followShowEvents()
                                     QString::number(a.VariSpeed) + QLatin1Char('%'));
         }
     });
-    // Every row shows the output its channel plays on.
+    // Every row shows its channel's output, modes, groups and note, a row without a sound too;
+    // the touch panel the modes.
     connect(&events, &ShowEvents::channelSettingsChanged, this, [this](int c, ChannelSetting what) {
-        if (what == ChannelSetting::Output && isChannel(c))
+        if (!isChannel(c))
+            return;
+        if (what == ChannelSetting::Output)
             m_model->setText(c, OverviewColOutput, lmaEngine().ChannelAudio[c].DeviceName);
+        for (const auto &[column, text] : overviewSettingCells(c, what))
+            m_model->setText(c, column, text);
+        if (what == ChannelSetting::Modes)
+            SetTouchscreenFields(c);
     });
     // A recalled channel's row shows what the recall left in it.
     connect(&events, &ShowEvents::recallStepped, this, [this](RecallStep step, int c, long) {

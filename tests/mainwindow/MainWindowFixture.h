@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/seams/ViewsSeam.h"
+#include "views/Views.h"
 
 #include <QMap>
 #include <QPair>
@@ -20,7 +21,15 @@ class RecordingViews final : public ViewsSeam
 {
 public:
     // The cells the views make of what the channel's controls tell.
-    RecordingViews() { followOverviewCells(m_following, cells); }
+    RecordingViews()
+    {
+        followOverviewCells(m_following, cells);
+        QObject::connect(&showEvents(), &ShowEvents::channelSettingsChanged, &m_following,
+                         [this](int c, ChannelSetting what) {
+                             for (const auto &[column, text] : overviewSettingCells(c, what))
+                                 cells[{c, column}] = text;
+                         });
+    }
     void setOverviewCell(int channel, int column, const QString &text) override
     {
         cells[{channel, column}] = text;
