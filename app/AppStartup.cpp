@@ -4,6 +4,7 @@
 
 #include "audio/AudioPages.h"
 #include "audio/ChannelClock.h"
+#include "audio/ChannelControls.h"
 #include "audio/DSPEffects.h"
 #include "audio/EngineEvents.h"
 #include "audio/LMAEngine.h"
@@ -154,6 +155,11 @@ void AppStartup::startTimers()
         m_clock->start();
     if (m_mainWindow)
         m_mainWindow->startTimers();
+}
+
+void AppStartup::selectChannel(int channel)
+{
+    channelControls().selectChannel(channel);
 }
 
 void AppStartup::LoadRegistrySettings()

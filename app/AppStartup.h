@@ -31,6 +31,7 @@ public:
     void showWelcomeSystemInfo(const QString &caption) override;
     void prepareChannel(int channel) override;
     void startTimers() override;
+    void selectChannel(int channel) override;
     void LoadRegistrySettings() override;
     bool displayPanelEnabled() override;
     void Clear_Scene_Memory() override;

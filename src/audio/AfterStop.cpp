@@ -17,11 +17,6 @@ using namespace playback;
 
 namespace {
 
-bool isChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
-
 // The channel stands at its start offset, or at its very start without one; the start-offset
 // window's slider follows it there (at the very start only when asked).
 void tellStopped(int c, std::int32_t offset, bool offsetsWindowToo)

@@ -1,6 +1,7 @@
 #include "audio/AudioPages.h"
 
 #include "audio/ChannelClock.h"
+#include "audio/ChannelControls.h"
 #include "audio/EngineSettings.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
@@ -316,8 +317,7 @@ void buildOutputDevicesPage(Options &options)
     levelText->setReadOnly(true);
     const auto applyLevel = [levelText] {
         const int volume = settingsStore().number(K::PreviewVolume);
-        lmaEngine().ChannelAudio[kPreviewChannel].Volume = volume;
-        LMA__Channel_SetVolume(kPreviewChannel);
+        channelControls().setPreviewVolume(volume);
         levelText->setText(ConvertVolToString(volume));
         seams().mediaTools().setPreviewLevel(volume);
     };

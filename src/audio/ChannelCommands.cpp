@@ -1,20 +1,12 @@
 #include "audio/ChannelCommands.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ProgramState.h"
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-
-namespace {
-
-bool isChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
-
-} // namespace
 
 void pressChannel(int c, Groups groups)
 {
@@ -87,12 +79,26 @@ void playButtonMouseDown(int c, int button)
     }
     pressChannel(c);
     if (c != globals().CurrentChannel)
-        seams().mainWindow().selectChannel(c + 1);
+        channelControls().selectChannel(c);
 }
 
 void playButtonMouseUp(int c)
 {
     releaseChannel(c);
+}
+
+void cueChannelSilently(int c, std::int64_t bytes)
+{
+    CHECK_OR(isChannel(c), return);
+    ChannelAudioRecord &audio = lmaEngine().ChannelAudio[c];
+    const int volume = audio.Volume;
+    audio.Volume = 0;
+    LMA__Channel_SetVolume(c);
+    LMA__Channel_Play(c, true, false);
+    LMA__Channel_SetPosition(c, bytes);
+    LMA__Channel_Pause(c);
+    audio.Volume = volume;
+    LMA__Channel_SetVolume(c);
 }
 
 void stopForSoundChange(int channel)

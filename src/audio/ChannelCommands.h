@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // What an operator does to a channel, the same from every input: the main window's play
 // buttons and keys, the overview, the touch panel and full-screen view, the script reader,
 // MIDI, time code, GPI, the remote port, the LR-1 and LR-2 panels and the keypads. Each runs
@@ -47,6 +49,10 @@ void stopChannelImmediate(int c);
 void playButtonMouseDown(int channel, int button);
 // The release of any button.
 void playButtonMouseUp(int channel);
+
+// Starts the channel silently, moves it to `bytes` of its sound and pauses it there, back at
+// its own volume: it waits at that cue for its next start (the display panel's preview cue).
+void cueChannelSilently(int c, std::int64_t bytes);
 
 // Stops the channel for a change of sound: the after-stop handling does not jump on to the
 // next sound of the list.

@@ -2,6 +2,7 @@
 
 #include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "audio/SoundPreparation.h"
 #include "core/ChannelModel.h"
@@ -16,11 +17,6 @@
 // the engine: the channel stops, the file loads, and every view learns of the new sound.
 
 namespace {
-
-bool validChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
 
 // The messages keep the translations they have had in the main window ("MainForm").
 
@@ -103,7 +99,7 @@ void loaded(int c, SoundChange &change)
         list.rows[change.row].missing = false;
         change.rowMarkChanged = true;
     }
-    seams().mainWindow().selectChannel(c + 1);
+    channelControls().selectChannel(c);
     g.ChannelLoaded[c] = true;
     g.CurrentChannel = c;
 }
@@ -123,7 +119,7 @@ void tell(int c, const SoundChange &change)
 
 void loadSelectedSound(int c)
 {
-    CHECK_OR(validChannel(c), return );
+    CHECK_OR(isChannel(c), return );
     ProgramState &g = globals();
     SoundChange change;
     change.row = channelModel().lstSoundlist[c].ListIndex;
@@ -169,7 +165,7 @@ void loadSelectedSound(int c)
 
 void soundLostOnDevice(int c)
 {
-    CHECK_OR(validChannel(c), return );
+    CHECK_OR(isChannel(c), return );
     globals().ChannelLoaded[c] = false;
     SoundChange change;
     change.result = SoundChange::Refused;
@@ -180,7 +176,7 @@ void soundLostOnDevice(int c)
 
 void selectSoundRow(int c, int row)
 {
-    CHECK_OR(validChannel(c), return );
+    CHECK_OR(isChannel(c), return );
     channelModel().lstSoundlist[c].ListIndex = row;
     seams().mainWindow().soundListChanged(c);
     loadSelectedSound(c);
@@ -188,7 +184,7 @@ void selectSoundRow(int c, int row)
 
 void reloadReturnedSound(int c)
 {
-    CHECK_OR(validChannel(c), return );
+    CHECK_OR(isChannel(c), return );
     // Its sound is on the way already.
     if (globals().ChannelLoaded[c] || channelSoundPreparing(c))
         return;

@@ -1,5 +1,6 @@
 #include "audio/DSPEffects.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 
@@ -454,7 +455,7 @@ void DSPEffects::updChannelSelect_Change()
     RecallEffectsSettings(n - 1);
     FillFXChainLabels(n - 1);
     if (m_chkLockNumbers->isChecked() && globals().CurrentChannel + 1 != n)
-        seams().mainWindow().selectChannel(n);
+        channelControls().selectChannel(n - 1);
 }
 
 void DSPEffects::showCpuLoad(double load)

@@ -1,9 +1,9 @@
 #include "audio/EngineSettings.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
-#include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
 #include "core/seams/ViewsSeam.h"
 
@@ -56,9 +56,7 @@ void SetDefaultVolumes()
     const int decibels = settingsStore().number(K::DefaultVolume);
     const int volume = decibels + 100;
     for (int c = 0; c < kChannelCount; ++c) {
-        lmaEngine().ChannelAudio[c].Volume = volume;
-        emit showEvents().soundSettingChanged(c, SoundSetting::Volume);
-        LMA__Channel_SetVolume(c);
+        channelControls().setVolume(c, volume);
     }
     seams().mainWindow().DisplaySoundSettings();
 }

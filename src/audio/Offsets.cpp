@@ -2,6 +2,7 @@
 
 #include "audio/ChannelClock.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -323,7 +324,7 @@ void Offsets::updChannel_Change()
     m_txtChannel->setText(QString::number(v));
     offsetsWindow().OffsetChannel = c;
     if (globals().CurrentChannel != c)
-        seams().mainWindow().selectChannel(v);
+        channelControls().selectChannel(v - 1);
     setOffsetsWindowSlider(standingPercent(c));
 
     const QString prefix = tr("Sound Offsets: Channel ");

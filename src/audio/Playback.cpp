@@ -1,6 +1,7 @@
 #include "audio/Playback.h"
 
 #include "audio/ChannelClock.h"
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/EngineMath.h"
 #include "audio/GlobalTransport.h"
@@ -20,11 +21,6 @@
 using namespace playback;
 
 namespace {
-
-bool isChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
 
 ChannelAudioRecord &record(int c)
 {
@@ -250,7 +246,7 @@ void PlayButtonDown(int Channel)
     const int c = Channel;
     CHECK_OR(isChannel(c), return);
     transportFlags().UserStopRequested = false;
-    seams().mainWindow().setSoundListMultiSelect(c, false);
+    channelControls().setSoundListMultiSelect(c, false);
     if (!globals().ChannelLoaded[c])
         reloadReturnedSound(c);
     if (!globals().ChannelLoaded[c])

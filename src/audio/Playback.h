@@ -57,9 +57,10 @@ void SoundDeviceBack(int Channel);
 // channel keeps playing, only its loop flag changes. app/ connects it once, in `context`.
 void followLoopMode(QObject *context);
 
-// What the main window does with the engine's messages (end of sound, fade-in and fade-out
-// step done): continues stepped fades, loops back to the start offset, ends a fade-out in a
-// stop or pause and restarts it in restart mode, runs the after-stop handling at a natural end.
+// What the program does with the engine's messages as EngineEvents hands them on (end of
+// sound, fade-in and fade-out step done): continues stepped fades, loops back to the start
+// offset, ends a fade-out in a stop or pause and restarts it in restart mode, runs the
+// after-stop handling at a natural end.
 void ChannelEngineMessage(int Message, int Channel);
 
 // Play and stop groups: the other members of the channel's group, never the channel itself.

@@ -110,10 +110,6 @@ Preparation &preparation()
     return instance;
 }
 
-bool validChannel(int c)
-{
-    return c >= 0 && c < kAudioChannels;
-}
 
 } // namespace
 
@@ -124,7 +120,7 @@ std::uint32_t channelStreamFlags(std::uint32_t speakerFlags)
 
 void prepareChannelSound(int c, const QString &path, int device, std::uint32_t speakerFlags)
 {
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(isChannel(c, true), return);
     Preparation &p = preparation();
     p.request(c).reset();
     if (!audioLib() || path.isEmpty())
@@ -143,12 +139,12 @@ void prepareChannelSound(int c, const QString &path, int device, std::uint32_t s
 
 bool channelSoundPreparing(int c)
 {
-    return validChannel(c) && preparation().request(c) != nullptr;
+    return isChannel(c, true) && preparation().request(c) != nullptr;
 }
 
 void waitForChannelSound(int c, const QString &path)
 {
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(isChannel(c, true), return);
     // Held here: a load of the channel inside the wait may give the request up.
     const std::shared_ptr<Request> request = preparation().request(c);
     if (request && request->path == path)
@@ -158,7 +154,7 @@ void waitForChannelSound(int c, const QString &path)
 std::unique_ptr<AudioLib::PreparedStream>
 takeChannelSound(int c, const QString &path, int device, std::uint32_t flags)
 {
-    CHECK_OR(validChannel(c), return {});
+    CHECK_OR(isChannel(c, true), return {});
     const std::shared_ptr<Request> request = std::move(preparation().request(c));
     if (!request)
         return {};

@@ -17,10 +17,6 @@ namespace {
 OffsetsView g_noView;
 OffsetsView *g_view = &g_noView;
 
-bool isChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
 
 // Whether the channel's stream tells its length: every operation on a channel starts here and
 // leaves the views alone without one. An empty channel is asked nothing, so it writes no error;

@@ -3,7 +3,6 @@
 #include "core/ProgramState.h"
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-#include "core/seams/ViewsSeam.h"
 
 #include <QCoreApplication>
 
@@ -58,61 +57,19 @@ bool modeFlag(const PlayModes &modes, PlayMode mode)
 
 namespace {
 
-bool validChannel(int channel)
-{
-    return channel >= 0 && channel < kChannelCount;
-}
-
-OverviewColumn overviewColumn(PlayMode mode)
-{
-    switch (mode) {
-    case PlayMode::Restart: return OverviewColRestart;
-    case PlayMode::Loop: return OverviewColLoop;
-    case PlayMode::Pause: return OverviewColPause;
-    case PlayMode::Hold: return OverviewColHold;
-    case PlayMode::Jump: return OverviewColJump;
-    case PlayMode::Rollback: return OverviewColRLBF;
-    case PlayMode::Autostart: break;
-    }
-    return OverviewColAutostart;
-}
-
-// The touch panel shows the first five modes only.
-bool touchPanelShows(PlayMode mode)
-{
-    return mode != PlayMode::Rollback && mode != PlayMode::Autostart;
-}
-
-QString modeCellText(bool on)
-{
-    return on ? QStringLiteral("x") : QString();
-}
-
 void showModes(int channel)
 {
-    const PlayModes &m = g_model.modes[channel];
-    for (int i = 0; i < kPlayModeCount; ++i) {
-        const auto mode = static_cast<PlayMode>(i);
-        seams().views().setOverviewCell(channel, overviewColumn(mode),
-                                        modeCellText(modeFlag(m, mode)));
-    }
-    seams().views().SetTouchscreenFields(channel);
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Modes);
 }
 
 void showGroups(int channel)
 {
-    const ProgramState &g = globals();
-    seams().views().setOverviewCell(channel, OverviewColPlayGroup,
-                                    groupText(g.ChannelPlayGroup[channel]));
-    seams().views().setOverviewCell(channel, OverviewColStopGroup,
-                                    groupText(g.ChannelStopGroup[channel]));
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Groups);
 }
 
 bool setGroup(std::array<int, kChannelCount> &groups, int channel, int group)
 {
-    CHECK_OR(validChannel(channel), return false);
+    CHECK_OR(isChannel(channel), return false);
     if (group < 0 || group > kMaxGroup)
         return false;
     groups[channel] = group;
@@ -124,15 +81,12 @@ bool setGroup(std::array<int, kChannelCount> &groups, int channel, int group)
 
 void setPlayMode(int channel, PlayMode mode, bool on)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     bool &flag = modeFlag(g_model.modes[channel], mode);
     if (flag == on)
         return;
     flag = on;
-    seams().views().setOverviewCell(channel, overviewColumn(mode), modeCellText(on));
-    if (touchPanelShows(mode))
-        seams().views().SetTouchscreenFields(channel);
-    emit showEvents().channelSettingsChanged(channel, ChannelSetting::Modes);
+    showModes(channel);
     if (!on)
         return;
     switch (mode) {
@@ -195,7 +149,7 @@ bool setStopGroup(int channel, int group)
 
 void clearOtherGroup(int channel, bool playGroupTouched)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     auto &other = playGroupTouched ? globals().ChannelStopGroup : globals().ChannelPlayGroup;
     if (other[channel] != 0)
         setGroup(other, channel, 0);
@@ -210,15 +164,14 @@ QString channelInfoCaption(const QString &text)
 
 void setChannelInfoText(int channel, const QString &text)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     g_model.info[channel].text = text;
-    seams().views().setOverviewCell(channel, OverviewColInfo, channelInfoCaption(text));
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
 }
 
 void setChannelInfoColour(int channel, const QColor &colour)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     g_model.info[channel].colour = colour;
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
 }
@@ -226,7 +179,7 @@ void setChannelInfoColour(int channel, const QColor &colour)
 ChannelState storeChannelState(int channel)
 {
     ChannelState s;
-    CHECK_OR(validChannel(channel), return s);
+    CHECK_OR(isChannel(channel), return s);
     const ProgramState &g = globals();
     s.modes = g_model.modes[channel];
     s.playGroup = groupText(g.ChannelPlayGroup[channel]);
@@ -239,7 +192,7 @@ ChannelState storeChannelState(int channel)
 
 void recallChannelState(int channel, const ChannelState &state)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     ProgramState &g = globals();
     g_model.modes[channel] = state.modes;
     g.ChannelPlayGroup[channel] = std::max(0, groupFromText(state.playGroup));
@@ -251,7 +204,6 @@ void recallChannelState(int channel, const ChannelState &state)
                          : -1;
     showModes(channel);
     showGroups(channel);
-    seams().views().setOverviewCell(channel, OverviewColInfo, state.info);
     emit showEvents().channelSettingsChanged(channel, ChannelSetting::Info);
     seams().mainWindow().soundListChanged(channel);
 }

@@ -61,6 +61,8 @@ struct ChannelModel
     std::array<SoundList, kChannelCount> lstSoundlist{};
     std::array<PlayModes, kChannelCount> modes{};
     std::array<ChannelInfo, kChannelCount> info{};
+    // The channel's sound list takes several rows at once (set by audio/ChannelControls.h).
+    std::array<bool, kChannelCount> multiSelect{};
     // The play and stop groups are ProgramState::ChannelPlayGroup and ChannelStopGroup.
 };
 

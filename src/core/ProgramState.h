@@ -17,6 +17,13 @@ constexpr int kMidiRows = 40;            // 0 to 31 channels, 32 to 39 function 
 constexpr int kGpioLines = 24;           // lines 1 to 24
 constexpr int kOverviewColumns = 30;
 
+// The one check of a channel's number (0-based) before it indexes anything: a playback channel,
+// or with previewToo the preview channel as well.
+constexpr bool isChannel(int c, bool previewToo = false)
+{
+    return c >= 0 && c < (previewToo ? kPreviewChannel + 1 : kChannelCount);
+}
+
 // The lines of the playlist blocks that other parts of the program read. An overview layout
 // block of `columns`: five font lines, the places, the hidden flags, the autosize line, the
 // widths of columns 0 to N and the closing line.

@@ -83,12 +83,16 @@ enum class ChannelSetting {
     Modes,    // the play mode boxes
     Groups,   // the play and stop group labels
     Info,     // the channel's info text or its colour
+    Output,   // the output device it plays on (audio/ChannelControls.h)
+    Surround, // the speakers its sound is routed to
+    MultiSelect, // its sound list takes one row or several (ChannelModel::multiSelect)
 };
 
 // What the engine plays a channel's sound with, changed as it is set (each step of a knob).
 enum class SoundSetting {
     Volume,
     VariSpeed,
+    Pan,
 };
 
 // A control of a channel the operator lets go of, his change complete: what selected the
@@ -137,6 +141,9 @@ signals:
     // The transport moved the channel's selection on to its next sound (jump mode).
     void soundJumped(int channel);
     void channelSettingsChanged(int channel, ChannelSetting what);
+    // The channel every channel control of the windows acts on (globals().CurrentChannel) was
+    // chosen; told on every selection, the same channel again too (audio/ChannelControls.h).
+    void channelSelected(int channel);
     void soundSettingChanged(int channel, SoundSetting what);
     // Where the channel rests changed: it stopped back at its start or start offset, or its
     // start offset was set and shown. The display panel draws its row at rest again.

@@ -195,7 +195,7 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
     run([] { seams().mediaTools().showFirstFtpTab(); });
     run([&] {
         c.startTimers();
-        seams().mainWindow().selectChannel(1);
+        c.selectChannel(0);
     });
     run([&] { c.showWelcomeSystemInfo(QStringLiteral("OS:") + QString::number(GetOSVersion())); });
     run([&] {

@@ -32,6 +32,7 @@ public:
     virtual void LMA__Start() {}
     virtual void RestorePreviewDevice() {}
     virtual void startTimers() {}              // PlayTimer 1000 ms, ButtonColorTimer 250 ms
+    virtual void selectChannel(int /*channel*/) {}    // audio/ChannelControls.h, 0-based
     virtual void showWelcomeSystemInfo(const QString & /*caption*/) {}
     virtual QString defaultPlaylist() { return {}; }      // Options.txtDefaultPlayList
     // True when the playlist loaded; only then is it added to the recent playlists.

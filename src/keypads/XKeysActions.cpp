@@ -2,6 +2,7 @@
 
 #include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/StartOffsets.h"
@@ -54,7 +55,7 @@ void channelPlayKey(int c, bool down)
     if (down) {
         pressChannel(c);
         if (settingsStore().flag(SettingKey::XKeysChannelSelect))
-            seams().mainWindow().selectChannel(c + 1);
+            channelControls().selectChannel(c);
     } else {
         releaseChannel(c);
     }
@@ -112,7 +113,7 @@ void XKeysKeyActions::channelKey(int key, bool down)
         if (key < 0 || key > last)
             break;
         if (m_keypad.XKeysShift)
-            seams().mainWindow().selectChannel(key + 1);
+            channelControls().selectChannel(key);
         else
             channelPlayKey(key, down);
         if (panelOn())
@@ -181,7 +182,7 @@ void XKeysKeyActions::XKeysProFunctionKeyAction(int key)
         // With no channel selected the step starts before channel 1.
         const int from = c < 0 ? (by > 0 ? -1 : 0) : c;
         const int next = (from + by + kChannelCount) % kChannelCount;
-        seams().mainWindow().selectChannel(next + 1);
+        channelControls().selectChannel(next);
         if (panelOn())
             m_panel->channelStepped(next + 1);
     };

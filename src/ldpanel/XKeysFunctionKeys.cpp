@@ -5,6 +5,7 @@
 #include "ldpanel/ld1/Ld1Text.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -497,7 +498,7 @@ void FunctionKeys::XKeysKeyUpDown(bool up)
     } else {
         const int c = std::max(selectedChannel(), 0);
         const int next = up ? (c == 0 ? kChannelCount - 1 : c - 1) : (c + 1) % kChannelCount;
-        seams().mainWindow().selectChannel(next + 1);
+        channelControls().selectChannel(next);
     }
     blackScreenFollows(true, !up);
 }
@@ -509,7 +510,7 @@ void FunctionKeys::XKeysKeyLeftRight(bool right)
     } else {
         const int c = std::max(selectedChannel(), 0);
         const int next = (c + (right ? kTilesPerPage : -kTilesPerPage) + kChannelCount) % kChannelCount;
-        seams().mainWindow().selectChannel(next + 1);
+        channelControls().selectChannel(next);
     }
     blackScreenFollows(false, right);
 }
@@ -532,7 +533,7 @@ void FunctionKeys::blackScreenFollows(bool vertical, bool down)
     const int base = page >= 1 && page <= kPages ? kTilesPerPage * (page - 1) : 0;
     if (page >= 1 && page <= kPages && (c < base || c > base + kTilesPerPage - 1)) {
         c = down ? base : base + kTilesPerPage - 1;
-        seams().mainWindow().selectChannel(c + 1);
+        channelControls().selectChannel(c);
     }
     views.selectBlackScreenTile(c - base + 1);
 }

@@ -3,9 +3,11 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/StripTexts.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "core/seams/TriggersSeam.h"
 #include "core/seams/ViewsSeam.h"
 
@@ -26,11 +28,6 @@
 namespace {
 
 const QColor kHighlightOn(192, 192, 192);
-
-bool validChannel(int channel)
-{
-    return channel >= 0 && channel < kChannelCount;
-}
 
 // Rounds half to even, as the strip's controls take their values.
 int whole(float value)
@@ -125,7 +122,7 @@ void MainForm::DisplaySoundSettings()
 
 void MainForm::DisplaySoundSettings(int ch)
 {
-    CHECK_OR(validChannel(ch), return);
+    CHECK_OR(isChannel(ch), return);
     ProgramState &g = globals();
     ChannelStrip &s = m_strip;
     ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
@@ -133,25 +130,12 @@ void MainForm::DisplaySoundSettings(int ch)
 
     s.frmSoundOptions->setText(stripCaption(ch));
 
-    {
-        // The last entry of that name, as the list may hold a name twice; none when the
-        // device is not in the list.
-        const QSignalBlocker quiet(s.cmbOutputChannels);
-        int found = -1;
-        for (int i = 0; i < s.cmbOutputChannels->count(); ++i) {
-            if (s.cmbOutputChannels->itemText(i) == a.DeviceName)
-                found = i;
-        }
-        s.cmbOutputChannels->setCurrentIndex(found);
-    }
-
-    DisplayDeviceInfo(ch);
+    showOutputDevice(ch);
     DisplaySoundInfo(ch);
     DisplaySurroundSettings(ch);
 
-    setQuietly(s.sldVolume, a.Volume);
-    volumeChanged(ch);
-    setQuietly(s.knPan, a.Pan);
+    showSoundSetting(ch, SoundSetting::Volume);
+    showSoundSetting(ch, SoundSetting::Pan);
     const std::array<EqBand, 3> bands = eqBands(a);
     for (int b = 0; b < 3; ++b) {
         const EqBand &band = bands[b];
@@ -185,20 +169,68 @@ void MainForm::DisplaySoundSettings(int ch)
         m_channelTabs->setCurrentIndex(ch / 8);
 }
 
-void MainForm::volumeChanged(int channel)
+void MainForm::showSelectedChannel(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
+    setQuietly(m_strip.updChannelSelect, channel + 1);
+    DisplaySoundSettings(channel);
+}
+
+void MainForm::showSoundSetting(int channel, SoundSetting what)
+{
+    CHECK_OR(isChannel(channel), return);
     if (channel != globals().CurrentChannel)
         return;
-    const QString text = ConvertVolToString(lmaEngine().ChannelAudio[channel].Volume);
-    m_strip.lblVolume->setText(text);
-    if (globals().ChannelLoaded[channel])
-        seams().views().setOverviewCell(channel, OverviewColVolume, text);
+    const ChannelAudioRecord &a = lmaEngine().ChannelAudio[channel];
+    switch (what) {
+    case SoundSetting::Volume:
+        setQuietly(m_strip.sldVolume, a.Volume);
+        m_strip.lblVolume->setText(ConvertVolToString(a.Volume));
+        return;
+    case SoundSetting::Pan:
+        setQuietly(m_strip.knPan, a.Pan);
+        return;
+    case SoundSetting::VariSpeed:
+        return;
+    }
+}
+
+void MainForm::showOutputDevice(int channel)
+{
+    CHECK_OR(isChannel(channel), return);
+    if (channel != globals().CurrentChannel)
+        return;
+    {
+        // The last entry of that name, as the list may hold a name twice; none when the
+        // device is not in the list.
+        QComboBox *list = m_strip.cmbOutputChannels;
+        const QSignalBlocker quiet(list);
+        int found = -1;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->itemText(i) == lmaEngine().ChannelAudio[channel].DeviceName)
+                found = i;
+        }
+        list->setCurrentIndex(found);
+    }
+    DisplayDeviceInfo(channel);
+}
+
+void MainForm::showSurround(int channel)
+{
+    CHECK_OR(isChannel(channel), return);
+    if (channel != globals().CurrentChannel)
+        return;
+    // The entry the operator picked stays while the channel's routing is what it stands for;
+    // a refused or failed routing shows the entry the channel's routing is.
+    const std::optional<std::uint32_t> shown =
+        surroundFlags(m_strip.cmbSurroundDestination->currentIndex());
+    if (shown != lmaEngine().ChannelAudio[channel].SpeakerFlags)
+        DisplaySurroundSettings(channel);
 }
 
 void MainForm::DisplayDeviceInfo(int ch)
 {
-    CHECK_OR(validChannel(ch), return);
+    CHECK_OR(isChannel(ch), return);
     const int speakers = lmaEngine().ChannelSpeakers[ch];
     m_strip.lblInfoDeviceChannels->setText(
         tr("Output Device Channels: ") + QString::number(speakers));
@@ -207,7 +239,7 @@ void MainForm::DisplayDeviceInfo(int ch)
 
 void MainForm::DisplaySoundInfo(int ch)
 {
-    CHECK_OR(validChannel(ch), return);
+    CHECK_OR(isChannel(ch), return);
     const ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
     QString bits = QStringLiteral("-");
     QString channels = bits;
@@ -225,7 +257,7 @@ void MainForm::DisplaySoundInfo(int ch)
 
 void MainForm::DisplaySurroundSettings(int ch)
 {
-    CHECK_OR(validChannel(ch), return);
+    CHECK_OR(isChannel(ch), return);
     const ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
     const QSignalBlocker quiet(m_strip.cmbSurroundDestination);
     m_strip.cmbSurroundDestination->setCurrentIndex(surroundIndex(a.SpeakerFlags, a.Chans));
@@ -233,19 +265,19 @@ void MainForm::DisplaySurroundSettings(int ch)
 
 void MainForm::ChannelHighLight_ON(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     paintHighlight(m_panels[channel], kHighlightOn);
 }
 
 void MainForm::ChannelHighLight_OFF(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     paintHighlight(m_panels[channel], QColor());
 }
 
 void MainForm::LabelChannel(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     const SettingsStore &settings = settingsStore();
     QString caption = QStringLiteral(" ") + QString::number(channel + 1);
     if (settings.flag(SettingKey::MidiNoteDisplay)) {

@@ -17,6 +17,7 @@ class KeyboardMap;
 enum class PlayLook;
 struct ChannelPosition;
 struct SoundChange;
+enum class SoundSetting;
 class Logging;
 class QAction;
 class QCheckBox;
@@ -168,13 +169,15 @@ public:
 
     // ---- Routing, mixer, equaliser and fades of the selected channel. Each acts on the
     // operator's change only (showing a channel writes the controls silently) and does nothing
-    // while no channel is selected. Other windows call the public ones as an operator's move.
+    // while no channel is selected. Output, surround, volume and pan go to the channel's
+    // controls (audio/ChannelControls.h), which every other surface calls too; the strip shows
+    // what they tell.
     // The output list's pick by list position: the channel moves to that device.
-    void cmbOutputChannels_Click(int index) override;
+    void cmbOutputChannels_Click(int index);
     void cmbSurroundDestination_Click(int index);
-    void sldVolume_Scroll(int volume) override;
+    void sldVolume_Scroll(int volume);
     void sldVolume_MouseUp();
-    void knPan_Scroll(int pan) override;
+    void knPan_Scroll(int pan);
     void knPan_MouseDown(int button);   // the right button centres the pan
     void knPan_MouseUp();
     void chkEQActive_MouseUp();
@@ -186,8 +189,10 @@ public:
     void cmbFadeTime_Click(bool fadeOut, int index);
     void updFadeCurves_Change(bool fadeOut);
 
-    // ---- Channel selection: every way of selecting ends in the selector's value.
+    // ---- Channel selection: the selector's change selects through the channel's controls, and
+    // every selection, from any surface, shows in the selector (showSelectedChannel).
     void updChannelSelect_Change();
+    void showSelectedChannel(int channel);
     void frmChannel_Click(int channel);
     void lblGroups_Click(int channel) { frmChannel_Click(channel); }
     void lblMTCstart_Click(int channel) { frmChannel_Click(channel); }
@@ -239,7 +244,6 @@ public:
     void ChannelTabs_MouseDown(int button);
 
     // ---- What the core, engine and presets push (MainWindowSeam)
-    void selectChannel(int oneBased) override;
     void DisplaySoundSettings() override;
     void LabelChannel(int channel) override;
     void modesChanged(int channel);
@@ -247,7 +251,10 @@ public:
     void channelInfoChanged(int channel);
     void soundListChanged(int channel) override;
     void setOutputDevices(const QStringList &descriptions) override;
-    void volumeChanged(int channel) override;
+    // The strip follows the selected channel's volume, pan, output and surround routing.
+    void showSoundSetting(int channel, SoundSetting what);
+    void showOutputDevice(int channel);
+    void showSurround(int channel);
     void setStartOffsetMarker(int channel, bool shown);
     void setMTCStartCaption(int channel, const QString &text) override;
     void setMTCTimeCaption(const QString &text) override;
@@ -292,8 +299,9 @@ public:
     // The eight channels of the page shown, in ascending order.
     void mnuRemoveSoundsFromPage_Click();
     void RemoveSoundsFromList(int Channel) override;
-    // Extended selection (the menu's "Select multiple sounds") or single selection.
-    void setSoundListMultiSelect(int channel, bool multi) override;
+    // The list shows extended selection (the menu's "Select multiple sounds") or single
+    // selection as the channel's model says.
+    void showSoundListSelectionMode(int channel);
     bool soundListMultiSelect(int channel) const;
     std::optional<QList<int>> takeSoundListSelection(int channel) override;
     // One font for all 32 lists, kept in the settings.

@@ -1,4 +1,5 @@
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/TransportLink.h"
 #include "mainwindow/Controls.h"
@@ -26,16 +27,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-namespace {
-
-bool validChannel(int channel)
-{
-    return channel >= 0 && channel < kChannelCount;
-}
-
-// Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
-} // namespace
-
 int MainForm::channelPage() const
 {
     return m_channelTabs->currentIndex();
@@ -43,31 +34,20 @@ int MainForm::channelPage() const
 
 // ---- Selection
 
-void MainForm::selectChannel(int oneBased)
-{
-    CHECK_OR(oneBased >= 1 && oneBased <= kChannelCount, return);
-    if (m_strip.updChannelSelect->value() == oneBased)
-        updChannelSelect_Change();
-    else
-        m_strip.updChannelSelect->setValue(oneBased);   // runs updChannelSelect_Change
-}
-
 void MainForm::updChannelSelect_Change()
 {
-    const int value = m_strip.updChannelSelect->value();
-    DisplaySoundSettings(value - 1);
-    callLink(transportLink().effectsFollowChannel, value);
+    channelControls().selectChannel(m_strip.updChannelSelect->value() - 1);
 }
 
 void MainForm::frmChannel_Click(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
-    selectChannel(channel + 1);
+    CHECK_OR(isChannel(channel), return);
+    channelControls().selectChannel(channel);
 }
 
 void MainForm::channelSelectReleased(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     emit showEvents().channelControlReleased(channel, ChannelControl::Select);
 }
 
@@ -87,7 +67,7 @@ void MainForm::cmdPlay_MouseUp(int c, int, int, float, float)
 
 void MainForm::modeBox_MouseDown(PlayMode mode, int channel, int button)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     if (button != 2)
         return;
     setPlayModeAllChannels(mode, !modeFlag(channelModel().modes[channel], mode));
@@ -95,13 +75,13 @@ void MainForm::modeBox_MouseDown(PlayMode mode, int channel, int button)
 
 void MainForm::modeBox_MouseUp(PlayMode mode, int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     emit showEvents().modeReleased(channel, mode);
 }
 
 void MainForm::modesChanged(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     const PlayModes &modes = channelModel().modes[channel];
     for (int i = 0; i < kPlayModeCount; ++i) {
         QCheckBox *box = m_panels[channel].modeBox[i];
@@ -116,7 +96,7 @@ void MainForm::modesChanged(int channel)
 // group too. Views that show a recalled state write the value without running these.
 void MainForm::updPlayGroup_Change(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     // Read first: clearing the other group redraws both spin buttons from the groups.
     const int group = m_panels[channel].updPlayGroup->value();
     clearOtherGroup(channel, true);
@@ -125,7 +105,7 @@ void MainForm::updPlayGroup_Change(int channel)
 
 void MainForm::updStopGroup_Change(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     const int group = m_panels[channel].updStopGroup->value();
     clearOtherGroup(channel, false);
     setStopGroup(channel, group);
@@ -133,13 +113,13 @@ void MainForm::updStopGroup_Change(int channel)
 
 void MainForm::groupReleased(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     emit showEvents().channelControlReleased(channel, ChannelControl::Groups);
 }
 
 void MainForm::groupsChanged(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     const ProgramState &g = globals();
     const ChannelPanel &p = m_panels[channel];
     const std::pair<int, std::pair<QLineEdit *, QSpinBox *>> groups[] = {
@@ -156,8 +136,8 @@ void MainForm::groupsChanged(int channel)
 
 void MainForm::lblChannelInfo_MouseDown(int channel, int button)
 {
-    CHECK_OR(validChannel(channel), return);
-    selectChannel(channel + 1);
+    CHECK_OR(isChannel(channel), return);
+    channelControls().selectChannel(channel);
     if (button == 2) {
         MenuChannel = channel;
         m_mnuChannelInfo->popup(QCursor::pos());
@@ -171,7 +151,7 @@ void MainForm::lblChannelInfo_DblClick(int channel)
 
 void MainForm::editChannelInfo(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     const std::optional<QString> answer = ui::service().inputBox(
         tr("Input channel info..."),
         QStringLiteral("Lumora"), channelInfoCaption(channelModel().info[channel].text), this);
@@ -189,7 +169,7 @@ void MainForm::mnuChannelInfoInput_Click()
 void MainForm::mnuChannelInfoColor_Click()
 {
     const int channel = MenuChannel;
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     if (const std::optional<QColor> colour =
             ui::service().colour(channelModel().info[channel].colour, this))
         setChannelInfoColour(channel, *colour);
@@ -219,7 +199,7 @@ void MainForm::mnuChannelInfoColorReset_Click()
 
 void MainForm::channelInfoChanged(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     const ChannelInfo &info = channelModel().info[channel];
     QLabel *label = m_panels[channel].lblChannelInfo;
     label->setText(channelInfoCaption(info.text));
@@ -240,7 +220,7 @@ void MainForm::ChannelTabs_MouseDown(int button)
 
 void MainForm::soundListChanged(int channel)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     const SoundList &list = channelModel().lstSoundlist[channel];
     QListWidget *widget = m_panels[channel].lstSoundlist;
     const bool paths = settingsStore().flag(SettingKey::ShowPaths);
@@ -278,19 +258,19 @@ void MainForm::setOutputDevices(const QStringList &descriptions)
 
 void MainForm::setStartOffsetMarker(int channel, bool shown)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     m_panels[channel].shpStartOffset->setVisible(shown);
 }
 
 void MainForm::setMTCStartCaption(int channel, const QString &text)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     m_panels[channel].lblMTCstart->setText(text);
 }
 
 void MainForm::setTimeTexts(int channel, const QString &position, const QString &duration)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     if (!position.isNull())
         m_panels[channel].pnlPos->setText(position);
     if (!duration.isNull())
@@ -299,7 +279,7 @@ void MainForm::setTimeTexts(int channel, const QString &position, const QString 
 
 QString MainForm::timeText(int channel, bool duration) const
 {
-    CHECK_OR(validChannel(channel), return {});
+    CHECK_OR(isChannel(channel), return {});
     return (duration ? m_panels[channel].pnlDuration : m_panels[channel].pnlPos)->text();
 }
 
@@ -326,7 +306,7 @@ void MainForm::setMainWindowState(Qt::WindowStates state)
 
 void MainForm::setPositionSlider(int channel, int percent)
 {
-    CHECK_OR(validChannel(channel), return);
+    CHECK_OR(isChannel(channel), return);
     QSlider *slider = m_panels[channel].sldPosition;
     const QSignalBlocker quiet(slider);
     slider->setValue(percent < 0 ? slider->minimum() : percent);
@@ -334,7 +314,7 @@ void MainForm::setPositionSlider(int channel, int percent)
 
 int MainForm::positionSlider(int channel) const
 {
-    CHECK_OR(validChannel(channel), return 0);
+    CHECK_OR(isChannel(channel), return 0);
     return m_panels[channel].sldPosition->value();
 }
 
@@ -359,7 +339,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
             const auto *keyEvent = static_cast<QKeyEvent *>(event);
             const int key = keyEvent->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down)
-                setSoundListMultiSelect(it->channel, false);
+                channelControls().setSoundListMultiSelect(it->channel, false);
             // A letter the keyboard map passed on has found its sound already; the list's own
             // search by the shown names would move on to the next match.
             if (key >= Qt::Key_A && key <= Qt::Key_Z

@@ -4,7 +4,7 @@
 
 // The main window follows what the transport, the recall, the start offsets and the other
 // views tell of a channel: its play button, time texts, position slider, offset mark, log and
-// strip, and what a load of its sound left.
+// strip, which channel is selected and what a load of its sound left.
 void MainForm::followShowEvents()
 {
     ShowEvents &events = showEvents();
@@ -42,8 +42,17 @@ void MainForm::followShowEvents()
             return groupsChanged(c);
         case ChannelSetting::Info:
             return channelInfoChanged(c);
+        case ChannelSetting::Output:
+            return showOutputDevice(c);
+        case ChannelSetting::Surround:
+            return showSurround(c);
+        case ChannelSetting::MultiSelect:
+            return showSoundListSelectionMode(c);
         case ChannelSetting::VariSpeed:
             return;
         }
     });
+    // A channel's controls, set from any surface: the strip shows the selected channel.
+    connect(&events, &ShowEvents::channelSelected, this, &MainForm::showSelectedChannel);
+    connect(&events, &ShowEvents::soundSettingChanged, this, &MainForm::showSoundSetting);
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "core/EnteredText.h"
 #include "core/Helpers.h"
@@ -117,8 +118,8 @@ void MainForm::cmdAdd_MouseDown(int Index, int Button, int, float, float)
 {
     const int c = Index;
     CHECK_OR(c >= 0 && c < kChannelCount, return);
-    setSoundListMultiSelect(c, false);
-    selectChannel(c + 1);
+    channelControls().setSoundListMultiSelect(c, false);
+    channelControls().selectChannel(c);
     if (Button != 2) {
         const MidiInputPause midi;
         SoundLoadDialog(c, 1);

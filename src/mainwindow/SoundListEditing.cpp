@@ -1,5 +1,6 @@
 #include "mainwindow/MainForm.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
 #include "audio/LMAEngine.h"
@@ -21,10 +22,6 @@ namespace {
 
 const QString kTimeZero = QStringLiteral("00:00:00");
 
-bool validChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
 
 ProgramState &g()
 {
@@ -58,16 +55,16 @@ void MainForm::connectSoundListEditing()
 
 bool MainForm::soundListMultiSelect(int c) const
 {
-    CHECK_OR(validChannel(c), return false);
-    return m_panels[c].lstSoundlist->selectionMode() == QAbstractItemView::ExtendedSelection;
+    CHECK_OR(isChannel(c), return false);
+    return channelModel().multiSelect[c];
 }
 
-void MainForm::setSoundListMultiSelect(int c, bool multi)
+void MainForm::showSoundListSelectionMode(int c)
 {
-    CHECK_OR(validChannel(c), return );
+    CHECK_OR(isChannel(c), return );
     QListWidget *list = m_panels[c].lstSoundlist;
     const QSignalBlocker quiet(list);
-    if (multi) {
+    if (soundListMultiSelect(c)) {
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     } else {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -81,8 +78,8 @@ void MainForm::setSoundListMultiSelect(int c, bool multi)
 void MainForm::mnuSoundListMultiSelect_Click()
 {
     const int c = MenuChannel;
-    CHECK_OR(validChannel(c), return );
-    setSoundListMultiSelect(c, !soundListMultiSelect(c));
+    CHECK_OR(isChannel(c), return );
+    channelControls().setSoundListMultiSelect(c, !soundListMultiSelect(c));
 }
 
 // ---- Reset of an emptied channel
@@ -90,7 +87,7 @@ void MainForm::mnuSoundListMultiSelect_Click()
 void MainForm::resetEmptiedChannel(int c)
 {
     ProgramState &state = g();
-    setSoundListMultiSelect(c, false);
+    channelControls().setSoundListMultiSelect(c, false);
     SoundList &list = channelModel().lstSoundlist[c];
     list.rows.clear();
     list.ListIndex = -1;
@@ -115,7 +112,7 @@ void MainForm::resetEmptiedChannel(int c)
 void MainForm::RemoveSoundsFromList(int Channel)
 {
     const int c = Channel;
-    CHECK_OR(validChannel(c), return );
+    CHECK_OR(isChannel(c), return );
     stopForSoundRemoval(c);
     resetEmptiedChannel(c);
 }
@@ -144,7 +141,7 @@ void MainForm::mnuSoundListRemove_Click()
 
 std::optional<QList<int>> MainForm::takeSoundListSelection(int c)
 {
-    CHECK_OR(validChannel(c), return std::nullopt);
+    CHECK_OR(isChannel(c), return std::nullopt);
     if (!soundListMultiSelect(c))
         return std::nullopt;
     QListWidget *widget = m_panels[c].lstSoundlist;

@@ -1,6 +1,7 @@
 #include "audio/ChannelCommands.h"
 #include "mainwindow/MainForm.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "core/SettingsStore.h"
@@ -52,7 +53,7 @@ void MainForm::lstSoundList_DblClick(int c)
     CHECK_OR(c >= 0 && c < kChannelCount, return);
     pressChannel(c, Groups::Stay);
     if (c != globals().CurrentChannel)
-        selectChannel(c + 1);
+        channelControls().selectChannel(c);
 }
 
 void MainForm::lstSoundList_MouseDown(int c, int button)

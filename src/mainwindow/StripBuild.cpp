@@ -2,6 +2,8 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ScreenSize.h"
 
+#include "audio/ChannelControls.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDial>
@@ -17,13 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr const char *kSurroundItems[] = {
-    "All channels", "Stereo -> Front", "Stereo -> Center + LFE", "Stereo -> Rear (5.1)",
-    "Stereo -> Rear (7.1)", "Mono -> Front", "Mono -> Front Left", "Mono -> Front Right",
-    "Mono -> Center + LFE", "Mono -> Center", "Mono -> LFE", "Mono -> Rear (5.1)",
-    "Mono -> Rear Left (5.1)", "Mono -> Rear Right (5.1)", "Mono -> Rear (7.1)",
-    "Mono -> Rear Left (7.1)", "Mono -> Rear Right (7.1)"};
 
 QComboBox *fadeTimeList(const char *name)
 {
@@ -119,8 +114,8 @@ QWidget *MainForm::buildStripPage()
     s.cmbOutputChannels->setToolTip(QStringLiteral("Output Device/Channel"));
     s.cmbSurroundDestination = named<QComboBox>(QStringLiteral("cmbSurroundDestination"));
     s.cmbSurroundDestination->setToolTip(QStringLiteral("Surround Destination"));
-    for (const char *item : kSurroundItems)
-        s.cmbSurroundDestination->addItem(QLatin1String(item));
+    for (int entry = 0; entry < kSurroundEntryCount; ++entry)
+        s.cmbSurroundDestination->addItem(surroundEntryName(entry));
     s.lblSurroundSetup = label("lblSurroundSetup", "Surround Destination:");
     QLabel *outputCaption = label("lblOutputChannel", "Output Device/Channel:");
     for (QLabel *caption : {outputCaption, s.lblSurroundSetup})

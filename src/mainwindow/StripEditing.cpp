@@ -2,13 +2,11 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/StripTexts.h"
 
-#include "audio/ChannelSound.h"
+#include "audio/ChannelControls.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "core/Helpers.h"
 #include "core/ShowEvents.h"
-#include "core/seams/ViewsSeam.h"
-#include "platform/ui/UiService.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,13 +18,12 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <initializer_list>
 #include <type_traits>
 
 // The channel strip edits the selected channel: its output device and speakers, volume, pan,
-// equaliser and fades. Only the operator's own change acts (or another window's call of the
-// public handlers): showing a channel writes every control with its signals blocked, so a code
-// write never reaches a record, reloads a sound or moves a channel.
+// equaliser and fades. Only the operator's own change acts: showing a channel writes every
+// control with its signals blocked, so a code write never reaches a record, reloads a sound or
+// moves a channel.
 
 namespace {
 
@@ -52,49 +49,6 @@ void showQuietly(W *widget, int value)
 void yieldOnce()
 {
     QCoreApplication::processEvents();
-}
-
-QString lines(std::initializer_list<QString> parts)
-{
-    QStringList list(parts);
-    return list.join(QLatin1Char('\n'));
-}
-
-void routingError(bool monoSound)
-{
-    const QString text = monoSound ? MainForm::tr("Stereo routing not allowed for Mono sounds!")
-                                   : MainForm::tr("Mono routing not allowed for Stereo sounds!");
-    ui::message(text, MainForm::tr("Routing Error"), ui::Icon::Critical);
-}
-
-QString channelErrorTitle()
-{
-    return MainForm::tr("Channel Error");
-}
-
-void surroundError(const QString &destination)
-{
-    const QString entry = QString(20, QLatin1Char(' ')) + destination;
-    const QString text = lines(
-        {MainForm::tr("An error occured while setting the Surround destination!"),
-         MainForm::tr("The selected Sound Device may not support the setting:"), QString(), entry,
-         QString(), MainForm::tr("The sound will be reloaded with the default setting!")});
-    ui::message(text, channelErrorTitle(), ui::Icon::Critical);
-}
-
-// The sound could not be reloaded on the device the channel moved to: without this the channel
-// would look loaded and stay silent when played.
-void deviceChangeError(int c, const QString &device)
-{
-    const QString number = QString::number(c + 1);
-    const QString entry = QString(20, QLatin1Char(' ')) + device;
-    const QString text =
-        lines({MainForm::tr("The sound of channel %1 could not be loaded on the output device:")
-                   .arg(number),
-               QString(), entry, QString(),
-               MainForm::tr("The channel has no sound loaded. Select its sound again or pick "
-                            "another device.")});
-    ui::message(text, channelErrorTitle(), ui::Icon::Critical);
 }
 
 // Stores one value of an equaliser band of the selected channel and sends the band; false
@@ -154,21 +108,9 @@ void MainForm::cmbOutputChannels_Click(int index)
     if (c < 0 || index < 0 || index >= list->count())
         return;
     showQuietly(list, index);
-    const QString device = list->itemText(index);
     yieldOnce();
-
-    ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
-    // The engine refuses the device the channel is on; any other refusal of a channel with a
-    // sound means the sound did not load on the new device.
-    const bool moves = device != a.DeviceName && !a.FileName.isEmpty();
-    if (!LMA__Channel_ChangeDevice(c, device, channelModel().modes[c].loop) && moves) {
-        soundLostOnDevice(c);
-        deviceChangeError(c, device);
-    }
-    if (c == globals().CurrentChannel)
-        DisplayDeviceInfo(c);
-    seams().views().setOverviewCell(c, OverviewColOutput, a.DeviceName);
-    emit showEvents().channelControlReleased(c, ChannelControl::Output);
+    // The list holds the engine's devices in the engine's order.
+    channelControls().setOutput(c, index);
 }
 
 void MainForm::cmbSurroundDestination_Click(int index)
@@ -178,43 +120,15 @@ void MainForm::cmbSurroundDestination_Click(int index)
         return;
     showQuietly(m_strip.cmbSurroundDestination, index);
     yieldOnce();
-
-    ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
-    if (surroundRefused(index, a.Chans)) {
-        routingError(a.Chans == 1);
-        // Back to the entry the channel's routing stands for.
-        if (c == globals().CurrentChannel)
-            DisplaySurroundSettings(c);
-        return;
-    }
-    if (const std::optional<std::uint32_t> flags = surroundFlags(index))
-        a.SpeakerFlags = *flags;
-    if (!globals().ChannelLoaded[c])
-        return;   // the routing applies at the next load
-    if (LMA__Channel_ChangeSurround(c, m_strip.cmbOutputChannels->currentText()))
-        return;
-
-    surroundError(m_strip.cmbSurroundDestination->itemText(index));
-    a.SpeakerFlags = 0;
-    PlayButtonColorOFF(c);
-    if (c == globals().CurrentChannel)
-        showQuietly(m_strip.cmbSurroundDestination, 0);
-    // The failed reload left the channel without a file, so its row loads again, routed to
-    // all channels.
-    selectSoundRow(c, channelModel().lstSoundlist[c].ListIndex);
+    channelControls().setSurround(c, index);
 }
 
 // ---- Volume and pan
 
 void MainForm::sldVolume_Scroll(int volume)
 {
-    const int c = selected();
-    if (c < 0)
-        return;
-    showQuietly(m_strip.sldVolume, volume);
-    lmaEngine().ChannelAudio[c].Volume = m_strip.sldVolume->value();
-    LMA__Channel_SetVolume(c);
-    volumeChanged(c);
+    if (const int c = selected(); c >= 0)
+        channelControls().setVolume(c, volume);
 }
 
 void MainForm::sldVolume_MouseUp()
@@ -225,15 +139,8 @@ void MainForm::sldVolume_MouseUp()
 
 void MainForm::knPan_Scroll(int pan)
 {
-    const int c = selected();
-    if (c < 0)
-        return;
-    showQuietly(m_strip.knPan, pan);
-    const int value = m_strip.knPan->value();
-    lmaEngine().ChannelAudio[c].Pan = value;
-    LMA__Channel_SetPan(c);
-    if (globals().ChannelLoaded[c])
-        seams().views().setOverviewCell(c, OverviewColPan, ConvertPanToString(value));
+    if (const int c = selected(); c >= 0)
+        channelControls().setPan(c, pan);
 }
 
 void MainForm::knPan_MouseDown(int button)

@@ -8,6 +8,7 @@
 #include "presets/SceneMemory.h"
 
 #include "audio/ChannelClock.h"
+#include "audio/ChannelControls.h"
 #include "audio/EngineSettings.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -109,7 +110,7 @@ void clearChannels()
     LMA__InitFXParameters();
     SetDefaultVolumes();
     seams().mainWindow().effectsSettingsChanged();
-    seams().mainWindow().selectChannel(1);
+    channelControls().selectChannel(0);
     seams().mediaTools().clearBackupFileList();
 }
 

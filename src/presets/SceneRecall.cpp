@@ -1,5 +1,6 @@
 #include "presets/SceneRecall.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/GlobalTransport.h"
 #include "presets/PleaseWait.h"
@@ -257,7 +258,7 @@ void recallMidiAndCues(int c, const SceneChannel &ch)
 void pressPlayButton(int c)
 {
     pressChannel(c);
-    seams().mainWindow().selectChannel(c + 1);
+    channelControls().selectChannel(c);
 }
 
 void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitScope &wait)
@@ -267,7 +268,7 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     SceneChannel &ch = R.Channel[c];
 
     emit showEvents().recallStepped(RecallStep::ChannelStarting, c, -1);
-    main.setSoundListMultiSelect(c, false);
+    channelControls().setSoundListMultiSelect(c, false);
 
     ChannelState state;
     state.modes.autostart = ch.Autostart == 1;
@@ -289,6 +290,10 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     selectStoredSound(c, ch.SoundListIndex);
     removeInactiveEffects(c);
     LMA__Channel_ApplySettings(c);
+    // The preset's volume and pan as every surface sets them: within their ranges, and told.
+    const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
+    channelControls().setVolume(c, a.Volume);
+    channelControls().setPan(c, a.Pan);
     main.effectsSettingsChanged();
 
     g.ChannelStartOffset[c] = ch.StartOffset;
@@ -333,7 +338,7 @@ std::optional<RunError> recallSelectedPreset(RecallScope &scope)
     }
 
     seams().triggers().MidiOutProgramChange(p);
-    seams().mainWindow().selectChannel(1);
+    channelControls().selectChannel(0);
     emit showEvents().scriptPositionRecalled(R.TextPosition);
     emit showEvents().recallStepped(RecallStep::Finished, -1, R.PanelTextLine);
     scope.panelsDone();

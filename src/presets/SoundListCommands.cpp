@@ -17,11 +17,6 @@
 
 namespace {
 
-bool validChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
-
 ProgramState &g()
 {
     return globals();
@@ -97,7 +92,7 @@ SoundClipboard &soundClipboard()
 
 void copySounds(int c)
 {
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(isChannel(c), return);
     resetClipboard();
     const Taken taken = rowsTaken(c);
     // Nothing taken, nothing selected: the current row stays as it is.
@@ -109,7 +104,7 @@ void copySounds(int c)
 
 void cutSounds(int c)
 {
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(isChannel(c), return);
     resetClipboard();
     const Taken taken = rowsTaken(c);
     if (taken.rows.isEmpty())
@@ -134,7 +129,7 @@ void pasteSounds(int c, bool before)
         emptyClipboardMessage();
         return;
     }
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(isChannel(c), return);
     SoundList &list = channelModel().lstSoundlist[c];
     MainWindowSeam &main = seams().mainWindow();
     if (before) {
@@ -163,7 +158,7 @@ void pasteSounds(int c, bool before)
 
 void removeSound(int c)
 {
-    CHECK_OR(validChannel(c), return);
+    CHECK_OR(isChannel(c), return);
     SoundList &list = channelModel().lstSoundlist[c];
     const int i = list.ListIndex;
     MainWindowSeam &main = seams().mainWindow();

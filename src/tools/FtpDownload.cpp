@@ -1,5 +1,6 @@
 #include "tools/FtpWindow.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "core/ProgramState.h"
@@ -469,8 +470,7 @@ void FTP::AuditionPlay()
     SoundStop(kPreviewChannel);
     LMAEngine &engine = lmaEngine();
     engine.PreviewLoadResult = LMA__Channel_Load_Sound(kPreviewChannel, path);
-    engine.ChannelAudio[kPreviewChannel].Volume = sldLevel->value();
-    LMA__Channel_SetVolume(kPreviewChannel);
+    channelControls().setPreviewVolume(sldLevel->value());
     if (engine.PreviewLoadResult) {
         SoundPlay(kPreviewChannel);
         return;
@@ -486,8 +486,7 @@ void FTP::AuditionStop()
 
 void FTP::sldLevel_Change(int value)
 {
-    lmaEngine().ChannelAudio[kPreviewChannel].Volume = value;
-    LMA__Channel_SetVolume(kPreviewChannel);
+    channelControls().setPreviewVolume(value);
 }
 
 void FTP::setPreviewLevel(int volume)

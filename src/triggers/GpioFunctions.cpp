@@ -5,6 +5,7 @@
 #include "triggers/GpioPage.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/GlobalTransport.h"
 #include "core/ChannelModel.h"
@@ -37,7 +38,7 @@ void selectChannel(int step)
     if (step < 0 && (current < 0 || current >= kChannelCount))
         return;
     const int next = ((current + step) % kChannelCount + kChannelCount) % kChannelCount;
-    seams().mainWindow().selectChannel(next + 1);
+    channelControls().selectChannel(next);
 }
 
 } // namespace

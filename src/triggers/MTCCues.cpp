@@ -1,6 +1,7 @@
 #include "triggers/MTCCues.h"
 #include "triggers/TimeCode.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/Playback.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -418,7 +419,7 @@ void MTCCues::updChannel_Change()
     const QString sound = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
     setWindowTitle(prefix + QLatin1Char(' ') + QString::number(n) + QStringLiteral(" (") + sound
                    + QStringLiteral(") "));
-    seams().mainWindow().selectChannel(n);
+    channelControls().selectChannel(n - 1);
     globals().CurrentChannel = c;
 }
 

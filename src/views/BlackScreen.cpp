@@ -5,6 +5,7 @@
 
 #include "audio/ChannelClock.h"
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
@@ -303,7 +304,7 @@ void BlackScreen::SelectChannel(int Tile)
     const int c = kTiles * (globals().BlackScreenPage - 1) + Tile - 1;
     if (channelModel().lstSoundlist[c].ListCount() == 0)
         return;
-    seams().mainWindow().selectChannel(c + 1);
+    channelControls().selectChannel(c);
     markTile(Tile - 1);
     globals().BlackScreenChannel = c + 1;
 }
@@ -367,7 +368,7 @@ void BlackScreen::leave(bool selectChannel)
     hide();
     const int channel = globals().BlackScreenChannel;
     if (selectChannel && channel > 0)
-        seams().mainWindow().selectChannel(channel);
+        channelControls().selectChannel(channel - 1);
 }
 
 // ---- Keys

@@ -7,6 +7,7 @@
 #include "views/OverviewModel.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "audio/Locate.h"
 #include "audio/Offsets.h"
@@ -385,7 +386,7 @@ void OVForm::Overview_MouseDown(Qt::MouseButton button, const QPoint &at)
     const int visual = m_grid->horizontalHeader()->visualIndexAt(at.x());
     ClickedRow = channel + 1;
     m_pressDispatched = false;
-    seams().mainWindow().selectChannel(ClickedRow);
+    channelControls().selectChannel(ClickedRow - 1);
     if (button == Qt::RightButton)
         return;
     m_currentColumn = visual < 0 ? 0 : visual + 1;

@@ -6,6 +6,7 @@
 #include "views/OverviewColumns.h"
 #include "views/OverviewModel.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
@@ -402,8 +403,8 @@ void OVForm::mnuChannelLoadSound_Click()
     if (c < 0 || c >= kChannelCount)
         return;
     MainWindowSeam &main = seams().mainWindow();
-    main.setSoundListMultiSelect(c, false);
-    main.selectChannel(c + 1);
+    channelControls().setSoundListMultiSelect(c, false);
+    channelControls().selectChannel(c);
     // Reopened on every way out.
     const MidiInputPause midi;
     main.appendSoundsFromDialog(c);

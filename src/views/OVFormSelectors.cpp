@@ -6,13 +6,13 @@
 
 #include "views/OverviewModel.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
-#include "core/seams/MainWindowSeam.h"
 
 #include <QDial>
 #include <QFrame>
@@ -276,13 +276,12 @@ void OVForm::listPicked(QListWidget *list)
     const int c = ClickedRow - 1;
     const int picked = list->currentRow();
     CHECK_OR(picked >= 0, return);
-    MainWindowSeam &main = seams().mainWindow();
     if (list == ovwSoundlist) {
         CHECK_OR(picked < channelModel().lstSoundlist[c].ListCount(), return );
         // As a pick in the main window's list: the list shows it and the sound loads.
         selectSoundRow(c, picked);
     } else if (list == ovwOutputDevice) {
-        main.cmbOutputChannels_Click(picked);
+        channelControls().setOutput(c, picked);
     } else {
         // A channel is in a play group or a stop group, never both: any pick, "---" too,
         // clears the other.
@@ -294,11 +293,13 @@ void OVForm::listPicked(QListWidget *list)
 
 void OVForm::sliderMoved(QSlider *slider, int value)
 {
-    MainWindowSeam &main = seams().mainWindow();
+    // The panel opened on the pressed channel, which the press selected.
+    CHECK_OR(ClickedRow >= 1 && ClickedRow <= overview::kRows, return);
+    const int c = ClickedRow - 1;
     if (slider == ovwVolumeSlider) {
-        main.sldVolume_Scroll(value);
+        channelControls().setVolume(c, value);
     } else if (slider == ovwPanSlider) {
-        main.knPan_Scroll(value);
+        channelControls().setPan(c, value);
     } else {
         DSPEffects &effects = dspEffects();
         {

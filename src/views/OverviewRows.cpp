@@ -10,6 +10,7 @@
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
+#include "core/ShowEvents.h"
 #include "core/SettingsStore.h"
 #include "core/seams/MainWindowSeam.h"
 #include "core/seams/TriggersSeam.h"
@@ -70,8 +71,6 @@ void Views::OverviewFillRow(int row)
     set(OverviewColVolume, ConvertVolToString(a.Volume));
     set(OverviewColPan, ConvertPanToString(a.Pan));
     set(OverviewColVariSpeed, QString::number(a.VariSpeed) + QLatin1Char('%'));
-    set(OverviewColPlayGroup, groupText(g.ChannelPlayGroup[c]));
-    set(OverviewColStopGroup, groupText(g.ChannelStopGroup[c]));
     set(OverviewColStartOffset, PositionToTimeString(g.ChannelStartOffset[c], a.OrigFrequency));
     set(OverviewColEndOffset, QStringLiteral("-"));
     m.setFlood(c, OverviewColSound,
@@ -84,21 +83,48 @@ void Views::OverviewFillRow(int row)
     set(OverviewColMTCStart, startCue);
     seams().mainWindow().setMTCStartCaption(c, QStringLiteral("Cue: ") + startCue);
     set(OverviewColMTCStop, seams().triggers().FramesToMTCStopString(t.MTCStopCue[c], c));
-    const PlayModes &modes = channelModel().modes[c];
-    const std::pair<int, bool> marks[] = {
-        {OverviewColRestart, modes.restart},    {OverviewColLoop, modes.loop},
-        {OverviewColPause, modes.pause},        {OverviewColHold, modes.hold},
-        {OverviewColJump, modes.jump},          {OverviewColRLBF, modes.rollback},
-        {OverviewColAutostart, modes.autostart}};
-    for (const auto &[column, on] : marks)
-        set(column, on ? QStringLiteral("x") : QString());
     set(OverviewColGPILine, overviewGpioLines(c, true));
     set(OverviewColGPOLine, overviewGpioLines(c, false));
     for (int column = OverviewColPlayButton; column <= OverviewColForwardButton; ++column) {
         m_overview->setButtonPicture(c, column, false);
         set(column, overview::buttonGlyph(column));
     }
-    set(OverviewColInfo, channelInfoCaption(channelModel().info[c].text));
+    for (const ChannelSetting what :
+         {ChannelSetting::Modes, ChannelSetting::Groups, ChannelSetting::Info}) {
+        for (const auto &[column, text] : overviewSettingCells(c, what))
+            set(column, text);
+    }
+}
+
+QList<QPair<int, QString>> overviewSettingCells(int c, ChannelSetting what)
+{
+    if (!isChannel(c))
+        return {};
+    switch (what) {
+    case ChannelSetting::Modes: {
+        const PlayModes &modes = channelModel().modes[c];
+        const std::pair<int, bool> marks[] = {
+            {OverviewColRestart, modes.restart},    {OverviewColLoop, modes.loop},
+            {OverviewColPause, modes.pause},        {OverviewColHold, modes.hold},
+            {OverviewColJump, modes.jump},          {OverviewColRLBF, modes.rollback},
+            {OverviewColAutostart, modes.autostart}};
+        QList<QPair<int, QString>> cells;
+        for (const auto &[column, on] : marks)
+            cells.append({column, on ? QStringLiteral("x") : QString()});
+        return cells;
+    }
+    case ChannelSetting::Groups:
+        return {{OverviewColPlayGroup, groupText(globals().ChannelPlayGroup[c])},
+                {OverviewColStopGroup, groupText(globals().ChannelStopGroup[c])}};
+    case ChannelSetting::Info:
+        return {{OverviewColInfo, channelInfoCaption(channelModel().info[c].text)}};
+    case ChannelSetting::VariSpeed:
+    case ChannelSetting::Output:
+    case ChannelSetting::Surround:
+    case ChannelSetting::MultiSelect:
+        break;
+    }
+    return {};
 }
 
 void Views::OverviewDisableRow(int row)

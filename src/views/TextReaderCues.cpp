@@ -1,6 +1,7 @@
 #include "views/TextReader.h"
 
 #include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "core/InputCodes.h"
 #include "core/ProgramState.h"
@@ -69,7 +70,7 @@ void TextReader::playPressed(int channel, int button)
 {
     if (button != kRightButton) {
         pressChannel(channel);
-        seams().mainWindow().selectChannel(channel + 1);
+        channelControls().selectChannel(channel);
         return;
     }
     stopChannelByOperator(channel, StopFlavour::KeepFade);

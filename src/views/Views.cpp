@@ -7,6 +7,7 @@
 #include "views/TextReader.h"
 #include "views/TouchScreen1.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 
 #include "core/ChannelModel.h"
@@ -88,16 +89,32 @@ void Views::followShowEvents()
             SetPlayButtonName(c);
     });
     connect(&events, &ShowEvents::startOffsetChanged, this, &Views::showStartOffsetInOverview);
-    // The overview's row of a channel with a sound shows its volume and varispeed.
+    // The overview's row of a channel with a sound shows its volume, pan and varispeed.
     connect(&events, &ShowEvents::soundSettingChanged, this, [this](int c, SoundSetting what) {
-        if (c < 0 || c >= kChannelCount || !globals().ChannelLoaded[c])
+        if (!isChannel(c) || !globals().ChannelLoaded[c])
             return;
         const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
-        if (what == SoundSetting::Volume)
-            m_model->setText(c, OverviewColVolume, ConvertVolToString(a.Volume));
-        else
-            m_model->setText(c, OverviewColVariSpeed,
-                             QString::number(a.VariSpeed) + QLatin1Char('%'));
+        switch (what) {
+        case SoundSetting::Volume:
+            return m_model->setText(c, OverviewColVolume, ConvertVolToString(a.Volume));
+        case SoundSetting::Pan:
+            return m_model->setText(c, OverviewColPan, ConvertPanToString(a.Pan));
+        case SoundSetting::VariSpeed:
+            return m_model->setText(c, OverviewColVariSpeed,
+                                    QString::number(a.VariSpeed) + QLatin1Char('%'));
+        }
+    });
+    // Every row shows its channel's output, modes, groups and note, a row without a sound too;
+    // the touch panel the modes.
+    connect(&events, &ShowEvents::channelSettingsChanged, this, [this](int c, ChannelSetting what) {
+        if (!isChannel(c))
+            return;
+        if (what == ChannelSetting::Output)
+            m_model->setText(c, OverviewColOutput, lmaEngine().ChannelAudio[c].DeviceName);
+        for (const auto &[column, text] : overviewSettingCells(c, what))
+            m_model->setText(c, column, text);
+        if (what == ChannelSetting::Modes)
+            SetTouchscreenFields(c);
     });
     // A recalled channel's row shows what the recall left in it.
     connect(&events, &ShowEvents::recallStepped, this, [this](RecallStep step, int c, long) {
@@ -384,7 +401,7 @@ void Views::stepBlackScreenPage()
     }
     m_black->close();   // the main window comes back
     if (g.BlackScreenChannel > 0)
-        seams().mainWindow().selectChannel(g.BlackScreenChannel);
+        channelControls().selectChannel(g.BlackScreenChannel - 1);
 }
 
 bool Views::blackScreenShown() const

@@ -2,7 +2,10 @@
 
 #include "core/seams/ViewsSeam.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
 
 #include <memory>
 
@@ -13,6 +16,7 @@ class OverviewModel;
 class TextReader;
 class TouchScreen1;
 struct SoundChange;
+enum class ChannelSetting;
 
 // The views' side of the seam: the overview grid's model and window, the script reader (and,
 // as they are built, the other views). Installs itself while it lives. UI thread only.
@@ -91,6 +95,10 @@ private:
     std::unique_ptr<TouchScreen1> m_touch;
     std::unique_ptr<BlackScreen> m_black;
 };
+
+// The overview's cells (logical column, text) that show a channel's play modes, groups or note
+// as the channel's model holds them; none for another setting.
+QList<QPair<int, QString>> overviewSettingCells(int channel, ChannelSetting what);
 
 // The "GPI/O IN" or "GPI/O OUT" text of a channel: " 2 5" for lines 2 and 5 of that direction
 // whose function is the channel's row.

@@ -12,8 +12,8 @@
 #include <QPair>
 
 // The overview cells (channel, logical column) a test without the views reads: the texts the
-// views write when the show tells of a channel's volume, varispeed or start offset. Kept while
-// `context` lives.
+// views write when the show tells of a channel's volume, pan, varispeed, output or start offset.
+// Kept while `context` lives.
 inline void followOverviewCells(QObject &context, QMap<QPair<int, int>, QString> &cells)
 {
     ShowEvents &e = showEvents();
@@ -24,9 +24,16 @@ inline void followOverviewCells(QObject &context, QMap<QPair<int, int>, QString>
             const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
             if (what == SoundSetting::Volume)
                 cells[{c, OverviewColVolume}] = ConvertVolToString(a.Volume);
+            else if (what == SoundSetting::Pan)
+                cells[{c, OverviewColPan}] = ConvertPanToString(a.Pan);
             else
                 cells[{c, OverviewColVariSpeed}] = QString::number(a.VariSpeed) + QLatin1Char('%');
         });
+    QObject::connect(&e, &ShowEvents::channelSettingsChanged, &context,
+                     [&cells](int c, ChannelSetting what) {
+                         if (what == ChannelSetting::Output)
+                             cells[{c, OverviewColOutput}] = lmaEngine().ChannelAudio[c].DeviceName;
+                     });
     QObject::connect(&e, &ShowEvents::startOffsetChanged, &context, [&cells](int c, qint32 offset) {
         cells[{c, OverviewColStartOffset}] =
             PositionToTimeString(offset, lmaEngine().ChannelAudio[c].OrigFrequency);

@@ -14,6 +14,7 @@
 #include "core/seams/TriggersSeam.h"
 #include "core/seams/ViewsSeam.h"
 #include "support/MovedPosition.h"
+#include "support/SelectedChannel.h"
 
 #include <QFile>
 #include <QMap>
@@ -92,16 +93,12 @@ public:
         QObject::connect(&e, &ShowEvents::soundLogged, &m_following,
                          [this](int) { events << "LOGEVENT"; });
         followRowPosition(m_following, {cells, &progress, &tile, &tilePercent});
+        followSelection(m_following, [this](int oneBased) { selected << oneBased; });
         QObject::connect(&showEvents(), &ShowEvents::restPositionChanged, &m_following,
                          [this](int) { events << "LD1row"; });
     }
 
     // Main window
-    void selectChannel(int oneBased) override
-    {
-        selected << oneBased;
-        globals().CurrentChannel = oneBased - 1;
-    }
     void Form_KeyDown(int code, int shift) override { keys << QString("down %1 %2").arg(code).arg(shift); }
     void Form_KeyUp(int code, int shift) override
     {

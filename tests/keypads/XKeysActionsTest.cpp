@@ -9,6 +9,7 @@
 #include "core/seams/MainWindowSeam.h"
 #include "core/seams/TriggersSeam.h"
 #include "support/MovedPosition.h"
+#include "support/SelectedChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,8 @@ public:
             [this](int c, int percent) {
                 m_log.add("slider" + std::to_string(c) + " " + std::to_string(percent));
             });
-    }
-    void selectChannel(int oneBased) override
-    {
-        m_log.add("select" + std::to_string(oneBased));
-        globals().CurrentChannel = oneBased - 1;
+        followSelection(m_following,
+                        [this](int oneBased) { m_log.add("select" + std::to_string(oneBased)); });
     }
     void showFirstPresetTab() override { m_log.add("firstTab"); }
 

@@ -8,8 +8,11 @@
 #include "presets/PlaylistWriter.h"
 #include "presets/RecentPlaylists.h"
 #include "support/MovedPosition.h"
+#include "support/SelectedChannel.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +33,20 @@ public:
                 times[channel] = {position, duration};
             },
             [this](int channel, int percent) { slider[channel] = percent; });
+        followSelection(m_following, [this](int oneBased) { selected = oneBased; });
+        // The output the channel's controls moved it to, by its place in the device list.
+        QObject::connect(&showEvents(), &ShowEvents::channelSettingsChanged, &m_following,
+                         [this](int channel, ChannelSetting what) {
+                             if (what != ChannelSetting::Output)
+                                 return;
+                             const std::vector<QString> &names = lmaEngine().DeviceNames;
+                             const auto at = std::find(names.begin() + 1, names.end(),
+                                                       lmaEngine().ChannelAudio[channel].DeviceName);
+                             devicePicked.push_back(int(at - names.begin()) - 1);
+                         });
     }
-    void selectChannel(int oneBased) override { selected = oneBased; }
     // The list emptied by the removal: the window shows the channel without a sound.
     void RemoveSoundsFromList(int channel) override { removedFrom = channel; }
-    void cmbOutputChannels_Click(int index) override { devicePicked.push_back(index); }
     int selected = 0;
     std::vector<int> devicePicked;
     std::vector<int> clicked;
@@ -126,6 +138,9 @@ TEST_F(Ld1Keys, EnterAndCancelLeadFromEachScreenWhereTheTableSays)
             panel.DM500KeyEnter();
             EXPECT_EQ(globals().DM500Screen, c.afterEnter);
         }
+        // Cancel is tried from channel 11 on every screen, whatever an Enter selected (a new
+        // playlist selects channel 1).
+        globals().CurrentChannel = 10;
         globals().DM500Screen = c.screen;
         sent();
         panel.DM500KeyCancel();

@@ -1,6 +1,7 @@
 #include "Ld1Fixture.h"
 
 #include "ldpanel/ld1/Ld1Layout.h"
+#include "support/SelectedChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -179,12 +180,12 @@ TEST_F(Ld1MainScreen, TheMainScreenFollowsTheSelectedChannelAndTheBankKeysWrap)
     EXPECT_TRUE(silent());
 
     // The bank keys select the new bank's first channel in the main window.
-    struct Window final : MainWindowSeam
+    struct Window
     {
-        void selectChannel(int oneBased) override { selected.push_back(oneBased); }
         std::vector<int> selected;
     } window;
-    seams().install(&window);
+    QObject following;
+    followSelection(following, [&window](int oneBased) { window.selected.push_back(oneBased); });
     struct Case
     {
         int layout, first;
@@ -204,7 +205,6 @@ TEST_F(Ld1MainScreen, TheMainScreenFollowsTheSelectedChannelAndTheBankKeysWrap)
         const auto mark = ld1::markSlot(c.layout, c.newFirst + 1);
         EXPECT_EQ(sim.text(mark->markCol, mark->row, 1), QStringLiteral(">"));
     }
-    seams().install(static_cast<MainWindowSeam *>(nullptr));
     EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();
 }
 

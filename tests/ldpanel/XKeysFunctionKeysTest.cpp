@@ -4,6 +4,7 @@
 #include "keypads/XKeysActions.h"
 #include "ldpanel/XKeysFunctionKeys.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
@@ -15,6 +16,7 @@
 #include "core/seams/MainWindowSeam.h"
 #include "core/seams/ViewsSeam.h"
 #include "presets/SceneMemory.h"
+#include "support/SelectedChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +49,9 @@ public:
                              events.push_back("row" + std::to_string(channel) + "=" +
                                               std::to_string(change.row));
                          });
-    }
-    void selectChannel(int oneBased) override
-    {
-        events.push_back("select" + std::to_string(oneBased));
-        globals().CurrentChannel = oneBased - 1;
+        followSelection(m_following, [this](int oneBased) {
+            events.push_back("select" + std::to_string(oneBased));
+        });
     }
     Events events;
 
@@ -72,7 +72,7 @@ public:
     void selectBlackScreenTile(int tile) override
     {
         events.push_back("tile" + std::to_string(tile));
-        seams().mainWindow().selectChannel(8 * (globals().BlackScreenPage - 1) + tile);
+        channelControls().selectChannel(8 * (globals().BlackScreenPage - 1) + tile - 1);
     }
     void closeBlackScreen() override { shown = false; events.push_back("close"); }
     bool shown = false;

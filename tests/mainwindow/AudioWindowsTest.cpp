@@ -1,5 +1,6 @@
 #include "support/MainRoadFixture.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/DSPEffects.h"
 #include "audio/Offsets.h"
 
@@ -37,7 +38,7 @@ TEST_F(AudioWindows, EffectsButtonOpensTheWindowOnTheSelectedChannelOnly)
     QTest::mouseClick(button("cmdDSPEffects"), Qt::LeftButton);
     EXPECT_FALSE(dspEffectsLoaded() && dspEffects().isVisible());
 
-    form->selectChannel(3);
+    channelControls().selectChannel(2);
     QTest::mouseClick(button("cmdDSPEffects"), Qt::LeftButton);
     ASSERT_TRUE(dspEffectsLoaded());
     EXPECT_TRUE(dspEffects().isVisible());
@@ -49,7 +50,7 @@ TEST_F(AudioWindows, LockedEffectsWindowFollowsTheSelectionAndARecallRefreshesIt
 {
     DSPEffects &w = dspEffects();
     w.chkLockNumbers()->setChecked(true);
-    form->selectChannel(7);
+    channelControls().selectChannel(6);
     EXPECT_EQ(w.updChannelSelect()->value(), 7);
 
     // The window leads too: its spinner selects the channel in the main window.
@@ -61,7 +62,7 @@ TEST_F(AudioWindows, LockedEffectsWindowFollowsTheSelectionAndARecallRefreshesIt
     EXPECT_EQ(w.findChild<QDial *>("knReverbMix")->value(), -60);
 
     w.chkLockNumbers()->setChecked(false);
-    form->selectChannel(2);
+    channelControls().selectChannel(1);
     EXPECT_EQ(w.updChannelSelect()->value(), 8);
 }
 

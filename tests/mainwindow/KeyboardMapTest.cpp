@@ -1,5 +1,6 @@
 #include "support/MainRoadFixture.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/Offsets.h"
 #include "core/InputCodes.h"
 #include "core/Options.h"
@@ -243,7 +244,7 @@ TEST_F(KeyboardMapTest, TheLogPageLeavesItsKeysToTheGrid)
 TEST_F(KeyboardMapTest, ALetterFindsTheFirstSoundOfThatLetter)
 {
     rows(4, {"alpha", "bravo", "beta"});
-    form->selectChannel(5);
+    channelControls().selectChannel(4);
     KeysSeen seen(list(4));
     key(list(4), Qt::Key_B);
     EXPECT_EQ(channelModel().lstSoundlist[4].ListIndex, 1);
@@ -367,7 +368,7 @@ TEST_F(KeyboardMapTest, FocusedFieldsKeepTheKeysTheyEditWith)
 {
     setRows(4, {sound("a.wav", 10 * kRate)});
     pick(4, 0);
-    form->selectChannel(5);
+    channelControls().selectChannel(4);
     form->cmdOffset_Click();
     Offsets &w = offsetsForm();
     QEvent activation(QEvent::WindowActivate);

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "audio/ChannelClock.h"
+#include "audio/ChannelControls.h"
 #include "audio/Playback.h"
 #include "core/KeyRouting.h"
 #include "keypads/KeypadReader.h"
@@ -288,10 +289,10 @@ TEST_F(MainFormTest, ValuesWithoutAMatchingEntryShowNoSelection)
     r.DeviceName = QStringLiteral("Unplugged");
     r.FadeOutTime = 1234;
     r.FadeOutCurve = 4;
-    form->selectChannel(1);
+    channelControls().selectChannel(0);
     EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbOutputChannels"))->currentIndex(), 0);
 
-    form->selectChannel(2);
+    channelControls().selectChannel(1);
     EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbOutputChannels"))->currentIndex(), -1);
     EXPECT_EQ(control<QComboBox>(QStringLiteral("cmbFadeOutTime"))->currentIndex(), -1);
     EXPECT_EQ(control<QSpinBox>(QStringLiteral("updFadeOutCurves"))->value(), 0);
@@ -304,10 +305,10 @@ TEST_F(MainFormTest, ValuesWithoutAMatchingEntryShowNoSelection)
 TEST_F(MainFormTest, TheLogPageStaysInFrontWhenAChannelIsSelected)
 {
     form->channelTabs()->setCurrentIndex(4);
-    form->selectChannel(21);
+    channelControls().selectChannel(20);
     EXPECT_EQ(form->channelTabs()->currentIndex(), 4);
     form->channelTabs()->setCurrentIndex(0);
-    form->selectChannel(21);
+    channelControls().selectChannel(20);
     EXPECT_EQ(form->channelTabs()->currentIndex(), 2);
 }
 
@@ -387,7 +388,7 @@ TEST_F(MainFormTest, InfoMenuActsOnTheChannelWhoseLabelOpenedIt)
     EXPECT_EQ(globals().CurrentChannel, 9);
     form->findChild<QMenu *>(QStringLiteral("mnuChannelInfo"))->hide();
 
-    form->selectChannel(1);
+    channelControls().selectChannel(0);
     form->mnuChannelInfoColor_Click();
     EXPECT_EQ(control<QLabel>("lblChannelInfo", 9)->palette().color(QPalette::WindowText),
               QColor(Qt::red));

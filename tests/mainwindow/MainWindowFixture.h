@@ -1,12 +1,14 @@
 #pragma once
 
 #include "audio/LMAEngine.h"
+#include "audio/OverviewCells.h"
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/seams/ViewsSeam.h"
+#include "views/Views.h"
 
 #include <QMap>
 #include <QPair>
@@ -18,6 +20,16 @@
 class RecordingViews final : public ViewsSeam
 {
 public:
+    // The cells the views make of what the channel's controls tell.
+    RecordingViews()
+    {
+        followOverviewCells(m_following, cells);
+        QObject::connect(&showEvents(), &ShowEvents::channelSettingsChanged, &m_following,
+                         [this](int c, ChannelSetting what) {
+                             for (const auto &[column, text] : overviewSettingCells(c, what))
+                                 cells[{c, column}] = text;
+                         });
+    }
     void setOverviewCell(int channel, int column, const QString &text) override
     {
         cells[{channel, column}] = text;
@@ -28,6 +40,9 @@ public:
     QMap<QPair<int, int>, QString> cells;
     int overviewShown = 0;
     int overviewRow = -1;
+
+private:
+    QObject m_following;
 };
 
 // A fresh program state for every test, with the overview recorded.

@@ -1,5 +1,6 @@
 #include "support/MainRoadFixture.h"
 #include "support/TestEnv.h"
+#include "audio/ChannelControls.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,7 +289,7 @@ TEST_F(SoundLoading, ADoubleClickPlaysTheRow)
 {
     setRows(kC, {sound("a.wav")});
     pick(kC, 0);
-    form->selectChannel(1);
+    channelControls().selectChannel(0);
     form->lstSoundList_DblClick(kC);
     EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
     EXPECT_EQ(globals().CurrentChannel, kC);

@@ -1,5 +1,7 @@
 #include "mainwindow/StripTexts.h"
 
+#include "audio/ChannelControls.h"
+
 #include "language/LanguageLayer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "support/CountingAudioLib.h"
 #include "support/MainRoadFixture.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/DSPEffects.h"
 #include "audio/Offsets.h"
 #include "core/Options.h"
@@ -79,7 +80,7 @@ TEST_F(WindowButtons, ChannelButtonsDoNothingWithoutASelectedChannel)
     EXPECT_FALSE(dspEffectsLoaded() && dspEffects().isVisible());
     EXPECT_FALSE(offsetsForm().isVisible());
 
-    form->selectChannel(3);
+    channelControls().selectChannel(2);
     click("cmd_Cues");
     EXPECT_EQ(windows.calls, std::vector<std::string>{"showMTCCues"});
 }
@@ -87,7 +88,7 @@ TEST_F(WindowButtons, ChannelButtonsDoNothingWithoutASelectedChannel)
 TEST_F(WindowButtons, EffectsPressedAgainComesBackToItsPlaceOnTheSelectedChannel)
 {
     form->move(40, 30);
-    form->selectChannel(3);
+    channelControls().selectChannel(2);
     click("cmdDSPEffects");
     DSPEffects &effects = dspEffects();
     // Below and right of the main window's corner, as far as the screen lets it.
@@ -99,7 +100,7 @@ TEST_F(WindowButtons, EffectsPressedAgainComesBackToItsPlaceOnTheSelectedChannel
     EXPECT_LE(place.y(), wanted.y());
 
     effects.move(500, 400);
-    form->selectChannel(6);
+    channelControls().selectChannel(5);
     click("cmdDSPEffects");
     EXPECT_EQ(effects.pos(), place);
     EXPECT_EQ(effects.updChannelSelect()->value(), 6);

@@ -3,13 +3,20 @@
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1SoundBox.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
+#include "core/Helpers.h"
+#include "core/ShowEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDial>
+#include <QLabel>
 #include <QSlider>
+#include <QSpinBox>
+
+#include <cmath>
 
 using namespace lr1;
 
@@ -110,7 +117,7 @@ TEST_F(Lr1SoundBox, PlusAndMinusChangeTheChannelWithinItsLimits)
     loadSound(0, QStringLiteral("one"));
     start();
     ASSERT_TRUE(drawn());
-    form->selectChannel(1);
+    channelControls().selectChannel(0);
     ChannelAudioRecord &a = lmaEngine().ChannelAudio[0];
     const int original = a.OrigFrequency;
     struct Case
@@ -172,7 +179,7 @@ TEST_F(Lr1SoundBox, AnOutputEntryAtTheEndLeavesAPlayingChannelAlone)
     form->setOutputDevices({QStringLiteral("Stage"), QStringLiteral("Foyer")});
     start();
     ASSERT_TRUE(drawn());
-    form->selectChannel(1);
+    channelControls().selectChannel(0);
     ASSERT_EQ(lmaEngine().ChannelAudio[0].DeviceName, QStringLiteral("Stage"));
     open(1);
     toLine(14);
@@ -228,3 +235,83 @@ TEST_F(Lr1SoundBox, AModeTickedInTheMainWindowShowsOnlyInTheBoxOfItsChannel)
 }
 
 } // namespace
+
+// The strip shows the channel the panel changes, whichever surface made the change: the LR-1's
+// volume, pan and output keys move the main window's slider, knob, volume text and output list.
+TEST_F(Lr1SoundBox, TheStripFollowsAChangeMadeOnThePanel)
+{
+    loadSound(0, QStringLiteral("one"));
+    form->setOutputDevices({QStringLiteral("Stage"), QStringLiteral("Foyer")});
+    start();
+    ASSERT_TRUE(drawn());
+    auto *volume = form->findChild<QSlider *>(QStringLiteral("sldVolume"));
+    auto *volumeText = form->findChild<QLabel *>(QStringLiteral("lblVolume"));
+    auto *pan = form->findChild<QDial *>(QStringLiteral("knPan"));
+    auto *output = form->findChild<QComboBox *>(QStringLiteral("cmbOutputChannels"));
+    auto *selector = form->findChild<QSpinBox *>(QStringLiteral("updChannelSelect"));
+    ASSERT_TRUE(volume && volumeText && pan && output && selector);
+    // The strip shows channel 2; the panel's box is channel 1's, and selects it.
+    channelControls().selectChannel(1);
+    ChannelAudioRecord &a = lmaEngine().ChannelAudio[0];
+    a.Volume = 50;
+    a.Pan = 0;
+    open(1);
+    toLine(11);
+    press(Minus);
+    EXPECT_EQ(selector->value(), 1);
+    EXPECT_EQ(volume->value(), 49);
+    EXPECT_EQ(volumeText->text(), ConvertVolToString(49));
+    toLine(12);
+    press(Plus);
+    EXPECT_EQ(pan->value(), 1);
+    toLine(14);
+    press(Plus);
+    EXPECT_EQ(output->currentText(), QStringLiteral("Foyer"));
+    // The strip's own handlers did not act again on what it was shown.
+    EXPECT_EQ(a.Volume, 49);
+    EXPECT_EQ(a.Pan, 1);
+}
+
+// With no main window at all the LR-1's volume and pan keys still set the channel: the value
+// within its range reaches the engine's stream, and each change is told once.
+using HeadlessControls = Lr1SoundBox;
+TEST_F(HeadlessControls, TheLr1VolumeAndPanKeysSetTheEngineClampedWithNoWindow)
+{
+    loadSound(0, QStringLiteral("one"));
+    start();
+    ASSERT_TRUE(drawn());
+    form.reset();
+    QList<SoundSetting> told;
+    QObject following;
+    QObject::connect(&showEvents(), &ShowEvents::soundSettingChanged, &following,
+                     [&told](int c, SoundSetting what) {
+                         if (c == 0)
+                             told << what;
+                     });
+    ChannelAudioRecord &a = lmaEngine().ChannelAudio[0];
+    struct Case
+    {
+        int line, key, from, to;
+        SoundSetting what;
+    };
+    const Case cases[] = {{11, Plus, 100, 100, SoundSetting::Volume},
+                          {11, Minus, 0, 0, SoundSetting::Volume},
+                          {11, Plus, 40, 41, SoundSetting::Volume},
+                          {12, Minus, -100, -100, SoundSetting::Pan},
+                          {12, Plus, 100, 100, SoundSetting::Pan},
+                          {12, Minus, 7, 6, SoundSetting::Pan}};
+    open(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << " from " << c.from);
+        int &field = c.what == SoundSetting::Volume ? a.Volume : a.Pan;
+        field = c.from;
+        toLine(c.line);
+        told.clear();
+        press(c.key);
+        EXPECT_EQ(field, c.to);
+        const audiolib::Attributes heard =
+            audioLib()->attributes(lmaEngine().ChannelStream[0]).value();
+        EXPECT_EQ(std::lround(c.what == SoundSetting::Volume ? heard.volume : heard.pan), c.to);
+        EXPECT_EQ(told, QList<SoundSetting>{c.what});
+    }
+}

@@ -84,3 +84,44 @@ TEST_F(HeadlessRecall, APresetLoadsItsSoundsAndItsAutostartChannelPlaysWithoutWi
 }
 
 } // namespace
+
+// A recall sets each channel's volume and pan as every surface does, through the channel's
+// controls: a stored value outside its range comes back to the nearest end, reaches the
+// engine's stream, and each is told once, with no window installed.
+using HeadlessControls = HeadlessRecall;
+TEST_F(HeadlessControls, ARecallSetsVolumeAndPanClampedAndTellsEachOnce)
+{
+    const QString sound = writeWav(file("tone.wav"), 2, kRate, 8000);
+    channelModel().lstSoundlist[0].rows = {{sound, "tone", false}};
+    makePresets({"Scene"});
+    QList<SoundSetting> told;
+    QObject::connect(&showEvents(), &ShowEvents::soundSettingChanged, &following,
+                     [&told](int c, SoundSetting what) {
+                         if (c == 0)
+                             told << what;
+                     });
+    struct Case
+    {
+        int volume, pan, heardVolume, heardPan;
+    };
+    for (const Case &k : {Case{500, -300, 100, -100}, Case{-5, 250, 0, 100}, Case{60, 20, 60, 20}}) {
+        SCOPED_TRACE(testing::Message() << k.volume << " " << k.pan);
+        SceneRecord &r = sceneMemory().SceneMemory[0];
+        r.Channel[0].SoundListIndex = 0;
+        r.Channel[0].Volume = k.volume;
+        r.Channel[0].Pan = k.pan;
+        told.clear();
+
+        Recall_Scene();
+
+        ASSERT_TRUE(globals().ChannelLoaded[0]);
+        const ChannelAudioRecord &a = lmaEngine().ChannelAudio[0];
+        EXPECT_EQ(a.Volume, k.heardVolume);
+        EXPECT_EQ(a.Pan, k.heardPan);
+        const audiolib::Attributes heard =
+            audioLib()->attributes(lmaEngine().ChannelStream[0]).value();
+        EXPECT_EQ(std::lround(heard.volume), k.heardVolume);
+        EXPECT_EQ(std::lround(heard.pan), k.heardPan);
+        EXPECT_EQ(told, (QList<SoundSetting>{SoundSetting::Volume, SoundSetting::Pan}));
+    }
+}

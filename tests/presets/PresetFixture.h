@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FakeAudioLib.h"
+#include "support/SelectedChannel.h"
 #include "support/ShowHelpers.h"
 
 #include "audio/LMAEngine.h"
@@ -88,6 +89,8 @@ public:
         QObject::connect(
             &e, &ShowEvents::soundChanged, &m_following,
             [this](int channel, const SoundChange &) { clickedLists.push_back(channel); });
+        followSelection(m_following,
+                        [this](int oneBased) { selectedChannels.push_back(oneBased); });
         QObject::connect(&e, &ShowEvents::recallRunning, &m_following,
                          [this](bool running) { sceneFrame.push_back(!running); });
         QObject::connect(&e, &ShowEvents::channelsRefilling, &m_following,
@@ -119,7 +122,6 @@ public:
         cueCaptions[channel] = text;
     }
     void setBusyCursor(bool busy) override { busyCursor.push_back(busy); }
-    void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
     void presetListChanged() override
     {
         ++presetListChanges;

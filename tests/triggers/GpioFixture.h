@@ -24,15 +24,14 @@ public:
         QObject::connect(
             &showEvents(), &ShowEvents::soundChanged, &m_following,
             [this](int c, const SoundChange &) { calls << QStringLiteral("click %1").arg(c); });
+        followSelection(m_following, [this](int oneBased) {
+            calls << QStringLiteral("select %1").arg(oneBased);
+            if (whileSelecting)
+                whileSelecting();
+        });
     }
     QStringList calls;
     std::function<void()> whileSelecting;   // runs inside a selection, as a yield would
-    void selectChannel(int oneBased) override
-    {
-        calls << QStringLiteral("select %1").arg(oneBased);
-        if (whileSelecting)
-            whileSelecting();
-    }
     void soundListChanged(int c) override { calls << QStringLiteral("list %1").arg(c); }
 
 private:

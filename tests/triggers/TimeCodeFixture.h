@@ -6,6 +6,7 @@
 #include "triggers/MTCCues.h"
 #include "triggers/TimeCode.h"
 #include "core/ShowEvents.h"
+#include "support/SelectedChannel.h"
 
 #include <QStringList>
 
@@ -26,16 +27,12 @@ public:
                              if (look == PlayLook::Stopped)
                                  ++stops[channel];
                          });
+        followSelection(m_following, [this](int oneBased) { selected << oneBased; });
     }
     void setMTCTimeCaption(const QString &text) override { display << text; }
     void setMTCStartCaption(int channel, const QString &text) override
     {
         labels[channel] = text;
-    }
-    void selectChannel(int oneBased) override
-    {
-        selected << oneBased;
-        globals().CurrentChannel = oneBased - 1;
     }
 
     QStringList display;

@@ -1,6 +1,7 @@
 #include "ViewsFixture.h"
 
 #include "support/MainRoadFixture.h"
+#include "support/SelectedChannel.h"
 #include "support/ShowHelpers.h"
 
 #include "core/ShowEvents.h"
@@ -25,10 +26,10 @@ public:
     {
         QObject::connect(&showEvents(), &ShowEvents::soundChanged, &m_following,
                          [this](int channel, const SoundChange &) { loads.push_back(channel); });
+        followSelection(m_following, [this](int oneBased) { selected.push_back(oneBased); });
     }
     void Form_KeyDown(int keyCode, int shift) override { keys.emplace_back(keyCode, shift); }
     void Form_KeyUp(int keyCode, int shift) override { keyUps.emplace_back(keyCode, shift); }
-    void selectChannel(int oneBased) override { selected.push_back(oneBased); }
     void setMainWindowShown(bool shown) override { mainShown.push_back(shown); }
     std::vector<std::pair<int, int>> keys;
     std::vector<std::pair<int, int>> keyUps;

@@ -1,5 +1,6 @@
 #include "OverviewClickFixture.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/DSPEffects.h"
 
 #include <QDial>
@@ -153,7 +154,7 @@ TEST_F(OverviewSelectors, ASliderStepReachesTheChannel)
          &ChannelAudioRecord::VariSpeed},
     };
     // Another channel is selected first: the press selects the pressed one.
-    form->selectChannel(kOther + 1);
+    channelControls().selectChannel(kOther);
     for (const Case &k : cases) {
         SCOPED_TRACE(k.panel);
         lmaEngine().ChannelAudio[kChannel].*k.field = k.start;

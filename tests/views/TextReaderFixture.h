@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/RenderFixture.h"
+#include "support/SelectedChannel.h"
 #include "support/ShowHelpers.h"
 
 #include "audio/ChannelSound.h"
@@ -38,7 +39,14 @@ public:
 
     void Form_KeyDown(int code, int shift) override { keysDown.emplace_back(code, shift); }
     void Form_KeyUp(int code, int shift) override { keysUp.emplace_back(code, shift); }
-    void selectChannel(int oneBased) override { selectedChannels.push_back(oneBased); }
+    ReaderMainWindow()
+    {
+        followSelection(m_following,
+                        [this](int oneBased) { selectedChannels.push_back(oneBased); });
+    }
+
+private:
+    QObject m_following; // the connection to the show's changes, as long as the window
 };
 
 // The LR-1 panel's side: the names it is given for the script, and the text it reads then.

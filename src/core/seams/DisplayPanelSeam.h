@@ -6,8 +6,8 @@ namespace serial {
 class Port;
 }
 
-// The LD-1 display panel and the X-keys keypads, as the start-up, the close and the main
-// window's colour timer reach them. The panel follows the show's changes itself.
+// The LD-1 display panel and the X-keys keypads, as the start-up, the close and the channel
+// clock's flash reach them. The panel follows the show's changes itself.
 class DisplayPanelSeam
 {
 public:

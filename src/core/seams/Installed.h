@@ -1,7 +1,7 @@
 #pragma once
 
 // The seams installed: each seam header includes this, so a file that calls one part above it
-// includes that part's header alone (core/Seams.h gathers all eight). The do-nothing default
+// includes that part's header alone (core/Seams.h gathers all nine). The do-nothing default
 // of each seam answers until its part installs an implementation. UI thread only.
 
 class DisplayPanelSeam;

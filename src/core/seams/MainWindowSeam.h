@@ -38,16 +38,9 @@ public:
     virtual Qt::WindowStates mainWindowState() const { return Qt::WindowNoState; }
     virtual void setMainWindowState(Qt::WindowStates /*state*/) {}
     // Channel strip and selection
-    virtual void selectChannel(int /*oneBased*/) {}            // updChannelSelect
     virtual void DisplaySoundSettings() {}
     virtual void LabelChannel(int /*channel*/) {}
     virtual void setOutputDevices(const QStringList & /*descriptions*/) {} // cmbOutputChannels
-    virtual void volumeChanged(int /*channel*/) {}
-    // Other windows move the strip's controls as the operator does: the control shows the
-    // value and acts on the selected channel (the output list by its list position).
-    virtual void cmbOutputChannels_Click(int /*index*/) {}
-    virtual void sldVolume_Scroll(int /*volume*/) {}
-    virtual void knPan_Scroll(int /*pan*/) {}
     virtual void setCpuTimerEnabled(bool /*enabled*/) {}
     // Sound lists and presets
     virtual void soundListChanged(int /*channel*/) {}          // rows, colours or selection
@@ -55,7 +48,6 @@ public:
     virtual void setMTCTimeCaption(const QString & /*text*/) {}                     // pnlMTCTime
     // The effects window shows its own channel again (RecallEffectsSettings, FillFXChainLabels).
     virtual void effectsSettingsChanged() {}
-    virtual void setSoundListMultiSelect(int /*channel*/, bool /*multi*/) {}
     // In multiple selection, the rows selected in the channel's list, first to last (rows past
     // the list's end left out), and the selection is cleared; std::nullopt in single selection.
     virtual std::optional<QList<int>> takeSoundListSelection(int /*channel*/)

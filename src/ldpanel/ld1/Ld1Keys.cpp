@@ -3,6 +3,8 @@
 #include "ldpanel/ld1/Ld1Layout.h"
 
 #include "audio/ChannelClock.h"
+#include "audio/ChannelCommands.h"
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
@@ -73,7 +75,7 @@ void Panel::selectOnMainScreen(int channel, bool playStates)
     DM500DrawSelectionCursor();
     if (playStates)
         DM500DrawPlayStates();
-    seams().mainWindow().selectChannel(channel);
+    channelControls().selectChannel(channel - 1);
 }
 
 // ---- Navigation.
@@ -244,16 +246,7 @@ void Panel::cueAtPreview()
     const std::int64_t bytes = LMA__Channel_GetPosition(kPreviewChannel);
     if (bytes == -1)
         return;
-    // Started silent, moved to the place and paused there: the channel waits at the cue.
-    ChannelAudioRecord &audio = lmaEngine().ChannelAudio[std::size_t(c)];
-    const int volume = audio.Volume;
-    audio.Volume = 0;
-    LMA__Channel_SetVolume(c);
-    LMA__Channel_Play(c, true, false);
-    LMA__Channel_SetPosition(c, bytes);
-    LMA__Channel_Pause(c);
-    audio.Volume = volume;
-    LMA__Channel_SetVolume(c);
+    cueChannelSilently(c, bytes);
     if (!modeFlag(channelModel().modes[std::size_t(c)], PlayMode::Pause))
         setPlayMode(c, PlayMode::Pause, true);
 }
@@ -267,7 +260,7 @@ void Panel::stepChannelOnScreen(int screen, bool right)
     ProgramState &g = globals();
     g.CurrentChannel = wrapped(g.CurrentChannel + 1 + (right ? 1 : -1)) - 1;
     const int channel = g.CurrentChannel + 1;
-    seams().mainWindow().selectChannel(channel);
+    channelControls().selectChannel(channel - 1);
     switch (screen) {
     case 3: DM500ShowSoundSelection(g.CurrentChannel, false); break;
     case 4: DM500DrawSoundDirectory(false); break;
@@ -310,10 +303,7 @@ void Panel::stepListOrValue(int screen, bool plus)
 
 void Panel::stepChannelOption(int c, bool plus)
 {
-    ChannelAudioRecord &audio = lmaEngine().ChannelAudio[std::size_t(c)];
-    MainWindowSeam &window = seams().mainWindow();
-    ViewsSeam &views = seams().views();
-    const bool loaded = globals().ChannelLoaded[std::size_t(c)];
+    const ChannelAudioRecord &audio = lmaEngine().ChannelAudio[std::size_t(c)];
     const int channel = c + 1;
     switch (DM500OptionRow) {
     case 3: {
@@ -326,33 +316,21 @@ void Panel::stepChannelOption(int c, bool plus)
         }
         const int next = plus ? (index < count - 1 ? index + 1 : index) : (index >= 1 ? index - 1 : index);
         if (next != index)
-            window.cmbOutputChannels_Click(next);
-        if (next + 1 < int(devices.size()))
-            LMA__Channel_ChangeDevice(c, devices[std::size_t(next + 1)],
-                                      modeFlag(channelModel().modes[std::size_t(c)], PlayMode::Loop));
-        views.setOverviewCell(c, OverviewColOutput, audio.DeviceName);
+            channelControls().setOutput(c, next);
         DM500DrawOptionsVolumePan(channel, 1);
         break;
     }
     case 5:
         if (plus ? audio.Volume > 99 : audio.Volume < 1)
             return;
-        audio.Volume += plus ? 1 : -1;
-        LMA__Channel_SetVolume(c);
-        window.volumeChanged(c);
+        channelControls().setVolume(c, audio.Volume + (plus ? 1 : -1));
         DM500DrawOptionsVolumePan(channel, 2);
-        if (loaded)
-            views.setOverviewCell(c, OverviewColVolume, ConvertVolToString(audio.Volume));
         break;
     case 7:
         if (plus ? audio.Pan > 90 : audio.Pan < -90)
             return;
-        audio.Pan += plus ? 10 : -10;
-        LMA__Channel_SetPan(c);
-        window.knPan_Scroll(audio.Pan);
+        channelControls().setPan(c, audio.Pan + (plus ? 10 : -10));
         DM500DrawOptionsVolumePan(channel, 3);
-        if (loaded)
-            views.setOverviewCell(c, OverviewColPan, ConvertPanToString(audio.Pan));
         break;
     default:
         break;

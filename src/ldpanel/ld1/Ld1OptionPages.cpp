@@ -44,10 +44,6 @@ constexpr PlayMode kPage1Modes[kPlayModeCount] = {PlayMode::Restart, PlayMode::L
                                                   PlayMode::Jump,    PlayMode::Rollback,
                                                   PlayMode::Autostart};
 
-bool validChannel(int channel)
-{
-    return channel >= 1 && channel <= kChannelCount;
-}
 
 // The value of line 1 to 9 of page 1 for a channel 1 to 32.
 QString page1Value(int channel, int line)
@@ -94,7 +90,7 @@ QByteArray panText(int channel)
 
 void Panel::DM500DrawChannelOptionsPage1(int channel, bool full)
 {
-    if (!validChannel(channel))
+    if (!isChannel(channel - 1))
         return;
     globals().DM500Screen = 21;
     DM500LastScreen = 21;
@@ -120,7 +116,7 @@ void Panel::DM500DrawChannelOptionsPage1(int channel, bool full)
 
 void Panel::DM500DrawChannelOptionValues(int channel, int line)
 {
-    if (!validChannel(channel) || line < 1 || line > 9)
+    if (!isChannel(channel - 1) || line < 1 || line > 9)
         return;
     const OptionLine &l = kPage1Lines[line - 1];
     m_out.DM500WriteText(DM500ConvertText(QLatin1String(l.label) + page1Value(channel, line)),
@@ -129,7 +125,7 @@ void Panel::DM500DrawChannelOptionValues(int channel, int line)
 
 void Panel::DM500DrawChannelOptionsPage2(int channel, bool full)
 {
-    if (!validChannel(channel))
+    if (!isChannel(channel - 1))
         return;
     globals().DM500Screen = 22;
     DM500LastScreen = 22;
@@ -159,7 +155,7 @@ void Panel::DM500DrawChannelOptionsPage2(int channel, bool full)
 
 void Panel::DM500DrawOptionsVolumePan(int channel, int which)
 {
-    if (!validChannel(channel))
+    if (!isChannel(channel - 1))
         return;
     switch (which) {
     case 1:

@@ -3,6 +3,7 @@
 #include "ldpanel/ld1/Ld1Layout.h"
 #include "ldpanel/ld1/Ld1Text.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
@@ -383,7 +384,7 @@ void Panel::DM500ChangeBank(bool up)
     DM500InitDisplayMode();
     g.CurrentChannel = DM500FirstChannel;
     DM500DrawMainScreen();
-    seams().mainWindow().selectChannel(g.CurrentChannel + 1);
+    channelControls().selectChannel(g.CurrentChannel);
 }
 
 void Panel::DM500RedrawScreen(int screen)

@@ -167,10 +167,6 @@ void showControlReleased(Panel &panel, int c, ChannelControl control)
     }
 }
 
-bool validChannel(int c)
-{
-    return c >= 0 && c < kChannelCount;
-}
 
 } // namespace
 
@@ -196,20 +192,20 @@ void followShowEvents(QObject *context, Panel &panel)
     QObject::connect(&events, &ShowEvents::restPositionChanged, context,
                      [&panel](int c) { panel.DM500ChannelChanged(c); });
     QObject::connect(&events, &ShowEvents::modeReleased, context, [&panel](int c, PlayMode mode) {
-        if (switchedOn() && validChannel(c))
+        if (switchedOn() && isChannel(c))
             showModesOrGroups(panel, c, mode);
     });
     QObject::connect(&events, &ShowEvents::channelControlReleased, context,
                      [&panel](int c, ChannelControl control) {
-                         if (switchedOn() && validChannel(c))
+                         if (switchedOn() && isChannel(c))
                              showControlReleased(panel, c, control);
                      });
     QObject::connect(&events, &ShowEvents::channelSoundSet, context, [&panel](int c) {
-        if (switchedOn() && validChannel(c))
+        if (switchedOn() && isChannel(c))
             showSoundSet(panel, c);
     });
     QObject::connect(&events, &ShowEvents::channelEmptied, context, [&panel](int c) {
-        if (switchedOn() && validChannel(c))
+        if (switchedOn() && isChannel(c))
             showSoundGone(panel, c);
     });
     QObject::connect(&events, &ShowEvents::recallStepped, context,

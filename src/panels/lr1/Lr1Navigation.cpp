@@ -19,6 +19,7 @@
 #include "panels/ComQueue.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/RecentPlaylists.h"
+#include "audio/ChannelControls.h"
 
 namespace lr1 {
 
@@ -52,7 +53,7 @@ void moveFrame(void (*drawFrame)(int, bool))
 
 void selectInMainWindow(int channel)
 {
-    seams().mainWindow().selectChannel(channel);
+    channelControls().selectChannel(channel - 1);
 }
 
 // A channel is chosen: ENTER opens its box and ± step its sounds. Never channel 0.

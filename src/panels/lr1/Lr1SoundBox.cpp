@@ -4,6 +4,7 @@
 #include "panels/lr1/Lr1Commands.h"
 #include "panels/lr1/Lr1MainScreen.h"
 
+#include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/DSPEffects.h"
 #include "audio/LMAEngine.h"
@@ -74,7 +75,7 @@ QByteArray groupValue(int group)
 void showInMainWindow(int index)
 {
     if (globals().CurrentChannel != index)
-        seams().mainWindow().selectChannel(index + 1);
+        channelControls().selectChannel(index);
 }
 
 // The entry of the output list (0-based) the channel plays on, -1 when it is on none listed.
@@ -101,7 +102,7 @@ void changeOutput(int index, bool plus)
     if (entry >= 0 && lmaEngine().DeviceNames[std::size_t(entry + 1)]
                           != lmaEngine().ChannelAudio[index].DeviceName) {
         showInMainWindow(index);
-        seams().mainWindow().cmbOutputChannels_Click(entry);
+        channelControls().setOutput(index, entry);
     }
 }
 
@@ -240,15 +241,13 @@ void EA9710SoundOptionChange(int line, int index, bool plus)
         return;
     case 11: {
         // At either end the value stays but is applied again.
-        const int volume = plus ? std::min(a.Volume + 1, 100) : std::max(a.Volume - 1, 0);
         showInMainWindow(index);
-        seams().mainWindow().sldVolume_Scroll(volume);
+        channelControls().setVolume(index, a.Volume + (plus ? 1 : -1));
         break;
     }
     case 12: {
-        const int pan = plus ? std::min(a.Pan + 1, 100) : std::max(a.Pan - 1, -100);
         showInMainWindow(index);
-        seams().mainWindow().knPan_Scroll(pan);
+        channelControls().setPan(index, a.Pan + (plus ? 1 : -1));
         break;
     }
     case 13:
