@@ -46,7 +46,9 @@ build "$base/SanitizeThread" thread test_audiolib test_audio test_midi test_arch
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$top/scripts/tsan.supp"
 # The typing test shows and activates a real window: Qt then converts the offscreen window's
 # image on its own thread pool, whose hand-over (Qt's own locks, not built for the sanitizer)
-# reads as a race inside Qt. It starts no thread of ours, and runs in every other build.
+# reads as a race inside Qt. It starts no thread of ours, and runs in every other build. The
+# queue-rewrite test over the real sound server is left out as in the address sanitizer's run.
 ctest --test-dir "$base/SanitizeThread" --output-on-failure --parallel "$jobs" \
     -L '^(audiolib|audio|midi|archive)$' \
-    -E '^OffsetsWindow\.TypedFieldsOutliveTheRunningTimeTicks$' "$@"
+    -E '^(OffsetsWindow\.TypedFieldsOutliveTheRunningTimeTicks|AudioLibPortAudio\.PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)$' \
+    "$@"

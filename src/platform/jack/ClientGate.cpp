@@ -42,27 +42,58 @@ std::atomic<int> g_late{0};
 constexpr auto kLook = std::chrono::milliseconds(50);
 
 // Held around every open: the count read after one is the count its client was made at. An
-// open made while its opener sets up a client takes it again. Never destroyed: an open that
+// open made while its opener sets up a client takes it again. A turn of our own rather than a
+// timed mutex, whose timed lock the thread sanitizer does not see. Never destroyed: an open that
 // hangs holds it for good.
-std::recursive_timed_mutex &openOrder()
+struct Turn
 {
-    static auto *const mutex = new std::recursive_timed_mutex;
-    return *mutex;
+    std::mutex mutex;
+    std::condition_variable freed;
+    std::thread::id owner;
+    int depth = 0;
+};
+
+Turn &turn()
+{
+    static auto *const instance = new Turn;
+    return *instance;
 }
 
 // Takes the turn of the opens, `kAnswerWait` at most and not while JACK does not answer.
 bool takeTurn()
 {
+    Turn &t = turn();
+    const std::thread::id me = std::this_thread::get_id();
     const auto until = std::chrono::steady_clock::now() + kAnswerWait;
-    while (!openOrder().try_lock_for(kLook)) {
+    std::unique_lock lock(t.mutex);
+    while (t.depth > 0 && t.owner != me) {
         if (!answers() || std::chrono::steady_clock::now() >= until)
             return false;
+        t.freed.wait_for(lock, kLook);
     }
-    if (answers())
-        return true;
-    openOrder().unlock();
-    return false;
+    if (!answers())
+        return false;
+    t.owner = me;
+    ++t.depth;
+    return true;
 }
+
+void giveTurn()
+{
+    Turn &t = turn();
+    {
+        std::lock_guard lock(t.mutex);
+        if (--t.depth == 0)
+            t.owner = {};
+    }
+    t.freed.notify_all();
+}
+
+// The turn taken, given back when it goes.
+struct TurnHeld
+{
+    ~TurnHeld() { giveTurn(); }
+};
 
 // Work on a thread of its own that its starter waits for a while only.
 struct Aside
@@ -272,7 +303,7 @@ SettingUp::SettingUp()
 SettingUp::~SettingUp()
 {
     if (m_held)
-        openOrder().unlock();
+        giveTurn();
 }
 
 void quiet()
@@ -288,7 +319,7 @@ jack_client_t *open(const char *name, jack_status_t *status, const char *server,
         *status = JackFailure;
     if (!takeTurn())
         return nullptr;
-    std::unique_lock order(openOrder(), std::adopt_lock);
+    const TurnHeld held;
     quiet();
     // What the open hands over; one that came too late closes its client there.
     struct Made
@@ -331,7 +362,7 @@ bool openElsewhere(const std::function<void()> &opens, bool ownErrorFunction)
 {
     if (!takeTurn())
         return false;
-    std::unique_lock order(openOrder(), std::adopt_lock);
+    const TurnHeld held;
     quiet();
     runOpenHook();
     opens();

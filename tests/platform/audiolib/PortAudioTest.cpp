@@ -1191,9 +1191,10 @@ long privateDirtyKb()
 // costs the program nothing each time: what a lost device held goes once it is back.
 TEST_F(AudioLibPortAudio, AJackServerLostAndBackTwentyTimesKeepsNoMemory)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer holds freed blocks back from reuse, so the process grows with every
-    // cycle whatever the library keeps; its leak check covers this build instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers hold freed blocks back from reuse and keep shadow memory of their own, so
+    // the process grows with every cycle whatever the library keeps; the address sanitizer's
+    // leak check covers this instead.
     GTEST_SKIP() << "the heap is measured in the normal build only";
 #endif
     LUMORA_REQUIRE_ROAD("jackd", PrivateJackServer::missing().toStdString());
