@@ -221,6 +221,17 @@ void MainForm::SetScreenSize()
     setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
+void MainForm::holdScreenSize()
+{
+    if (m_screenSize.isEmpty())
+        return;
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);
+    layout()->activate();
+    if (width() > m_screenSize.width() || height() > m_screenSize.height())
+        resize(m_screenSize.boundedTo(size()));
+}
+
 void MainForm::MainResizer_PreResize()
 {
     Welcome *splash = loadedWelcome();
@@ -304,4 +315,6 @@ void MainForm::ModifyResizing()
         logo->setFont(f);
     }
     fitToText();
+    // The bold face of the PLAY buttons widens the channels once more.
+    holdScreenSize();
 }
