@@ -9,7 +9,7 @@ function(lumora_library layer)
 endfunction()
 
 # lumora_tests(<name> LABEL <label> [DEPS ...] [REAL_DEVICE <regex>] [JACK_PORTS <regex>]
-# [SERVERS <regex>] [EXCLUDE <regex>] [X_SERVER]): one test executable built from every .cpp
+# [SERVERS <regex>] [EXCLUDE <regex>] [LONG <regex>] [X_SERVER]): one test executable built from every .cpp
 # below the calling folder but those whose path matches EXCLUDE (a test tool, or a program of
 # its own), each GoogleTest case registered with CTest under the label. Cases whose names match
 # REAL_DEVICE play through a real sound server with helper processes; they carry the label
@@ -23,12 +23,14 @@ endfunction()
 # soon, not hold the run for the default limit, so they end after LUMORA_SERVER_TIMEOUT seconds.
 # With X_SERVER the program runs on an X server it starts for itself (Xvfb) instead of the
 # offscreen platform: for what only X gives, such as the keyboard's layouts.
+# Cases whose names match LONG talk to a server for longer than that by design (a hundred plays
+# in a row): they keep the general limit.
 set(LUMORA_SERVER_TIMEOUT 60)
 set(LUMORA_TEST_TIMEOUT 300)
 # A little before CTest's limit a hanging case prints every thread's stack (tests/support).
 set(LUMORA_HANG_MARGIN 15)
 function(lumora_tests name)
-    cmake_parse_arguments(ARG "X_SERVER" "LABEL;REAL_DEVICE;JACK_PORTS;SERVERS;EXCLUDE" "DEPS"
+    cmake_parse_arguments(ARG "X_SERVER" "LABEL;REAL_DEVICE;JACK_PORTS;SERVERS;EXCLUDE;LONG" "DEPS"
                           ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(ARG_EXCLUDE)
@@ -81,6 +83,13 @@ function(lumora_tests name)
     set_tests_properties(\${test} PROPERTIES TIMEOUT ${LUMORA_SERVER_TIMEOUT})
     set_tests_properties(\${test} PROPERTIES
                          ENVIRONMENT \"${environment};LUMORA_TEST_HANG_SECONDS=${server_hang}\")
+  endif()\n")
+    endif()
+    if(ARG_LONG)
+        file(APPEND ${script} "  if(test MATCHES [==[${ARG_LONG}]==])
+    set_tests_properties(\${test} PROPERTIES TIMEOUT ${LUMORA_TEST_TIMEOUT})
+    set_tests_properties(\${test} PROPERTIES
+                         ENVIRONMENT \"${environment};LUMORA_TEST_HANG_SECONDS=${hang}\")
   endif()\n")
     endif()
     file(APPEND ${script} "endforeach()\n")

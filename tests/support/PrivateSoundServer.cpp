@@ -6,8 +6,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-PrivateSoundServer::PrivateSoundServer(QString folder)
+PrivateSoundServer::PrivateSoundServer(QString folder, int rate)
     : m_folder(std::move(folder))
+    , m_rate(rate)
 {}
 
 QString PrivateSoundServer::missing()
@@ -36,7 +37,7 @@ bool PrivateSoundServer::start(int timeoutMs)
              QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
              QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
              QStringLiteral("-n"),
-             QStringLiteral("--load=module-null-sink sink_name=lumora_private rate=48000"),
+             QStringLiteral("--load=module-null-sink sink_name=lumora_private rate=%1").arg(m_rate),
              QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1/native")
                  .arg(m_folder)},
             environment))

@@ -10,8 +10,9 @@
 class PrivateSoundServer
 {
 public:
-    // `folder` holds its runtime files and its socket; it must outlive the server.
-    explicit PrivateSoundServer(QString folder);
+    // `folder` holds its runtime files and its socket; it must outlive the server. Its sink
+    // runs at `rate`.
+    explicit PrivateSoundServer(QString folder, int rate = 48000);
 
     // Why no private server can run here (pulseaudio, pactl or parec missing); empty when it can.
     static QString missing();
@@ -32,5 +33,6 @@ public:
 
 private:
     QString m_folder;
+    int m_rate;
     PrivateServerProcess m_process;
 };

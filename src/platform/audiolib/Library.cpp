@@ -59,10 +59,6 @@ Result<StreamHandle> Library::createSourceStream(int device, std::unique_ptr<Sam
     });
 }
 
-namespace {
-
-// A stream of the decoder's sound with its first block decoded, not yet on any device. It
-// touches nothing of the library, so any thread may build one.
 std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint32_t flags, int type,
                                     int bufferMs)
 {
@@ -104,6 +100,8 @@ std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint3
     s.positionEpoch = 1;
     return stream;
 }
+
+namespace {
 
 // What preBuffer decodes ahead of the play position.
 void decodeAhead(Stream &stream, int ms)

@@ -83,6 +83,11 @@ struct Hardware
     std::uint64_t reportedEventWaits = 0;
 };
 
+// A stream of the decoder's sound with its first block decoded, not yet on any device. It
+// touches nothing of the library, so any thread may build one.
+std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint32_t flags,
+                                    int type, int bufferMs);
+
 // Where a new stream plays, as the UI thread found it.
 struct StreamPlace
 {

@@ -169,7 +169,7 @@ void Mixer::mixStreams(float *out, int frames) noexcept
         }
         for (int done = 0; done < frames;) {
             const int n = std::min(frames - done, kMaxPeriod);
-            if (stream.mix.state == Stream::Mix::State::Playing)
+            if (sounds(stream.mix))
                 mixStream(stream, out + static_cast<std::ptrdiff_t>(done) * m_outputs, n);
             else
                 runSlidesIdle(stream, n);
@@ -197,7 +197,7 @@ void Mixer::mixKept(Stream &stream, float *out, int frames, std::int64_t at) noe
             mix.replayLeft -= replayed;
         }
         float *rest = share + static_cast<std::ptrdiff_t>(replayed) * m_outputs;
-        if (replayed < n && mix.state == Stream::Mix::State::Playing)
+        if (replayed < n && sounds(mix))
             mixStream(stream, rest, n - replayed);
         else if (replayed < n)
             runSlidesIdle(stream, n - replayed);
@@ -218,7 +218,7 @@ void Mixer::mixKept(Stream &stream, float *out, int frames, std::int64_t at) noe
     }
     // A rewrite keeps the slot of a sound that ended in it: should the rewrite be given up, the
     // sound is played again from there.
-    if (out && mix.state != Stream::Mix::State::Playing && mix.replayLeft == 0) {
+    if (out && !sounds(mix) && mix.replayLeft == 0) {
         m_history.release(mix.historySlot);
         mix.historySlot = -1;
     }
@@ -243,6 +243,7 @@ int Mixer::rewriteQueued(float *out, int frames) noexcept
     const std::int64_t from = m_history.end() - frames;
     m_rewriteFrom = -1;
     m_rewriteStartedCount = 0;
+    m_rewriteStoppedCount = 0;
     for (int i = 0; i < m_count; ++i)
         m_streams[i]->mix.soundedBefore = m_streams[i]->mix.state == State::Playing;
     if (!runCommands())
@@ -288,6 +289,8 @@ int Mixer::rewriteQueued(float *out, int frames) noexcept
             m_history.takeOut(mix.historySlot, stream.firstOutput, from, kDezipFrames);
             m_history.release(mix.historySlot);
             mix.historySlot = -1;
+            mix.stopLeft = 0; // its ramp is in the queue
+            m_rewriteStopped[static_cast<std::size_t>(m_rewriteStoppedCount++)] = &stream;
             changed = true;
         }
     }
@@ -313,10 +316,17 @@ void Mixer::abandonRewrite() noexcept
         mix.replayShift = shift;
         mix.replayLeft = shift;
     }
+    // What it stopped sounds on to the end of the queue, as it was mixed, and ramps from there.
+    for (int i = 0; i < m_rewriteStoppedCount; ++i) {
+        Stream::Mix &mix = m_rewriteStopped[static_cast<std::size_t>(i)]->mix;
+        if (mix.state == Stream::Mix::State::Stopped && !mix.removing)
+            mix.stopLeft = kDezipFrames;
+    }
     // What ended in the rewrite is still to be heard.
     m_idle = false;
     m_rewriteFrom = -1;
     m_rewriteStartedCount = 0;
+    m_rewriteStoppedCount = 0;
 }
 
 bool Mixer::idle() const noexcept
@@ -325,7 +335,7 @@ bool Mixer::idle() const noexcept
         return false;
     for (int i = 0; i < m_count; ++i) {
         const Stream::Mix &mix = m_streams[i]->mix;
-        if (mix.state == Stream::Mix::State::Playing || mix.volume.running() || mix.pan.running() ||
+        if (sounds(mix) || mix.volume.running() || mix.pan.running() ||
             mix.frequency.running() || mix.replayLeft > 0)
             return false;
     }
@@ -372,6 +382,7 @@ void Mixer::run(const Command &command) noexcept
         // silent, and goes at a later period.
         mix.removing = true;
         mix.replayLeft = 0;
+        mix.stopLeft = 0;
         m_history.release(mix.historySlot);
         mix.historySlot = -1;
         if (m_garbage.push(Garbage{&stream, nullptr}))
@@ -383,6 +394,7 @@ void Mixer::run(const Command &command) noexcept
         // A held play keeps the stream silent until its group's start, even one that sounds
         // already and was placed anew.
         mix.replayLeft = 0;
+        mix.stopLeft = 0;
         mix.state = command.held ? State::Stopped : State::Playing;
         mix.held = command.held;
         mix.playSeq = command.seq;
@@ -396,6 +408,8 @@ void Mixer::run(const Command &command) noexcept
         break;
     case Kind::Stop:
         mix.replayLeft = 0;
+        // A sounding stream ramps to silence from where it was mixed to, never cut there.
+        mix.stopLeft = sounding ? kDezipFrames : 0;
         mix.state = State::Stopped;
         mix.held = false;
         break;
@@ -522,8 +536,11 @@ void Mixer::runSlidesIdle(Stream &stream, int frames) noexcept
     }
 }
 
-// The decoder thread sleeps until asked: once a ring runs below half it is asked, once, and
-// again only after it has filled the ring past half (a ring at the file's end stays low).
+// The decoder thread sleeps until asked. A ring below half asks every period until it is above
+// again: asking once per crossing lost the ask whenever the thread's answer lifted the ring just
+// past half and the next period took it below before this side saw it there, and the stream
+// then starved for good. A ring that holds the file's end has nothing more to come (a looping
+// one has, from its loop start).
 void Mixer::askDecode(Stream &stream) noexcept
 {
     Stream::Mix &mix = stream.mix;
@@ -531,13 +548,17 @@ void Mixer::askDecode(Stream &stream) noexcept
         return;
     const auto buffered = static_cast<std::int64_t>(
         mix.ring->written.load(std::memory_order_acquire) - mix.readCount);
-    if (buffered * 2 >= stream.aheadFrames) {
-        mix.decodeAsked = false;
-    } else if (!mix.decodeAsked) {
-        mix.decodeAsked = true;
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t ignored = ::write(stream.decodeFd, &one, sizeof one);
+    if (buffered * 2 >= stream.aheadFrames)
+        return;
+    const bool endDecoded = !mix.ring->ends.empty() || mix.endCount > 0 || mix.inputEnded;
+    if (endDecoded && !stream.loop.load(std::memory_order_relaxed))
+        return;
+    if (m_decodeAsksToDrop.load(std::memory_order_relaxed) > 0) {
+        m_decodeAsksToDrop.fetch_sub(1, std::memory_order_relaxed);
+        return;
     }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(stream.decodeFd, &one, sizeof one);
 }
 
 // Takes up a stretch the decoder side published after a seek.
@@ -557,7 +578,6 @@ void Mixer::follow(Stream &stream) noexcept
     mix.inOffset = mix.inCount = 0;
     mix.inputEnded = false;
     mix.endCount = 0;
-    mix.decodeAsked = false;
     stream.stalled.store(false, std::memory_order_relaxed);
     stream.consumerRing.store(static_cast<int>(published & 1), std::memory_order_release);
 }
@@ -575,9 +595,23 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
         mix.converting = true;
         mix.inOffset = mix.inCount = 0;
     }
+    // A stopped stream's ramp takes only its own frames: it stands where the ramp ended.
+    const bool stopping = mix.state != Stream::Mix::State::Playing;
+    const int want = stopping ? std::min(frames, mix.stopLeft) : frames;
     const int got =
-        mix.converting ? pullConverted(stream, buffer, frames) : pullDirect(stream, buffer, frames);
-    askDecode(stream);
+        mix.converting ? pullConverted(stream, buffer, want) : pullDirect(stream, buffer, want);
+    if (stopping) {
+        for (int f = 0; f < got; ++f) {
+            const float left = static_cast<float>(mix.stopLeft - f - 1) / kDezipFrames;
+            for (int c = 0; c < channels; ++c)
+                buffer[f * channels + c] *= left;
+        }
+        mix.stopLeft = std::max(0, mix.stopLeft - want);
+        if (got < want)
+            mix.stopLeft = 0; // what is left of it is not there: it is silent already
+    } else {
+        askDecode(stream);
+    }
     if (got < frames)
         std::memset(buffer + static_cast<std::ptrdiff_t>(got) * channels, 0,
                     sizeof(float) * static_cast<std::size_t>((frames - got) * channels));
@@ -670,7 +704,8 @@ int Mixer::pullDirect(Stream &stream, float *dst, int frames) noexcept
         const std::uint64_t written = ring.written.load(std::memory_order_acquire);
         const RingEnd *end = ring.ends.peek();
         if (end && end->count == mix.readCount) {
-            if (!passEnd(stream, *end))
+            // A stop's ramp that meets the end leaves it to a later play.
+            if (mix.state != Stream::Mix::State::Playing || !passEnd(stream, *end))
                 return got;
             continue;
         }
@@ -757,6 +792,11 @@ int Mixer::pullConverted(Stream &stream, float *dst, int frames) noexcept
         if (mix.frequency.running() && mix.frequency.advance(data.output_frames_gen) &&
             mix.frequency.slide)
             fire(stream, MarkType::SlideDone);
+        // A stop's ramp that meets the end leaves it to a later play.
+        if (mix.state != Stream::Mix::State::Playing &&
+            ((mix.endCount > 0 && mix.cursor >= static_cast<double>(mix.ends[0].count)) ||
+             (data.output_frames_gen == 0 && data.input_frames_used == 0)))
+            return got;
         // End marks fire when the end sounds, not when the converter took it in.
         while (mix.endCount > 0 && mix.cursor >= static_cast<double>(mix.ends[0].count)) {
             const RingEnd end = mix.ends[0];

@@ -96,6 +96,10 @@ public:
     // Streams the callback has worked on, one a period each: it does none while idle.
     std::uint64_t streamPasses() const { return m_streamPasses.load(std::memory_order_relaxed); }
 
+    // Test hook, any thread: the next `count` asks to the decoder thread are not sent, as if
+    // they were lost on the way.
+    void dropDecodeAsks(int count) { m_decodeAsksToDrop.store(count, std::memory_order_relaxed); }
+
     // Callback thread: the last period had nothing to play, slide or report.
     bool idleLastPeriod() const noexcept { return m_idle; }
 
@@ -121,8 +125,8 @@ public:
     // frames were not written (they would have come after the sink played their start), so
     // what is queued stays as it was mixed, and so does the kept mix. The streams the rewrite
     // started sound from the end of the queue instead, whole: their first frames, mixed
-    // already, come first there. The streams it stopped fall silent at the end of the queue, as
-    // a stop that no rewrite takes in.
+    // already, come first there. The streams it stopped fall silent from the end of the queue
+    // over kDezipFrames, as a stop that no rewrite takes in.
     void abandonRewrite() noexcept;
     // A command that a rewrite would take into the queue came since the last call.
     bool rewriteWanted() noexcept { return m_rewriteWanted.exchange(false); }
@@ -152,7 +156,12 @@ private:
     void startHeld() noexcept;
     void follow(Stream &stream) noexcept;
     void askDecode(Stream &stream) noexcept;
+    // The stream's next `frames` onto `out`: a playing one's, or the ramp of one stopped.
     void mixStream(Stream &stream, float *out, int frames) noexcept;
+    static bool sounds(const Stream::Mix &mix) noexcept
+    {
+        return mix.state == Stream::Mix::State::Playing || mix.stopLeft > 0;
+    }
     void runSlidesIdle(Stream &stream, int frames) noexcept;
     int pullDirect(Stream &stream, float *dst, int frames) noexcept;
     int pullConverted(Stream &stream, float *dst, int frames) noexcept;
@@ -184,6 +193,9 @@ private:
     std::int64_t m_rewriteEnd = -1;
     std::array<Stream *, kMaxStreamsPerDevice> m_rewriteStarted{};
     int m_rewriteStartedCount = 0;
+    // And the streams it stopped with a ramp in the queue.
+    std::array<Stream *, kMaxStreamsPerDevice> m_rewriteStopped{};
+    int m_rewriteStoppedCount = 0;
     int m_count = 0;
     bool m_woke = false;
     bool m_owing = false;    // some mark owes events
@@ -195,6 +207,7 @@ private:
     std::atomic<bool> m_retired{false};
     std::atomic<bool> m_mixing{false}; // a callback is inside process()
     std::atomic<std::uint64_t> m_streamPasses{0};
+    std::atomic<int> m_decodeAsksToDrop{0};
     std::atomic<std::uint64_t> m_eventWaits{0};
     std::atomic<float> m_load{0};
     std::atomic<std::uint64_t> &m_periods;

@@ -84,14 +84,15 @@ std::int64_t fillRing(Stream &stream, int index, std::int64_t ahead, std::int64_
     return total;
 }
 
-std::int64_t topUp(Stream &stream, std::int64_t budget)
+std::int64_t topUp(Stream &stream, std::int64_t budget, bool whole)
 {
     const std::uint32_t published = stream.published.load(std::memory_order_relaxed);
     const int index = static_cast<int>(published & 1);
     const SampleRing &ring = stream.rings[static_cast<std::size_t>(index)];
     const auto buffered = static_cast<std::int64_t>(ring.written.load(std::memory_order_relaxed) -
                                                     ring.read.load(std::memory_order_acquire));
-    if (buffered * 2 >= stream.aheadFrames && !(stream.waitingAtEnd && stream.loop.load()))
+    const bool enough = whole ? buffered >= stream.aheadFrames : buffered * 2 >= stream.aheadFrames;
+    if (enough && !(stream.waitingAtEnd && stream.loop.load()))
         return 0;
     return fillRing(stream, index, stream.aheadFrames, budget);
 }
@@ -153,12 +154,16 @@ void DecodeWorker::wake()
 
 void DecodeWorker::run()
 {
+    bool busy = false;
     while (!m_stop.load()) {
         // Taken before the pass: whatever asks from here on finds the next wait over at once.
         std::uint64_t asked = 0;
         if (m_fd >= 0) [[maybe_unused]]
             ssize_t ignored = ::read(m_fd, &asked, sizeof asked);
-        bool busy = false;
+        // A pass that follows a full chunk fills every ring to the full read-ahead: stopping at
+        // half would leave the ring to ask again a moment later.
+        const bool whole = busy;
+        busy = false;
         bool skipped = false;
         std::unique_lock lock(m_mutex);
         for (std::size_t i = 0; i < m_streams.size(); ++i) {
@@ -171,7 +176,7 @@ void DecodeWorker::run()
                 continue;
             }
             lock.unlock();
-            if (topUp(*stream, kDecodeChunk) == kDecodeChunk)
+            if (topUp(*stream, kDecodeChunk, whole) == kDecodeChunk)
                 busy = true;
             producer.unlock();
             lock.lock();

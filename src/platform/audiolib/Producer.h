@@ -15,8 +15,8 @@ struct Stream;
 std::int64_t fillRing(Stream &stream, int ring, std::int64_t ahead, std::int64_t budget);
 
 // Tops up the ring the callback reads when it has drained below half of the stream's
-// read-ahead. The caller holds stream.producerMutex.
-std::int64_t topUp(Stream &stream, std::int64_t budget);
+// read-ahead, or (`whole`) below all of it. The caller holds stream.producerMutex.
+std::int64_t topUp(Stream &stream, std::int64_t budget, bool whole = false);
 
 // The decoder thread: keeps every registered stream's ring filled ahead of its play position.
 // It sleeps until it is asked: by the UI thread (a stream added, sought or set to loop) or by a

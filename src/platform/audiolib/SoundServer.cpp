@@ -3,6 +3,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace audiolib {
@@ -22,7 +23,7 @@ void onServer(pa_context *, const pa_server_info *info, void *user)
     auto &query = *static_cast<Query *>(user);
     if (info) {
         query.serverRate = static_cast<int>(info->sample_spec.rate);
-        if (info->default_sink_name)
+        if (info->default_sink_name && query.sink.empty())
             query.sink = info->default_sink_name;
     }
     query.serverDone = true;
@@ -66,6 +67,9 @@ int soundServerRate(int timeoutMs)
     if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0 &&
         runUntil([&] { return pa_context_get_state(context) == PA_CONTEXT_READY; })) {
         operation = pa_context_get_server_info(context, onServer, &query);
+        // A stream without a sink of its own plays to the one PULSE_SINK names, where it is set.
+        if (const char *own = std::getenv("PULSE_SINK"); own && *own)
+            query.sink = own;
         if (operation && runUntil([&] { return query.serverDone; }) && !query.sink.empty()) {
             pa_operation_unref(operation);
             operation = pa_context_get_sink_info_by_name(context, query.sink.c_str(), onSink,

@@ -132,6 +132,7 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     m_underruns = 0;
     m_idleFrames = 0;
     m_writtenFrames = 0;
+    m_ranDry = false;
     // Before the stream runs: the mixer keeps what it mixed, so that a play or a stop can
     // replace what is queued (a mixer opened again keeps its history).
     mixer->keepHistory(kHistoryFrames);
@@ -162,7 +163,6 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
     if (!waitUntil(m_loop, kConnectTimeoutMs,
                    [this] { return standing(pa_context_get_state(m_context)); }))
         return fail(ErrorCode::Driver, "sound server: " + serverError(m_context));
-    askWhetherSinkRewinds();
 
     m_stream = pa_stream_new(m_context, "Lumora", &spec, nullptr);
     if (!m_stream)
@@ -179,6 +179,7 @@ Status SoundServerOutput::open(int, int outputs, int rate, int latencyMs, Mixer 
         !waitUntil(m_loop, kConnectTimeoutMs,
                    [this] { return standing(pa_stream_get_state(m_stream)); }))
         return fail(ErrorCode::Driver, "sound server: " + serverError(m_context));
+    askWhetherSinkRewinds();
     takeGranted();
     pa_threaded_mainloop_unlock(m_loop);
     // Opened again for a mixer that plays (a longer latency), it goes on at once.
@@ -380,7 +381,15 @@ bool SoundServerOutput::mix(std::size_t frames)
             return false;
         const std::size_t n = std::min(bytes / m_frameBytes, std::min(frames, kPeriodFrames));
         m_mixer->process(static_cast<float *>(data), static_cast<int>(n));
-        pa_stream_write(m_stream, data, n * m_frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        if (m_ranDry) {
+            // The sound goes on from where it broke off: only the gap is lost, no frame of it.
+            pa_stream_write(m_stream, data, n * m_frameBytes, nullptr, 0,
+                            PA_SEEK_RELATIVE_ON_READ);
+            m_ranDry = false;
+            m_writtenFrames = 0;
+        } else {
+            pa_stream_write(m_stream, data, n * m_frameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+        }
         m_writtenFrames += n;
         m_idleFrames = m_mixer->idleLastPeriod() ? m_idleFrames + n : 0;
         frames -= n;
@@ -394,6 +403,7 @@ void SoundServerOutput::sleep()
     pa_operation_unref(pa_stream_cork(m_stream, 1, nullptr, nullptr));
     pa_operation_unref(pa_stream_flush(m_stream, nullptr, nullptr));
     m_writtenFrames = 0;
+    m_ranDry = false;
 }
 
 void SoundServerOutput::onContextState(pa_context *context, void *user)
@@ -444,14 +454,18 @@ void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
     self->takeGranted();
 }
 
-bool SoundServerOutput::sinkRewinds(std::string_view serverName, unsigned sinkFlags)
+bool SoundServerOutput::sinkRewinds(std::string_view serverName, unsigned sinkFlags,
+                                    std::string_view sinkDriver)
 {
     // The server does not tell whether a sink gives frames back, and the flags tell it only in
-    // part: PulseAudio's null sink rewinds without the dynamic-latency flag its sound cards
-    // carry. PipeWire's layer (it names itself "PulseAudio (on PipeWire …)") never rewinds, nor
-    // does a sink that sends its sound over the network.
-    return serverName.find("PipeWire") == std::string_view::npos &&
-           (sinkFlags & PA_SINK_NETWORK) == 0;
+    // part. The sound cards it schedules by timer carry the dynamic-latency flag and rewind;
+    // so does its null sink, without that flag. A card without timer scheduling, a Bluetooth
+    // sink or a pipe sink carries neither and gives nothing back. PipeWire's layer (it names
+    // itself "PulseAudio (on PipeWire …)") never rewinds, nor does a sink that sends its sound
+    // over the network.
+    if (serverName.find("PipeWire") != std::string_view::npos || (sinkFlags & PA_SINK_NETWORK))
+        return false;
+    return (sinkFlags & PA_SINK_DYNAMIC_LATENCY) || sinkDriver == "module-null-sink.c";
 }
 
 bool SoundServerOutput::await(pa_operation *operation, int timeoutMs)
@@ -475,7 +489,8 @@ void SoundServerOutput::askWhetherSinkRewinds()
         SoundServerOutput *self;
         std::string serverName;
         unsigned sinkFlags = 0;
-    } answers{this, {}, 0};
+        std::string sinkDriver;
+    } answers{this, {}, 0, {}};
     const bool server = await(pa_context_get_server_info(
                                   m_context,
                                   [](pa_context *, const pa_server_info *info, void *user) {
@@ -487,17 +502,20 @@ void SoundServerOutput::askWhetherSinkRewinds()
                                   &answers),
                               kConnectTimeoutMs);
     const bool sink =
-        server && await(pa_context_get_sink_info_by_name(
-                            m_context, "@DEFAULT_SINK@",
+        server && await(pa_context_get_sink_info_by_index(
+                            m_context, pa_stream_get_device_index(m_stream),
                             [](pa_context *, const pa_sink_info *info, int, void *user) {
                                 auto *a = static_cast<Answers *>(user);
-                                if (info)
+                                if (info) {
                                     a->sinkFlags = info->flags;
+                                    a->sinkDriver = info->driver ? info->driver : "";
+                                }
                                 pa_threaded_mainloop_signal(a->self->m_loop, 0);
                             },
                             &answers),
                         kConnectTimeoutMs);
-    m_sinkRewinds = server && sink && sinkRewinds(answers.serverName, answers.sinkFlags);
+    m_sinkRewinds =
+        server && sink && sinkRewinds(answers.serverName, answers.sinkFlags, answers.sinkDriver);
 }
 
 void SoundServerOutput::onTiming(pa_stream *, int, void *user)
@@ -509,8 +527,10 @@ void SoundServerOutput::onUnderflow(pa_stream *, void *user)
 {
     auto *self = static_cast<SoundServerOutput *>(user);
     // Running dry with nothing to play lost no sound.
-    if (!self->m_asleep.load(std::memory_order_relaxed) && !self->m_mixer->idleLastPeriod())
+    if (!self->m_asleep.load(std::memory_order_relaxed) && !self->m_mixer->idleLastPeriod()) {
         self->m_underruns.fetch_add(1, std::memory_order_relaxed);
+        self->m_ranDry = true;
+    }
 }
 
 } // namespace audiolib

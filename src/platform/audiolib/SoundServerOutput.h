@@ -70,9 +70,12 @@ public:
                                   std::size_t writtenSinceFlush);
 
     // Whether a sink gives back frames it has taken, so that a rewrite may start behind where
-    // the server reads, as far as the server's name and the sink's flags (pa_sink_flags) tell:
-    // no on PipeWire's layer and on a network sink.
-    static bool sinkRewinds(std::string_view serverName, unsigned sinkFlags);
+    // the server reads, as far as the server's name, the sink's flags (pa_sink_flags) and its
+    // driver (the module that made it) tell. Only where it is known to: a rewrite behind the
+    // read point of a sink that does not rewind loses a new sound's first frames and a stop's
+    // ramp.
+    static bool sinkRewinds(std::string_view serverName, unsigned sinkFlags,
+                            std::string_view sinkDriver);
     // Whether a rewrite whose first frame lay `lead` frames past where the sink played, written
     // `elapsed` frames later, still finds the sink `margin` frames short of it.
     static bool writeInTime(std::int64_t lead, std::int64_t elapsed, std::size_t margin);
@@ -108,8 +111,8 @@ private:
     bool mix(std::size_t frames);
     // With the lock held: the stream is corked and its buffer, silence by now, dropped.
     void sleep();
-    // With the lock held, on open: whether the server's default sink gives back frames it has
-    // taken (m_sinkRewinds); no when the server does not say.
+    // With the lock held, on open: whether the sink the stream plays to gives back frames it
+    // has taken (m_sinkRewinds); no when the server does not say.
     void askWhetherSinkRewinds();
     // With the lock held: waits for the server to carry out `operation` (false: it failed, or
     // did not answer within `timeoutMs`); lets go of it.
@@ -134,6 +137,9 @@ private:
     bool m_closing = false;
     bool m_lengthenRefused = false;
     bool m_sinkRewinds = false;
+    // The stream ran dry: the server's read point moved on over the gap, and what is written
+    // next goes there, not behind it, where the server would skip it.
+    bool m_ranDry = false;
     std::atomic<bool> m_asleep{false};
     std::atomic<bool> m_failed{false};
     std::atomic<std::uint64_t> m_underruns{0};

@@ -180,8 +180,10 @@ struct Stream
         StreamInsert *insert = nullptr;
         bool underrunReported = false;
         bool removing = false; // removed, waiting for room to hand it back
+        // Stopped while it sounded: it falls silent over this many more frames, from where it
+        // was mixed to, so that the stop does not click (0 once it is silent).
+        int stopLeft = 0;
         bool held = false;     // started with a group: sounds when the group's start comes
-        bool decodeAsked = false; // the ring ran below half and the decoder thread was asked
         int historySlot = -1;     // where the mixer's history keeps its share; -1 none
         bool soundedBefore = false; // playing before the commands a rewrite runs
         // Started by a rewrite that was given up: its first frames, mixed already and kept in

@@ -1,4 +1,5 @@
 #include "OfflineRig.h"
+#include "platform/audiolib/Mixer.h"
 
 #include <QCoreApplication>
 
@@ -78,6 +79,42 @@ TEST(AudioLibPlayback, PositionIsExactAfterSeekAndAfterPauseAndResume)
     EXPECT_EQ(lib.setPosition(stream, 20001 * frameBytes).code, ErrorCode::Position);
     EXPECT_DOUBLE_EQ(lib.bytesToSeconds(stream, kRate * frameBytes).value(), 1.0);
     EXPECT_EQ(lib.secondsToBytes(stream, 0.25).value(), kRate / 4 * frameBytes);
+}
+
+// A stop never cuts a sounding stream: it falls to silence over kDezipFrames from the frame it
+// was mixed to, then stays silent; it stands where the ramp ended, and a play that does not
+// restart goes on from there. A stop of a stream that does not sound changes nothing.
+TEST(AudioLibPlayback, StopFallsSilentOverARampFromWhereItWasMixedTo)
+{
+    OfflineRig rig;
+    const StreamHandle stream = rig.load(rampFile(rig, 20000), Flag::kFloat);
+    AudioLib &lib = rig.lib();
+    ASSERT_TRUE(lib.play(stream, false));
+    rig.render(1024);
+    ASSERT_TRUE(lib.stop(stream));
+    EXPECT_EQ(lib.state(stream), PlayState::Stopped);
+    const std::vector<float> out = rig.render(OfflineRig::kPeriod);
+    for (int f = 0; f < OfflineRig::kPeriod; ++f) {
+        const float left = f < kDezipFrames
+                               ? static_cast<float>(kDezipFrames - f - 1) / kDezipFrames
+                               : 0.0f;
+        ASSERT_EQ(out[2 * f], static_cast<float>(1024 + f + 1) / 100000.0f * left)
+            << "frame " << f;
+    }
+    EXPECT_EQ(lib.position(stream).value(), (1024 + kDezipFrames) * 4);
+    EXPECT_EQ(rig.render(OfflineRig::kPeriod), std::vector<float>(2 * OfflineRig::kPeriod));
+    ASSERT_TRUE(lib.stop(stream));
+    EXPECT_EQ(rig.render(OfflineRig::kPeriod), std::vector<float>(2 * OfflineRig::kPeriod));
+
+    ASSERT_TRUE(lib.play(stream, false));
+    EXPECT_EQ(sourceFrameOf(rig.render(OfflineRig::kPeriod)[0]), 1024 + kDezipFrames);
+    // Stopped within its ramp of the end: the end is not passed, and no end event comes.
+    ASSERT_TRUE(lib.setPosition(stream, (20000 - 300) * 4));
+    ASSERT_TRUE(lib.setMark(stream, MarkType::End, 1025, 0, false));
+    rig.render(256 + 16);
+    ASSERT_TRUE(lib.stop(stream));
+    rig.render(OfflineRig::kPeriod);
+    EXPECT_TRUE(rig.events.empty());
 }
 
 TEST(AudioLibPlayback, LoopPostsAnEndEventPerPassAndCarriesOnFromTheStart)

@@ -92,21 +92,30 @@ int alsaJackDevice(const AudioLib &lib)
     return deviceWhere(lib, [](const DeviceInfo &d) { return d.driver == "ALSA: jack"; });
 }
 
-// The rate of the sound server's default sink, as pactl tells it; 0 if it does not.
-int defaultSinkRate()
+// The sink this process's streams play to: the one PULSE_SINK names, else the server's default.
+QString sinkOfThisProcess()
 {
+    if (qEnvironmentVariableIsSet("PULSE_SINK"))
+        return qEnvironmentVariable("PULSE_SINK");
     QProcess info;
     info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
     info.waitForFinished(5000);
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
     const auto sink = QRegularExpression(QStringLiteral("Default Sink: (\\S+)")).match(text);
+    return sink.hasMatch() ? sink.captured(1) : QString();
+}
+
+// The rate of the sink this process plays to, as pactl tells it; 0 if it does not.
+int defaultSinkRate()
+{
+    const QString sink = sinkOfThisProcess();
     QProcess list;
     list.start(QStringLiteral("pactl"),
                {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     list.waitForFinished(5000);
     for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
         const QStringList fields = line.split('\t');
-        if (sink.hasMatch() && fields.size() > 3 && fields[1] == sink.captured(1)) {
+        if (!sink.isEmpty() && fields.size() > 3 && fields[1] == sink) {
             const auto rate = QRegularExpression(QStringLiteral("(\\d+)Hz")).match(fields[3]);
             return rate.hasMatch() ? rate.captured(1).toInt() : 0;
         }
@@ -287,7 +296,11 @@ public:
     {
         QObject::connect(&m_parec, &QProcess::readyReadStandardOutput, &m_parec,
                          [this] { m_recorded += m_parec.readAllStandardOutput(); });
-        QStringList arguments = {QStringLiteral("--device=@DEFAULT_MONITOR@"),
+        // The monitor of the sink this process plays to; on another server, of its default.
+        const QString monitor = server.isEmpty() && qEnvironmentVariableIsSet("PULSE_SINK")
+                                    ? qEnvironmentVariable("PULSE_SINK") + ".monitor"
+                                    : QStringLiteral("@DEFAULT_MONITOR@");
+        QStringList arguments = {QStringLiteral("--device=") + monitor,
                                  QStringLiteral("--raw"),
                                  QStringLiteral("--format=float32le"),
                                  QStringLiteral("--rate=%1").arg(rate),
@@ -319,6 +332,27 @@ private:
     QByteArray m_recorded;
 };
 
+// A null sink at `rate` on the shared sound server, loaded if it has none yet (it stays for the
+// other cases); its name, empty if it could not be had.
+QString nullSinkAt(int rate)
+{
+    const QString name = QStringLiteral("lumora_null_%1").arg(rate);
+    QProcess list;
+    list.start(QStringLiteral("pactl"),
+               {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
+    list.waitForFinished(5000);
+    for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
+        if (line.section('\t', 1, 1) == name)
+            return name;
+    }
+    QProcess load;
+    load.start(QStringLiteral("pactl"),
+               {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                QStringLiteral("sink_name=%1").arg(name), QStringLiteral("rate=%1").arg(rate)});
+    load.waitForFinished(5000);
+    return load.exitStatus() == QProcess::NormalExit && load.exitCode() == 0 ? name : QString();
+}
+
 } // namespace
 
 // A freshly started server's null sink takes a new stream up only once its first long block is
@@ -337,12 +371,17 @@ protected:
     {
         if (ownServer) {
             LUMORA_REQUIRE_ROAD("a sound server", PrivateSoundServer::missing().toStdString());
-            privateServer = std::make_unique<PrivateSoundServer>(m_serverFolder.path());
+            privateServer = std::make_unique<PrivateSoundServer>(m_serverFolder.path(), sinkRate);
             ASSERT_TRUE(privateServer->start()) << "pulseaudio did not start";
             m_sharedServer = qgetenv("PULSE_SERVER");
             qputenv("PULSE_SERVER", privateServer->address().toUtf8());
         } else {
             LUMORA_REQUIRE_ROAD("a sound server", soundServerMissing());
+            const QString sink = nullSinkAt(sinkRate);
+            ASSERT_FALSE(sink.isEmpty()) << "no null sink at " << sinkRate << " Hz";
+            m_sharedSink = qgetenv("PULSE_SINK");
+            m_sinkSet = true;
+            qputenv("PULSE_SINK", sink.toUtf8());
         }
         lib = createPortAudioLib();
         device = deviceWhere(*lib, [&](const DeviceInfo &d) { return d.name == name; });
@@ -394,11 +433,16 @@ protected:
         }
         if (!m_sharedHome.isNull())
             qputenv("HOME", m_sharedHome);
+        if (m_sinkSet && m_sharedSink.isNull())
+            qunsetenv("PULSE_SINK");
+        else if (m_sinkSet)
+            qputenv("PULSE_SINK", m_sharedSink);
     }
 
     std::unique_ptr<AudioLib> lib;
     int device = 0;
     std::unique_ptr<PrivateSoundServer> privateServer;
+    int sinkRate = 48000; // of the sink the sound server's cases play to
 
 private:
     QTemporaryDir m_files;
@@ -406,11 +450,25 @@ private:
     QByteArray m_sharedServer;
     QTemporaryDir m_home;
     QByteArray m_sharedHome;
+    QByteArray m_sharedSink;
+    bool m_sinkSet = false;
 };
+
+// The cases on a sound server's sink, each at both rates a sink commonly runs at.
+class AudioLibSoundServer : public AudioLibPortAudio, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override { sinkRate = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sink, AudioLibSoundServer, ::testing::Values(44100, 48000),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::to_string(info.param);
+                         });
 
 // The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
 // the server does not take one) into the server's null sink, recorded from the sink's monitor.
-TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
+TEST_P(AudioLibSoundServer, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEndsWithAnEvent)
 {
     // A generous buffer: the test checks the path, not how busy the machine is. No rate: the
     // device runs at the server's own (ALSA's plug-in alone would say 44.1 kHz).
@@ -435,7 +493,7 @@ TEST_F(AudioLibPortAudio, ToneOfTwoStreamsReachesTheSoundServerAtItsLevelAndEnds
 
 // An open device with nothing to play costs nothing: its stream on the server is corked, from
 // the open on and again once a sound is over; the press that starts a sound wakes it.
-TEST_F(AudioLibPortAudio, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
+TEST_P(AudioLibSoundServer, SoundServerStreamIsCorkedWhileNothingPlaysAndWokenByThePlay)
 {
     openPulse(100);
     if (!ready())
@@ -474,7 +532,7 @@ private:
 // A sound server's stream that ran dry plays on at a longer latency in the middle of the sound,
 // the same stream on the server (opened again, it would add a gap of its own): the sound plays
 // on to its end from there, the stream never left asleep with something to play.
-TEST_F(AudioLibPortAudio, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
+TEST_P(AudioLibSoundServer, SoundServerStreamThatRanDryPlaysOnAtItsLongerLatency)
 {
     openPulse(0);
     if (!ready())
@@ -572,7 +630,7 @@ private:
 // the streams it frees are never mixed again, neither by the reopened device nor in the period
 // under way. A sound server's own stream lengthens in place; a device PortAudio plays is
 // opened again.
-TEST_F(AudioLibPortAudio, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyMore)
+TEST_P(AudioLibSoundServer, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyMore)
 {
     openThroughThePlugIn();
     if (!ready())
@@ -592,7 +650,7 @@ TEST_F(AudioLibPortAudio, StreamsFreedWithTheLibraryDuringAReopenAreNotMixedAnyM
 // Asleep, the device still takes up what needs its mixer but makes no sound: a stream placed
 // twice in a row (the second placing waits for the mixer to let go of the first) without
 // waking the stream on the server.
-TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
+TEST_P(AudioLibSoundServer, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
 {
     openPulse(100);
     if (!ready())
@@ -610,6 +668,93 @@ TEST_F(AudioLibPortAudio, SleepingSoundServerStreamTakesUpPlacingsWithoutWaking)
         EXPECT_TRUE(placed) << bytes << ": " << placed.text();
     }
     EXPECT_EQ(corkedStreamsOfThisProcess(), corked);
+}
+
+// Sounds started while nothing plays (the server's stream asleep, so the press mixes its first
+// periods on the spot) and played to their end, a hundred in one library run: each ends with its
+// event and is heard whole on the sink, one loud stretch as long as the sound. A sound of 0.4 s
+// is enough: a decode ask that was lost let such a start die a third of a second in.
+TEST_P(AudioLibSoundServer, PlaysFromSilenceAreEachHeardWholeToTheirEnd)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    ASSERT_EQ(rate, sinkRate);
+    QTemporaryDir dir;
+    const int length = 2 * rate / 5;
+    // Each frame tells which it is: its level rises from 0.1 to 0.5 over the sound.
+    const auto levelOf = [&](int f) { return 0.1 + 0.4 * f / (length - 1); };
+    const std::string cue = writeWav(dir, "cue.wav", rate, 2, length, [&](int f, int) {
+        return static_cast<float>(f % 2 ? levelOf(f) : -levelOf(f));
+    });
+    const auto frameOf = [&](float sample) {
+        return static_cast<int>(std::lround((std::fabs(sample) - 0.1) / 0.4 * (length - 1)));
+    };
+    const auto stream = lib->createFileStream(device, cue, Flag::kFloat);
+    ASSERT_TRUE(stream) << stream.error().text();
+    ASSERT_TRUE(lib->setMark(stream.value(), MarkType::End, 1025, 0, false));
+    int ends = 0, fellBehind = 0, ranDry = 0;
+    lib->setEventHandler([&](const Event &event) {
+        ends += event.type == EventType::End;
+        fellBehind += event.type == EventType::Underrun;
+        ranDry += event.type == EventType::LatencyRaised;
+    });
+    MonitorRecording monitor;
+    ASSERT_TRUE(monitor.start(rate));
+    const Recording recording = monitor.recording();
+    ASSERT_TRUE(waitFor([&] { return recording.frames() >= std::size_t(rate / 10); }, 5000));
+
+    constexpr int kPlays = 100;
+    const std::vector<bool> corked{true};
+    for (int play = 0; play < kPlays; ++play) {
+        int asked = 0; // the server is asked a tenth of a second apart
+        ASSERT_TRUE(waitFor(
+            [&] { return ++asked % 10 == 0 && corkedStreamsOfThisProcess() == corked; }, 5000))
+            << "play " << play << ": the stream never went to sleep";
+        ASSERT_TRUE(lib->play(stream.value(), true));
+        ASSERT_TRUE(waitFor([&] { return ends > play; }, 5000))
+            << "play " << play << " never ended: it went silent at position "
+            << lib->position(stream.value()).value() / 8 << " of " << length << " frames";
+    }
+    waitFor([] { return false; }, 300); // the last sound's end into the recording
+    const std::vector<float> samples = recording.finish();
+
+    // Each play, told from the next by the silence while the stream slept: the frames it was
+    // heard from, in the order heard. A dry run of the device is a gap, after which the sound
+    // goes on from the frame where it stopped.
+    std::vector<std::vector<std::pair<int, int>>> plays; // its runs: first and last frame
+    std::size_t quietFor = static_cast<std::size_t>(rate);
+    for (std::size_t f = 0; 2 * f < samples.size(); ++f) {
+        const float sample = samples[2 * f];
+        if (std::fabs(sample) <= 0.05f) {
+            ++quietFor;
+            continue;
+        }
+        if (quietFor >= static_cast<std::size_t>(rate / 5))
+            plays.emplace_back();
+        if (quietFor > 0)
+            plays.back().emplace_back(frameOf(sample), frameOf(sample));
+        plays.back().back().second = frameOf(sample);
+        quietFor = 0;
+    }
+    RecordProperty("ran_dry", ranDry);
+    RecordProperty("decoding_fell_behind", fellBehind);
+    ASSERT_EQ(plays.size(), static_cast<std::size_t>(kPlays))
+        << "the device ran dry " << ranDry << " times, decoding fell behind " << fellBehind;
+    int notToTheEnd = 0, skipped = 0, longestStartCut = 0;
+    for (const auto &runs : plays) {
+        notToTheEnd += std::abs(runs.back().second - (length - 1)) > 3;
+        for (std::size_t r = 1; r < runs.size(); ++r)
+            skipped += std::abs(runs[r].first - (runs[r - 1].second + 1)) > 3;
+        longestStartCut = std::max(longestStartCut, runs.front().first);
+    }
+    // The server may drop the first frames of a stream it wakes (see below): said, not judged
+    // here.
+    RecordProperty("longest_start_cut_frames", longestStartCut);
+    std::cout << "note: the longest start the server cut: " << longestStartCut << " frames\n";
+    EXPECT_EQ(notToTheEnd, 0) << "sounds not heard to their end";
+    EXPECT_EQ(skipped, 0) << "sounds that went on from a later frame after a gap";
 }
 
 // Holds up the first mixing of its stream, which a play into the queue does inside the rewrite:
@@ -638,7 +783,7 @@ private:
 // behind the queue instead, whole. A busy machine may run the stream dry (the server's main
 // thread, which asks for more, comes late; a gap, and not always the sound going on from where
 // it stopped): the device reports it, and such an attempt is said and tried again.
-TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
+TEST_P(AudioLibSoundServer, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
 {
     openPulse(0);
     if (!ready())
@@ -1211,7 +1356,7 @@ TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
 // The sound server goes away while a JACK device plays: its device is lost within a second, the
 // UI thread never waits for the dead server, the JACK device plays on, and once the server
 // answers again the device comes back and its sound reaches the server's sink.
-TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
+TEST_P(AudioLibSoundServer, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
 {
     LUMORA_REQUIRE_JACK();
     openPulse(100, true);
@@ -1272,7 +1417,7 @@ TEST_F(AudioLibPortAudio, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOn
 // lost: meanwhile the operator's stops and restarts of a sound on it (Escape, F1, again) never
 // wait for that callback on the UI thread, nor fail, and the sound plays from its start once
 // the server answers again.
-TEST_F(AudioLibPortAudio, RestartsOnAWedgedSoundServerNeverHoldTheUiThread)
+TEST_P(AudioLibSoundServer, RestartsOnAWedgedSoundServerNeverHoldTheUiThread)
 {
     openPulse(100, true);
     if (!ready())

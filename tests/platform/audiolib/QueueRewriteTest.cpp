@@ -220,7 +220,7 @@ TEST(AudioLibQueueRewrite, PlayOfARewriteGivenUpSoundsWholeFromTheEndOfTheQueue)
 }
 
 // A stop whose rewrite came too late: the stopped channel sounds to the end of the queue, as it
-// was queued, and is silent from there. The mix the output keeps is what was queued again: a
+// was queued, and falls silent from there over kDezipFrames, never cut. The mix the output keeps is what was queued again: a
 // play rewritten into those frames next goes into the sound as it was heard, the stopped
 // channel still in it up to the end of the old queue.
 TEST(AudioLibQueueRewrite, StopOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
@@ -239,8 +239,14 @@ TEST(AudioLibQueueRewrite, StopOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
 
     const std::vector<float> next = rig.render(OfflineRig::kPeriod);
     const std::vector<float> under = alone(440, kQueued, OfflineRig::kPeriod);
-    for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
-        ASSERT_EQ(next[i], under[i]) << "next period, sample " << i;
+    const std::vector<float> falling = alone(1000, kQueued, OfflineRig::kPeriod);
+    for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i) {
+        const int frame = i / 2;
+        const float left = frame < kDezipFrames
+                               ? static_cast<float>(kDezipFrames - frame - 1) / kDezipFrames
+                               : 0.0f;
+        ASSERT_EQ(next[i], under[i] + falling[i] * left) << "next period, sample " << i;
+    }
     heard.insert(heard.end(), next.begin(), next.end());
 
     ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "third.wav", 700)), false));
@@ -252,7 +258,7 @@ TEST(AudioLibQueueRewrite, StopOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
         ASSERT_EQ(out[i], before[i] + third[i]) << "sample " << i;
 }
 
-// Only a sink that gives back what it has taken lets a rewrite start behind where the server
+// Only a sink known to give back what it has taken lets a rewrite start behind where the server
 // reads: elsewhere a rewrite starts past it, or a new sound's first frames are lost.
 TEST(AudioLibQueueRewrite, SoundServerRewritesBehindTheReadPointOnlyOnASinkThatRewinds)
 {
@@ -260,14 +266,22 @@ TEST(AudioLibQueueRewrite, SoundServerRewritesBehindTheReadPointOnlyOnASinkThatR
     {
         const char *server;
         unsigned flags;
+        const char *driver;
         bool rewinds;
     };
     const unsigned card = PA_SINK_HARDWARE | PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY;
+    const unsigned plainCard = PA_SINK_HARDWARE | PA_SINK_LATENCY;
     const unsigned nullSink = PA_SINK_DECIBEL_VOLUME | PA_SINK_LATENCY | PA_SINK_SET_FORMATS;
-    for (const Case &c : {Case{"pulseaudio", card, true}, Case{"pulseaudio", nullSink, true},
-                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_NETWORK, false},
-                          Case{"PulseAudio (on PipeWire 0.3.65)", card, false}}) {
-        EXPECT_EQ(SoundServerOutput::sinkRewinds(c.server, c.flags), c.rewinds)
-            << c.server << ", flags " << c.flags;
+    const unsigned pipeSink = PA_SINK_DECIBEL_VOLUME | PA_SINK_LATENCY;
+    for (const Case &c : {Case{"pulseaudio", card, "module-alsa-card.c", true},
+                          Case{"pulseaudio", nullSink, "module-null-sink.c", true},
+                          Case{"pulseaudio", plainCard, "module-alsa-card.c", false},
+                          Case{"pulseaudio", pipeSink, "module-pipe-sink.c", false},
+                          Case{"pulseaudio", plainCard, "module-bluez5-device.c", false},
+                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_NETWORK,
+                               "module-tunnel-sink-new.c", false},
+                          Case{"PulseAudio (on PipeWire 0.3.65)", card, "PipeWire", false}}) {
+        EXPECT_EQ(SoundServerOutput::sinkRewinds(c.server, c.flags, c.driver), c.rewinds)
+            << c.server << ", " << c.driver << ", flags " << c.flags;
     }
 }
