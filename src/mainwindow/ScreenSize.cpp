@@ -230,6 +230,13 @@ void MainForm::holdScreenSize()
     layout()->activate();
     if (width() > m_screenSize.width() || height() > m_screenSize.height())
         resize(m_screenSize.boundedTo(size()));
+    // A window manager that found the window too large for the screen, or took the size asked
+    // above for the operator's, left it unmaximized, its title bar pushing the bottom row off
+    // the screen: asked again, it maximizes it to what the screen has room for.
+    if (isVisible()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 void MainForm::MainResizer_PreResize()
