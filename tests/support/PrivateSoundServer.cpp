@@ -1,6 +1,8 @@
 #include "support/PrivateSoundServer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -31,6 +33,19 @@ bool PrivateSoundServer::start(int timeoutMs)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder);
     environment.remove(QStringLiteral("PULSE_SERVER"));
+    // Its sink keeps its rate whatever rate a stream asks for: the server would move an idle
+    // sink to its alternate rate.
+    const QString config = m_folder + QStringLiteral("/config/pulse");
+    QDir().mkpath(config);
+    QFile conf(config + QStringLiteral("/daemon.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return false;
+    conf.write(QStringLiteral("default-sample-rate = %1\nalternate-sample-rate = %1\n")
+                   .arg(m_rate)
+                   .toUtf8());
+    conf.close();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("PULSE_CONFIG"), conf.fileName());
     if (!m_process.start(
             QStringLiteral("pulseaudio"),
             {QStringLiteral("--daemonize=no"), QStringLiteral("--system=false"),

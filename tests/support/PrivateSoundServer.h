@@ -11,7 +11,7 @@ class PrivateSoundServer
 {
 public:
     // `folder` holds its runtime files and its socket; it must outlive the server. Its sink
-    // runs at `rate`.
+    // runs at `rate`, and stays there.
     explicit PrivateSoundServer(QString folder, int rate = 48000);
 
     // Why no private server can run here (pulseaudio, pactl or parec missing); empty when it can.
