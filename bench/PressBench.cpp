@@ -8,6 +8,9 @@
 //   stop_to_silence_ms         Escape with channel 1 playing, to the first 5 ms below 70 % of
 //                              its level, the median
 //   paplay_kill_to_silence_ms  paplay killed while it plays, the same
+//   pause_to_silence_ms        F1 again with channel 1 playing in Pause mode, the same
+//   level_change_ms            the channel strip's fader taken from 100 to 30 with channel 1
+//                              playing, to the first 5 ms below 70 % of its level, the median
 //   plays_with_gap             of 40 plays, each of a 30 s tone on a fresh start of the program
 //                              (F1 on its main window), those whose sound broke off and came
 //                              back on the monitor (LUMORA_BENCH_GAP_SECONDS: another length)
@@ -24,9 +27,11 @@
 #include "platform/audiolib/SoundServer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QSlider>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -298,7 +303,8 @@ void Figure::print(const std::string &suffix) const
 
 const char *const kFigures[] = {"press_to_sound_ms",         "busy_press_to_sound_ms",
                                 "paplay_to_sound_ms",        "stop_to_silence_ms",
-                                "paplay_kill_to_silence_ms", "plays_with_gap"};
+                                "paplay_kill_to_silence_ms", "pause_to_silence_ms",
+                                "level_change_ms",           "plays_with_gap"};
 
 void skipAll(const std::string &suffix, const std::string &why)
 {
@@ -445,7 +451,14 @@ int main(int argc, char *argv[])
     };
 
     Figure press("press_to_sound_ms"), busy("busy_press_to_sound_ms"), played("paplay_to_sound_ms"),
-        stop("stop_to_silence_ms"), killed("paplay_kill_to_silence_ms");
+        stop("stop_to_silence_ms"), killed("paplay_kill_to_silence_ms"),
+        pause("pause_to_silence_ms"), level("level_change_ms");
+    auto *pauseMode = form.findChild<QCheckBox *>(QStringLiteral("chkPauseMode_0"));
+    QSlider *fader = form.strip().sldVolume;
+    const auto moveFader = [&](int value) {
+        fader->setValue(value);
+        form.sldVolume_Scroll(value);
+    };
     if (!paplay) {
         played.missing = killed.missing = "paplay is not installed";
     }
@@ -463,6 +476,18 @@ int main(int argc, char *argv[])
         stop.take(timeToSilence(recorder, [&] { key(Qt::Key_Escape); }), run, "stop");
         SoundStopImmediate(0);
 
+        pauseMode->setChecked(true);
+        key(Qt::Key_F1);
+        pause.take(timeToSilence(recorder, [&] { key(Qt::Key_F1); }), run, "pause");
+        SoundStopImmediate(0);
+        pauseMode->setChecked(false);
+
+        moveFader(100);
+        key(Qt::Key_F1);
+        level.take(timeToSilence(recorder, [&] { moveFader(30); }), run, "fader");
+        SoundStopImmediate(0);
+        moveFader(100);
+
         if (!paplay)
             continue;
         QProcess player;
@@ -476,7 +501,7 @@ int main(int argc, char *argv[])
         longPlayer.kill();
         longPlayer.waitForFinished(2000);
     }
-    for (const Figure *figure : {&press, &busy, &played, &stop, &killed})
+    for (const Figure *figure : {&press, &busy, &played, &stop, &killed, &pause, &level})
         figure->print(suffix);
     // The program's own devices close first: the plays are each a program of their own.
     LMA__Shutdown();

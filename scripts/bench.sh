@@ -209,17 +209,19 @@ fi
 # private sound server's sink, ten of each interleaved; a stop against paplay killed, each to
 # the sound's fall; then 40 fresh starts of the program each playing a 30 s tone. Goals:
 # press_to_sound_ms and busy_press_to_sound_ms (another channel playing on the device) below
-# paplay_to_sound_ms; stop_to_silence_ms at most 10; plays_with_gap 0 (no play breaks off).
+# paplay_to_sound_ms; stop_to_silence_ms at most 10; pause_to_silence_ms at most
+# stop_to_silence_ms + 3 and level_change_ms at most 15 (both written over the queue as a stop
+# is); plays_with_gap 0 (no play breaks off).
 run_bench press "$dir/bench/bench_press"
 # The same on PipeWire's PulseAudio layer. Goals: both presses below paplay_to_sound_ms_pipewire,
-# and stop_to_silence_ms_pipewire too (its graph runs in quanta: a stop no slower than the
-# server starts a sound).
+# and stop_to_silence_ms_pipewire, pause_to_silence_ms_pipewire and level_change_ms_pipewire
+# too (its graph runs in quanta: a stop no slower than the server starts a sound).
 if start_pipewire >"$dir/pipewire-start.txt"; then
     PULSE_SERVER="unix:$pw_run/pulse/native" run_bench press_pipewire "$dir/bench/bench_press" \
         _pipewire
 else
     for name in press_to_sound_ms busy_press_to_sound_ms paplay_to_sound_ms stop_to_silence_ms \
-        paplay_kill_to_silence_ms plays_with_gap; do
+        paplay_kill_to_silence_ms pause_to_silence_ms level_change_ms plays_with_gap; do
         skipped "${name}_pipewire" "$(tail -1 "$dir/pipewire-start.txt")"
     done
 fi

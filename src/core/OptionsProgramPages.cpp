@@ -183,7 +183,9 @@ void buildInterfacePage(Options &options)
         texts.BuildOptionsTree(globals().Language);
     };
     settingsStore().onChanged(K::Language, page, switchLanguage);
-    // Choosing the language in force runs the switch again, as a change does.
+    // Choosing the language in force runs the switch again, as a change does. The choice is
+    // written at once: the program may end with the dialog still open, which saves nothing
+    // else, and the next start reads the language before any window exists.
     for (QRadioButton *b : languages) {
         auto chosenBefore = std::make_shared<bool>(false);
         QObject::connect(b, &QRadioButton::pressed, page,
@@ -191,6 +193,7 @@ void buildInterfacePage(Options &options)
         QObject::connect(b, &QRadioButton::clicked, page, [chosenBefore, switchLanguage] {
             if (*chosenBefore)
                 switchLanguage();
+            settingsStore().writeKey(K::Language);
         });
     }
     settingsStore().onChanged(K::ToolTips, page, [] { seams().language().SetLanguageTooltips(); });

@@ -34,7 +34,9 @@ LanguageLayer::LanguageLayer() = default;
 
 LanguageLayer::~LanguageLayer()
 {
-    if (m_installed) {
+    // The one instance outlives the application object; with it gone there is nothing to
+    // remove the translators from.
+    if (m_installed && QCoreApplication::instance()) {
         QCoreApplication::removeTranslator(m_german.get());
         QCoreApplication::removeTranslator(m_qtGerman.get());
     }

@@ -150,6 +150,11 @@ public:
     void SetScreenSize();
     void ChangeResizeFont();
     void ModifyResizing() override;
+    // The window takes the size the screen gives it. On a small screen it never asks for more,
+    // with or without a window manager: where its controls' least sizes add up to a few pixels
+    // more (the narrow font's measures differ from one machine to the next), the layout
+    // squeezes them rather than push the window's edge, and the Exit row, off the screen.
+    void holdScreenSize();
 
     // ---- Window buttons and the information box (WindowButtons.cpp)
     void btnTouchScreen_Click();

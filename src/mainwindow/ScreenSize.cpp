@@ -221,6 +221,26 @@ void MainForm::SetScreenSize()
     setWindowState(s.maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
+void MainForm::holdScreenSize()
+{
+    if (m_screenSize.isEmpty())
+        return;
+    if (m_smallScreenFontSize) {
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        setMinimumSize(0, 0);
+    }
+    layout()->activate();
+    if (width() > m_screenSize.width() || height() > m_screenSize.height())
+        resize(m_screenSize.boundedTo(size()));
+    // A window manager that found the window too large for the screen, or took the size asked
+    // above for the operator's, left it unmaximized, its title bar pushing the bottom row off
+    // the screen: asked again, it maximizes it to what the screen has room for.
+    if (m_smallScreenFontSize && isVisible()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
 void MainForm::MainResizer_PreResize()
 {
     Welcome *splash = loadedWelcome();
@@ -304,4 +324,6 @@ void MainForm::ModifyResizing()
         logo->setFont(f);
     }
     fitToText();
+    // The bold face of the PLAY buttons widens the channels once more.
+    holdScreenSize();
 }

@@ -93,11 +93,7 @@ void MainForm::Form_Load()
     // The screen's size was asked for while the controls still had their design size, which
     // held the window above it; shrunk, they let it have that size now. A window manager
     // maximizes it anyway; without one (a kiosk session) this is the size it keeps.
-    if (!m_screenSize.isEmpty() &&
-        (width() > m_screenSize.width() || height() > m_screenSize.height())) {
-        layout()->activate();
-        resize(m_screenSize);
-    }
+    holdScreenSize();
     m_channelTabs->setCurrentIndex(0);
     m_sceneTabs->setCurrentIndex(0);
     setWindowTitle(QStringLiteral("Lumora ") + programVersion());

@@ -239,8 +239,17 @@ void OVForm::retranslateMenus()
 
 void OVForm::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateMenus();
+        // A channel's unwritten note is a caption in the language in force, as on the main
+        // window's label; a blanked row stays blank.
+        for (int c = 0; c < kChannelCount; ++c) {
+            const QString &note = channelModel().info[c].text;
+            if (note == QLatin1String(kUnwrittenChannelInfo)
+                && !m_model.text(c, OverviewColInfo).isEmpty())
+                m_model.setText(c, OverviewColInfo, channelInfoCaption(note));
+        }
+    }
     QMainWindow::changeEvent(event);
 }
 

@@ -145,7 +145,8 @@ QWidget *TextReader::buildToolbar()
 {
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures, their words in the tool tips, which follow the language.
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_buttons.assign(28, nullptr);
     for (const ToolbarEntry &e : toolbarEntries()) {
         QAction *a = e.key ? m_toolbar->addAction(QString::fromUtf8(e.key))
@@ -156,6 +157,7 @@ QWidget *TextReader::buildToolbar()
         m_buttons[std::size_t(e.index)] = a;
         if (!e.key)
             continue;
+        a->setIcon(toolbarIcon(e.key));
         if ((e.index >= 19 && e.index <= 21) || (e.index >= 23 && e.index <= 25))
             a->setCheckable(true);
         const int index = e.index;

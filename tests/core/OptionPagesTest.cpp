@@ -255,6 +255,8 @@ TEST_F(CorePagesTest, LanguageSwitchesEveryTextAndTheEndRangeSteps)
     click(QStringLiteral("opt_language_1"));
     EXPECT_EQ(globals().Language, QStringLiteral("deutsch"));
     EXPECT_EQ(language.calls, (QStringList{"captions", "tooltips", "tree deutsch"}));
+    // Written before the dialog closes: an exit with it open keeps the choice.
+    EXPECT_EQ(stored(K::Language), QStringLiteral("deutsch"));
     EXPECT_EQ(options->treOptions->topLevelItem(0)->text(0), QStringLiteral("Programm"));
     language.calls.clear();
     click(QStringLiteral("chkTooltips"));

@@ -4,6 +4,8 @@
 #include "core/Diagnostics.h"
 #include "core/Report.h"
 #include "presets/SceneMemory.h"
+#include "views/OVForm.h"
+#include "views/OverviewModel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -157,6 +160,28 @@ TEST_F(LanguageTest, TheChannelInfoFrameFollowsTheSwitchAtOnce)
     }
 }
 
+// A channel without a note shows the caption in the language in force in the overview too,
+// where a note the operator wrote and a blanked row are left as they are.
+TEST_F(LanguageTest, AnUnwrittenNoteInTheOverviewFollowsTheSwitch)
+{
+    setChannelInfoText(1, QStringLiteral("Cue light"));
+    for (int row : {1, 2}) {
+        globals().ChannelLoaded[row - 1] = true;
+        views->OverviewFillRow(row);
+    }
+    views->OverviewDisableRow(3);
+    views->showOverview();
+    const OverviewModel &grid = views->overviewModel();
+    for (const auto &[member, unwritten] :
+         {std::pair{1, "Kanal Info"}, std::pair{0, "Channel Info"}}) {
+        chooseLanguage(member);
+        EXPECT_EQ(grid.text(0, OverviewColInfo), QString::fromUtf8(unwritten));
+        EXPECT_EQ(grid.text(1, OverviewColInfo), QStringLiteral("Cue light"));
+        EXPECT_EQ(grid.text(2, OverviewColInfo), QString());
+    }
+    views->overviewWindow().hide();
+}
+
 // The desktop's real boxes in place of the test's answers, for as long as it lives.
 struct RealBoxes
 {
@@ -229,6 +254,17 @@ TEST_F(LanguageTest, TheMissingFileBoxIsWideEnoughForItsGermanTitle)
                   EXPECT_GE(box.width(),
                             QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 100);
               });
+}
+
+// The program ends after its application object; the German texts go with it without a word on
+// the console.
+TEST(LanguageLayerTest, EndingTheProgramInGermanPrintsNothing)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(LUMORA_LANGUAGE_EXIT_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(probe.readAllStandardError().toStdString(), "");
 }
 
 TEST_F(LanguageTest, ALanguageOtherThanTheTwoChangesNoText)

@@ -20,10 +20,15 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QAction>
+#include <QImage>
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -196,6 +201,52 @@ TEST_F(LanguageTest, TheScriptReadersTitleIsThePlainOneAfterASwitchEvenWithAScri
     EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Anzeige (Act1.rtf)"));
     chooseLanguage(0);
     EXPECT_EQ(reader.windowTitle(), QStringLiteral("Text Reader"));
+}
+
+// The toolbar is pictures; their words are the tool tips, which the window sets in the language
+// in force each time it comes up.
+TEST_F(LanguageTest, TheScriptReadersToolbarIsPicturesWithToolTipsInTheLanguage)
+{
+    TextReader &reader = views->textReader();
+    auto *toolbar = reader.findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(toolbar, nullptr);
+    const std::tuple<const char *, const char *, const char *> buttons[] = {
+        {"New", "Create new file", "Neue Datei erzeugen"},
+        {"Save as", "Save file as ...", "Datei speichern unter ..."},
+        {"Delete", "Delete range", "Bereich löschen"},
+        {"Bold", "Text bold", "Text fett"},
+        {"RightAlign", "Text right aligned", "Text rechtbündig"},
+        {"Exit", "Close Text Reader", "Text Anzeige schliessen"}};
+    QSet<qint64> pictures;
+    int keys = 0;
+    for (QAction *action : toolbar->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++keys;
+        auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        const QImage image = action->icon().pixmap(16, 16).toImage();
+        EXPECT_FALSE(image.isNull()) << action->objectName().toStdString();
+        pictures.insert(qint64(qHashBits(image.constBits(), size_t(image.sizeInBytes()))));
+    }
+    // Every button has a picture of its own.
+    EXPECT_EQ(pictures.size(), keys);
+
+    for (int member : {1, 0}) {
+        chooseLanguage(member);
+        seams().views().showTextReader();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&reader));
+        for (const auto &[key, english, german] : buttons) {
+            auto *action = reader.findChild<QAction *>(QString::fromUtf8(key));
+            ASSERT_NE(action, nullptr) << key;
+            EXPECT_EQ(toolbar->widgetForAction(action)->toolTip(),
+                      QString::fromUtf8(member ? german : english));
+        }
+        reader.hide();
+        options->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(options));
+    }
 }
 
 QStringList localFiles(FTP *ftp)

@@ -162,6 +162,28 @@ TEST_F(ScreenSize, ASmallScreensSizeHoldsWhereNoWindowManagerMaximizes)
     }
 }
 
+// Controls that come out a few pixels wider than on the machine the sizes were worked out on
+// (the narrow font's measures, the bold PLAY face the 800-pixel screen gets after the start)
+// never push the window past the screen, nor its Exit row off it, with or without a window
+// manager: the window asks for no more than the screen, and the layout squeezes them.
+TEST_F(ScreenSize, ControlsWiderThanThoughtNeverPushTheWindowPastASmallScreen)
+{
+    globals().Resizing = true;
+    setScreenWidthForTests(800);
+    form->Form_Load();
+    playButton(0)->setMinimumWidth(playButton(0)->minimumWidth() + 12);
+    form->ModifyResizing();
+    QApplication::processEvents();
+    EXPECT_EQ(form->size(), QSize(800, 600));
+    // A window manager's title bar takes from the height it maximizes the window to.
+    EXPECT_LE(form->minimumSize().width(), 800);
+    EXPECT_LE(form->minimumSize().height(), 600 - 30);
+    form->resize(800, 570);
+    QApplication::processEvents();
+    QPushButton *exit = control<QPushButton>(QStringLiteral("cmdExit"));
+    EXPECT_TRUE(form->rect().contains(QRect(exit->mapTo(form.get(), QPoint(0, 0)), exit->size())));
+}
+
 TEST_F(ScreenSize, ModifyResizingActsOnlyOnAScreenOfExactly800Pixels)
 {
     for (int width : {799, 801, 1024}) {

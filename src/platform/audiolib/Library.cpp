@@ -78,7 +78,8 @@ std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint3
     s.loop = (flags & Flag::kLoop) != 0;
     s.aheadFrames = std::max<std::int64_t>(static_cast<std::int64_t>(bufferMs) * s.ringRate / 1000,
                                            kFirstBlockFrames);
-    const auto capacity = std::bit_ceil(static_cast<std::uint64_t>(s.aheadFrames + 2 * kInChunk));
+    const auto capacity = std::bit_ceil(
+        static_cast<std::uint64_t>(s.aheadFrames + 2 * kInChunk + kRewindFrames));
     for (SampleRing &ring : s.rings) {
         ring.capacity = capacity;
         ring.channels = s.channels;

@@ -197,6 +197,8 @@ void Mixer::mixKept(Stream &stream, float *out, int frames, std::int64_t at) noe
             mix.replayLeft -= replayed;
         }
         float *rest = share + static_cast<std::ptrdiff_t>(replayed) * m_outputs;
+        if (replayed == 0)
+            keepTurn(stream, at + done);
         if (replayed < n && sounds(mix))
             mixStream(stream, rest, n - replayed);
         else if (replayed < n)
@@ -244,8 +246,12 @@ int Mixer::rewriteQueued(float *out, int frames) noexcept
     m_rewriteFrom = -1;
     m_rewriteStartedCount = 0;
     m_rewriteStoppedCount = 0;
-    for (int i = 0; i < m_count; ++i)
-        m_streams[i]->mix.soundedBefore = m_streams[i]->mix.state == State::Playing;
+    m_rewoundCount = 0;
+    for (int i = 0; i < m_count; ++i) {
+        Stream::Mix &mix = m_streams[i]->mix;
+        mix.soundedBefore = mix.state == State::Playing;
+        mix.volumeRetune.pending = mix.panRetune.pending = false;
+    }
     if (!runCommands())
         return 0;
     const auto starts = [](const Stream::Mix &mix) {
@@ -292,6 +298,11 @@ int Mixer::rewriteQueued(float *out, int frames) noexcept
             mix.stopLeft = 0; // its ramp is in the queue
             m_rewriteStopped[static_cast<std::size_t>(m_rewriteStoppedCount++)] = &stream;
             changed = true;
+        } else if (mix.soundedBefore && mix.state == State::Paused) {
+            changed = pauseQueued(stream, from) || changed;
+        } else if (mix.soundedBefore && mix.state == State::Playing &&
+                   (mix.volumeRetune.pending || mix.panRetune.pending)) {
+            changed = retuneQueued(stream, from) || changed;
         }
     }
     m_idle = idle();
@@ -322,11 +333,156 @@ void Mixer::abandonRewrite() noexcept
         if (mix.state == Stream::Mix::State::Stopped && !mix.removing)
             mix.stopLeft = kDezipFrames;
     }
+    // What was paused or mixed again in the rewrite sounds as it was queued: the stream stands
+    // where that left it, and its pause or new level comes from here.
+    for (int i = 0; i < m_rewoundCount; ++i) {
+        const Rewound &was = m_rewound[static_cast<std::size_t>(i)];
+        Stream::Mix &mix = was.stream->mix;
+        mix.readCount = was.readCount;
+        mix.cursor = was.cursor;
+        mix.volume = was.volume;
+        mix.pan = was.pan;
+        // Its kept share is the one mixed again, no longer what the queue holds of it: a stop
+        // in a later rewrite takes it out from here on only.
+        m_history.restart(mix.historySlot, m_rewriteEnd);
+        for (StreamTurn &turn : mix.turns)
+            turn.at = -1;
+        publish(*was.stream);
+    }
     // What ended in the rewrite is still to be heard.
     m_idle = false;
     m_rewriteFrom = -1;
     m_rewriteStartedCount = 0;
     m_rewriteStoppedCount = 0;
+    m_rewoundCount = 0;
+}
+
+void Mixer::keepTurn(Stream &stream, std::int64_t at) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    if (mix.state != Stream::Mix::State::Playing || mix.converting || !mix.ring)
+        return;
+    StreamTurn &turn = mix.turns[static_cast<std::size_t>(mix.nextTurn)];
+    turn.at = at;
+    turn.ring = mix.ring;
+    turn.readCount = mix.readCount;
+    turn.baseCount = mix.baseCount;
+    turn.baseFrame = mix.baseFrame;
+    turn.volume = mix.volume;
+    turn.pan = mix.pan;
+    turn.endsPassed = mix.endsPassed;
+    mix.nextTurn = (mix.nextTurn + 1) % kTurns;
+}
+
+namespace {
+
+// Whether mixing again from a turn would change what the ramp did since, other than by the
+// commands being rewritten: a slide under way then (a fade's later step, whose end was told or
+// is still to be told once), or a change or slide come in since.
+bool moved(const Ramp &then, const Ramp &now, const Retune &retune) noexcept
+{
+    const auto slides = [](const Ramp &ramp) { return ramp.running() && ramp.slide; };
+    if (slides(then))
+        return true;
+    return !retune.pending && (slides(now) || then.target != now.target);
+}
+
+} // namespace
+
+const StreamTurn *Mixer::turnFrom(const Stream &stream, std::int64_t from,
+                                  bool remixing) const noexcept
+{
+    const Stream::Mix &mix = stream.mix;
+    if (mix.converting || !mix.ring || mix.replayLeft > 0 || mix.historySlot < 0 ||
+        (remixing && mix.insert))
+        return nullptr;
+    const std::int64_t end = m_history.end();
+    const StreamTurn *found = nullptr;
+    for (const StreamTurn &turn : mix.turns) {
+        if (turn.at < from || turn.at >= end || (found && found->at <= turn.at))
+            continue;
+        found = &turn;
+    }
+    if (!found || found->ring != mix.ring || found->endsPassed != mix.endsPassed ||
+        !m_history.covers(mix.historySlot, found->at))
+        return nullptr;
+    // One ring frame a device frame since: no dry ring on the way, and the frames are still in
+    // the ring, behind where it is read.
+    const std::uint64_t taken = mix.readCount - found->readCount;
+    if (taken != static_cast<std::uint64_t>(end - found->at) ||
+        found->ring->written.load(std::memory_order_acquire) - found->readCount >
+            found->ring->capacity)
+        return nullptr;
+    if (remixing && (moved(found->volume, mix.volume, mix.volumeRetune) ||
+                     moved(found->pan, mix.pan, mix.panRetune)))
+        return nullptr;
+    return found;
+}
+
+void Mixer::goBack(Stream &stream, const StreamTurn &turn, std::int64_t ahead) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    mix.readCount = turn.readCount + static_cast<std::uint64_t>(ahead);
+    mix.cursor = static_cast<double>(mix.readCount);
+    mix.baseCount = turn.baseCount;
+    mix.baseFrame = turn.baseFrame;
+    // The turns from here on tell of a sound that is no longer queued.
+    for (StreamTurn &kept : mix.turns) {
+        if (kept.at >= turn.at + ahead)
+            kept.at = -1;
+    }
+}
+
+void Mixer::keepRewound(Stream &stream) noexcept
+{
+    Rewound &was = m_rewound[static_cast<std::size_t>(m_rewoundCount++)];
+    was.stream = &stream;
+    was.readCount = stream.mix.readCount;
+    was.cursor = stream.mix.cursor;
+    was.volume = stream.mix.volume;
+    was.pan = stream.mix.pan;
+}
+
+bool Mixer::pauseQueued(Stream &stream, std::int64_t from) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    const StreamTurn *turn = turnFrom(stream, from, false);
+    if (!turn)
+        return false;
+    const std::int64_t at = turn->at;
+    keepRewound(stream);
+    m_history.takeOut(mix.historySlot, stream.firstOutput, at, kDezipFrames);
+    m_history.release(mix.historySlot);
+    mix.historySlot = -1;
+    // The last frame heard is the last the ramp leaves any of: a resume goes on with the next.
+    const std::int64_t heard = std::min<std::int64_t>(kDezipFrames - 1, m_history.end() - at);
+    goBack(stream, *turn, heard);
+    publish(stream);
+    return true;
+}
+
+bool Mixer::retuneQueued(Stream &stream, std::int64_t from) noexcept
+{
+    Stream::Mix &mix = stream.mix;
+    const StreamTurn *turn = turnFrom(stream, from, true);
+    if (!turn)
+        return false;
+    const StreamTurn back = *turn;
+    keepRewound(stream);
+    // Its share leaves the queued mix whole and comes back in at the new level.
+    m_history.takeOut(mix.historySlot, stream.firstOutput, back.at, 0);
+    goBack(stream, back, 0);
+    mix.volume = back.volume;
+    mix.pan = back.pan;
+    for (auto [ramp, retune] : {std::pair{&mix.volume, &mix.volumeRetune},
+                                std::pair{&mix.pan, &mix.panRetune}}) {
+        // A slide of no time told its end when it ran.
+        if (retune->pending)
+            ramp->start(retune->to, retune->frames, retune->slide);
+    }
+    mixKept(stream, nullptr, static_cast<int>(m_history.end() - back.at), back.at);
+    publish(stream);
+    return true;
 }
 
 bool Mixer::idle() const noexcept
@@ -415,9 +571,11 @@ void Mixer::run(const Command &command) noexcept
         break;
     case Kind::SetVolume:
         mix.volume.start(command.value, sounding ? kDezipFrames : 0, false);
+        mix.volumeRetune = Retune{true, command.value, kDezipFrames, false};
         break;
     case Kind::SetPan:
         mix.pan.start(command.value, sounding ? kDezipFrames : 0, false);
+        mix.panRetune = Retune{true, command.value, kDezipFrames, false};
         break;
     case Kind::SetFrequency:
         mix.frequency.set(command.value);
@@ -429,6 +587,10 @@ void Mixer::run(const Command &command) noexcept
                      : command.kind == Kind::SlidePan  ? mix.pan
                                                        : mix.frequency;
         ramp.start(command.value, command.frames, true);
+        if (command.kind == Kind::SlideVolume)
+            mix.volumeRetune = Retune{true, command.value, command.frames, true};
+        else if (command.kind == Kind::SlidePan)
+            mix.panRetune = Retune{true, command.value, command.frames, true};
         if (command.frames <= 0)
             fire(stream, MarkType::SlideDone); // a slide of no time is done at once
         break;
@@ -839,6 +1001,7 @@ bool Mixer::passEnd(Stream &stream, const RingEnd &end) noexcept
     Stream::Mix &mix = stream.mix;
     if (!mix.converting)
         mix.ring->ends.pop();
+    ++mix.endsPassed;
     fire(stream, MarkType::End);
     if (mix.state != Stream::Mix::State::Playing)
         return false;

@@ -78,11 +78,25 @@ public:
     {
         if (!m_commands.push(command))
             return false;
-        if (command.kind == Command::Kind::StartHeld ||
-            (command.kind == Command::Kind::Play && !command.held) ||
-            command.kind == Command::Kind::Stop)
+        if (rewritable(command))
             m_rewriteWanted.store(true, std::memory_order_release);
         return true;
+    }
+    // Whether a rewrite takes the command into frames already queued.
+    static bool rewritable(const Command &command)
+    {
+        using Kind = Command::Kind;
+        switch (command.kind) {
+        case Kind::Play: return !command.held;
+        case Kind::StartHeld:
+        case Kind::Stop:
+        case Kind::Pause:
+        case Kind::SetVolume:
+        case Kind::SetPan:
+        case Kind::SlideVolume:
+        case Kind::SlidePan: return true;
+        default: return false;
+        }
     }
     std::optional<Event> nextEvent() { return m_events.pop(); }
     std::optional<Garbage> nextGarbage() { return m_garbage.pop(); }
@@ -115,18 +129,23 @@ public:
     // Callback side, never beside process(): the last `frames` frames mixed are still queued
     // and not yet played. Runs the queued commands; the streams they start sound from the
     // first of those frames (all from the same one), and the streams they stop fall silent
-    // there over kDezipFrames. Every other stream's sound stays as it was mixed. Those frames
-    // anew go into `out` (interleaved, outputs() floats a frame); returns how many: fewer when
-    // the history holds fewer, 0 when the commands changed none of them (what they change
-    // then sounds from the next period, as with process()). Pauses, slides and the rest take
-    // effect from the next period.
+    // there over kDezipFrames. A stream they pause falls silent so too, from the first of its
+    // periods in those frames, and stands at the frame after the last one heard; a set or a
+    // slide of its volume or pan runs from there, the stream mixed again from there with it.
+    // Every other stream's sound stays as it was mixed. Those frames anew go into `out`
+    // (interleaved, outputs() floats a frame); returns how many: fewer when the history holds
+    // fewer, 0 when the commands changed none of them (what they change then sounds from the
+    // next period, as with process()). A stream that cannot be taken back (its rate converted,
+    // an insert of its own, a slide or the file's end in those frames) takes its pause or
+    // change from the next period too; frequency slides and the rest always do.
     int rewrite(float *out, int frames) noexcept;
     // Callback side, right after a rewrite() that gave frames, before anything else mixes: those
     // frames were not written (they would have come after the sink played their start), so
     // what is queued stays as it was mixed, and so does the kept mix. The streams the rewrite
     // started sound from the end of the queue instead, whole: their first frames, mixed
     // already, come first there. The streams it stopped fall silent from the end of the queue
-    // over kDezipFrames, as a stop that no rewrite takes in.
+    // over kDezipFrames, as a stop that no rewrite takes in; the ones it paused fall silent
+    // there, and the ones whose level it changed change there.
     void abandonRewrite() noexcept;
     // A command that a rewrite would take into the queue came since the last call.
     bool rewriteWanted() noexcept { return m_rewriteWanted.exchange(false); }
@@ -151,6 +170,21 @@ private:
     // from frame `at` on; onto `out` too when given, else into the recorded mix.
     void mixKept(Stream &stream, float *out, int frames, std::int64_t at) noexcept;
     int rewriteQueued(float *out, int frames) noexcept;
+    // The turn from which a rewrite starting at frame `from` can take the stream back: the
+    // first at or after `from` where it played straight from its ring and has since, one ring
+    // frame a device frame, with nothing of its own in the way; none (nullptr) otherwise.
+    const StreamTurn *turnFrom(const Stream &stream, std::int64_t from,
+                               bool remixing) const noexcept;
+    void keepTurn(Stream &stream, std::int64_t at) noexcept;
+    // The stream's position goes back to `turn`, `ahead` ring frames on.
+    void goBack(Stream &stream, const StreamTurn &turn, std::int64_t ahead) noexcept;
+    // Pauses the stream in what is queued from its first turn at or after `from`; false where
+    // it cannot.
+    bool pauseQueued(Stream &stream, std::int64_t from) noexcept;
+    // Mixes the stream again at its new level, from the same turn; false where it cannot.
+    bool retuneQueued(Stream &stream, std::int64_t from) noexcept;
+    // Remembers where the stream stood before a rewrite took it back, for abandonRewrite().
+    void keepRewound(Stream &stream) noexcept;
     void wakeUi() noexcept;
     void run(const Command &command) noexcept;
     void startHeld() noexcept;
@@ -196,6 +230,16 @@ private:
     // And the streams it stopped with a ramp in the queue.
     std::array<Stream *, kMaxStreamsPerDevice> m_rewriteStopped{};
     int m_rewriteStoppedCount = 0;
+    // The streams the last rewrite paused or mixed again, and where each stood before it.
+    struct Rewound
+    {
+        Stream *stream = nullptr;
+        std::uint64_t readCount = 0;
+        double cursor = 0;
+        Ramp volume, pan;
+    };
+    std::array<Rewound, kMaxStreamsPerDevice> m_rewound{};
+    int m_rewoundCount = 0;
     int m_count = 0;
     bool m_woke = false;
     bool m_owing = false;    // some mark owes events

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// A stream taken back by a rewrite finds its frames still in its ring.
+static_assert(audiolib::SoundServerOutput::kHistoryFrames <= audiolib::kRewindFrames);
+
 namespace audiolib {
 namespace {
 

@@ -20,8 +20,8 @@ namespace audiolib {
 // emptied: the server and both ends of the stream sleep, where a running stream woke every
 // period to hand over silence. The press that starts a sound mixes its first periods on the
 // spot, writes them at the head of the empty buffer and uncorks: it waits neither for the next
-// period nor behind a buffer of silence. While it runs, a play or a stop goes into what the
-// stream has queued: the server says where its sink plays, the mixer runs the command from just
+// period nor behind a buffer of silence. While it runs, a play, a stop, a pause, a fade's start
+// or a change of level or pan goes into what the stream has queued: the server says where its sink plays, the mixer runs the command from just
 // ahead of there (Mixer::rewrite) and those frames are written again over the queue, the
 // server rewinding its sink for any it had taken. Only what no longer reaches the server in
 // time waits behind the queue.
@@ -40,9 +40,9 @@ public:
     // off on PulseAudio, and let a whole quantum of PipeWire's graph (1024 frames) go silent
     // in 7 of 45, with no dry run reported to the stream; thirty-two, 0 of 200 and 1 of 80.
     // The queue's length is no cue's delay: a start from the sleeping stream is written ahead
-    // of the buffer, and a play or a stop into a running stream is written over the queue
-    // (rewrite()). What still waits behind it (a pause, a fade's start, a level moved) comes
-    // that much later.
+    // of the buffer, and a play, a stop, a pause or a change of level into a running stream is
+    // written over the queue (rewrite()). What still waits behind it (a fade's later steps, a
+    // change of speed) comes that much later.
     static constexpr std::size_t kStartFrames = 32 * 256;
     // What the mixer keeps of the frames it mixed last: twice what the stream starts with,
     // more than the longest queue at 48 kHz (kLongestLatencyMs). A stream lengthened past it

@@ -106,6 +106,33 @@ struct MarkSlot
 
 inline constexpr int kMaxMarks = 16;
 inline constexpr int kInChunk = 1024; // frames fed to the rate converter at a time
+// Frames a ring keeps behind where the mixer reads, so that a pause or a change of level
+// written over a device's queue can take the stream back into them: the longest history a
+// device keeps.
+inline constexpr int kRewindFrames = 16384;
+
+// Where a stream stood as the mixer began one of its periods, while it played straight from its
+// ring: a pause or a change of level written over the queue takes it back to one of these.
+struct StreamTurn
+{
+    std::int64_t at = -1; // device frame (as the mixer's history counts them); -1 = none
+    const SampleRing *ring = nullptr;
+    std::uint64_t readCount = 0;
+    std::uint64_t baseCount = 0;
+    std::int64_t baseFrame = 0;
+    Ramp volume, pan;
+    std::uint32_t endsPassed = 0;
+};
+inline constexpr int kTurns = 64;
+
+// A set or a slide of volume or pan that a rewrite runs again where it takes the stream back to.
+struct Retune
+{
+    bool pending = false;
+    double to = 0;
+    std::int64_t frames = 0;
+    bool slide = false;
+};
 
 // Everything about one stream. Created and freed by the UI thread; the parts below are each
 // owned by one side as marked.
@@ -190,6 +217,12 @@ struct Stream
         // its history slot, sound again this far later, before it mixes on.
         std::int64_t replayShift = 0;
         std::int64_t replayLeft = 0;
+        // Its last periods' starts, the oldest overwritten first.
+        std::array<StreamTurn, kTurns> turns{};
+        int nextTurn = 0;
+        std::uint32_t endsPassed = 0; // ends of the file it played through
+        // Set by the commands a rewrite runs, for it alone.
+        Retune volumeRetune, panRetune;
     } mix;
     // Varispeed, with mix.in: made by the UI thread before the first frequency command.
     SRC_STATE *converter = nullptr;

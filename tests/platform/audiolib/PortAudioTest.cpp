@@ -1406,6 +1406,108 @@ TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
 // The sound server goes away while a JACK device plays: its device is lost within a second, the
 // UI thread never waits for the dead server, the JACK device plays on, and once the server
 // answers again the device comes back and its sound reaches the server's sink.
+// A pause and a resume of one channel while another plays, each written over the server's
+// queue: the other channel (left) goes on whole, frame after frame; the paused one (right) falls
+// silent and, resumed, goes on with the frame after the last one heard before its ramp ended,
+// nothing skipped and nothing heard twice. Both sounds are saw teeth, so that a sample tells the
+// frame it came from.
+TEST_P(AudioLibSoundServer, PauseAndResumeIntoTheQueueGoOnWhereTheChannelWasHeard)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    constexpr int kLeftTooth = 3000, kRightTooth = 4000;
+    const auto saw = [](int f, int tooth) {
+        return static_cast<float>(0.1 + 0.3 * (f % tooth) / tooth);
+    };
+    // The frame within its tooth that a sample says, from the sink's 16-bit samples.
+    const auto frameOf = [](float sample, int tooth) {
+        return static_cast<int>(std::lround((sample - 0.1) / 0.3 * tooth)) % tooth;
+    };
+    const std::string under = writeWav(dir, "under.wav", rate, 2, 3 * rate, [&](int f, int c) {
+        return c == 0 ? saw(f, kLeftTooth) : 0.0f;
+    });
+    const std::string over = writeWav(dir, "over.wav", rate, 2, 3 * rate, [&](int f, int c) {
+        return c == 1 ? saw(f, kRightTooth) : 0.0f;
+    });
+    bool ranDry = true;
+    for (int attempt = 0; attempt < 4 && ranDry; ++attempt) {
+        ranDry = false;
+        lib->setEventHandler([&](const Event &event) {
+            ranDry = ranDry || event.type == EventType::LatencyRaised;
+        });
+        const auto first = lib->createFileStream(device, under, Flag::kFloat);
+        const auto second = lib->createFileStream(device, over, Flag::kFloat);
+        ASSERT_TRUE(first && second);
+        MonitorRecording monitor;
+        ASSERT_TRUE(monitor.start(rate));
+        const Recording recording = monitor.recording();
+        ASSERT_TRUE(waitFor([&] { return recording.frames() >= std::size_t(rate / 10); }, 5000));
+        ASSERT_TRUE(lib->play(first.value(), false));
+        ASSERT_TRUE(lib->play(second.value(), false));
+        waitFor([] { return false; }, 300); // the stream runs, its queue full
+        ASSERT_TRUE(lib->pause(second.value()));
+        waitFor([] { return false; }, 300);
+        ASSERT_TRUE(lib->play(second.value(), false));
+        waitFor([] { return false; }, 400);
+        const std::vector<float> samples = recording.finish();
+        lib->freeStream(second.value());
+        lib->freeStream(first.value());
+        waitFor([] { return false; }, 400);
+        if (ranDry) {
+            RecordProperty("dry_runs", attempt + 1);
+            std::cout << "note: the server's stream ran dry in attempt " << attempt + 1 << "\n";
+            continue;
+        }
+        const std::size_t frames = samples.size() / 2;
+        const auto left = [&](std::size_t i) { return samples[2 * i]; };
+        const auto right = [&](std::size_t i) { return samples[2 * i + 1]; };
+
+        // The left channel: one frame after the other from its first sound to the recording's
+        // end, wherever the other was paused and resumed.
+        std::size_t start = 0;
+        while (start < frames && left(start) < 0.05f)
+            ++start;
+        ASSERT_LT(start + rate / 2, frames) << "the first sound is not heard";
+        int broken = 0;
+        for (std::size_t i = start + 1; i < frames; ++i) {
+            const int step = (frameOf(left(i), kLeftTooth) - frameOf(left(i - 1), kLeftTooth) +
+                              kLeftTooth) % kLeftTooth;
+            broken += step != 1;
+        }
+        EXPECT_EQ(broken, 0) << "the sound that played on broke off or repeated";
+
+        // The right channel: heard, falling silent where its samples leave the tooth, then heard
+        // again from the frame after the last one heard.
+        std::size_t heard = 0;
+        while (heard < frames && right(heard) < 0.05f)
+            ++heard;
+        ASSERT_LT(heard, frames) << "the paused sound is not heard";
+        const int from = frameOf(right(heard), kRightTooth);
+        std::size_t ramp = heard;
+        while (ramp < frames && std::fabs(right(ramp) - saw(from + int(ramp - heard),
+                                                             kRightTooth)) < 3e-4f)
+            ++ramp;
+        std::size_t again = ramp;
+        while (again < frames && right(again) > 1e-3f)
+            ++again;
+        while (again < frames && right(again) < 0.05f)
+            ++again;
+        ASSERT_LT(again + 256, frames) << "the resumed sound is not heard";
+        const int rampFrame = (from + int(ramp - heard)) % kRightTooth;
+        const int resumed = (rampFrame + kDezipFrames - 1) % kRightTooth;
+        EXPECT_EQ(frameOf(right(again), kRightTooth), resumed)
+            << "the resume does not go on with the frame after the last one heard";
+        for (std::size_t i = 1; i < 256; ++i)
+            ASSERT_EQ(frameOf(right(again + i), kRightTooth),
+                      (frameOf(right(again), kRightTooth) + int(i)) % kRightTooth)
+                << "the resumed sound breaks off at frame " << i;
+    }
+    EXPECT_FALSE(ranDry) << "the stream ran dry in every attempt";
+}
+
 TEST_P(AudioLibSoundServer, ASoundServerGoneIsLostAtOnceWhileTheOtherDevicesPlayOnAndComesBack)
 {
     LUMORA_REQUIRE_JACK();

@@ -6,6 +6,7 @@
 #include <pulse/def.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace audiolib;
 
@@ -118,8 +119,9 @@ TEST(AudioLibQueueRewrite, StopTakesTheChannelOutOfTheQueuedMixWithARamp)
 }
 
 // Where nothing can be taken back (the queue is played up to the margin), or the commands
-// change nothing there (a pause keeps its old timing), the rewrite gives up: nothing is
-// written anew and the commands take effect from the next period, as without the queue.
+// change nothing there (a pause of a sound whose rate is converted cannot take it back), the
+// rewrite gives up: nothing is written anew and the commands take effect from the next period,
+// as without the queue.
 TEST(AudioLibQueueRewrite, RewriteThatComesTooLateLeavesTheCommandsToTheNextPeriod)
 {
     struct Case
@@ -127,12 +129,17 @@ TEST(AudioLibQueueRewrite, RewriteThatComesTooLateLeavesTheCommandsToTheNextPeri
         const char *what;
         int back;
         bool pause;
+        float hz; // 0: the file's own rate
     };
-    for (const Case &c :
-         {Case{"nothing left to take back", 0, false}, Case{"a pause", kBack, true}}) {
+    for (const Case &c : {Case{"nothing left to take back", 0, false, 0},
+                          Case{"a pause with nothing left to take back", 0, true, 0},
+                          Case{"a pause of a sound at another speed", kBack, true, 44100}}) {
         SCOPED_TRACE(c.what);
         OfflineRig rig = queueingRig();
         const StreamHandle under = rig.load(toneFile(rig, "under.wav", 440));
+        if (c.hz > 0) {
+            ASSERT_TRUE(rig.lib().setFrequency(under, c.hz));
+        }
         ASSERT_TRUE(rig.lib().play(under, false));
         rig.render(kQueued);
         const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
@@ -151,6 +158,112 @@ TEST(AudioLibQueueRewrite, RewriteThatComesTooLateLeavesTheCommandsToTheNextPeri
         const std::vector<float> underNow = alone(440, kQueued, OfflineRig::kPeriod);
         for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
             ASSERT_EQ(next[i], c.pause ? 0.0f : underNow[i] + want[i]) << "sample " << i;
+    }
+}
+
+namespace {
+
+// Where a rewrite of kBack frames takes a sounding stream back: the first of its periods in
+// those frames, counted from the rewrite's first frame.
+constexpr int kTurnIn = (OfflineRig::kPeriod - (kQueued - kBack) % OfflineRig::kPeriod) %
+                        OfflineRig::kPeriod;
+constexpr int kTurn = kQueued - kBack + kTurnIn;
+
+} // namespace
+
+// A pause while another sound plays: up to the paused channel's first period in the frames
+// taken back they are as queued, from there the old mix less that channel, which falls silent
+// over the click-free ramp; the other channel is untouched. The paused channel stands at the
+// frame after the last one heard: a resume goes on from exactly there.
+TEST(AudioLibQueueRewrite, PauseTakesTheChannelOutOfTheQueueAndAResumeGoesOnWhereItWasHeard)
+{
+    OfflineRig rig = queueingRig();
+    ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
+    const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
+    ASSERT_TRUE(rig.lib().play(over, false));
+    const std::vector<float> old = tail(rig.render(kQueued), kBack);
+    ASSERT_TRUE(rig.lib().pause(over));
+    std::vector<float> out(2 * kBack);
+    int rewritten = 0;
+    ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+    ASSERT_EQ(rewritten, kBack);
+
+    const std::vector<float> share = alone(1000, kQueued - kBack, kBack);
+    for (int i = 0; i < 2 * kBack; ++i) {
+        const int t = i / 2 - kTurnIn;
+        const float left = t < 0              ? 1.0f
+                           : t < kDezipFrames ? 1.0f - static_cast<float>(t + 1) / kDezipFrames
+                                              : 0.0f;
+        ASSERT_EQ(out[i], old[i] - share[i] * (1.0f - left)) << "sample " << i;
+    }
+    const int heard = kTurn + kDezipFrames - 1;
+    EXPECT_EQ(rig.lib().position(over).value(), std::int64_t{heard} * 2 * 2);
+
+    // Paused a while, then resumed: the paused channel goes on with the frame after the last
+    // one heard, beside the other one, which never stopped.
+    constexpr int pausedFor = 3 * OfflineRig::kPeriod;
+    const std::vector<float> silent = rig.render(pausedFor);
+    const std::vector<float> under = alone(440, kQueued, pausedFor + OfflineRig::kPeriod);
+    for (int i = 0; i < 2 * pausedFor; ++i)
+        ASSERT_EQ(silent[i], under[i]) << "while paused, sample " << i;
+    ASSERT_TRUE(rig.lib().play(over, false));
+    const std::vector<float> resumed = rig.render(OfflineRig::kPeriod);
+    const std::vector<float> goesOn = alone(1000, heard, OfflineRig::kPeriod);
+    for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
+        ASSERT_EQ(resumed[i], under[2 * pausedFor + i] + goesOn[i]) << "resumed, sample " << i;
+}
+
+// A change of level or pan, or a fade's start, while another sound plays: from the changed
+// channel's first period in the frames taken back, its share is mixed again with the change
+// from there, exactly as had the change come at that period; the other channel's share and the
+// frames before stay as queued, and the next period goes on from the change.
+TEST(AudioLibQueueRewrite, LevelPanAndFadeReweighOnlyTheirChannelFromItsTurn)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<bool(AudioLib &, StreamHandle)> change;
+    };
+    const Case cases[] = {
+        {"volume", [](AudioLib &lib, StreamHandle s) { return bool(lib.setVolume(s, 40)); }},
+        {"pan", [](AudioLib &lib, StreamHandle s) { return bool(lib.setPan(s, -60)); }},
+        {"a fade's start",
+         [](AudioLib &lib, StreamHandle s) { return bool(lib.slideVolume(s, 0, 10)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OfflineRig rig = queueingRig();
+        ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
+        const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
+        ASSERT_TRUE(rig.lib().play(over, false));
+        const std::vector<float> old = tail(rig.render(kQueued), kBack);
+        ASSERT_TRUE(c.change(rig.lib(), over));
+        std::vector<float> out(2 * kBack);
+        int rewritten = 0;
+        ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+        ASSERT_EQ(rewritten, kBack);
+
+        // The channel alone, changed at that period.
+        OfflineRig changed;
+        const StreamHandle ref = changed.load(toneFile(changed, "ref.wav", 1000));
+        ASSERT_TRUE(changed.lib().play(ref, false));
+        std::vector<float> reference = changed.render(kTurn);
+        ASSERT_TRUE(c.change(changed.lib(), ref));
+        for (const int frames : {kQueued - kTurn, OfflineRig::kPeriod}) {
+            const std::vector<float> more = changed.render(frames);
+            reference.insert(reference.end(), more.begin(), more.end());
+        }
+        const std::vector<float> share = alone(1000, kQueued - kBack, kBack);
+        for (int i = 0; i < 2 * kBack; ++i) {
+            const float now = reference[2 * (kQueued - kBack) + i];
+            ASSERT_EQ(out[i], i / 2 < kTurnIn ? old[i] : (old[i] - share[i]) + now)
+                << "sample " << i;
+        }
+        const std::vector<float> next = rig.render(OfflineRig::kPeriod);
+        const std::vector<float> under = alone(440, kQueued, OfflineRig::kPeriod);
+        for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
+            ASSERT_NEAR(next[i], under[i] + reference[2 * kQueued + i], 1e-6)
+                << "next period, sample " << i;
     }
 }
 
