@@ -1,4 +1,5 @@
 #include "audio/Playback.h"
+#include "platform/audiolib/AudioLib.h"
 #include "support/MainRoadFixture.h"
 
 namespace {
@@ -179,6 +180,7 @@ TEST_F(EngineMessages, LastFadeOutStepAfterTheOperatorsStopDoesNothing)
     form->cmdPlay_MouseDown(kC, 2);
     audioLib()->deliverEvents();
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
+    loudness(audiolib::kDezipFrames); // the stop's click-free ramp
     EXPECT_EQ(loudness(1024), 0.0f);
 }
 

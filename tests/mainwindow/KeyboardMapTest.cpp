@@ -5,6 +5,7 @@
 #include "core/InputCodes.h"
 #include "core/Options.h"
 #include "mainwindow/KeyboardMap.h"
+#include "platform/audiolib/AudioLib.h"
 #include "presets/InitPlaylist.h"
 #include "presets/PlaylistWriter.h"
 #include "presets/RecentPlaylists.h"
@@ -183,6 +184,8 @@ TEST_F(KeyboardMapTest, APlayWhileHeldChannelSoundsUntilTheRealRelease)
     EXPECT_TRUE(LMA__Channel_IsPlaying(2));
     QTest::keyRelease(list(0), Qt::Key_F3);
     EXPECT_FALSE(LMA__Channel_IsPlaying(2));
+    // Silent from the end of the stop's click-free ramp on.
+    loudness(audiolib::kDezipFrames);
     EXPECT_EQ(loudness(256), 0.0f);
 }
 

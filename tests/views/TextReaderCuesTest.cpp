@@ -3,6 +3,7 @@
 #include "audio/Playback.h"
 #include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
+#include "platform/audiolib/AudioLib.h"
 #include "core/ShowEvents.h"
 
 #include <algorithm>
@@ -187,7 +188,8 @@ TEST_F(TextReaderCuesTest, FunctionKeysGoToTheKeyboardMapAndEscapeStopsEveryChan
     QTest::keyClick(rtb, Qt::Key_Escape);
     for (int c : {0, 20, 31})
         EXPECT_FALSE(LMA__Channel_IsPlaying(c)) << c;
-    // No fade: the very next frames are silent.
+    // No fade: silent from the end of the stop's click-free ramp on.
+    render(1, audiolib::kDezipFrames);
     const std::vector<float> out = render(1, 256);
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
     EXPECT_EQ(rtb->toPlainText(), "text");

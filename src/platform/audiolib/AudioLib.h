@@ -16,6 +16,10 @@ class StreamInsert;
 // Version 2.3 in the high 16 bits; the engine refuses to start with anything else.
 inline constexpr std::uint32_t kVersion = 0x02030000;
 
+// A set (not a slide) of volume or pan on a sounding stream runs over this many frames, and a
+// stop or a pause falls silent over as many from where it takes effect, so that none clicks.
+inline constexpr int kDezipFrames = 64;
+
 // ---- errors --------------------------------------------------------------------------------
 
 enum class ErrorCode : int {

@@ -53,9 +53,6 @@ struct Garbage
 
 inline constexpr int kMaxStreamsPerDevice = 256;
 inline constexpr int kMaxPeriod = 4096;
-// A set (not a slide) of volume or pan on a sounding stream runs over this many frames, and a
-// stop taken back into frames already mixed falls silent over as many, so that neither clicks.
-inline constexpr int kDezipFrames = 64;
 
 // The mixing of one hardware device: everything its callback runs. process() takes no locks,
 // allocates nothing and does no I/O other than waking the UI thread and the decoder thread
