@@ -5,6 +5,7 @@
 #include "core/FtpSites.h"
 #include "core/Options.h"
 #include "language/LanguageLayer.h"
+#include "platform/audiolib/AudioLib.h"
 #include "platform/ftp/Ftp.h"
 #include "support/FtpServer.h"
 
@@ -658,12 +659,12 @@ protected:
         QTest::mouseClick(window->filFiles->viewport(), Qt::LeftButton, modifiers,
             window->filFiles->visualItemRect(found.front()).center());
     }
-    // The loudest sample of the preview channel over the next 100 ms.
-    float previewPeak()
+    // The loudest sample of the preview channel over the next frames (100 ms by default).
+    float previewPeak(int frames = 4410)
     {
-        std::vector<float> out(4410 * 2);
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2);
         EXPECT_TRUE(audioLib()->render(lmaEngine().ChannelAudio[kPreviewChannel].Device,
-            out.data(), 4410).ok());
+            out.data(), frames).ok());
         audioLib()->deliverEvents();
         float peak = 0;
         for (float v : out)
@@ -694,6 +695,7 @@ TEST_F(FtpLocalPageTest, AutoplayAuditionsOnThePreviewChannelAtTheSlidersLevel)
     click(window, "chkAutoplay");
     press(QStringLiteral("tone.wav"));
     EXPECT_FALSE(LMA__Channel_IsPlaying(kPreviewChannel));
+    previewPeak(audiolib::kDezipFrames); // the stop's click-free ramp
     EXPECT_EQ(previewPeak(), 0.0f);
     window->filFiles->clearSelection();
     click(window, "btnPreviewPlay");
