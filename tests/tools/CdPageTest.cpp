@@ -286,11 +286,11 @@ TEST_F(CdPageTest, PauseTwiceGoesOnWhereItWasAndAReleasedSliderSeeks)
     render(4096);
     click("CDControl_3");
     EXPECT_EQ(audioLib()->state(stream), audiolib::PlayState::Paused);
-    auto out = render(1024);
-    EXPECT_EQ(out[0], 0.0f);
+    auto out = render(1024); // the pause's click-free ramp, then silence
+    EXPECT_EQ(out[2 * audiolib::kDezipFrames], 0.0f);
     click("CDControl_3");
     out = render(256);
-    expectTrack(out, 0, 4096, 256);
+    expectTrack(out, 0, 4096 + audiolib::kDezipFrames - 1, 256);
 
     // The slider's thumb dragged to three quarters: the stream moves on release.
     QSlider *slider = page->sldCDPosition;

@@ -342,6 +342,8 @@ void Mixer::abandonRewrite() noexcept
         mix.cursor = was.cursor;
         mix.volume = was.volume;
         mix.pan = was.pan;
+        if (mix.state == Stream::Mix::State::Paused && !mix.removing)
+            mix.stopLeft = kDezipFrames;
         // Its kept share is the one mixed again, no longer what the queue holds of it: a stop
         // in a later rewrite takes it out from here on only.
         m_history.restart(mix.historySlot, m_rewriteEnd);
@@ -455,7 +457,10 @@ bool Mixer::pauseQueued(Stream &stream, std::int64_t from) noexcept
     m_history.release(mix.historySlot);
     mix.historySlot = -1;
     // The last frame heard is the last the ramp leaves any of: a resume goes on with the next.
-    const std::int64_t heard = std::min<std::int64_t>(kDezipFrames - 1, m_history.end() - at);
+    // A ramp that begins too near the queue's end for all of it ramps on from there.
+    const std::int64_t queued = m_history.end() - at;
+    const std::int64_t heard = std::min<std::int64_t>(kDezipFrames - 1, queued);
+    mix.stopLeft = static_cast<int>(std::max<std::int64_t>(0, kDezipFrames - queued));
     goBack(stream, *turn, heard);
     publish(stream);
     return true;
@@ -558,14 +563,20 @@ void Mixer::run(const Command &command) noexcept
         break;
     case Kind::Pause:
         mix.replayLeft = 0;
+        // As a stop: a sounding stream ramps to silence from where it was mixed to, never cut
+        // there (a rewrite that takes the pause into the queue puts the ramp there instead).
+        if (sounding)
+            mix.stopLeft = kDezipFrames;
         if (sounding || mix.held)
             mix.state = State::Paused;
         mix.held = false;
         break;
     case Kind::Stop:
         mix.replayLeft = 0;
-        // A sounding stream ramps to silence from where it was mixed to, never cut there.
-        mix.stopLeft = sounding ? kDezipFrames : 0;
+        // A sounding stream ramps to silence from where it was mixed to, never cut there; one
+        // that is ramping already (paused a moment ago) ramps on.
+        if (sounding)
+            mix.stopLeft = kDezipFrames;
         mix.state = State::Stopped;
         mix.held = false;
         break;
@@ -757,9 +768,11 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
         mix.converting = true;
         mix.inOffset = mix.inCount = 0;
     }
-    // A stopped stream's ramp takes only its own frames: it stands where the ramp ended.
+    // A stopped or paused stream's ramp takes only the frames it leaves some of: the ramp's
+    // last frame is silent and stays unread, so a resume goes on with the frame after the last
+    // one heard, as after a pause taken into the queue.
     const bool stopping = mix.state != Stream::Mix::State::Playing;
-    const int want = stopping ? std::min(frames, mix.stopLeft) : frames;
+    const int want = stopping ? std::min(frames, mix.stopLeft - 1) : frames;
     const int got =
         mix.converting ? pullConverted(stream, buffer, want) : pullDirect(stream, buffer, want);
     if (stopping) {
@@ -768,7 +781,7 @@ void Mixer::mixStream(Stream &stream, float *out, int frames) noexcept
             for (int c = 0; c < channels; ++c)
                 buffer[f * channels + c] *= left;
         }
-        mix.stopLeft = std::max(0, mix.stopLeft - want);
+        mix.stopLeft = std::max(0, mix.stopLeft - std::min(frames, mix.stopLeft));
         if (got < want)
             mix.stopLeft = 0; // what is left of it is not there: it is silent already
     } else {

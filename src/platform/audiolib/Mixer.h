@@ -142,7 +142,7 @@ public:
     // started sound from the end of the queue instead, whole: their first frames, mixed
     // already, come first there. The streams it stopped fall silent from the end of the queue
     // over kDezipFrames, as a stop that no rewrite takes in; the ones it paused fall silent
-    // there, and the ones whose level it changed change there.
+    // there so too, and the ones whose level it changed change there.
     void abandonRewrite() noexcept;
     // A command that a rewrite would take into the queue came since the last call.
     bool rewriteWanted() noexcept { return m_rewriteWanted.exchange(false); }

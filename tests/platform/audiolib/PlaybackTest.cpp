@@ -56,13 +56,13 @@ TEST(AudioLibPlayback, PositionIsExactAfterSeekAndAfterPauseAndResume)
     EXPECT_EQ(lib.position(stream).value(), 1024 * frameBytes);
     lib.pause(stream);
     EXPECT_EQ(lib.state(stream), PlayState::Paused);
-    auto out = rig.render(512);
-    EXPECT_EQ(out[0], 0.0f);
-    EXPECT_EQ(lib.position(stream).value(), 1024 * frameBytes);
+    auto out = rig.render(512); // the pause's click-free ramp, then silence
+    const int paused = 1024 + kDezipFrames - 1;
+    EXPECT_EQ(lib.position(stream).value(), paused * frameBytes);
     lib.play(stream, false);
     out = rig.render(256);
-    EXPECT_EQ(sourceFrameOf(out[0]), 1024);
-    EXPECT_EQ(lib.position(stream).value(), 1280 * frameBytes);
+    EXPECT_EQ(sourceFrameOf(out[0]), paused);
+    EXPECT_EQ(lib.position(stream).value(), (paused + 256) * frameBytes);
 
     // A seek is where it was asked for at once, and sounds from there in the next period.
     ASSERT_TRUE(lib.setPosition(stream, 15001 * frameBytes));
@@ -81,40 +81,54 @@ TEST(AudioLibPlayback, PositionIsExactAfterSeekAndAfterPauseAndResume)
     EXPECT_EQ(lib.secondsToBytes(stream, 0.25).value(), kRate / 4 * frameBytes);
 }
 
-// A stop never cuts a sounding stream: it falls to silence over kDezipFrames from the frame it
-// was mixed to, then stays silent; it stands where the ramp ended, and a play that does not
-// restart goes on from there. A stop of a stream that does not sound changes nothing.
-TEST(AudioLibPlayback, StopFallsSilentOverARampFromWhereItWasMixedTo)
+// Neither a stop nor a pause cuts a sounding stream: it falls to silence over kDezipFrames from
+// the frame it was mixed to, then stays silent; it stands at the frame after the last one heard
+// (the ramp's last frame is silent), and a play that does not restart goes on from there. A
+// stop of a stream that does not sound changes nothing.
+TEST(AudioLibPlayback, StopAndPauseFallSilentOverARampFromWhereItWasMixedTo)
 {
-    OfflineRig rig;
-    const StreamHandle stream = rig.load(rampFile(rig, 20000), Flag::kFloat);
-    AudioLib &lib = rig.lib();
-    ASSERT_TRUE(lib.play(stream, false));
-    rig.render(1024);
-    ASSERT_TRUE(lib.stop(stream));
-    EXPECT_EQ(lib.state(stream), PlayState::Stopped);
-    const std::vector<float> out = rig.render(OfflineRig::kPeriod);
-    for (int f = 0; f < OfflineRig::kPeriod; ++f) {
-        const float left = f < kDezipFrames
-                               ? static_cast<float>(kDezipFrames - f - 1) / kDezipFrames
-                               : 0.0f;
-        ASSERT_EQ(out[2 * f], static_cast<float>(1024 + f + 1) / 100000.0f * left)
-            << "frame " << f;
-    }
-    EXPECT_EQ(lib.position(stream).value(), (1024 + kDezipFrames) * 4);
-    EXPECT_EQ(rig.render(OfflineRig::kPeriod), std::vector<float>(2 * OfflineRig::kPeriod));
-    ASSERT_TRUE(lib.stop(stream));
-    EXPECT_EQ(rig.render(OfflineRig::kPeriod), std::vector<float>(2 * OfflineRig::kPeriod));
+    struct Case
+    {
+        const char *what;
+        Status (AudioLib::*halt)(StreamHandle);
+        PlayState state;
+    };
+    const Case cases[] = {{"stop", &AudioLib::stop, PlayState::Stopped},
+                          {"pause", &AudioLib::pause, PlayState::Paused}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        OfflineRig rig;
+        const StreamHandle stream = rig.load(rampFile(rig, 20000), Flag::kFloat);
+        AudioLib &lib = rig.lib();
+        ASSERT_TRUE(lib.play(stream, false));
+        rig.render(1024);
+        ASSERT_TRUE((lib.*c.halt)(stream));
+        EXPECT_EQ(lib.state(stream), c.state);
+        const std::vector<float> out = rig.render(OfflineRig::kPeriod);
+        for (int f = 0; f < OfflineRig::kPeriod; ++f) {
+            const float left = f < kDezipFrames
+                                   ? static_cast<float>(kDezipFrames - f - 1) / kDezipFrames
+                                   : 0.0f;
+            ASSERT_EQ(out[2 * f], static_cast<float>(1024 + f + 1) / 100000.0f * left)
+                << "frame " << f;
+        }
+        const int next = 1024 + kDezipFrames - 1;
+        EXPECT_EQ(lib.position(stream).value(), next * 4);
+        EXPECT_EQ(rig.render(OfflineRig::kPeriod), std::vector<float>(2 * OfflineRig::kPeriod));
+        ASSERT_TRUE(lib.stop(stream));
+        EXPECT_EQ(rig.render(OfflineRig::kPeriod), std::vector<float>(2 * OfflineRig::kPeriod));
+        EXPECT_EQ(lib.position(stream).value(), next * 4);
 
-    ASSERT_TRUE(lib.play(stream, false));
-    EXPECT_EQ(sourceFrameOf(rig.render(OfflineRig::kPeriod)[0]), 1024 + kDezipFrames);
-    // Stopped within its ramp of the end: the end is not passed, and no end event comes.
-    ASSERT_TRUE(lib.setPosition(stream, (20000 - 300) * 4));
-    ASSERT_TRUE(lib.setMark(stream, MarkType::End, 1025, 0, false));
-    rig.render(256 + 16);
-    ASSERT_TRUE(lib.stop(stream));
-    rig.render(OfflineRig::kPeriod);
-    EXPECT_TRUE(rig.events.empty());
+        ASSERT_TRUE(lib.play(stream, false));
+        EXPECT_EQ(sourceFrameOf(rig.render(OfflineRig::kPeriod)[0]), next);
+        // Halted within its ramp of the end: the end is not passed, and no end event comes.
+        ASSERT_TRUE(lib.setPosition(stream, (20000 - 300) * 4));
+        ASSERT_TRUE(lib.setMark(stream, MarkType::End, 1025, 0, false));
+        rig.render(256 + 16);
+        ASSERT_TRUE((lib.*c.halt)(stream));
+        rig.render(OfflineRig::kPeriod);
+        EXPECT_TRUE(rig.events.empty());
+    }
 }
 
 TEST(AudioLibPlayback, LoopPostsAnEndEventPerPassAndCarriesOnFromTheStart)

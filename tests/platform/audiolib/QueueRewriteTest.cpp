@@ -6,6 +6,7 @@
 #include <pulse/def.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace audiolib;
@@ -153,11 +154,26 @@ TEST(AudioLibQueueRewrite, RewriteThatComesTooLateLeavesTheCommandsToTheNextPeri
         EXPECT_EQ(rewritten, 0);
         EXPECT_EQ(out.front(), 7.0f);
         const std::vector<float> next = rig.render(OfflineRig::kPeriod);
-        const std::vector<float> want = c.pause ? std::vector<float>(2 * OfflineRig::kPeriod, 0.0f)
-                                                : alone(1000, 0, OfflineRig::kPeriod);
         const std::vector<float> underNow = alone(440, kQueued, OfflineRig::kPeriod);
+        if (c.pause) {
+            // Paused from here, over the click-free ramp, as a stop: not cut. At another speed
+            // the sound is its converter's, held within the ramp.
+            EXPECT_NE(next[0], 0.0f) << "the pause cuts the sound";
+            for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i) {
+                const int f = i / 2;
+                const float left =
+                    f < kDezipFrames ? static_cast<float>(kDezipFrames - f - 1) / kDezipFrames
+                                     : 0.0f;
+                if (c.hz > 0)
+                    ASSERT_LE(std::fabs(next[i]), 0.3f * 1.02f * left) << "sample " << i;
+                else
+                    ASSERT_NEAR(next[i], underNow[i] * left, 1e-6f) << "sample " << i;
+            }
+            continue;
+        }
+        const std::vector<float> want = alone(1000, 0, OfflineRig::kPeriod);
         for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
-            ASSERT_EQ(next[i], c.pause ? 0.0f : underNow[i] + want[i]) << "sample " << i;
+            ASSERT_EQ(next[i], underNow[i] + want[i]) << "sample " << i;
     }
 }
 
@@ -332,43 +348,58 @@ TEST(AudioLibQueueRewrite, PlayOfARewriteGivenUpSoundsWholeFromTheEndOfTheQueue)
     }
 }
 
-// A stop whose rewrite came too late: the stopped channel sounds to the end of the queue, as it
-// was queued, and falls silent from there over kDezipFrames, never cut. The mix the output keeps is what was queued again: a
-// play rewritten into those frames next goes into the sound as it was heard, the stopped
+// A stop or a pause whose rewrite came too late: the halted channel sounds to the end of the
+// queue, as it was queued, and falls silent from there over kDezipFrames, never cut; a paused one
+// resumes with the frame after the last one heard. The mix the output keeps is what was queued
+// again: a play rewritten into those frames next goes into the sound as it was heard, the halted
 // channel still in it up to the end of the old queue.
-TEST(AudioLibQueueRewrite, StopOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
+TEST(AudioLibQueueRewrite, StopOrPauseOfARewriteGivenUpTakesEffectAtTheEndOfTheQueue)
 {
-    OfflineRig rig = queueingRig();
-    ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
-    const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
-    ASSERT_TRUE(rig.lib().play(over, false));
-    std::vector<float> heard = rig.render(kQueued);
-    ASSERT_TRUE(rig.lib().stop(over));
-    std::vector<float> out(2 * kBack);
-    int rewritten = 0;
-    ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
-    ASSERT_EQ(rewritten, kBack);
-    ASSERT_TRUE(rig.lib().abandonRewrite(1));
+    for (const bool pause : {false, true}) {
+        SCOPED_TRACE(pause ? "pause" : "stop");
+        OfflineRig rig = queueingRig();
+        ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "under.wav", 440)), false));
+        const StreamHandle over = rig.load(toneFile(rig, "over.wav", 1000));
+        ASSERT_TRUE(rig.lib().play(over, false));
+        std::vector<float> heard = rig.render(kQueued);
+        ASSERT_TRUE(pause ? rig.lib().pause(over) : rig.lib().stop(over));
+        std::vector<float> out(2 * kBack);
+        int rewritten = 0;
+        ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+        ASSERT_EQ(rewritten, kBack);
+        ASSERT_TRUE(rig.lib().abandonRewrite(1));
 
-    const std::vector<float> next = rig.render(OfflineRig::kPeriod);
-    const std::vector<float> under = alone(440, kQueued, OfflineRig::kPeriod);
-    const std::vector<float> falling = alone(1000, kQueued, OfflineRig::kPeriod);
-    for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i) {
-        const int frame = i / 2;
-        const float left = frame < kDezipFrames
-                               ? static_cast<float>(kDezipFrames - frame - 1) / kDezipFrames
-                               : 0.0f;
-        ASSERT_EQ(next[i], under[i] + falling[i] * left) << "next period, sample " << i;
+        const std::vector<float> next = rig.render(OfflineRig::kPeriod);
+        const std::vector<float> under = alone(440, kQueued, 2 * OfflineRig::kPeriod);
+        const std::vector<float> falling = alone(1000, kQueued, OfflineRig::kPeriod);
+        for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i) {
+            const int frame = i / 2;
+            const float left = frame < kDezipFrames
+                                   ? static_cast<float>(kDezipFrames - frame - 1) / kDezipFrames
+                                   : 0.0f;
+            ASSERT_EQ(next[i], under[i] + falling[i] * left) << "next period, sample " << i;
+        }
+        heard.insert(heard.end(), next.begin(), next.end());
+        if (pause) {
+            const int goesOn = kQueued + kDezipFrames - 1;
+            EXPECT_EQ(rig.lib().position(over).value(), std::int64_t{goesOn} * 2 * 2);
+            ASSERT_TRUE(rig.lib().play(over, false));
+            const std::vector<float> resumed = rig.render(OfflineRig::kPeriod);
+            const std::vector<float> again = alone(1000, goesOn, OfflineRig::kPeriod);
+            for (int i = 0; i < 2 * OfflineRig::kPeriod; ++i)
+                ASSERT_EQ(resumed[i], under[2 * OfflineRig::kPeriod + i] + again[i])
+                    << "resumed, sample " << i;
+            continue;
+        }
+
+        ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "third.wav", 700)), false));
+        ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
+        ASSERT_EQ(rewritten, kBack);
+        const std::vector<float> before = tail(heard, kBack);
+        const std::vector<float> third = alone(700, 0, kBack);
+        for (int i = 0; i < 2 * kBack; ++i)
+            ASSERT_EQ(out[i], before[i] + third[i]) << "sample " << i;
     }
-    heard.insert(heard.end(), next.begin(), next.end());
-
-    ASSERT_TRUE(rig.lib().play(rig.load(toneFile(rig, "third.wav", 700)), false));
-    ASSERT_TRUE(rig.lib().rewrite(1, out.data(), kBack, rewritten));
-    ASSERT_EQ(rewritten, kBack);
-    const std::vector<float> before = tail(heard, kBack);
-    const std::vector<float> third = alone(700, 0, kBack);
-    for (int i = 0; i < 2 * kBack; ++i)
-        ASSERT_EQ(out[i], before[i] + third[i]) << "sample " << i;
 }
 
 // Only a sink known to give back what it has taken lets a rewrite start behind where the server
