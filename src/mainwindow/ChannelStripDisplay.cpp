@@ -128,6 +128,9 @@ void MainForm::DisplaySoundSettings(int ch)
     ChannelAudioRecord &a = lmaEngine().ChannelAudio[ch];
     g.CurrentChannel = ch;
 
+    // The selector shows the channel however it was chosen (a channel key, the overview, a
+    // keypad), so that its arrows step on from there; set quietly, it selects nothing again.
+    setQuietly(s.updChannelSelect, ch + 1);
     s.frmSoundOptions->setText(stripCaption(ch));
 
     showOutputDevice(ch);
@@ -172,7 +175,6 @@ void MainForm::DisplaySoundSettings(int ch)
 void MainForm::showSelectedChannel(int channel)
 {
     CHECK_OR(isChannel(channel), return);
-    setQuietly(m_strip.updChannelSelect, channel + 1);
     DisplaySoundSettings(channel);
 }
 

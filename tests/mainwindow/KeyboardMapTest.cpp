@@ -137,6 +137,8 @@ TEST_F(KeyboardMapTest, FunctionKeysStartTheChannelOfTheirBank)
         EXPECT_EQ(globals().ChannelKeyDown, decltype(globals().ChannelKeyDown){});
     }
     EXPECT_EQ(globals().CurrentChannel, 1);
+    EXPECT_EQ(control<QSpinBox>("updChannelSelect")->value(), 2)
+        << "the channel selector does not show the channel the key selected";
     // The keys reach no control.
     KeysSeen seen(list(0));
     key(list(0), Qt::Key_F4);
