@@ -50,7 +50,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:su
 # image on its own thread pool, whose hand-over (Qt's own locks, not built for the sanitizer)
 # reads as a race inside Qt. It starts no thread of ours, and runs in every other build. The
 # queue-rewrite test over the real sound server is left out as in the address sanitizer's run.
-ctest --test-dir "$base/SanitizeThread" --output-on-failure --parallel "$jobs" \
+# Half as many at once: the sanitizer slows every thread many times over, and the real devices'
+# tests wait on servers (a JACK open past its deadline counts as JACK not answering).
+ctest --test-dir "$base/SanitizeThread" --output-on-failure --parallel "$(((jobs + 1) / 2))" \
     -L '^(audiolib|audio|midi|archive)$' \
     -E "^(OffsetsWindow\.TypedFieldsOutliveTheRunningTimeTicks|$realtime)\$" \
     "$@"

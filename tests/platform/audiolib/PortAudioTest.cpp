@@ -1377,7 +1377,8 @@ TEST_F(AudioLibPortAudio, JackDevicesHoldNoClientButTheOnesThatPlay)
     const int own = jackDeviceOfClient(*lib, recorder.client());
     const int alsaJack = alsaJackDevice(*lib);
     ASSERT_NE(own, 0) << "the recorder is not listed as a device of the JACK server";
-    ASSERT_TRUE(lib->openDevice(own, 0, 0));
+    const Status opened = lib->openDevice(own, 0, 0);
+    ASSERT_TRUE(opened) << opened.text();
     EXPECT_EQ(lib->deviceCaps(own).value().sampleRate, recorder.rate());
     ASSERT_TRUE(waitFor([&] { return recorder.connections() == 2; }, 3000));
     LUMORA_REQUIRE_ROAD("ALSA's JACK plug-in",
