@@ -17,6 +17,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,17 @@ class KeyRouter final : public QObject
 {
 public:
     QHash<const QWidget *, KeyPolicy> policies;
+    int holding = 0;
+
+    // Hands the held keys on, in the order they came, to the controls that got them.
+    void release()
+    {
+        for (Held &h : m_held) {
+            if (h.receiver)
+                QCoreApplication::postEvent(h.receiver, h.event.release());
+        }
+        m_held.clear();
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -41,6 +54,10 @@ public:
                          qobject_cast<const QMessageBox *>(widget->window()) != nullptr;
         if (it == policies.constEnd() && !box)
             return false;
+        if (holding > 0 && !box) {
+            m_held.push_back(Held{widget, std::unique_ptr<QEvent>(event->clone())});
+            return true;
+        }
         // A key the control leaves travels up to its parents, each time through this filter:
         // only its first delivery counts.
         if (event == m_lastEvent && m_lastReceiver && widget == m_lastReceiver->parentWidget()) {
@@ -81,6 +98,12 @@ public:
     }
 
 private:
+    struct Held
+    {
+        QPointer<QWidget> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<Held> m_held;
     const QEvent *m_lastEvent = nullptr;   // compared, never read
     QPointer<QWidget> m_lastReceiver;
 };
@@ -179,6 +202,18 @@ bool fieldKeepsKey(const QWidget *focus, const QKeyEvent &event)
     const QString text = event.text();
     return !text.isEmpty()
            && std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isPrint(); });
+}
+
+KeysHeld::KeysHeld()
+{
+    ++router().holding;
+}
+
+KeysHeld::~KeysHeld()
+{
+    KeyRouter &r = router();
+    if (--r.holding == 0)
+        r.release();
 }
 
 KeyPolicy allKeysPolicy()

@@ -21,6 +21,19 @@ using KeyPolicy = std::function<bool(const QKeyEvent &event)>;
 // The policy goes with the window.
 void setKeyPolicy(QWidget *window, KeyPolicy policy);
 
+// While one lives, the keys of the windows with a policy wait, and are handed on in the order
+// they came once it ends (posted, so they run after its owner returns): the start holds them
+// until the show is loaded, so that "+" pressed as the window comes up recalls the next preset
+// instead of finding none. Message boxes keep their keys. UI thread only.
+class KeysHeld
+{
+public:
+    KeysHeld();
+    ~KeysHeld();
+    KeysHeld(const KeysHeld &) = delete;
+    KeysHeld &operator=(const KeysHeld &) = delete;
+};
+
 // Every key goes to the map (the main window).
 KeyPolicy allKeysPolicy();
 // Only F1 to F8, the channel keys (the settings dialog).

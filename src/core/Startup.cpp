@@ -2,6 +2,7 @@
 
 #include "core/ConfigPaths.h"
 #include "core/Helpers.h"
+#include "core/KeyRouting.h"
 #include "core/Options.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
@@ -136,6 +137,9 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
 
     g.Language = language;
 
+    // The windows take events while they come up (the welcome's wait, the device message); the
+    // operator's keys wait for the loaded show and run as soon as the start is done.
+    const KeysHeld keysWaitForTheShow;
     run([&] { c.showWelcome(); });
     run([&] {
         c.loadMainWindow();

@@ -1,6 +1,13 @@
 #include "core/KeyRouting.h"
+#include "core/ProgramState.h"
+#include "core/Startup.h"
+#include "core/seams/LanguageSeam.h"
 #include "core/seams/MainWindowSeam.h"
+#include "language/LanguageLayer.h"
+#include "platform/ui/ScriptedUi.h"
+#include "support/TestEnv.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -150,6 +157,57 @@ TEST_F(KeysOnXServer, PlusAndMinusAreTheirKeysWithAndWithoutShiftInUsAndGermanLa
         }
     }
     useLayout(QStringLiteral("us"));
+}
+
+// The start with its window up at once: the plus key on the keypad is pressed while the window
+// comes up, and the map is asked what it got when the show is loaded.
+class StartPressingPlus final : public StartupComponents
+{
+public:
+    StartPressingPlus(xcb_connection_t *connection, const MapSeen &map)
+        : m_connection(connection)
+        , m_map(map)
+    {}
+    std::size_t seenWhenLoaded = 99;
+
+    int outputDeviceCount() override { return 1; }
+    void loadMainWindow() override
+    {
+        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, kPadPlus, XCB_CURRENT_TIME, XCB_NONE, 0,
+                            0, 0);
+        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, kPadPlus, XCB_CURRENT_TIME, XCB_NONE,
+                            0, 0, 0);
+        xcb_flush(m_connection);
+    }
+    bool Load_Playlist(const QString &) override
+    {
+        seenWhenLoaded = m_map.pressed.size();
+        return true;
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    const MapSeen &m_map;
+};
+
+// A key pressed while the program starts waits for the show: "+" in the first moment recalls
+// the next preset of the loaded playlist rather than reach the map before there is one.
+TEST_F(KeysOnXServer, AKeyPressedWhileTheProgramStartsReachesTheMapOnceTheShowIsLoaded)
+{
+    TempConfig config;
+    ui::ScriptedUi ui;
+    resetGlobals();
+    seams().install(&languageLayer());
+    const QString show = config.file(QStringLiteral("show.lum"));
+    QFile(show).open(QIODevice::WriteOnly);
+    StartPressingPlus components(m_connection, m_map);
+    std::unique_ptr<SingleInstance> instance;
+    EXPECT_EQ(Main(components, {show}, instance), StartResult::Running);
+    instance.reset();
+    seams().install(static_cast<LanguageSeam *>(nullptr));
+    EXPECT_EQ(components.seenWhenLoaded, 0u) << "the key was handled before the show was loaded";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_map.pressed.empty(); }, 5000))
+        << "the key pressed during the start never reached the map";
 }
 
 } // namespace
