@@ -116,6 +116,10 @@ void Views::followShowEvents()
         if (what == ChannelSetting::Modes)
             SetTouchscreenFields(c);
     });
+    connect(&events, &ShowEvents::triggerChanged, this, [this](int c, ChannelTrigger what) {
+        for (const auto &[column, text] : overviewTriggerCells(c, what))
+            m_model->setText(c, column, text);
+    });
     // A recalled channel's row shows what the recall left in it.
     connect(&events, &ShowEvents::recallStepped, this, [this](RecallStep step, int c, long) {
         if (step != RecallStep::ChannelDone || c < 0 || c >= kChannelCount)

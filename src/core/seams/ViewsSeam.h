@@ -10,7 +10,6 @@ class ViewsSeam
 {
 public:
     virtual ~ViewsSeam() = default;
-    virtual void setOverviewCell(int /*channel*/, int /*logicalColumn*/, const QString & /*text*/) {}
     virtual void SetOverviewDefault() {}
     virtual void ResetOverviewColumns() {}
     // The overview window over the main window, not modal (the Overview button and its key).
