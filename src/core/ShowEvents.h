@@ -217,6 +217,9 @@ signals:
     // channel: -1 for the steps that concern no single channel. textLine: the script text's
     // top line the preset keeps (Finished only, -1 when it keeps none).
     void recallStepped(RecallStep step, int channel, long textLine);
+    // A playlist's overview layout block was read into overviewLayoutState().PlaylistLayout,
+    // whole or as far as it converted: the overview applies it.
+    void overviewLayoutRead();
     // A playlist file is about to replace the show.
     void playlistLoading();
     // A new playlist replaced the show (its presets, sounds or list of playlists emptied).

@@ -10,6 +10,7 @@
 
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/SettingsStore.h"
@@ -618,6 +619,18 @@ std::optional<PlaylistSource> checkedPlaylistFile(const QString &Path, bool repo
 bool checkPlaylistFile(const PlaylistSource &File, bool report)
 {
     return checkOnly(report, [&File] { return Load_Playlist_From_Disk_Format17(File); });
+}
+
+bool readPlaylistLayoutBlock(const QStringList &lines, qsizetype &next, int columns)
+{
+    OverviewLayoutState &s = overviewLayoutState();
+    const qsizetype first = next;
+    s.PlaylistLayout = readOverviewLayoutBlock(lines, next, columns);
+    s.PlaylistLayoutColumns = columns;
+    if (columns == kOverviewColumns && s.PlaylistLayout.complete)
+        s.KeptOverviewLayout = lines.mid(first, next - first);
+    emit showEvents().overviewLayoutRead();
+    return s.PlaylistLayout.complete;
 }
 
 void checkLayoutBlock(PlaylistLines &in, int columns, bool strict)

@@ -49,9 +49,6 @@ public:
     void OverviewClearCells();
     void setOverviewRedraw(bool on);
     void Save_Overview_Layout_Fileformat3(QStringList &lines) override;
-    bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next) override;
-    bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next) override;
-    bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next) override;
     void playStatePainted(int channel, int state, const QColor &colour);
     void presetListChanged() override;
     void showTextReader() override;
