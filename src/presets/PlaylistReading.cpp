@@ -16,7 +16,6 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-#include "core/seams/PanelsSeam.h"
 #include "core/seams/PresetListsChanged.h"
 #include "platform/richtext/HexDigit.h"
 #include "platform/ui/UiService.h"
@@ -470,10 +469,8 @@ void linkScriptText()
     const ProgramState &g = globals();
     if (g.TextFileName.isEmpty() || g_checkingOnly)
         return;
-    // The script reader loads the text or says it is missing; the panel follows a found one.
+    // The script reader loads the text or says it is missing; the LR-1 follows a found one.
     emit showEvents().scriptChanged();
-    if (FileExists(g.TextFilePath + g.TextFileName))
-        seams().panels().EA9710TextReaderLoad(panelTextName(g.TextFileName));
 }
 
 void selectAndRecallFirstPreset(bool addWhenEmpty)

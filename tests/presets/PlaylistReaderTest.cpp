@@ -20,12 +20,16 @@ class ReaderPanels final : public PanelsSeam, public ViewsSeam
 public:
     QStringList panelTextNames;
     int scriptChanges = 0;
+    // The names the LR-1 takes of a linked script, as it follows the show: a found text's.
     ReaderPanels()
     {
-        QObject::connect(&showEvents(), &ShowEvents::scriptChanged, &m_following,
-                         [this] { ++scriptChanges; });
+        QObject::connect(&showEvents(), &ShowEvents::scriptChanged, &m_following, [this] {
+            ++scriptChanges;
+            const ProgramState &g = globals();
+            if (FileExists(g.TextFilePath + g.TextFileName))
+                panelTextNames << panelTextName(g.TextFileName);
+        });
     }
-    void EA9710TextReaderLoad(const QString &name) override { panelTextNames << name; }
     // Forgets what it was told.
     void clear()
     {
