@@ -127,6 +127,8 @@ void AppStartup::loadMainWindow()
 {
     // The views answer the seam before anything writes into them.
     m_views = std::make_unique<Views>();
+    // The LR-1's text reader splits the text the views' reader loads on the same change.
+    panelsFollowScript();
     m_mainWindow = std::make_unique<MainForm>();
     new AppShutdown(*m_mainWindow);   // a child of the window, ends with it
     m_engineEvents = std::make_unique<EngineEvents>();

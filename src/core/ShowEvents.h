@@ -88,6 +88,16 @@ enum class ChannelSetting {
     MultiSelect, // its sound list takes one row or several (ChannelModel::multiSelect)
 };
 
+// What of a channel's triggers changed: its MIDI in or out note (its channel, on or off), its
+// time code start or stop cue, the GPI/O lines whose function is the channel.
+enum class ChannelTrigger {
+    MidiIn,
+    MidiOut,
+    MTCStart,
+    MTCStop,
+    GpioLines,
+};
+
 // What the engine plays a channel's sound with, changed as it is set (each step of a knob).
 enum class SoundSetting {
     Volume,
@@ -141,6 +151,9 @@ signals:
     // The transport moved the channel's selection on to its next sound (jump mode).
     void soundJumped(int channel);
     void channelSettingsChanged(int channel, ChannelSetting what);
+    // The triggers' tables (ProgramState::triggers) changed for the channel, or the names they
+    // are shown with (the MIDI note names, the GPI/O lines' directions).
+    void triggerChanged(int channel, ChannelTrigger what);
     // The channel every channel control of the windows acts on (globals().CurrentChannel) was
     // chosen; told on every selection, the same channel again too (audio/ChannelControls.h).
     void channelSelected(int channel);
@@ -204,6 +217,9 @@ signals:
     // channel: -1 for the steps that concern no single channel. textLine: the script text's
     // top line the preset keeps (Finished only, -1 when it keeps none).
     void recallStepped(RecallStep step, int channel, long textLine);
+    // A playlist's overview layout block was read into overviewLayoutState().PlaylistLayout,
+    // whole or as far as it converted: the overview applies it.
+    void overviewLayoutRead();
     // A playlist file is about to replace the show.
     void playlistLoading();
     // A new playlist replaced the show (its presets, sounds or list of playlists emptied).

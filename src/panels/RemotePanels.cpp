@@ -25,8 +25,7 @@ void RemotePanels::EA9710DrawPlayList()
 
 void RemotePanels::EA9710TextReaderLoad(const QString &textName)
 {
-    lr1::EA9710Display().EA9710TextName = textName;
-    lr1::EA9710TextReaderLoad();
+    lr1::EA9710TextReaderLink(textName);
 }
 
 void RemotePanels::EA9710TextReaderClear()
@@ -34,11 +33,21 @@ void RemotePanels::EA9710TextReaderClear()
     lr1::EA9710TextReaderClear();
 }
 
+namespace {
+
+// Holds the panels' connections to the show's changes: one set while installed.
+std::unique_ptr<QObject> &following()
+{
+    static std::unique_ptr<QObject> holder;
+    return holder;
+}
+
+} // namespace
+
 void installPanels(bool install)
 {
     static RemotePanels panels;
-    // Holds the panels' connections to the show's changes: one set while installed.
-    static std::unique_ptr<QObject> following;
+    std::unique_ptr<QObject> &following = ::following();
     seams().install(install ? &panels : nullptr);
     following.reset();
     if (install) {
@@ -48,4 +57,10 @@ void installPanels(bool install)
         addLr1Page();
         addLr2Page();
     }
+}
+
+void panelsFollowScript()
+{
+    if (QObject *context = following().get())
+        lr1::followScript(context);
 }

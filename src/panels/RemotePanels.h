@@ -19,3 +19,6 @@ public:
 // Options pages (before the dialog is built); installPanels(false) takes the seam back to its
 // default and ends the following.
 void installPanels(bool install = true);
+// Once the views are built: the LR-1's text reader follows the script, after the views' reader
+// that loads the text it splits (lr1::followScript). Ends with installPanels(false).
+void panelsFollowScript();

@@ -1,43 +1,15 @@
 #pragma once
 
+#include "core/OverviewLayoutState.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <cstdint>
-#include <vector>
 
 // The overview layout block as the playlist and layout files hold it: the grid font, the place
 // of each logical column, the hidden flags and widths by grid column, the autosize state, and
 // "~". Format 3 has 30 columns and is the one written; formats 2 and 1 (22 and 21) are read.
-// Only the text form lives here; the overview window takes the values and gives them.
-
-struct OverviewLayout
-{
-    QString fontName;
-    float fontSize = 9;
-    bool bold = false;
-    bool italic = false;
-    std::int32_t colour = 0;    // red in the lowest byte
-    std::vector<int> places;    // per logical column in table order: its grid column
-    std::vector<bool> hidden;   // per grid column 1 to N
-    bool autosize = true;
-    std::vector<int> widths;    // twips, per grid column 0 to N
-};
-
-// How far a block was read. The values come in file order (font, places, hidden flags,
-// autosize, widths); a reader stops at a missing line or a line that does not convert, and
-// what it read before stays usable. A place outside 1 to N, a negative or absurd width and a
-// font size outside 1 to 200 points count as lines that do not convert: applied, they would
-// lose columns off the grid or make it unusable.
-struct OverviewLayoutRead
-{
-    OverviewLayout layout;      // places, hidden and widths hold the lines read
-    bool fontRead = false;      // the five font lines converted
-    bool autosizeRead = false;
-    bool valuesRead = false;    // every value line read and converted
-    bool complete = false;      // and the closing line read too
-    bool closed = false;        // that line was "~"
-};
+// Only the text form lives here (the values are core/OverviewLayoutState.h's); the overview
+// window takes the values and gives them.
 
 // Reads a block of columns (30, 22 or 21) from lines[next] on and leaves next behind the last
 // line read: behind the closing line when complete, else at the line that failed.

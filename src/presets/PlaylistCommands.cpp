@@ -21,7 +21,6 @@
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
 #include "core/seams/MediaToolsSeam.h"
-#include "core/seams/PanelsSeam.h"
 #include "core/seams/TriggersSeam.h"
 #include "platform/ui/UiService.h"
 
@@ -68,7 +67,6 @@ void clearPresets()
     Add_Scene();
     QCoreApplication::processEvents();
     emit showEvents().scriptCleared(true);
-    seams().panels().EA9710TextReaderClear();
     g.TextFileName.clear();
     g.PlaylistName.clear();
     seams().mediaTools().clearBackupFileList();
@@ -297,7 +295,6 @@ bool replaceShow(const PlaylistSource &File)
         Clear_Scene_Memory();
         clearPresetList();
         emit showEvents().scriptCleared(false);
-        seams().panels().EA9710TextReaderClear();
         g.TextFileName.clear();
         emit showEvents().channelsRefilling(RefillCause::PlaylistLoad, true);
         {

@@ -10,7 +10,6 @@
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/seams/TriggersSeam.h"
-#include "core/seams/ViewsSeam.h"
 
 #include <initializer_list>
 #include <optional>
@@ -112,17 +111,13 @@ void readLayoutBlock(PlaylistLines &in, int format)
         checkLayoutBlock(in, format == 3 ? 30 : 22, format == 3);
         return;
     }
-    ViewsSeam &views = seams().views();
-    if (format == 2) {
-        in.readBlock(overviewLayoutBlockLines(22), [&views](const QStringList &lines, qsizetype &next) {
-            return views.Load_Overview_Layout_Fileformat2(lines, next);
-        });
-        return;
-    }
-    const bool complete = in.readBlock(overviewLayoutBlockLines(30),
-                                       [&views](const QStringList &lines, qsizetype &next) {
-        return views.Load_Overview_Layout_Fileformat3(lines, next);
+    const int columns = format == 2 ? 22 : kOverviewColumns;
+    const bool complete = in.readBlock(overviewLayoutBlockLines(columns),
+                                       [columns](const QStringList &lines, qsizetype &next) {
+        return readPlaylistLayoutBlock(lines, next, columns);
     });
+    if (format == 2)
+        return;
     if (!complete)
         throw in.atEnd() ? inputPastEnd() : typeMismatch();
 }

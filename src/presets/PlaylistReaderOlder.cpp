@@ -10,7 +10,6 @@
 #include "presets/SceneMemory.h"
 
 #include "core/ProgramState.h"
-#include "core/seams/ViewsSeam.h"
 
 namespace {
 
@@ -107,7 +106,7 @@ bool readOlder(PlaylistLines &in, const OlderVersion &v)
     } else if (v.layoutBlock) {
         // It ends quietly on errors; reading goes on behind the last line it took.
         in.readBlock(overviewLayoutBlockLines(21), [](const QStringList &lines, qsizetype &next) {
-            return seams().views().Load_Overview_Layout_Fileformat1(lines, next);
+            return readPlaylistLayoutBlock(lines, next, 21);
         });
     }
     if (v.scriptLine)

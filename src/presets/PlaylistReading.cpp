@@ -10,12 +10,12 @@
 
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-#include "core/seams/PanelsSeam.h"
 #include "core/seams/PresetListsChanged.h"
 #include "platform/richtext/HexDigit.h"
 #include "platform/ui/UiService.h"
@@ -469,10 +469,8 @@ void linkScriptText()
     const ProgramState &g = globals();
     if (g.TextFileName.isEmpty() || g_checkingOnly)
         return;
-    // The script reader loads the text or says it is missing; the panel follows a found one.
+    // The script reader loads the text or says it is missing; the LR-1 follows a found one.
     emit showEvents().scriptChanged();
-    if (FileExists(g.TextFilePath + g.TextFileName))
-        seams().panels().EA9710TextReaderLoad(panelTextName(g.TextFileName));
 }
 
 void selectAndRecallFirstPreset(bool addWhenEmpty)
@@ -618,6 +616,18 @@ std::optional<PlaylistSource> checkedPlaylistFile(const QString &Path, bool repo
 bool checkPlaylistFile(const PlaylistSource &File, bool report)
 {
     return checkOnly(report, [&File] { return Load_Playlist_From_Disk_Format17(File); });
+}
+
+bool readPlaylistLayoutBlock(const QStringList &lines, qsizetype &next, int columns)
+{
+    OverviewLayoutState &s = overviewLayoutState();
+    const qsizetype first = next;
+    s.PlaylistLayout = readOverviewLayoutBlock(lines, next, columns);
+    s.PlaylistLayoutColumns = columns;
+    if (columns == kOverviewColumns && s.PlaylistLayout.complete)
+        s.KeptOverviewLayout = lines.mid(first, next - first);
+    emit showEvents().overviewLayoutRead();
+    return s.PlaylistLayout.complete;
 }
 
 void checkLayoutBlock(PlaylistLines &in, int columns, bool strict)

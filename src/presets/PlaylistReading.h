@@ -116,6 +116,11 @@ void announceLoading(const QString &path, int version);
 // must convert as the layout reader converts them (format 3, whose errors end the load);
 // otherwise the block is passed over as far as the file goes (formats 2 and 1 end quietly).
 void checkLayoutBlock(PlaylistLines &in, int columns, bool strict);
+// Reads a layout block of `columns` (30, 22 or 21) from lines[next] on into
+// overviewLayoutState().PlaylistLayout and tells the overview (ShowEvents::overviewLayoutRead);
+// a complete block of the written format is kept as read too, for a save while no overview
+// takes it. Leaves next as readOverviewLayoutBlock does; true when the block read complete.
+bool readPlaylistLayoutBlock(const QStringList &lines, qsizetype &next, int columns);
 // The preset block: each preset's name line followed by the group of lines the version reads
 // with readGroup into the preset's record, through "~" or the end of the file. Every name goes
 // into its record and the preset list. False when the file holds more presets than the memory;

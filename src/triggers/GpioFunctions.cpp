@@ -10,8 +10,8 @@
 #include "audio/GlobalTransport.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
+#include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-#include "core/seams/ViewsSeam.h"
 #include "presets/PresetListCommands.h"
 
 namespace {
@@ -118,20 +118,6 @@ void SetGPOByFunction(int FunctionNo, int State)
 
 void GPIOShowLinesInOverview()
 {
-    ViewsSeam &views = seams().views();
-    for (int c = 1; c <= kChannelCount; ++c) {
-        QString in;
-        QString out;
-        for (int line = 1; line <= kGpioLines; ++line) {
-            if (globals().triggers.LineFunctionNo[line] != c)
-                continue;
-            const QString direction = lineDirection(line);
-            if (direction == QLatin1String("IN"))
-                in += QLatin1Char(' ') + QString::number(line);
-            else if (direction == QLatin1String("OUT"))
-                out += QLatin1Char(' ') + QString::number(line);
-        }
-        views.setOverviewCell(c - 1, OverviewColGPILine, in);
-        views.setOverviewCell(c - 1, OverviewColGPOLine, out);
-    }
+    for (int c = 0; c < kChannelCount; ++c)
+        emit showEvents().triggerChanged(c, ChannelTrigger::GpioLines);
 }

@@ -7,8 +7,8 @@
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/StepSpinner.h"
+#include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-#include "core/seams/ViewsSeam.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -83,16 +83,15 @@ long &cueOf(int c, int which)
     return which == MTCCues::kStart ? t.MTCStartCue[c] : t.MTCStopCue[c];
 }
 
-// The start cue's label on the main window and its overview cell; the stop cue has only its cell.
+// The start cue's label on the main window; the views show both cues in the overview.
 void showCue(int c, int which)
 {
-    const QString text = FramesToMTCString(cueOf(c, which));
     if (which == MTCCues::kStart) {
-        seams().mainWindow().setMTCStartCaption(c, QStringLiteral("Cue: ") + text);
-        seams().views().setOverviewCell(c, OverviewColMTCStart, text);
-    } else {
-        seams().views().setOverviewCell(c, OverviewColMTCStop, text);
+        seams().mainWindow().setMTCStartCaption(
+            c, QStringLiteral("Cue: ") + FramesToMTCString(cueOf(c, which)));
     }
+    emit showEvents().triggerChanged(
+        c, which == MTCCues::kStart ? ChannelTrigger::MTCStart : ChannelTrigger::MTCStop);
 }
 
 // The chase may start the channel again at its new cue.

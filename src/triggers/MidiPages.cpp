@@ -7,8 +7,8 @@
 #include "core/Options.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
+#include "core/ShowEvents.h"
 #include "core/seams/MainWindowSeam.h"
-#include "core/seams/ViewsSeam.h"
 #include "platform/ui/UiService.h"
 
 #include <QCheckBox>
@@ -476,17 +476,10 @@ void MidiPages::appendMonitor(const QString &line)
 
 void showOverviewMidiCell(int channel, bool input)
 {
-    if (channel < 0 || channel >= kChannelCount || !globals().ChannelLoaded[channel])
+    if (channel < 0 || channel >= kChannelCount)
         return;
-    const TriggerTables &t = globals().triggers;
-    const bool on = input ? t.MidiInEnabled[channel] : t.MidiOutEnabled[channel];
-    const long note = input ? t.MidiInNote[channel] : t.MidiOutNote[channel];
-    const long ch = input ? t.MidiInChannel[channel] : t.MidiOutChannel[channel];
-    const QString text =
-        on ? MidiNoteName(int(note)) + QStringLiteral(" (") + QString::number(ch) + QLatin1Char(')')
-           : QStringLiteral("n.a.");
-    seams().views().setOverviewCell(channel, input ? OverviewColMIDIInNote : OverviewColMIDIOutNote,
-                                    text);
+    emit showEvents().triggerChanged(channel,
+                                     input ? ChannelTrigger::MidiIn : ChannelTrigger::MidiOut);
 }
 
 void midiTableShown()

@@ -55,6 +55,8 @@ public:
     // Reads a block of 30, 22 or 21 columns from lines[next] on, applies what it read and
     // leaves next behind the last line read. False when a line was missing or did not convert.
     bool readLayoutBlock(const QStringList &lines, qsizetype &next, int columns);
+    // What a reader read of a block of 30, 22 or 21 columns, as far as it converted.
+    void applyLayout(const OverviewLayoutRead &read, int columns);
     // A layout file: "Fileformat 1" to "Fileformat 3", then one block. A file that cannot be
     // read or a block that breaks off is reported under "Load_Overview_Layout".
     void Load_Overview_Layout(const QString &path);
@@ -123,7 +125,6 @@ private:
     void setHeaderFontFor(double gridSize);
     void setTextColour(const QColor &colour, bool selectedToo);
     void fitChannelColumn();
-    void applyLayout(const OverviewLayoutRead &read, int columns);
     int columnWidthPixels(int gridColumn) const;
     int columnWidthTwips(int gridColumn) const;
     void setColumnWidthTwips(int gridColumn, int twips);

@@ -58,7 +58,6 @@ void Views::OverviewFillRow(int row)
     if (!g.ChannelLoaded[c])
         return;
     const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
-    const TriggerTables &t = g.triggers;
     OverviewModel &m = *m_model;
     auto set = [&](int column, const QString &text) { m.setText(c, column, text); };
 
@@ -75,16 +74,14 @@ void Views::OverviewFillRow(int row)
     set(OverviewColEndOffset, QStringLiteral("-"));
     m.setFlood(c, OverviewColSound,
                OffsetPercent(LMA__Channel_GetLengthInSamples(c), g.ChannelStartOffset[c]));
-    set(OverviewColMIDIInNote,
-        midiNoteText(t.MidiInEnabled[c], t.MidiInNote[c], t.MidiInChannel[c]));
-    set(OverviewColMIDIOutNote,
-        midiNoteText(t.MidiOutEnabled[c], t.MidiOutNote[c], t.MidiOutChannel[c]));
-    const QString startCue = seams().triggers().FramesToMTCStartString(t.MTCStartCue[c], c);
-    set(OverviewColMTCStart, startCue);
-    seams().mainWindow().setMTCStartCaption(c, QStringLiteral("Cue: ") + startCue);
-    set(OverviewColMTCStop, seams().triggers().FramesToMTCStopString(t.MTCStopCue[c], c));
-    set(OverviewColGPILine, overviewGpioLines(c, true));
-    set(OverviewColGPOLine, overviewGpioLines(c, false));
+    for (const ChannelTrigger what :
+         {ChannelTrigger::MidiIn, ChannelTrigger::MidiOut, ChannelTrigger::MTCStart,
+          ChannelTrigger::MTCStop, ChannelTrigger::GpioLines}) {
+        for (const auto &[column, text] : overviewTriggerCells(c, what))
+            set(column, text);
+    }
+    seams().mainWindow().setMTCStartCaption(c, QStringLiteral("Cue: ") +
+                                                   m.text(c, OverviewColMTCStart));
     for (int column = OverviewColPlayButton; column <= OverviewColForwardButton; ++column) {
         m_overview->setButtonPicture(c, column, false);
         set(column, overview::buttonGlyph(column));
@@ -123,6 +120,34 @@ QList<QPair<int, QString>> overviewSettingCells(int c, ChannelSetting what)
     case ChannelSetting::Surround:
     case ChannelSetting::MultiSelect:
         break;
+    }
+    return {};
+}
+
+QList<QPair<int, QString>> overviewTriggerCells(int c, ChannelTrigger what)
+{
+    if (!isChannel(c))
+        return {};
+    const TriggerTables &t = globals().triggers;
+    switch (what) {
+    case ChannelTrigger::MidiIn:
+    case ChannelTrigger::MidiOut: {
+        // A row without a sound keeps its MIDI cells empty.
+        if (!globals().ChannelLoaded[c])
+            return {};
+        const bool in = what == ChannelTrigger::MidiIn;
+        return {{in ? OverviewColMIDIInNote : OverviewColMIDIOutNote,
+                 in ? midiNoteText(t.MidiInEnabled[c], t.MidiInNote[c], t.MidiInChannel[c])
+                    : midiNoteText(t.MidiOutEnabled[c], t.MidiOutNote[c], t.MidiOutChannel[c])}};
+    }
+    case ChannelTrigger::MTCStart:
+        return {{OverviewColMTCStart,
+                 seams().triggers().FramesToMTCStartString(t.MTCStartCue[c], c)}};
+    case ChannelTrigger::MTCStop:
+        return {{OverviewColMTCStop, seams().triggers().FramesToMTCStopString(t.MTCStopCue[c], c)}};
+    case ChannelTrigger::GpioLines:
+        return {{OverviewColGPILine, overviewGpioLines(c, true)},
+                {OverviewColGPOLine, overviewGpioLines(c, false)}};
     }
     return {};
 }

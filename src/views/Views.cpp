@@ -12,6 +12,7 @@
 
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
@@ -115,6 +116,15 @@ void Views::followShowEvents()
             m_model->setText(c, column, text);
         if (what == ChannelSetting::Modes)
             SetTouchscreenFields(c);
+    });
+    connect(&events, &ShowEvents::triggerChanged, this, [this](int c, ChannelTrigger what) {
+        for (const auto &[column, text] : overviewTriggerCells(c, what))
+            m_model->setText(c, column, text);
+    });
+    // A playlist's layout block, as its reader read it.
+    connect(&events, &ShowEvents::overviewLayoutRead, this, [this] {
+        const OverviewLayoutState &s = overviewLayoutState();
+        m_overview->applyLayout(s.PlaylistLayout, s.PlaylistLayoutColumns);
     });
     // A recalled channel's row shows what the recall left in it.
     connect(&events, &ShowEvents::recallStepped, this, [this](RecallStep step, int c, long) {
@@ -253,21 +263,6 @@ void Views::setOverviewRedraw(bool on)
 void Views::Save_Overview_Layout_Fileformat3(QStringList &lines)
 {
     lines << m_overview->layoutBlockLines();
-}
-
-bool Views::Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next)
-{
-    return m_overview->readLayoutBlock(lines, next, 30);
-}
-
-bool Views::Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next)
-{
-    return m_overview->readLayoutBlock(lines, next, 22);
-}
-
-bool Views::Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next)
-{
-    return m_overview->readLayoutBlock(lines, next, 21);
 }
 
 void Views::playStatePainted(int channel, int state, const QColor &colour)

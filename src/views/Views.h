@@ -17,6 +17,7 @@ class TextReader;
 class TouchScreen1;
 struct SoundChange;
 enum class ChannelSetting;
+enum class ChannelTrigger;
 
 // The views' side of the seam: the overview grid's model and window, the script reader (and,
 // as they are built, the other views). Installs itself while it lives. UI thread only.
@@ -39,7 +40,7 @@ public:
     void setOverviewCurrentRow(int channel) override;
     void OverviewFillRow(int row);
     void OverviewDisableRow(int row);
-    void setOverviewCell(int channel, int logicalColumn, const QString &text) override;
+    void setOverviewCell(int channel, int logicalColumn, const QString &text);
     void setOverviewProgress(int channel, int percent);
     void SetOverviewDefault() override;
     void ResetOverviewColumns() override;
@@ -48,9 +49,6 @@ public:
     void OverviewClearCells();
     void setOverviewRedraw(bool on);
     void Save_Overview_Layout_Fileformat3(QStringList &lines) override;
-    bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next) override;
-    bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next) override;
-    bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next) override;
     void playStatePainted(int channel, int state, const QColor &colour);
     void presetListChanged() override;
     void showTextReader() override;
@@ -99,6 +97,11 @@ private:
 // The overview's cells (logical column, text) that show a channel's play modes, groups or note
 // as the channel's model holds them; none for another setting.
 QList<QPair<int, QString>> overviewSettingCells(int channel, ChannelSetting what);
+
+// The overview's cells (logical column, text) that show a channel's MIDI notes, time code cues
+// or GPI/O lines as the triggers' tables hold them; the MIDI cells of a row without a sound
+// none.
+QList<QPair<int, QString>> overviewTriggerCells(int channel, ChannelTrigger what);
 
 // The "GPI/O IN" or "GPI/O OUT" text of a channel: " 2 5" for lines 2 and 5 of that direction
 // whose function is the channel's row.

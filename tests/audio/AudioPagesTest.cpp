@@ -29,10 +29,6 @@ class PageViews final : public ViewsSeam, public MediaToolsSeam
 public:
     QMap<QPair<int, int>, QString> cells;
     QList<int> previewLevels;
-    void setOverviewCell(int c, int column, const QString &text) override
-    {
-        cells[{c, column}] = text;
-    }
     void setPreviewLevel(int volume) override { previewLevels << volume; }
     PageViews()
     {

@@ -6,13 +6,15 @@
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
 #include "views/RowPosition.h"
+#include "views/Views.h"
 
 #include <QMap>
 #include <QObject>
 #include <QPair>
 
 // The overview cells (channel, logical column) a test without the views reads: the texts the
-// views write when the show tells of a channel's volume, pan, varispeed, output or start offset.
+// views write when the show tells of a channel's volume, pan, varispeed, output, start offset or
+// triggers.
 // Kept while `context` lives.
 inline void followOverviewCells(QObject &context, QMap<QPair<int, int>, QString> &cells)
 {
@@ -33,6 +35,11 @@ inline void followOverviewCells(QObject &context, QMap<QPair<int, int>, QString>
                      [&cells](int c, ChannelSetting what) {
                          if (what == ChannelSetting::Output)
                              cells[{c, OverviewColOutput}] = lmaEngine().ChannelAudio[c].DeviceName;
+                     });
+    QObject::connect(&e, &ShowEvents::triggerChanged, &context,
+                     [&cells](int c, ChannelTrigger what) {
+                         for (const auto &[column, text] : overviewTriggerCells(c, what))
+                             cells[{c, column}] = text;
                      });
     QObject::connect(&e, &ShowEvents::startOffsetChanged, &context, [&cells](int c, qint32 offset) {
         cells[{c, OverviewColStartOffset}] =

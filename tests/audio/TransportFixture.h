@@ -104,11 +104,6 @@ public:
     {
         keys << QString("up %1 %2").arg(code).arg(shift);
     }
-    // Views
-    void setOverviewCell(int c, int column, const QString &text) override
-    {
-        cells[{c, column}] = text;
-    }
     // Triggers
     void SetGPOByFunction(int, int state) override { events << (state ? "GPO+" : "GPO-"); }
     void MidiOutNoteOn(int) override { events << "NOTE+"; }

@@ -58,6 +58,7 @@ protected:
         options = optionsDialog();
         options->show();
         views = std::make_unique<Views>();
+        panelsFollowScript();
         views->textReader();
         offsetsForm();
         mtcCuesForm();

@@ -7,7 +7,11 @@
 #include "core/Helpers.h"
 #include "core/Options.h"
 #include "core/SmallWindows.h"
+#include "core/ShowEvents.h"
+#include "core/seams/ViewsSeam.h"
 #include "mainwindow/MainForm.h"
+#include "panels/lr1/EA9710Display.h"
+#include "panels/lr1/Lr1TextReader.h"
 #include "presets/InitPlaylist.h"
 #include "tools/FtpWindow.h"
 #include "tools/MediaTools.h"
@@ -793,6 +797,26 @@ TEST_F(WholeProgram, NoCaptionIsCutAfterSwitchingToGermanOnScreen1024x768)
 // A recall of a preset with one loaded channel among 32: nothing went wrong, so the System
 // window gets no error line. Every part that follows a recalled channel (the display panel
 // among them, enabled or not) asks an empty channel nothing.
+// The panels follow the show from before the views exist; the LR-1's text reader still splits
+// the text the script reader loaded on the same change, not the one before.
+TEST_F(WholeProgram, TheLr1ReaderSplitsTheScriptTheReaderLoadedOnTheSameChange)
+{
+    start(QStringLiteral("english"));
+    const QString path = config.path() + QStringLiteral("/Act One.txt");
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("Enter the ghost.\r\nExit.\r\n");
+    script.close();
+    globals().TextFilePath = FolderFromPath(path);
+    globals().TextFileName = SoundNameFromPath(path);
+    emit showEvents().scriptChanged();
+
+    const QString text = seams().views().textReaderPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Enter the ghost."))) << text.toStdString();
+    EXPECT_EQ(lr1::EA9710Display().EA9710TextName, QStringLiteral("Act One"));
+    EXPECT_EQ(lr1::EA9710Display().EA9710TextLines, lr1::splitPanelText(text));
+}
+
 TEST_F(WholeProgram, ARecallWithOneLoadedChannelWritesNoErrorLine)
 {
     start(QStringLiteral("english"));

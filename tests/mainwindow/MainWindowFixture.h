@@ -30,10 +30,6 @@ public:
                                  cells[{c, column}] = text;
                          });
     }
-    void setOverviewCell(int channel, int column, const QString &text) override
-    {
-        cells[{channel, column}] = text;
-    }
     void showOverview() override { ++overviewShown; }
     void setOverviewCurrentRow(int channel) override { overviewRow = channel; }
     QString cell(int channel, int column) const { return cells.value({channel, column}); }

@@ -36,6 +36,8 @@ protected:
         MainRoad::SetUp();
         remote = std::make_unique<RemotePort>();
         installPanels();
+        // As the program does once its views are built.
+        panelsFollowScript();
         ASSERT_TRUE(sim->ok());
     }
     void TearDown() override

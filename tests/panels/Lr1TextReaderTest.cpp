@@ -4,8 +4,12 @@
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1TextReader.h"
 
+#include "core/Helpers.h"
+#include "core/ShowEvents.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
+
+#include <QFile>
 
 using namespace lr1;
 
@@ -200,6 +204,42 @@ TEST_F(Lr1Reader, AKeptPositionComesBackWithItsPreset)
     press(Enter);   // the same text: no new split, the kept page
     EXPECT_EQ(lr1::EA9710Display().EA9710Screen, 5);
     EXPECT_EQ(line(0), "L40");
+}
+
+// The show links a script and drops it: the panel's reader follows, told by the show alone.
+TEST_F(Lr1Reader, TheShowsScriptReachesTheReaderAndItsMenuLine)
+{
+    const auto link = [](const QString &path) {
+        globals().TextFilePath = FolderFromPath(path);
+        globals().TextFileName = SoundNameFromPath(path);
+        emit showEvents().scriptChanged();
+    };
+    const QString path = file(QStringLiteral("Act One.txt"));
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.close();
+    views.text = QStringLiteral("Enter the ghost.\nExit.");
+    start();
+    ASSERT_TRUE(drawn());
+    const auto menuLine = [this] {
+        press(Menu);
+        const QByteArray line = textAt(150, 15);
+        press(Menu);
+        return line;
+    };
+
+    link(path);
+    EXPECT_EQ(EA9710Display().EA9710TextLines, splitPanelText(views.text));
+    EXPECT_EQ(menuLine(), "Text Reader (Act One)");
+
+    emit showEvents().scriptCleared(false);
+    EXPECT_TRUE(EA9710Display().EA9710TextLines.isEmpty());
+    EXPECT_EQ(menuLine(), "Text Reader (empty)");
+
+    // A linked text that is missing gives the panel nothing.
+    link(file(QStringLiteral("Gone.txt")));
+    EXPECT_TRUE(EA9710Display().EA9710TextLines.isEmpty());
+    EXPECT_EQ(menuLine(), "Text Reader (empty)");
 }
 
 TEST_F(Lr1Reader, AChangedTextIsSplitAgainAndAPanelRestartDoesNotLeaveItBlank)

@@ -269,8 +269,8 @@ TEST_F(PlaylistCommandsTest, ABrokenFileLeavesTheRunningShowAsItWas)
     }
 }
 
-// Should a reader still break off once the show was emptied (here the overview's own reader
-// refuses a block the check let pass), what it read is not adopted and a save asks.
+// Should a reader still break off once the show was emptied (here a layout block the check let
+// pass is found bad as it is read), what it read is not adopted and a save asks.
 TEST_F(PlaylistCommandsTest, AFileThatBreaksOffLateIsNotAdoptedAndSaveAsksWhereToWrite)
 {
     const QString broken = writeShow("late.lum");

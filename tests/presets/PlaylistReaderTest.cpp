@@ -1,6 +1,7 @@
 #include "PresetFixture.h"
 
 #include "core/Helpers.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ShowEvents.h"
 #include "core/seams/TriggersSeam.h"
 #include "presets/PlaylistReaders.h"
@@ -19,12 +20,16 @@ class ReaderPanels final : public PanelsSeam, public ViewsSeam
 public:
     QStringList panelTextNames;
     int scriptChanges = 0;
+    // The names the LR-1 takes of a linked script, as it follows the show: a found text's.
     ReaderPanels()
     {
-        QObject::connect(&showEvents(), &ShowEvents::scriptChanged, &m_following,
-                         [this] { ++scriptChanges; });
+        QObject::connect(&showEvents(), &ShowEvents::scriptChanged, &m_following, [this] {
+            ++scriptChanges;
+            const ProgramState &g = globals();
+            if (FileExists(g.TextFilePath + g.TextFileName))
+                panelTextNames << panelTextName(g.TextFileName);
+        });
     }
-    void EA9710TextReaderLoad(const QString &name) override { panelTextNames << name; }
     // Forgets what it was told.
     void clear()
     {
@@ -359,6 +364,40 @@ TEST_F(PlaylistReaderTest, WhatTheWriterWritesReadsBackEqual)
     EXPECT_TRUE(channelModel().lstSoundlist[3].rows[1].missing);
     EXPECT_EQ(soundPaths(30), QStringList{dir + "/bell.wav"});
     EXPECT_EQ(LoadedFileFormat(), 17);
+}
+
+// The layout block of a file read with no overview to take it is written back as it was read;
+// one that does not convert is refused, whatever the overview would make of it.
+TEST_F(PlaylistReaderTest, ALayoutBlockReadWithoutTheOverviewWritesBackAsRead)
+{
+    const QString saved = config.file("saved.lum");
+    ASSERT_TRUE(Save_Playlist_To_Disk(saved, true));
+    QStringList lines = decodeWindows1252(readAll(saved)).split("\r\n");
+    const qsizetype font = lines.indexOf("Tahoma");
+    ASSERT_GT(font, 0);
+    lines[font] = "Arial";
+    lines[font + 1] = "12";
+    lines[font + 5] = "2";               // Sound and Duration change places
+    lines[font + 6] = "1";
+    lines[font + 5 + 30 + 3] = "-1";     // grid column 4 hidden
+    lines[font + 5 + 60] = "0";          // autosize off
+    lines[font + 5 + 61 + 2] = "1234";   // grid column 2's width
+    lines.removeLast();
+    const QString changed = placeLines("changed.lum", lines);
+
+    ASSERT_TRUE(Load_Playlist_From_Disk_Format17(changed));
+    EXPECT_EQ(overviewLayoutState().PlaylistLayout.layout.fontName, "Arial");
+    const QString again = config.file("again.lum");
+    ASSERT_TRUE(Save_Playlist_To_Disk(again, true));
+    const QStringList back = decodeWindows1252(readAll(again)).split("\r\n");
+    const qsizetype at = back.indexOf("Arial");
+    ASSERT_GT(at, 0);
+    constexpr int kBlockLines = overviewLayoutBlockLines(30);
+    EXPECT_EQ(back.mid(at, kBlockLines), lines.mid(font, kBlockLines));
+
+    lines[font + 5 + 61 + 2] = "wide";
+    SetUp();
+    EXPECT_FALSE(Load_Playlist_From_Disk_Format17(placeLines("bad.lum", lines)));
 }
 
 // A complete file without presets gets one new preset; an older one gets none.

@@ -9,6 +9,7 @@
 #include "audio/StartOffsets.h"
 #include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
+#include "core/OverviewLayoutState.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "core/ShowEvents.h"
@@ -106,6 +107,11 @@ public:
         QObject::connect(&e, &ShowEvents::playlistNamed, &m_following, [this](const QString &name) {
             playlistStatus = "Playlist: " + name + "   ";
         });
+        // What the reader read of a layout block is found broken once it is told.
+        QObject::connect(&e, &ShowEvents::overviewLayoutRead, &m_following, [this] {
+            if (layoutRefused)
+                overviewLayoutState().PlaylistLayout.complete = false;
+        });
     }
     int presetListChanges = 0;
     bool waitShown = false;
@@ -136,12 +142,8 @@ public:
     void show(bool) override { waitShown = true; }
     void setProgress(int value) override { progress = value; }
     void hide() override { waitShown = false; }
-    // The overview's layout reader finds a block bad that a check of the file let pass.
+    // A layout block that a check of the file let pass is found bad as it is read.
     bool layoutRefused = false;
-    bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next) override
-    {
-        return !layoutRefused && ViewsSeam::Load_Overview_Layout_Fileformat3(lines, next);
-    }
 
 private:
     QObject m_following;   // the connections to the show's changes, as long as the recorder

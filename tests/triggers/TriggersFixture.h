@@ -1,12 +1,12 @@
 #pragma once
 
+#include "audio/OverviewCells.h"
 #include "support/RenderFixture.h"
 #include "support/ShowHelpers.h"
 
 #include "audio/Playback.h"
 #include "core/Helpers.h"
 #include "core/Options.h"
-#include "core/seams/ViewsSeam.h"
 #include "platform/midi/Loopback.h"
 #include "platform/midi/Midi.h"
 #include "presets/SceneMemory.h"
@@ -22,16 +22,17 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// The overview's cells as the MIDI code writes them: (channel, logical column) -> text.
-class OverviewCells final : public ViewsSeam
+// The overview's cells as the views show what the MIDI code tells: (channel, logical column) ->
+// text.
+class OverviewCells final
 {
 public:
-    void setOverviewCell(int channel, int column, const QString &text) override
-    {
-        cells[{channel, column}] = text;
-    }
+    OverviewCells() { followOverviewCells(m_following, cells); }
     QString cell(int channel, int column) const { return cells.value({channel, column}); }
     QMap<QPair<int, int>, QString> cells;
+
+private:
+    QObject m_following; // the connections to the show's changes, as long as the cells
 };
 
 // The MIDI code over a loopback pair of ports ("Desk" in, "Synth" out) and the engine on the
@@ -44,7 +45,6 @@ protected:
         EngineRender::SetUp();
         resetSceneMemory();
         installTriggers();
-        seams().install(&overview);
         loop.ports().inputs = {QStringLiteral("Desk")};
         loop.ports().outputs = {QStringLiteral("Synth")};
         midiDevices().setDrivers(loop.inputDriver(), loop.outputDriver());
@@ -57,7 +57,6 @@ protected:
         unloadOptions();
         midiDevices().MIDI_In_Stop();
         midiDevices().MIDI_Out_Stop();
-        seams().install(static_cast<ViewsSeam *>(nullptr));
         EngineRender::TearDown();
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/SettingsStore.h"
 #include "presets/OverviewLayoutBlock.h"
+#include "presets/PlaylistReading.h"
 #include "presets/PlaylistCommands.h"
 #include "presets/PlaylistText.h"
 #include "presets/PlaylistWriter.h"
@@ -210,7 +211,7 @@ TEST_F(OverviewLayoutFiles, SavedPlacesAreWhereTheColumnsLandWhateverTheOrderBef
         l[8] = "1";  // Output
     });
     qsizetype next = 0;
-    ASSERT_TRUE(views->Load_Overview_Layout_Fileformat3(lines, next));
+    ASSERT_TRUE(readPlaylistLayoutBlock(lines, next, 30));
     EXPECT_EQ(next, lines.size());
     const QStringList expected = {"Output", "Position", "Sound", "Duration", "Restart"};
     for (int c = 1; c <= expected.size(); ++c)
@@ -238,7 +239,7 @@ TEST_F(OverviewLayoutFiles, LinesOutOfRangeStopTheReaderLikeLinesThatDoNotConver
             l[c.line] = QString::fromUtf8(c.text);
         });
         qsizetype next = 0;
-        EXPECT_FALSE(views->Load_Overview_Layout_Fileformat3(lines, next))
+        EXPECT_FALSE(readPlaylistLayoutBlock(lines, next, 30))
             << c.line << " " << c.text;
         EXPECT_EQ(next, c.line < 5 ? 4 : c.line) << c.line << " " << c.text;
         for (int k = 0; k < kOverviewColumns; ++k)
@@ -263,7 +264,7 @@ TEST_F(OverviewLayoutFiles, AFormatTwoBlockLeavesTheNewerColumnsAlone)
         lines << "1500";
     lines << "~" << "next section";
     qsizetype next = 0;
-    EXPECT_TRUE(views->Load_Overview_Layout_Fileformat2(lines, next));
+    EXPECT_TRUE(readPlaylistLayoutBlock(lines, next, 22));
     EXPECT_EQ(lines.value(next), "next section");
     EXPECT_EQ(headerAt(*views, 1), "Sound");
     EXPECT_EQ(headerAt(*views, 22), "MIDI OUT");

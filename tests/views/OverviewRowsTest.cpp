@@ -5,9 +5,12 @@
 #include "core/OverviewLayoutState.h"
 #include "core/ShowEvents.h"
 #include "core/seams/TriggersSeam.h"
+#include "triggers/GpioLines.h"
+#include "triggers/MidiPages.h"
 #include "views/OverviewDelegate.h"
 
 #include <QItemSelectionModel>
+#include <QTableView>
 
 namespace {
 
@@ -147,6 +150,50 @@ TEST_F(OverviewRows, FillRowWritesEveryCellFromTheChannel)
         EXPECT_EQ(views->overviewModel().picture(c, OverviewColPlayButton + k),
                   OverviewModel::Picture::Released);
     }
+}
+
+// The MIDI and GPI/O code changes its tables with no window asked; the grid shows the change.
+TEST_F(OverviewRows, TriggerCellsFollowAChangeMadeBelowTheWindows)
+{
+    constexpr int c = 3;
+    load(c);
+    views->OverviewFillRow(c + 1);
+    auto *grid = views->overviewWindow().findChild<QTableView *>(QStringLiteral("Overview"));
+    ASSERT_NE(grid, nullptr);
+    const auto shown = [grid](int row, int column) {
+        return grid->model()->index(row, column).data().toString();
+    };
+    TriggerTables &t = globals().triggers;
+    settingsStore().setText(SettingKey::Port1Direction, QStringLiteral("IN"));
+    settingsStore().setText(SettingKey::Port2Direction, QStringLiteral("OUT"));
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        int row, column;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"MIDI in note", [&] { t.MidiInEnabled[c] = true, t.MidiInNote[c] = 70,
+                                  t.MidiInChannel[c] = 2, midiTableShown(); },
+         c, OverviewColMIDIInNote, " 70 = N (2)"},
+        {"MIDI out off", [&] { t.MidiOutEnabled[c] = false, showOverviewMidiCell(c, false); },
+         c, OverviewColMIDIOutNote, "n.a."},
+        {"an unloaded row's MIDI", [&] { t.MidiInEnabled[c + 1] = true, midiTableShown(); },
+         c + 1, OverviewColMIDIInNote, ""},
+        {"GPI line", [&] { t.LineFunctionNo[4] = c + 1, GPIOShowLinesInOverview(); },
+         c, OverviewColGPILine, " 4"},
+        {"GPO lines", [&] { t.LineFunctionNo[9] = t.LineFunctionNo[16] = c + 1,
+                               GPIOShowLinesInOverview(); },
+         c, OverviewColGPOLine, " 9 16"},
+        {"a line moved away", [&] { t.LineFunctionNo[4] = c + 2, GPIOShowLinesInOverview(); },
+         c + 1, OverviewColGPILine, " 4"},
+    };
+    for (const Case &k : cases) {
+        k.change();
+        EXPECT_EQ(shown(k.row, k.column), QLatin1String(k.text)) << k.what;
+    }
+    EXPECT_EQ(shown(c, OverviewColGPILine), "");
 }
 
 TEST_F(OverviewRows, FillingAnUnloadedChannelChangesNothing)

@@ -10,24 +10,17 @@ class ViewsSeam
 {
 public:
     virtual ~ViewsSeam() = default;
-    virtual void setOverviewCell(int /*channel*/, int /*logicalColumn*/, const QString & /*text*/) {}
     virtual void SetOverviewDefault() {}
     virtual void ResetOverviewColumns() {}
     // The overview window over the main window, not modal (the Overview button and its key).
     virtual void showOverview() {}
     // The selected channel's row becomes the grid's current row.
     virtual void setOverviewCurrentRow(int /*channel*/) {}
-    // The overview layout block of the playlist file (format 3 writes, 1 to 3 read). Lines
-    // without their ends; until the overview exists, the format-3 block the last playlist
-    // carried, as read (OverviewLayoutState::KeptOverviewLayout), else the layout the window is
-    // built with.
+    // The overview layout block of the playlist file (format 3). Lines without their ends;
+    // until the overview exists, the format-3 block the last playlist carried, as read
+    // (OverviewLayoutState::KeptOverviewLayout), else the layout the window is built with. The
+    // playlist readers read a block into the overview layout state themselves.
     virtual void Save_Overview_Layout_Fileformat3(QStringList &lines);
-    // Readers of a layout block (30, 22 or 21 columns): from lines[next] on, leaving next behind
-    // the last line read. False when the block could not be read (the file ended, a line did
-    // not convert). Until the overview exists, the block is passed over (one of format 3 kept).
-    virtual bool Load_Overview_Layout_Fileformat3(const QStringList &lines, qsizetype &next);
-    virtual bool Load_Overview_Layout_Fileformat2(const QStringList &lines, qsizetype &next);
-    virtual bool Load_Overview_Layout_Fileformat1(const QStringList &lines, qsizetype &next);
     virtual void SetTouchscreenFields(int /*channel*/) {}
     virtual void showTouchScreen() {}
     // Ctrl+Alt+P: the touch panel shown when hidden, hidden when shown.

@@ -5,6 +5,7 @@
 #include "panels/lr1/Lr1MainScreen.h"
 #include "panels/lr1/Lr1Menu.h"
 #include "panels/lr1/Lr1SoundBox.h"
+#include "panels/lr1/Lr1TextReader.h"
 
 #include "audio/LMAEngine.h"
 #include "core/ChannelModel.h"
@@ -221,6 +222,19 @@ void followShowEvents(QObject *context)
             EA9710DrawPlayList();
     });
     QObject::connect(&events, &ShowEvents::newPlaylist, context, &showNewPlaylist);
+}
+
+void followScript(QObject *context)
+{
+    ShowEvents &events = showEvents();
+    QObject::connect(&events, &ShowEvents::scriptChanged, context, [] {
+        // A linked text that is missing gives the panel nothing to show.
+        const ProgramState &g = globals();
+        if (FileExists(g.TextFilePath + g.TextFileName))
+            EA9710TextReaderLink(panelTextName(g.TextFileName));
+    });
+    QObject::connect(&events, &ShowEvents::scriptCleared, context,
+                     [](bool) { EA9710TextReaderClear(); });
 }
 
 } // namespace lr1

@@ -127,6 +127,12 @@ bool EA9710TextReaderLoad()
     return true;
 }
 
+void EA9710TextReaderLink(const QString &textName)
+{
+    EA9710Display().EA9710TextName = textName;
+    EA9710TextReaderLoad();
+}
+
 void EA9710TextReaderClear()
 {
     EA9710DisplayState &ea = EA9710Display();

@@ -19,6 +19,8 @@ QList<QByteArray> splitPanelText(const QString &text);
 
 // Splits the script reader's text into EA9710TextLines and keeps its length.
 bool EA9710TextReaderLoad();
+// The reader takes the script's panel name (core/Helpers.h panelTextName) and splits the text.
+void EA9710TextReaderLink(const QString &textName);
 // No linked text any more: no name, no lines.
 void EA9710TextReaderClear();
 // "Loading Text", then the text split anew and shown from its first line; nothing for an
