@@ -1005,9 +1005,7 @@ private:
 // thread, which asks for more, comes late; a gap, and not always the sound going on from where
 // it stopped): the device reports it, and such an attempt is said and tried once more; a
 // second that runs dry fails the case, as a stream that runs dry that often is a fault.
-// On the shared server's sink (at 48 kHz): at 44.1 kHz the recording of a sink of that rate
-// does not follow the render sample for sample (about 0.0025 off), for a reason not yet found.
-TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
+TEST_P(AudioLibSoundServer, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
 {
     openPulse(0);
     if (!ready())
@@ -1024,12 +1022,18 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
     const std::string over = writeWav(dir, "over.wav", rate, 2, rate / 2, [&](int f, int c) {
         return c == 1 ? cosine(f, 1000) : 0.0f;
     });
+    // The rig opens its device at 48 kHz: opened once more it would only share that, and the
+    // render of a sink at 44.1 kHz would come out converted to 48 kHz.
+    const auto atSinkRate = [rate](OfflineRig &offline) {
+        return offline.lib().freeDevice(1) && offline.lib().openDevice(1, rate, 0) &&
+               offline.lib().deviceCaps(1).value().sampleRate == rate;
+    };
     OfflineRig rig({OfflineDevice{"Offline", 2, false, 0, false, rate}});
-    ASSERT_TRUE(rig.lib().openDevice(1, rate, 0));
+    ASSERT_TRUE(atSinkRate(rig));
     ASSERT_TRUE(rig.lib().play(rig.load(under, Flag::kFloat), false));
     const std::vector<float> expected = OfflineRig::channel(rig.render(2 * rate), 2, 0);
     OfflineRig overRig({OfflineDevice{"Offline", 2, false, 0, false, rate}});
-    ASSERT_TRUE(overRig.lib().openDevice(1, rate, 0));
+    ASSERT_TRUE(atSinkRate(overRig));
     ASSERT_TRUE(overRig.lib().play(overRig.load(over, Flag::kFloat), false));
     const std::vector<float> overStart = OfflineRig::channel(overRig.render(256), 2, 1);
 
