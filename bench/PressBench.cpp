@@ -29,6 +29,7 @@
 //   stops_without_ramp_pipe_sink  the cues that fell silent in a step, not over their ramp
 #include "BenchCue.h"
 #include "BenchStage.h"
+#include "support/PipeReader.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -51,19 +52,13 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -553,66 +548,6 @@ int fromSilence(const std::string &suffix)
     std::printf("%s: %d\n", name.c_str(), dead);
     return 0;
 }
-
-// What a pipe sink plays, read from its pipe as it comes, on a thread of its own.
-class PipeReader
-{
-public:
-    ~PipeReader() { stop(); }
-
-    bool start(const char *path)
-    {
-        m_fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0)
-            return false;
-        m_thread = std::thread([this] {
-            std::vector<char> buffer(1 << 16);
-            while (!m_stop.load()) {
-                pollfd ready{m_fd, POLLIN, 0};
-                if (::poll(&ready, 1, 50) <= 0)
-                    continue;
-                const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
-                if (got > 0) {
-                    const std::lock_guard lock(m_mutex);
-                    m_bytes.insert(m_bytes.end(), buffer.begin(), buffer.begin() + got);
-                }
-            }
-        });
-        return true;
-    }
-
-    std::size_t frames()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_bytes.size() / 8;
-    }
-
-    // Stops reading: the samples read, left and right interleaved.
-    std::vector<float> samples()
-    {
-        stop();
-        std::vector<float> out(m_bytes.size() / sizeof(float));
-        std::memcpy(out.data(), m_bytes.data(), out.size() * sizeof(float));
-        return out;
-    }
-
-private:
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-    int m_fd = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::vector<char> m_bytes;
-};
 
 // Cues started and stopped over a bed on a pipe sink, the sink's output read from `pipe`.
 int onPipeSink(const char *pipe, const std::string &suffix)

@@ -254,6 +254,14 @@ fi
 # stop_to_silence_ms + 3 and level_change_ms at most 15 (both written over the queue as a stop
 # is); plays_with_gap 0 (no play breaks off).
 run_bench press "$dir/bench/bench_press"
+# skipped_presses <suffix> <reason>: the press figures of a server that did not start.
+skipped_presses() {
+    local name
+    for name in press_to_sound_ms busy_press_to_sound_ms paplay_to_sound_ms stop_to_silence_ms \
+        paplay_kill_to_silence_ms pause_to_silence_ms level_change_ms plays_with_gap; do
+        skipped "$name$1" "$2"
+    done
+}
 # The same on PipeWire's PulseAudio layer. Goals: both presses below paplay_to_sound_ms_pipewire,
 # and stop_to_silence_ms_pipewire, pause_to_silence_ms_pipewire and level_change_ms_pipewire
 # too (its graph runs in quanta: a stop no slower than the server starts a sound).
@@ -261,10 +269,7 @@ if start_pipewire >"$dir/pipewire-start.txt"; then
     PULSE_SERVER="unix:$pw_run/pulse/native" run_bench press_pipewire "$dir/bench/bench_press" \
         _pipewire
 else
-    for name in press_to_sound_ms busy_press_to_sound_ms paplay_to_sound_ms stop_to_silence_ms \
-        paplay_kill_to_silence_ms pause_to_silence_ms level_change_ms plays_with_gap; do
-        skipped "${name}_pipewire" "$(tail -1 "$dir/pipewire-start.txt")"
-    done
+    skipped_presses _pipewire "$(tail -1 "$dir/pipewire-start.txt")"
 fi
 stop_pipewire
 
@@ -274,10 +279,7 @@ if start_pinned_server 48000 "module-null-sink sink_name=lumora_48k rate=48000" 
     >"$dir/pinned-start.txt"; then
     PULSE_SERVER="$pinned_address" run_bench press_48k "$dir/bench/bench_press" _48k
 else
-    for name in press_to_sound_ms busy_press_to_sound_ms paplay_to_sound_ms stop_to_silence_ms \
-        paplay_kill_to_silence_ms pause_to_silence_ms level_change_ms plays_with_gap; do
-        skipped "${name}_48k" "$(tail -1 "$dir/pinned-start.txt")"
-    done
+    skipped_presses _48k "$(tail -1 "$dir/pinned-start.txt")"
 fi
 stop_pinned_servers
 

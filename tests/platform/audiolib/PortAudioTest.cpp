@@ -6,6 +6,7 @@
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
 #include "support/PrivateJackServer.h"
+#include "support/PipeReader.h"
 #include "support/PrivateSoundServer.h"
 
 #include <QCoreApplication>
@@ -28,13 +29,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
 #include <numbers>
-#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <set>
@@ -324,66 +323,6 @@ private:
     QByteArray m_recorded;
 };
 
-// What a pipe sink plays, read from its pipe as it comes, on a thread of its own: exactly the
-// frames the sink took, where a monitor loses what its sink rewound over.
-class PipeRecording
-{
-public:
-    ~PipeRecording() { stop(); }
-
-    bool start(const QString &path)
-    {
-        m_fd = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0)
-            return false;
-        m_thread = std::thread([this] {
-            std::vector<char> buffer(1 << 16);
-            while (!m_stop.load()) {
-                pollfd ready{m_fd, POLLIN, 0};
-                if (::poll(&ready, 1, 50) <= 0)
-                    continue;
-                const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
-                if (got > 0) {
-                    const std::lock_guard lock(m_mutex);
-                    m_bytes.insert(m_bytes.end(), buffer.begin(), buffer.begin() + got);
-                }
-            }
-        });
-        return true;
-    }
-
-    Recording recording()
-    {
-        return {[this] {
-                    const std::lock_guard lock(m_mutex);
-                    return m_bytes.size() / 8;
-                },
-                [this] {
-                    stop();
-                    std::vector<float> samples(m_bytes.size() / sizeof(float));
-                    std::memcpy(samples.data(), m_bytes.data(), samples.size() * sizeof(float));
-                    return samples;
-                }};
-    }
-
-private:
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-    int m_fd = -1;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::vector<char> m_bytes;
-};
-
 // A sound whose every frame tells which it is, heard through 16-bit samples or not: its level
 // rises from 0.1 to 0.5 over the sound, its sign alternating; on both sides, or on one.
 struct CodedSound
@@ -553,11 +492,11 @@ protected:
     }
 
     // The pipe's recording, once the sink's frames come; go on only if ready().
-    Recording record(PipeRecording &pipe)
+    Recording record(PipeReader &pipe)
     {
-        const bool started = pipe.start(privateServer->pipePath());
+        const bool started = pipe.start(privateServer->pipePath().toLocal8Bit().constData());
         EXPECT_TRUE(started) << "the pipe sink's pipe does not open";
-        Recording recording = pipe.recording();
+        Recording recording{[&pipe] { return pipe.frames(); }, [&pipe] { return pipe.samples(); }};
         if (started) {
             EXPECT_TRUE(
                 waitFor([&] { return recording.frames() >= std::size_t(sinkRate / 10); }, 5000))
@@ -935,7 +874,7 @@ TEST_P(AudioLibPipeSink, CuesOverABedStartWholeAndStopRamped)
     int ranDry = 0;
     lib->setEventHandler(
         [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
-    PipeRecording pipe;
+    PipeReader pipe;
     const Recording recording = record(pipe);
     if (!ready())
         return;
