@@ -5,8 +5,8 @@
 #include "platform/jack/ClientGate.h"
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
-#include "support/PrivateJackServer.h"
 #include "support/PipeReader.h"
+#include "support/PrivateJackServer.h"
 #include "support/PrivateSoundServer.h"
 
 #include <QCoreApplication>
