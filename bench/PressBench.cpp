@@ -17,8 +17,19 @@
 // The cue sounds on the left; channel 2's sound, on the right only, leaves the left silent. An
 // argument is added to every name (scripts/bench.sh gives "_pipewire" on PipeWire's server).
 // Needs a running PulseAudio server (scripts/bench.sh starts a private one with a null sink).
+//
+// With --from-silence [suffix], the audio library alone on the server's sink, in one run:
+//   plays_from_silence_dead    of 100 plays of a 3 s sound, each from silence (the server's
+//                              stream asleep), those not heard to their end on the monitor
+//                              (LUMORA_BENCH_SILENCE_PLAYS: another number of plays)
+// With --pipe-sink <pipe> [suffix], the audio library alone on a pipe sink (which gives back
+// nothing it has taken), what it plays read from its pipe: 30 cues started and stopped over a
+// bed that plays on, each sound telling its frames by its level:
+//   cut_starts_pipe_sink          the cues heard from a later frame than their first
+//   stops_without_ramp_pipe_sink  the cues that fell silent in a step, not over their ramp
 #include "BenchCue.h"
 #include "BenchStage.h"
+#include "support/PipeReader.h"
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
@@ -28,6 +39,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDataStream>
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -133,6 +145,15 @@ public:
         if (at == 0)
             return std::nullopt;
         return Clock::time_point(Clock::duration(at));
+    }
+
+    // When the last loud piece arrived; nothing before the first.
+    std::optional<Clock::time_point> lastLoud() const
+    {
+        const Clock::rep last = m_lastLoud.load();
+        if (last == Clock::time_point::max().time_since_epoch().count())
+            return std::nullopt;
+        return Clock::time_point(Clock::duration(last));
     }
 
     // When the first loud sample since arm() sounded, once it has.
@@ -388,6 +409,220 @@ std::optional<int> playsWithGap(int rate, const char *self, std::string &why)
     return broken;
 }
 
+// ---- The audio library alone on the sound server's sink.
+
+// A sound of `frames` frames as 32-bit float WAV at `rate`, `sample(frame)` on the left (side 0),
+// the right (side 1) or both (-1); the path, empty when it could not be written.
+QString writeFloatWav(const QString &path, int rate, int frames, int side,
+                      const std::function<float(int)> &sample)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    const auto bytes = static_cast<quint32>(frames) * 8;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + bytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(3) << quint16(2) << quint32(rate) << quint32(rate * 8)
+        << quint16(8) << quint16(32);
+    out.writeRawData("data", 4);
+    out << bytes;
+    for (int i = 0; i < frames; ++i) {
+        const float value = sample(i);
+        out << (side == 1 ? 0.0f : value) << (side == 0 ? 0.0f : value);
+    }
+    return out.status() == QDataStream::Ok ? path : QString();
+}
+
+// A sound whose every sample tells its frame: its level rises from 0.1 to 0.5 over the sound,
+// its sign alternating.
+struct CodedSound
+{
+    int length;
+    float sample(int f) const
+    {
+        const double level = 0.1 + 0.4 * f / (length - 1);
+        return static_cast<float>(f % 2 ? level : -level);
+    }
+    int frameOf(float heard) const
+    {
+        return static_cast<int>(std::lround((std::fabs(heard) - 0.1) / 0.4 * (length - 1)));
+    }
+};
+
+// The library with the sound server's own device open at its sink's rate, or why not.
+struct ServerDevice
+{
+    std::unique_ptr<audiolib::AudioLib> lib;
+    int device = 0;
+    int rate = 0;
+    std::string why;
+
+    bool open()
+    {
+        rate = audiolib::soundServerRate();
+        if (rate == 0) {
+            why = "no PulseAudio server answers";
+            return false;
+        }
+        lib = audiolib::createPortAudioLib();
+        for (const audiolib::DeviceInfo &info : lib->devices()) {
+            if (info.name == "pulse")
+                device = info.number;
+        }
+        if (device == 0) {
+            why = "no \"pulse\" device is listed";
+            return false;
+        }
+        if (const audiolib::Status opened = lib->openDevice(device, 0, 0); !opened) {
+            why = "the device did not open: " + opened.text();
+            return false;
+        }
+        return true;
+    }
+};
+
+int silencePlays()
+{
+    bool ok = false;
+    const int plays = qEnvironmentVariableIntValue("LUMORA_BENCH_SILENCE_PLAYS", &ok);
+    return ok && plays > 0 ? plays : 100;
+}
+
+// Plays of a 3 s sound, each once the server's stream has gone to sleep, those that fell silent
+// before their end: on the monitor (in pieces of 100 ms, as a meter reads it) the sound lasted
+// less than its length, or no end event came.
+int fromSilence(const std::string &suffix)
+{
+    const std::string name = "plays_from_silence_dead" + suffix;
+    const auto skip = [&](const std::string &why) {
+        std::printf("%s: skipped (%s)\n", name.c_str(), why.c_str());
+        return 0;
+    };
+    ServerDevice server;
+    if (!server.open())
+        return skip(server.why);
+    MonitorRecorder recorder;
+    if (std::string why; !recorder.open(server.rate, why, server.rate / 10))
+        return skip("the sink's monitor cannot be recorded: " + why);
+    QTemporaryDir dir;
+    constexpr int kSeconds = 3;
+    const QString path = writeFloatWav(dir.filePath(QStringLiteral("cue.wav")), server.rate,
+                                       kSeconds * server.rate, -1, [](int) { return 0.25f; });
+    const auto stream = server.lib->createFileStream(server.device, path.toStdString(),
+                                                     audiolib::Flag::kFloat);
+    if (path.isEmpty() || !stream)
+        return skip("the sound did not load");
+    int ends = 0;
+    server.lib->setEventHandler([&](const audiolib::Event &event) {
+        ends += event.type == audiolib::EventType::End;
+    });
+    if (!server.lib->setMark(stream.value(), audiolib::MarkType::End, 1025, 0, false))
+        return skip("no end mark could be set");
+    // Past the time the stream takes to go to sleep once its last sound is out.
+    constexpr auto kAsleep = std::chrono::milliseconds(1500);
+    constexpr double kHeldSeconds = kSeconds - 0.25; // the monitor's pieces and its dating
+    const int plays = silencePlays();
+    int dead = 0;
+    for (int play = 1; play <= plays; ++play) {
+        if (!spinUntil([&] { return recorder.quietFor(kAsleep); }, 4 * kNoSound))
+            return skip("the monitor did not fall silent before play " + std::to_string(play));
+        recorder.arm();
+        const int endsBefore = ends;
+        if (!server.lib->play(stream.value(), true))
+            return skip("play " + std::to_string(play) + " was refused");
+        const bool ended = spinUntil([&] { return ends > endsBefore; },
+                                     std::chrono::seconds(kSeconds) + kNoSound);
+        if (!ended)
+            server.lib->stop(stream.value());
+        spinUntil([&] { return recorder.quietFor(std::chrono::milliseconds(300)); }, kNoSound);
+        const auto first = recorder.heard();
+        const auto last = recorder.lastLoud();
+        const double heldSeconds =
+            first && last ? std::chrono::duration<double>(*last - *first).count() : 0;
+        dead += !ended || heldSeconds < kHeldSeconds;
+    }
+    std::printf("%s: %d\n", name.c_str(), dead);
+    return 0;
+}
+
+// Cues started and stopped over a bed on a pipe sink, the sink's output read from `pipe`.
+int onPipeSink(const char *pipe, const std::string &suffix)
+{
+    const std::string cutName = "cut_starts_pipe_sink" + suffix;
+    const std::string rampName = "stops_without_ramp_pipe_sink" + suffix;
+    const auto skip = [&](const std::string &why) {
+        std::printf("%s: skipped (%s)\n%s: skipped (%s)\n", cutName.c_str(), why.c_str(),
+                    rampName.c_str(), why.c_str());
+        return 0;
+    };
+    ServerDevice server;
+    if (!server.open())
+        return skip(server.why);
+    PipeReader reader;
+    if (!reader.start(pipe))
+        return skip(std::string("the pipe sink's pipe does not open: ") + pipe);
+    if (!spinUntil([&] { return reader.frames() >= std::size_t(server.rate / 10); }, kNoSound))
+        return skip("the pipe sink plays nothing");
+    constexpr int kCues = 30;
+    QTemporaryDir dir;
+    const CodedSound bed{40 * server.rate}, cue{server.rate};
+    const QString bedPath =
+        writeFloatWav(dir.filePath(QStringLiteral("bed.wav")), server.rate, bed.length, 0,
+                      [&](int f) { return bed.sample(f); });
+    const QString cuePath =
+        writeFloatWav(dir.filePath(QStringLiteral("cue.wav")), server.rate, cue.length, 1,
+                      [&](int f) { return cue.sample(f); });
+    const auto bedStream = server.lib->createFileStream(server.device, bedPath.toStdString(),
+                                                        audiolib::Flag::kFloat);
+    const auto cueStream = server.lib->createFileStream(server.device, cuePath.toStdString(),
+                                                        audiolib::Flag::kFloat);
+    if (bedPath.isEmpty() || cuePath.isEmpty() || !bedStream || !cueStream)
+        return skip("the sounds did not load");
+    const auto wait = [](int ms) {
+        spinUntil([] { return false; }, std::chrono::milliseconds(ms));
+    };
+    server.lib->play(bedStream.value(), false);
+    wait(300);
+    for (int c = 0; c < kCues; ++c) {
+        wait(150 + 37 * (c % 4)); // the bed plays on, the queue full
+        server.lib->play(cueStream.value(), true);
+        wait(150 + 29 * (c % 3));
+        server.lib->stop(cueStream.value());
+    }
+    wait(300);
+    const std::vector<float> samples = reader.samples();
+    server.lib.reset();
+
+    // The cues on the right: where each was first heard, and whether it fell in a step.
+    int cues = 0, cut = 0, unramped = 0;
+    bool sounding = false, stepped = false;
+    for (std::size_t f = 0; 2 * f + 1 < samples.size(); ++f) {
+        const float now = std::fabs(samples[2 * f + 1]);
+        if (f > 0 && sounding && std::fabs(samples[2 * f - 1]) - now > 0.05f)
+            stepped = true;
+        if (now <= 0.05f) {
+            if (sounding)
+                unramped += stepped;
+            sounding = stepped = false;
+            continue;
+        }
+        if (!sounding) {
+            ++cues;
+            cut += cue.frameOf(samples[2 * f + 1]) != 0;
+        }
+        sounding = true;
+    }
+    if (cues != kCues)
+        return skip(std::to_string(cues) + " of " + std::to_string(kCues) +
+                    " cues were heard apart (the sink ran dry)");
+    std::printf("%s: %d\n%s: %d\n", cutName.c_str(), cut, rampName.c_str(), unramped);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -396,6 +631,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc > 1 && std::string(argv[1]) == kPlayOnce)
         return playOnce();
+    if (argc > 1 && std::string(argv[1]) == "--from-silence")
+        return fromSilence(argc > 2 ? argv[2] : "");
+    if (argc > 2 && std::string(argv[1]) == "--pipe-sink")
+        return onPipeSink(argv[2], argc > 3 ? argv[3] : "");
     const std::string suffix = argc > 1 ? argv[1] : "";
     const auto skipBoth = [&](const std::string &why) { skipAll(suffix, why); };
     const int rate = audiolib::soundServerRate();

@@ -101,7 +101,48 @@ stop_pipewire() {
     rm -rf "$pw_run"
     pw_run="" pw_session=""
 }
+# A private PulseAudio of this script's own whose sink stays at one rate (an idle sink would
+# take up the rate of whichever stream comes): start_pinned_server <rate> <sink module...>
+# (@RUN@ in it stands for the server's folder) leaves its address in pinned_address, its folder
+# in pinned_run; stopped by its PID.
+pinned_pids=() pinned_runs=() pinned_address="" pinned_run=""
+start_pinned_server() {
+    local rate=$1
+    shift
+    pinned_run=$(mktemp -d /tmp/lumora-bench-pa.XXXXXX)
+    chmod 700 "$pinned_run"
+    pinned_runs+=("$pinned_run")
+    mkdir -p "$pinned_run/config/pulse"
+    printf 'default-sample-rate = %s\nalternate-sample-rate = %s\n' "$rate" "$rate" \
+        >"$pinned_run/config/pulse/daemon.conf"
+    env -u PULSE_SERVER XDG_RUNTIME_DIR="$pinned_run" XDG_CONFIG_HOME="$pinned_run/config" \
+        PULSE_CONFIG="$pinned_run/config/pulse/daemon.conf" \
+        pulseaudio --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit \
+        --use-pid-file=no --log-level=error -n --load="${*//@RUN@/$pinned_run}" \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$pinned_run/native" \
+        >"$pinned_run/log" 2>&1 &
+    pinned_pids+=($!)
+    pinned_address="unix:$pinned_run/native"
+    for _ in $(seq 1 100); do
+        PULSE_SERVER="$pinned_address" pactl info >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "a private PulseAudio at $rate Hz did not start"
+    return 1
+}
+stop_pinned_servers() {
+    local pid run
+    for pid in "${pinned_pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    for run in "${pinned_runs[@]}"; do
+        rm -rf "$run"
+    done
+    pinned_pids=() pinned_runs=()
+}
 cleanup() {
+    stop_pinned_servers
     stop_pipewire
     stop_jack_server
     stop_sound_server
@@ -213,6 +254,14 @@ fi
 # stop_to_silence_ms + 3 and level_change_ms at most 15 (both written over the queue as a stop
 # is); plays_with_gap 0 (no play breaks off).
 run_bench press "$dir/bench/bench_press"
+# skipped_presses <suffix> <reason>: the press figures of a server that did not start.
+skipped_presses() {
+    local name
+    for name in press_to_sound_ms busy_press_to_sound_ms paplay_to_sound_ms stop_to_silence_ms \
+        paplay_kill_to_silence_ms pause_to_silence_ms level_change_ms plays_with_gap; do
+        skipped "$name$1" "$2"
+    done
+}
 # The same on PipeWire's PulseAudio layer. Goals: both presses below paplay_to_sound_ms_pipewire,
 # and stop_to_silence_ms_pipewire, pause_to_silence_ms_pipewire and level_change_ms_pipewire
 # too (its graph runs in quanta: a stop no slower than the server starts a sound).
@@ -220,12 +269,47 @@ if start_pipewire >"$dir/pipewire-start.txt"; then
     PULSE_SERVER="unix:$pw_run/pulse/native" run_bench press_pipewire "$dir/bench/bench_press" \
         _pipewire
 else
-    for name in press_to_sound_ms busy_press_to_sound_ms paplay_to_sound_ms stop_to_silence_ms \
-        paplay_kill_to_silence_ms pause_to_silence_ms level_change_ms plays_with_gap; do
-        skipped "${name}_pipewire" "$(tail -1 "$dir/pipewire-start.txt")"
-    done
+    skipped_presses _pipewire "$(tail -1 "$dir/pipewire-start.txt")"
 fi
 stop_pipewire
+
+# ---- The same presses on a sink held at 48 kHz, the rate of most sound cards and of PipeWire's
+# graph. Goals as above, each below paplay_to_sound_ms_48k.
+if start_pinned_server 48000 "module-null-sink sink_name=lumora_48k rate=48000" \
+    >"$dir/pinned-start.txt"; then
+    PULSE_SERVER="$pinned_address" run_bench press_48k "$dir/bench/bench_press" _48k
+else
+    skipped_presses _48k "$(tail -1 "$dir/pinned-start.txt")"
+fi
+stop_pinned_servers
+
+# ---- 100 plays of a 3 s sound, each from silence, in one run of the audio library, on sinks
+# held at 44.1 and 48 kHz. Goal: plays_from_silence_dead and plays_from_silence_dead_48k 0.
+for rate in 44100 48000; do
+    suffix=$([ "$rate" = 48000 ] && echo _48k)
+    if start_pinned_server "$rate" "module-null-sink sink_name=lumora_pinned rate=$rate" \
+        >"$dir/pinned-start.txt"; then
+        PULSE_SERVER="$pinned_address" run_bench "silence$suffix" "$dir/bench/bench_press" \
+            --from-silence "$suffix"
+    else
+        skipped "plays_from_silence_dead$suffix" "$(tail -1 "$dir/pinned-start.txt")"
+    fi
+    stop_pinned_servers
+done
+
+# ---- 30 cues started and stopped over a bed on a pipe sink at 48 kHz, which gives back nothing
+# it has taken (as a sound card without timer scheduling or a Bluetooth sink does), read from its
+# pipe. Goal: cut_starts_pipe_sink and stops_without_ramp_pipe_sink 0.
+if start_pinned_server 48000 "module-pipe-sink sink_name=lumora_pipe" \
+    "file=@RUN@/sink.pipe format=float32le channels=2 rate=48000" \
+    "use_system_clock_for_timing=yes" >"$dir/pinned-start.txt"; then
+    PULSE_SERVER="$pinned_address" run_bench pipe "$dir/bench/bench_press" --pipe-sink \
+        "$pinned_run/sink.pipe"
+else
+    skipped cut_starts_pipe_sink "$(tail -1 "$dir/pinned-start.txt")"
+    skipped stops_without_ramp_pipe_sink "$(tail -1 "$dir/pinned-start.txt")"
+fi
+stop_pinned_servers
 
 # ---- The windows. Goals: overview_second_cpu_ms and main_window_second_cpu_ms at most 5,
 # script_open_ms (a 240 KB script of 4,000 soft-broken lines read) at most 100,

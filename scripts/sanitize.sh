@@ -38,7 +38,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # margin: the sanitizer's slowdown of the thread that writes is not the program's, and past the
 # margin a rewrite is given up for the road the test does not measure. The offline rewrite tests
 # run here, and so does the real pause and resume, whose two roads sound the same.
-realtime='AudioLibPortAudio\.PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole'
+realtime='Sink/AudioLibSoundServer\.PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole/.*'
 ctest --test-dir "$base/Sanitize" --output-on-failure --parallel "$jobs" \
     -L '^(audiolib|audio)$' -E "^($realtime)\$" "$@"
 

@@ -8,10 +8,16 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-PrivateSoundServer::PrivateSoundServer(QString folder, int rate)
+PrivateSoundServer::PrivateSoundServer(QString folder, int rate, bool pipe)
     : m_folder(std::move(folder))
     , m_rate(rate)
+    , m_pipe(pipe)
 {}
+
+QString PrivateSoundServer::pipePath() const
+{
+    return m_folder + QStringLiteral("/sink.pipe");
+}
 
 QString PrivateSoundServer::missing()
 {
@@ -52,7 +58,13 @@ bool PrivateSoundServer::start(int timeoutMs)
              QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
              QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
              QStringLiteral("-n"),
-             QStringLiteral("--load=module-null-sink sink_name=lumora_private rate=%1").arg(m_rate),
+             m_pipe ? QStringLiteral("--load=module-pipe-sink sink_name=lumora_private "
+                                     "file=%1 format=float32le channels=2 rate=%2 "
+                                     "use_system_clock_for_timing=yes")
+                          .arg(pipePath())
+                          .arg(m_rate)
+                    : QStringLiteral("--load=module-null-sink sink_name=lumora_private rate=%1")
+                          .arg(m_rate),
              QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1/native")
                  .arg(m_folder)},
             environment))

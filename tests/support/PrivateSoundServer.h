@@ -11,8 +11,11 @@ class PrivateSoundServer
 {
 public:
     // `folder` holds its runtime files and its socket; it must outlive the server. Its sink
-    // runs at `rate`, and stays there.
-    explicit PrivateSoundServer(QString folder, int rate = 48000);
+    // runs at `rate`, and stays there. With `pipe` the sink is a pipe sink (float, stereo),
+    // which gives back nothing it has taken, as a sound card without timer scheduling does:
+    // what it plays comes out of pipePath(), at the pace of the clock.
+    explicit PrivateSoundServer(QString folder, int rate = 48000, bool pipe = false);
+    QString pipePath() const;
 
     // Why no private server can run here (pulseaudio, pactl or parec missing); empty when it can.
     static QString missing();
@@ -34,5 +37,6 @@ public:
 private:
     QString m_folder;
     int m_rate;
+    bool m_pipe;
     PrivateServerProcess m_process;
 };

@@ -90,6 +90,11 @@ std::string serverError(pa_context *context)
     return pa_strerror(context ? pa_context_errno(context) : PA_ERR_CONNECTIONREFUSED);
 }
 
+std::size_t framesInUsec(std::int64_t usec, int rate)
+{
+    return static_cast<std::size_t>(std::max<std::int64_t>(usec, 0) * rate / 1000000);
+}
+
 std::size_t framesOf(int ms, int rate)
 {
     return static_cast<std::size_t>(ms) * static_cast<std::size_t>(rate) / 1000;
@@ -346,7 +351,14 @@ void SoundServerOutput::rewrite()
         played += framesIn(static_cast<std::int64_t>(pa_timeval_diff(&now, &timing->timestamp)));
     }
     const std::int64_t queued = timing->write_index / frameBytes - played;
-    const std::size_t fixedMargin = m_sinkRewinds ? kRewriteMarginFrames : kUnrewoundMarginFrames;
+    // A sink that gives nothing back takes its frames ahead of where it plays, a block at a
+    // time, as far as its latency: the read point may jump that far at any moment.
+    if (m_sinkAhead) {
+        m_sinkAheadFrames = std::max(
+            m_sinkAheadFrames, framesInUsec(static_cast<std::int64_t>(timing->sink_usec), m_rate));
+    }
+    const std::size_t fixedMargin =
+        m_sinkRewinds ? kRewriteMarginFrames : kUnrewoundMarginFrames + m_sinkAheadFrames;
     const std::size_t margin =
         fixedMargin + static_cast<std::size_t>(2 * std::max<std::int64_t>(framesIn(roundTrip), 0));
     const std::size_t frames = std::min(rewritable(queued, margin, m_writtenFrames),
@@ -460,15 +472,27 @@ void SoundServerOutput::onLengthened(pa_stream *, int success, void *user)
 bool SoundServerOutput::sinkRewinds(std::string_view serverName, unsigned sinkFlags,
                                     std::string_view sinkDriver)
 {
-    // The server does not tell whether a sink gives frames back, and the flags tell it only in
-    // part. The sound cards it schedules by timer carry the dynamic-latency flag and rewind;
-    // so does its null sink, without that flag. A card without timer scheduling, a Bluetooth
-    // sink or a pipe sink carries neither and gives nothing back. PipeWire's layer (it names
-    // itself "PulseAudio (on PipeWire …)") never rewinds, nor does a sink that sends its sound
-    // over the network.
-    if (serverName.find("PipeWire") != std::string_view::npos || (sinkFlags & PA_SINK_NETWORK))
+    // The server does not tell whether a sink gives frames back, and its flags do not tell it
+    // either: the dynamic-latency flag says only that the sink's latency may change as it plays
+    // (pactl leaves it unprinted). A sound card it schedules by timer carries that flag and
+    // rewinds; one without timer scheduling carries neither. The null sink rewinds. The pipe
+    // sink carries the flag too where the system clock paces it, yet gives back nothing it has
+    // written to its pipe: a rewrite behind its read point cut the first frames of sounds
+    // started over a bed (by up to 254 frames, in 6 of 12) and the ramps of stops. Bluetooth
+    // sinks, the server's virtual sinks, PipeWire's layer (it names itself "PulseAudio (on
+    // PipeWire …)") and a sink that sends its sound over the network are not known to rewind
+    // either: there the rewrite starts past the read point.
+    if (onPipeWire(serverName) || (sinkFlags & PA_SINK_NETWORK))
         return false;
-    return (sinkFlags & PA_SINK_DYNAMIC_LATENCY) || sinkDriver == "module-null-sink.c";
+    if (sinkDriver == "module-null-sink.c")
+        return true;
+    const bool soundCard = sinkDriver == "module-alsa-card.c" || sinkDriver == "module-alsa-sink.c";
+    return soundCard && (sinkFlags & PA_SINK_DYNAMIC_LATENCY);
+}
+
+bool SoundServerOutput::onPipeWire(std::string_view serverName)
+{
+    return serverName.find("PipeWire") != std::string_view::npos;
 }
 
 bool SoundServerOutput::await(pa_operation *operation, int timeoutMs)
@@ -493,7 +517,8 @@ void SoundServerOutput::askWhetherSinkRewinds()
         std::string serverName;
         unsigned sinkFlags = 0;
         std::string sinkDriver;
-    } answers{this, {}, 0, {}};
+        pa_usec_t sinkLatency = 0;
+    } answers{this, {}, 0, {}, 0};
     const bool server = await(pa_context_get_server_info(
                                   m_context,
                                   [](pa_context *, const pa_server_info *info, void *user) {
@@ -512,6 +537,7 @@ void SoundServerOutput::askWhetherSinkRewinds()
                                 if (info) {
                                     a->sinkFlags = info->flags;
                                     a->sinkDriver = info->driver ? info->driver : "";
+                                    a->sinkLatency = info->configured_latency;
                                 }
                                 pa_threaded_mainloop_signal(a->self->m_loop, 0);
                             },
@@ -519,6 +545,9 @@ void SoundServerOutput::askWhetherSinkRewinds()
                         kConnectTimeoutMs);
     m_sinkRewinds =
         server && sink && sinkRewinds(answers.serverName, answers.sinkFlags, answers.sinkDriver);
+    m_sinkAhead = !m_sinkRewinds && !onPipeWire(answers.serverName);
+    m_sinkAheadFrames =
+        m_sinkAhead ? framesInUsec(static_cast<std::int64_t>(answers.sinkLatency), m_rate) : 0;
 }
 
 void SoundServerOutput::onTiming(pa_stream *, int, void *user)

@@ -59,7 +59,8 @@ public:
     // PipeWire's layer gives back nothing its graph has taken, which it takes a quantum at a
     // time: there the rewrite starts this far past where the server reads. Started so from
     // where PulseAudio reads, 256 frames cut the start of one new sound in five on a busy
-    // machine; 512 cut none.
+    // machine; 512 cut none. On a sink of PulseAudio's own that gives nothing back, the rewrite
+    // starts further by as far as that sink renders ahead of where it plays (m_sinkAheadFrames).
     static constexpr std::size_t kUnrewoundMarginFrames = 512;
 
     // Of `queued` frames the sink has not played yet, all written since the server's buffer
@@ -76,6 +77,8 @@ public:
     // ramp.
     static bool sinkRewinds(std::string_view serverName, unsigned sinkFlags,
                             std::string_view sinkDriver);
+    // Whether the server is PipeWire's layer, which names itself "PulseAudio (on PipeWire …)".
+    static bool onPipeWire(std::string_view serverName);
     // Whether a rewrite whose first frame lay `lead` frames past where the sink played, written
     // `elapsed` frames later, still finds the sink `margin` frames short of it.
     static bool writeInTime(std::int64_t lead, std::int64_t elapsed, std::size_t margin);
@@ -137,6 +140,12 @@ private:
     bool m_closing = false;
     bool m_lengthenRefused = false;
     bool m_sinkRewinds = false;
+    // A sink of the server's own that gives nothing back renders its frames ahead of where it
+    // plays, a block at a time, as far as its latency: that far past where it reads, at least,
+    // a rewrite starts. Its configured latency, or further where it was seen so far ahead.
+    // (PipeWire's layer takes a quantum at a time, which kUnrewoundMarginFrames covers.)
+    bool m_sinkAhead = false;
+    std::size_t m_sinkAheadFrames = 0;
     // The stream ran dry: the server's read point moved on over the gap, and what is written
     // next goes there, not behind it, where the server would skip it.
     bool m_ranDry = false;

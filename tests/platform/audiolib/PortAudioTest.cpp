@@ -5,6 +5,7 @@
 #include "platform/jack/ClientGate.h"
 #include "support/JackPeer.h"
 #include "support/JackRecorder.h"
+#include "support/PipeReader.h"
 #include "support/PrivateJackServer.h"
 #include "support/PrivateSoundServer.h"
 
@@ -322,8 +323,8 @@ private:
     QByteArray m_recorded;
 };
 
-// A stereo sound whose every frame tells which it is, heard through 16-bit samples or not: its
-// level rises from 0.1 to 0.5 over the sound, its sign alternating.
+// A sound whose every frame tells which it is, heard through 16-bit samples or not: its level
+// rises from 0.1 to 0.5 over the sound, its sign alternating; on both sides, or on one.
 struct CodedSound
 {
     int length;
@@ -333,9 +334,31 @@ struct CodedSound
     {
         return static_cast<int>(std::lround((std::fabs(heard) - 0.1) / 0.4 * (length - 1)));
     }
-    std::string write(const QTemporaryDir &dir, const std::string &name, int rate) const
+    std::string write(const QTemporaryDir &dir, const std::string &name, int rate,
+                      int side = -1) const
     {
-        return writeWav(dir, name, rate, 2, length, [this](int f, int) { return sample(f); });
+        return writeWav(dir, name, rate, 2, length, [this, side](int f, int c) {
+            return side < 0 || c == side ? sample(f) : 0.0f;
+        });
+    }
+    // The runs of it heard on `side` of a recording (left and right, interleaved), each as the
+    // frames it began and ended with.
+    std::vector<std::pair<int, int>> runs(const std::vector<float> &samples, int side) const
+    {
+        std::vector<std::pair<int, int>> found;
+        bool quiet = true;
+        for (std::size_t f = 0; 2 * f + 1 < samples.size(); ++f) {
+            const float heard = samples[2 * f + static_cast<std::size_t>(side)];
+            if (std::fabs(heard) <= 0.05f) {
+                quiet = true;
+                continue;
+            }
+            if (quiet)
+                found.emplace_back(frameOf(heard), frameOf(heard));
+            found.back().second = frameOf(heard);
+            quiet = false;
+        }
+        return found;
     }
 };
 
@@ -357,7 +380,8 @@ protected:
     {
         if (ownServer || ownSink) {
             LUMORA_REQUIRE_ROAD("a sound server", PrivateSoundServer::missing().toStdString());
-            privateServer = std::make_unique<PrivateSoundServer>(m_serverFolder.path(), sinkRate);
+            privateServer =
+                std::make_unique<PrivateSoundServer>(m_serverFolder.path(), sinkRate, pipeSink);
             ASSERT_TRUE(privateServer->start()) << "pulseaudio did not start";
             m_sharedServer = qgetenv("PULSE_SERVER");
             qputenv("PULSE_SERVER", privateServer->address().toUtf8());
@@ -428,6 +452,7 @@ protected:
     // case's own, where no other stream moves it to another rate.
     int sinkRate = 48000;
     bool ownSink = false;
+    bool pipeSink = false; // the case's own server plays to a pipe sink
 
 private:
     QTemporaryDir m_files;
@@ -454,6 +479,34 @@ const auto kSinkRateName = [](const ::testing::TestParamInfo<int> &info) {
 };
 INSTANTIATE_TEST_SUITE_P(Sink, AudioLibSoundServer, ::testing::Values(44100, 48000),
                          kSinkRateName);
+
+// The same on a pipe sink, which gives back nothing it has taken (as a sound card without timer
+// scheduling or a Bluetooth sink): what it plays is read from its pipe, exactly as played.
+class AudioLibPipeSink : public AudioLibSoundServer
+{
+protected:
+    void SetUp() override
+    {
+        AudioLibSoundServer::SetUp();
+        pipeSink = true;
+    }
+
+    // The pipe's recording, once the sink's frames come; go on only if ready().
+    Recording record(PipeReader &pipe)
+    {
+        const bool started = pipe.start(privateServer->pipePath().toLocal8Bit().constData());
+        EXPECT_TRUE(started) << "the pipe sink's pipe does not open";
+        Recording recording{[&pipe] { return pipe.frames(); }, [&pipe] { return pipe.samples(); }};
+        if (started) {
+            EXPECT_TRUE(
+                waitFor([&] { return recording.frames() >= std::size_t(sinkRate / 10); }, 5000))
+                << "the pipe sink plays nothing";
+        }
+        return recording;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sink, AudioLibPipeSink, ::testing::Values(44100, 48000), kSinkRateName);
 
 // The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
 // the server does not take one) into the server's null sink, recorded from the sink's monitor.
@@ -801,6 +854,69 @@ TEST_P(AudioLibSoundServer, PlaysFromSilenceAreEachHeardWholeToTheirEnd)
     std::cout << "note: sounds that went on from a later frame after a gap: " << skipped << "\n";
 }
 
+// Cues started and stopped over a bed that plays on, on a sink that gives back nothing it has
+// taken: each cue is heard from its first frame, each stop falls to silence over its ramp, and
+// the bed goes on frame after frame throughout.
+TEST_P(AudioLibPipeSink, CuesOverABedStartWholeAndStopRamped)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const CodedSound bed{20 * rate};
+    const CodedSound cue{rate};
+    const auto bedStream = lib->createFileStream(device, bed.write(dir, "bed.wav", rate, 0),
+                                                 Flag::kFloat);
+    const auto cueStream = lib->createFileStream(device, cue.write(dir, "cue.wav", rate, 1),
+                                                 Flag::kFloat);
+    ASSERT_TRUE(bedStream && cueStream);
+    int ranDry = 0;
+    lib->setEventHandler(
+        [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
+    PipeReader pipe;
+    const Recording recording = record(pipe);
+    if (!ready())
+        return;
+    ASSERT_TRUE(lib->play(bedStream.value(), false));
+    constexpr int kCues = 12;
+    for (int c = 0; c < kCues; ++c) {
+        waitFor([] { return false; }, 150 + 37 * (c % 4)); // the bed runs, the queue full
+        ASSERT_TRUE(lib->play(cueStream.value(), true));
+        waitFor([] { return false; }, 150 + 29 * (c % 3));
+        ASSERT_TRUE(lib->stop(cueStream.value()));
+    }
+    waitFor([] { return false; }, 300);
+    const std::vector<float> samples = recording.finish();
+    lib->freeStream(cueStream.value());
+    lib->freeStream(bedStream.value());
+    const std::vector<std::pair<int, int>> runs = cue.runs(samples, 1);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(kCues))
+        << "the device ran dry " << ranDry << " times";
+    int cut = 0, longestCut = 0;
+    for (const auto &run : runs) {
+        cut += run.first != 0;
+        longestCut = std::max(longestCut, run.first);
+    }
+    EXPECT_EQ(cut, 0) << "cue starts cut, the longest by " << longestCut << " frames";
+    // A stop's ramp takes at most a 64th of the level a frame: a larger fall is a click.
+    int unramped = 0;
+    for (std::size_t f = 1; 2 * f + 1 < samples.size(); ++f)
+        unramped += std::fabs(samples[2 * f - 1]) - std::fabs(samples[2 * f + 1]) > 0.05f;
+    EXPECT_EQ(unramped, 0) << "stops without their ramp";
+    const std::vector<std::pair<int, int>> bedRuns = bed.runs(samples, 0);
+    ASSERT_FALSE(bedRuns.empty()) << "the bed is not heard";
+    EXPECT_EQ(bedRuns.size(), 1u) << "the bed broke off";
+    int skips = 0;
+    for (std::size_t f = 1; 2 * f < samples.size(); ++f) {
+        const float was = samples[2 * f - 2], now = samples[2 * f];
+        if (std::fabs(was) > 0.05f && std::fabs(now) > 0.05f)
+            skips += bed.frameOf(now) != bed.frameOf(was) + 1;
+    }
+    EXPECT_EQ(skips, 0) << "the bed skipped or repeated frames (the device ran dry " << ranDry
+                        << " times)";
+}
+
 // Holds up the first mixing of its stream, which a play into the queue does inside the rewrite:
 // the time between the server's answer and the write, taken by a busy machine.
 class HoldFirstMixing final : public StreamInsert
@@ -828,9 +944,7 @@ private:
 // thread, which asks for more, comes late; a gap, and not always the sound going on from where
 // it stopped): the device reports it, and such an attempt is said and tried once more; a
 // second that runs dry fails the case, as a stream that runs dry that often is a fault.
-// On the shared server's sink (at 48 kHz): at 44.1 kHz the recording of a sink of that rate
-// does not follow the render sample for sample (about 0.0025 off), for a reason not yet found.
-TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
+TEST_P(AudioLibSoundServer, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole)
 {
     openPulse(0);
     if (!ready())
@@ -847,12 +961,18 @@ TEST_F(AudioLibPortAudio, PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWh
     const std::string over = writeWav(dir, "over.wav", rate, 2, rate / 2, [&](int f, int c) {
         return c == 1 ? cosine(f, 1000) : 0.0f;
     });
+    // The rig opens its device at 48 kHz: opened once more it would only share that, and the
+    // render of a sink at 44.1 kHz would come out converted to 48 kHz.
+    const auto atSinkRate = [rate](OfflineRig &offline) {
+        return offline.lib().freeDevice(1) && offline.lib().openDevice(1, rate, 0) &&
+               offline.lib().deviceCaps(1).value().sampleRate == rate;
+    };
     OfflineRig rig({OfflineDevice{"Offline", 2, false, 0, false, rate}});
-    ASSERT_TRUE(rig.lib().openDevice(1, rate, 0));
+    ASSERT_TRUE(atSinkRate(rig));
     ASSERT_TRUE(rig.lib().play(rig.load(under, Flag::kFloat), false));
     const std::vector<float> expected = OfflineRig::channel(rig.render(2 * rate), 2, 0);
     OfflineRig overRig({OfflineDevice{"Offline", 2, false, 0, false, rate}});
-    ASSERT_TRUE(overRig.lib().openDevice(1, rate, 0));
+    ASSERT_TRUE(atSinkRate(overRig));
     ASSERT_TRUE(overRig.lib().play(overRig.load(over, Flag::kFloat), false));
     const std::vector<float> overStart = OfflineRig::channel(overRig.render(256), 2, 1);
 

@@ -413,18 +413,25 @@ TEST(AudioLibQueueRewrite, SoundServerRewritesBehindTheReadPointOnlyOnASinkThatR
         const char *driver;
         bool rewinds;
     };
+    // The flags as the server gives them (pactl leaves the dynamic-latency flag unprinted).
     const unsigned card = PA_SINK_HARDWARE | PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY;
     const unsigned plainCard = PA_SINK_HARDWARE | PA_SINK_LATENCY;
-    const unsigned nullSink = PA_SINK_DECIBEL_VOLUME | PA_SINK_LATENCY | PA_SINK_SET_FORMATS;
+    const unsigned dynamic = PA_SINK_DECIBEL_VOLUME | PA_SINK_LATENCY | PA_SINK_DYNAMIC_LATENCY;
+    const unsigned nullSink = dynamic | PA_SINK_SET_FORMATS;
     const unsigned pipeSink = PA_SINK_DECIBEL_VOLUME | PA_SINK_LATENCY;
-    for (const Case &c : {Case{"pulseaudio", card, "module-alsa-card.c", true},
-                          Case{"pulseaudio", nullSink, "module-null-sink.c", true},
-                          Case{"pulseaudio", plainCard, "module-alsa-card.c", false},
-                          Case{"pulseaudio", pipeSink, "module-pipe-sink.c", false},
-                          Case{"pulseaudio", plainCard, "module-bluez5-device.c", false},
-                          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_NETWORK,
-                               "module-tunnel-sink-new.c", false},
-                          Case{"PulseAudio (on PipeWire 0.3.65)", card, "PipeWire", false}}) {
+    for (const Case &c :
+         {Case{"pulseaudio", card, "module-alsa-card.c", true},
+          Case{"pulseaudio", card, "module-alsa-sink.c", true},
+          Case{"pulseaudio", nullSink, "module-null-sink.c", true},
+          Case{"pulseaudio", plainCard, "module-alsa-card.c", false},
+          Case{"pulseaudio", pipeSink, "module-pipe-sink.c", false},
+          // Paced by the system clock.
+          Case{"pulseaudio", dynamic, "module-pipe-sink.c", false},
+          Case{"pulseaudio", dynamic, "module-combine-sink.c", false},
+          Case{"pulseaudio", plainCard, "module-bluez5-device.c", false},
+          Case{"pulseaudio", PA_SINK_LATENCY | PA_SINK_NETWORK, "module-tunnel-sink-new.c", false},
+          Case{"pulseaudio", card | PA_SINK_NETWORK, "module-alsa-card.c", false},
+          Case{"PulseAudio (on PipeWire 0.3.65)", card, "PipeWire", false}}) {
         EXPECT_EQ(SoundServerOutput::sinkRewinds(c.server, c.flags, c.driver), c.rewinds)
             << c.server << ", " << c.driver << ", flags " << c.flags;
     }
