@@ -36,9 +36,11 @@ export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The queue-rewrite test over the real sound server that plays and stops checks a real-time
 # margin: the sanitizer's slowdown of the thread that writes is not the program's, and past the
-# margin a rewrite is given up for the road the test does not measure. The offline rewrite tests
-# run here, and so does the real pause and resume, whose two roads sound the same.
+# margin a rewrite is given up for the road the test does not measure. The pipe sink's cues over
+# a bed count every frame of a bed that a slowed writer would let run dry. The offline rewrite
+# tests run here, and so does the real pause and resume, whose two roads sound the same.
 realtime='Sink/AudioLibSoundServer\.PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole/.*'
+realtime+='|Sink/AudioLibPipeSink\.CuesOverABedStartWholeAndStopRamped/.*'
 ctest --test-dir "$base/Sanitize" --output-on-failure --parallel "$jobs" \
     -L '^(audiolib|audio)$' -E "^($realtime)\$" "$@"
 
@@ -49,7 +51,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:su
 # The typing test shows and activates a real window: Qt then converts the offscreen window's
 # image on its own thread pool, whose hand-over (Qt's own locks, not built for the sanitizer)
 # reads as a race inside Qt. It starts no thread of ours, and runs in every other build. The
-# queue-rewrite test over the real sound server is left out as in the address sanitizer's run.
+# real-time tests over the real sound server are left out as in the address sanitizer's run.
 # Half as many at once: the sanitizer slows every thread many times over, and the real devices'
 # tests wait on servers (a JACK open past its deadline counts as JACK not answering).
 ctest --test-dir "$base/SanitizeThread" --output-on-failure --parallel "$(((jobs + 1) / 2))" \
