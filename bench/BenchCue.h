@@ -23,7 +23,7 @@ inline bool loadCueOnChannelOne(MainForm &form, const QTemporaryDir &dir, const 
     channelModel().lstSoundlist[0].rows = {{path, QStringLiteral("cue"), false}};
     form.soundListChanged(0);
     form.panel(0).lstSoundlist->setCurrentRow(0);
-    if (!globals().ChannelLoaded[0]) {
+    if (!channelModel().ChannelLoaded[0]) {
         std::fprintf(stderr, "%s: the cue did not load\n", bench);
         return false;
     }

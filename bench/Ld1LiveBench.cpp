@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_ld1: channel %d did not start\n", c + 1);
             return 1;
         }
-        globals().ChannelLoaded[std::size_t(c)] = true;
+        channelModel().ChannelLoaded[std::size_t(c)] = true;
     }
 
     PacedLine line;

@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
             {path, QStringLiteral("Cue %1 of the second act").arg(c + 1), false}};
         form.soundListChanged(c);
         form.panel(c).lstSoundlist->setCurrentRow(0);
-        if (!globals().ChannelLoaded[c]) {
+        if (!channelModel().ChannelLoaded[c]) {
             std::fprintf(stderr, "bench_mainwindow: channel %d did not load\n", c + 1);
             return 1;
         }

@@ -8,6 +8,7 @@
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "platform/audiolib/AudioLib.h"
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_midi: the sound did not load\n");
         return 1;
     }
-    globals().ChannelLoaded[0] = true;
+    channelModel().ChannelLoaded[0] = true;
 
     installTriggers();
     FillMidiNoteNames(true);

@@ -11,6 +11,7 @@
 
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
 #include "platform/audiolib/AudioLib.h"
@@ -52,8 +53,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     ProgramState &g = globals();
-    g.ChannelLoaded[0] = true;
-    g.ChannelSoundLength[0] = std::int32_t(LMA__Channel_GetLengthInSamples(0));
+    channelModel().ChannelLoaded[0] = true;
+    channelModel().ChannelSoundLength[0] = std::int32_t(LMA__Channel_GetLengthInSamples(0));
     g.triggers.MTCStartCue[0] = kCue;
     resetTimeCode();
 

@@ -29,6 +29,7 @@
 //   stops_without_ramp_pipe_sink  the cues that fell silent in a step, not over their ramp
 #include "BenchCue.h"
 #include "BenchStage.h"
+#include "core/ChannelModel.h"
 #include "support/PipeReader.h"
 
 #include "audio/LMAEngine.h"
@@ -675,7 +676,7 @@ int main(int argc, char *argv[])
          false}};
     form.soundListChanged(1);
     form.panel(1).lstSoundlist->setCurrentRow(0);
-    if (!globals().ChannelLoaded[1]) {
+    if (!channelModel().ChannelLoaded[1]) {
         skipBoth("channel 2's sound did not load");
         return 0;
     }

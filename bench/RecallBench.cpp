@@ -65,7 +65,7 @@ void prepareRun(MainForm &form, const QStringList &files, int run)
 bool allLoaded(const QStringList &files, int run)
 {
     for (int c = 0; c < kChannelCount; ++c) {
-        if (!globals().ChannelLoaded[c]
+        if (!channelModel().ChannelLoaded[c]
             || lmaEngine().ChannelAudio[c].FileName != files[(c + run) % kFiles])
             return false;
     }

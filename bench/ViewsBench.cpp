@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_views: channel %d did not load\n", c + 1);
             return 1;
         }
-        globals().ChannelLoaded[c] = true;
+        channelModel().ChannelLoaded[c] = true;
         views.OverviewFillRow(c + 1);
     }
     settle();

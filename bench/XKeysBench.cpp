@@ -12,6 +12,7 @@
 #include "audio/LMAEngine.h"
 #include "audio/Playback.h"
 #include "audio/TransportLink.h"
+#include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "keypads/KeypadDevice.h"
 #include "ldpanel/DisplayPanel.h"
@@ -55,7 +56,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_xkeys: the sound did not load\n");
         return 1;
     }
-    globals().ChannelLoaded[0] = true;
+    channelModel().ChannelLoaded[0] = true;
 
     auto scripted = std::make_unique<hid::ScriptedDevice>();
     hid::ScriptedDevice &device = *scripted;

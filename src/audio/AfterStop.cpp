@@ -66,7 +66,7 @@ void SoundStopped(int Channel)
     g.triggers.MTCStarted[c] = false;
     outputsOff(c);
 
-    const std::int32_t offset = g.ChannelStartOffset[c];
+    const std::int32_t offset = channelModel().ChannelStartOffset[c];
     if (offset > 0) {
         LMA__Channel_Stop(c);
         LMA__Channel_SetPositionInSamples(c, offset);
@@ -107,7 +107,7 @@ void SoundStopImmediate(int Channel)
     emit showEvents().playLookChanged(c, PlayLook::Stopped);
     emit showEvents().runStateChanged(c, RunState::Silenced);
 
-    const std::int32_t offset = globals().ChannelStartOffset[c];
+    const std::int32_t offset = channelModel().ChannelStartOffset[c];
     if (offset > 0) {
         LMA__Channel_Stop(c);
         LMA__Channel_SetPositionInSamples(c, offset);

@@ -4,6 +4,7 @@
 #include "audio/ChannelControls.h"
 #include "audio/EngineSettings.h"
 #include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/OptionBindings.h"
 #include "core/Options.h"
@@ -222,7 +223,7 @@ void buildAudioPage(Options &options)
         if (settingsStore().flag(K::CountDown))
             return;
         for (int c = 0; c < kChannelCount; ++c) {
-            if (!globals().ChannelLoaded[c])
+            if (!channelModel().ChannelLoaded[c])
                 continue;
             ChannelPosition whole;
             whole.cause = ChannelPosition::LengthShown;

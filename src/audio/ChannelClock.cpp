@@ -2,6 +2,7 @@
 
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/seams/DisplayPanelSeam.h"
@@ -51,14 +52,14 @@ void tellPosition(int c, const ChannelPosition &at)
 void standAt(int c, int percent)
 {
     if (c >= 0 && c < kChannelCount)
-        globals().ChannelStandsAt[c] = percent;
+        channelModel().ChannelStandsAt[c] = percent;
 }
 
 int standingPercent(int c)
 {
     if (c < 0 || c >= kChannelCount)
         return 0;
-    return std::clamp(globals().ChannelStandsAt[c], 0, 100);
+    return std::clamp(channelModel().ChannelStandsAt[c], 0, 100);
 }
 
 ChannelClock::~ChannelClock()

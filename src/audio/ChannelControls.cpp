@@ -203,7 +203,7 @@ bool ChannelControls::setSurround(int c, int entry) const
     }
     a.SpeakerFlags = *flags;
     // A channel without its sound takes the routing at its next load.
-    if (!globals().ChannelLoaded[c] || LMA__Channel_ChangeSurround(c, a.DeviceName)) {
+    if (!channelModel().ChannelLoaded[c] || LMA__Channel_ChangeSurround(c, a.DeviceName)) {
         emit showEvents().channelSettingsChanged(c, ChannelSetting::Surround);
         return true;
     }

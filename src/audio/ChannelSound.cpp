@@ -86,7 +86,7 @@ void failedLoad(int c, SoundChange &change)
     if (change.row >= 0 && change.row < list.ListCount())
         list.rows[change.row].missing = true;
     change.rowMarkChanged = true;
-    globals().ChannelSoundLength[c] = 0;
+    channelModel().ChannelSoundLength[c] = 0;
 }
 
 void loaded(int c, SoundChange &change)
@@ -100,7 +100,7 @@ void loaded(int c, SoundChange &change)
         change.rowMarkChanged = true;
     }
     channelControls().selectChannel(c);
-    g.ChannelLoaded[c] = true;
+    channelModel().ChannelLoaded[c] = true;
     g.CurrentChannel = c;
 }
 
@@ -131,7 +131,7 @@ void loadSelectedSound(int c)
     if (!g.RecallSelectingSound && path == record.FileName)
         return;
 
-    g.ChannelLoaded[c] = false;
+    channelModel().ChannelLoaded[c] = false;
     // A recall may have the file opening on a worker already. The channel counts as not
     // loaded meanwhile, so a play of it is refused as for any channel without a sound, and
     // whether the file is there is asked once the wait is over.
@@ -148,9 +148,9 @@ void loadSelectedSound(int c)
         stopForSoundChange(c);
         const bool ok = LMA__Channel_Load_Sound(c, path);
         const bool refusedContent = !ok && lmaEngine().LoadRefusedContent;
-        g.ChannelStartOffset[c] = 0;
+        channelModel().ChannelStartOffset[c] = 0;
         change.startOffsetCleared = true;
-        g.ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
+        channelModel().ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
         lmaEngine().RefusedSound[c] = ok ? QString() : path;
         if (!ok) {
             engineErrorMessage(path, refusedContent);
@@ -166,7 +166,7 @@ void loadSelectedSound(int c)
 void soundLostOnDevice(int c)
 {
     CHECK_OR(isChannel(c), return );
-    globals().ChannelLoaded[c] = false;
+    channelModel().ChannelLoaded[c] = false;
     SoundChange change;
     change.result = SoundChange::Refused;
     change.row = channelModel().lstSoundlist[c].ListIndex;
@@ -186,7 +186,7 @@ void reloadReturnedSound(int c)
 {
     CHECK_OR(isChannel(c), return );
     // Its sound is on the way already.
-    if (globals().ChannelLoaded[c] || channelSoundPreparing(c))
+    if (channelModel().ChannelLoaded[c] || channelSoundPreparing(c))
         return;
     const SoundList &list = channelModel().lstSoundlist[c];
     const int row = list.ListIndex;

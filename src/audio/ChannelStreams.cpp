@@ -88,7 +88,7 @@ bool reloadChannel(int c, bool loopIt, const char *playError)
     LMA__Channel_ApplySettings(c);
     // The new stream goes round from the start offset like the old one.
     if (e.ChannelWasPlaying[c] && loopIt && c < kChannelCount)
-        LMA__Channel_SetLoop(c, true, globals().ChannelStartOffset[c]);
+        LMA__Channel_SetLoop(c, true, channelModel().ChannelStartOffset[c]);
     if (e.ChannelWasPlaying[c] && !LMA__Channel_Play(c, false, loopIt))
         AddAudioDebugMessage(QLatin1String(playError) + QString::number(c));
     return true;

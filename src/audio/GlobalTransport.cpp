@@ -63,7 +63,7 @@ void GlobalRepeat()
     for (int c = 0; c < kChannelCount; ++c) {
         if (!rolls(c))
             continue;
-        if (globals().ChannelLoaded[c])
+        if (channelModel().ChannelLoaded[c])
             LMA__Channel_SetPositionInSec(c, globalPositions().RepeatPosition[c]);
         SoundResume(c);
         announceResumed(c);
@@ -72,11 +72,10 @@ void GlobalRepeat()
 
 void GlobalRoll(bool forward)
 {
-    ProgramState &g = globals();
     GlobalPositions &at = globalPositions();
     const int step = settingsStore().number(SettingKey::SceneRollbackTime);
     for (int c = 0; c < kChannelCount; ++c) {
-        if (!g.ChannelLoaded[c] || !rolls(c))
+        if (!channelModel().ChannelLoaded[c] || !rolls(c))
             continue;
         const int p = at.ChannelPlayPosition[c];
         const int length = LMA__Channel_GetLengthInSec(c);

@@ -2,6 +2,7 @@
 
 #include "audio/ChannelClock.h"
 #include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/ShowEvents.h"
@@ -139,7 +140,7 @@ void Locate::btnOK_Click()
         return;
     }
     const int c = globals().CurrentChannel;
-    if (c < 0 || c >= kChannelCount || !globals().ChannelLoaded[c])
+    if (c < 0 || c >= kChannelCount || !channelModel().ChannelLoaded[c])
         return;
     // Nothing is shown as reached that the engine did not reach: a time past the end of the
     // sound is refused, and the dialog stays open for another try.

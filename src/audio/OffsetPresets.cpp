@@ -128,7 +128,7 @@ void Offsets::btnSavePreset_Click()
 {
     const int c = channel();
     const int index = m_cmbStartOffsetPreset->currentIndex();
-    if (!globals().ChannelLoaded[c] || index < 0)
+    if (!channelModel().ChannelLoaded[c] || index < 0)
         return;
     const int slot = index + 1;
     const QString name = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
@@ -149,7 +149,7 @@ void Offsets::btnSavePreset_Click()
 void Offsets::btnLoadPreset_Click()
 {
     const int index = m_cmbStartOffsetPreset->currentIndex();
-    if (!globals().ChannelLoaded[channel()] || index < 0)
+    if (!channelModel().ChannelLoaded[channel()] || index < 0)
         return;
     // A value beyond what 32 bits count is held there before the validation, never wrapped.
     const std::int32_t value =

@@ -328,7 +328,7 @@ void Offsets::updChannel_Change()
     setOffsetsWindowSlider(standingPercent(c));
 
     const QString prefix = tr("Sound Offsets: Channel ");
-    if (!globals().ChannelLoaded[c]) {
+    if (!channelModel().ChannelLoaded[c]) {
         DisableControls();
         setWindowTitle(prefix + QString::number(v));
         return;
@@ -338,7 +338,7 @@ void Offsets::updChannel_Change()
     w.OffsetSoundName = GetSoundListColumn(c, channelModel().lstSoundlist[c].ListIndex, 1);
     setWindowTitle(prefix + QString::number(v) + QStringLiteral(" (") + w.OffsetSoundName
                    + QStringLiteral(") "));
-    w.WorkingOffset = globals().ChannelStartOffset[c];
+    w.WorkingOffset = channelModel().ChannelStartOffset[c];
     UpdateStartOffsetFields(c);
 }
 
@@ -386,7 +386,7 @@ void Offsets::btn_Cancel_Click()
 void Offsets::timeSpinnerStepped(int spinner, bool up)
 {
     const int c = channel();
-    if (!globals().ChannelLoaded[c])
+    if (!channelModel().ChannelLoaded[c])
         return;
     const double r = lmaEngine().ChannelAudio[c].OrigFrequency;
     const double unit = std::array<double, 5>{3600 * r, 60 * r, r, r / 1000, 1}[spinner];
@@ -413,7 +413,7 @@ void Offsets::applyWorkingOffset()
 void Offsets::btnStartOffsetPaste_Click()
 {
     const std::int32_t clipboard = offsetsWindow().StartOffsetClipboard;
-    if (!globals().ChannelLoaded[channel()] || clipboard <= 0)
+    if (!channelModel().ChannelLoaded[channel()] || clipboard <= 0)
         return;
     offsetsWindow().WorkingOffset = clipboard;
     applyWorkingOffset();
@@ -423,7 +423,7 @@ void Offsets::btnPlay_MouseDown()
 {
     const int c = channel();
     if (LMA__Channel_IsPlaying(c))
-        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        LMA__Channel_SetPositionInSamples(c, channelModel().ChannelStartOffset[c]);
     else
         PlayButtonDown(c);
 }
@@ -438,7 +438,7 @@ void Offsets::sldPosition_MouseDown()
 void Offsets::sldPosition_Scroll()
 {
     const int c = channel();
-    if (!globals().ChannelLoaded[c])
+    if (!channelModel().ChannelLoaded[c])
         return;
     // While it moves the thumb is ahead of the value.
     const int p = m_sldPosition->sliderPosition();
@@ -452,7 +452,7 @@ void Offsets::sldPosition_MouseUp()
 {
     globals().PositionSliderDragging = false;
     const int c = channel();
-    if (!globals().ChannelLoaded[c])
+    if (!channelModel().ChannelLoaded[c])
         return;
     const int p = m_sldPosition->sliderPosition();
     SeekToSliderPosition(c, p);

@@ -3,6 +3,7 @@
 #include "audio/LMAEngine.h"
 #include "audio/PlaybackInternal.h"
 
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
@@ -34,12 +35,12 @@ void forEachMember(int c, const std::array<int, kChannelCount> &groups, Act &&ac
 
 void PlayGroupStart(int Channel)
 {
-    forEachMember(Channel, globals().ChannelPlayGroup, [](int i) { PlayButtonDown(i); });
+    forEachMember(Channel, channelModel().ChannelPlayGroup, [](int i) { PlayButtonDown(i); });
 }
 
 void PlayGroupRelease(int Channel, bool StopInstead)
 {
-    forEachMember(Channel, globals().ChannelPlayGroup, [StopInstead](int i) {
+    forEachMember(Channel, channelModel().ChannelPlayGroup, [StopInstead](int i) {
         if (StopInstead)
             SoundStop(i);
         else
@@ -49,7 +50,7 @@ void PlayGroupRelease(int Channel, bool StopInstead)
 
 void StopGroupFadeOut(int Channel)
 {
-    forEachMember(Channel, globals().ChannelStopGroup, [](int i) {
+    forEachMember(Channel, channelModel().ChannelStopGroup, [](int i) {
         if (!LMA__Channel_IsPlaying(i))
             return;
         if (!lmaEngine().ChannelAudio[i].FadeOutActive)
@@ -79,10 +80,10 @@ void PreviewPlayFile(const QString &FileName)
     }
     e.PreviewLoadResult = LMA__Channel_Load_Sound(kPreviewChannel, FileName);
     if (!e.PreviewLoadResult) {
-        globals().ChannelLoaded[kPreviewChannel] = false;
+        channelModel().ChannelLoaded[kPreviewChannel] = false;
         return;
     }
-    globals().ChannelLoaded[kPreviewChannel] = true;
+    channelModel().ChannelLoaded[kPreviewChannel] = true;
     preview.Volume = settingsStore().number(SettingKey::PreviewVolume);
     // The new stream starts bare; the preview's pan, speed and effects go on it with the volume.
     LMA__Channel_ApplySettings(kPreviewChannel);

@@ -80,7 +80,7 @@ void pressStopped(int c)
         if (option(SettingKey::LogResumeCreate))
             logNewRow(c);
     } else {
-        if (standingPercent(c) > 0 || globals().ChannelStartOffset[c] > 0)
+        if (standingPercent(c) > 0 || channelModel().ChannelStartOffset[c] > 0)
             SoundResume(c);
         else
             SoundPlay(c);
@@ -97,11 +97,11 @@ void pressPlaying(int c)
     const bool fadeOut = record(c).FadeOutActive;
 
     if (!fadeIn && !fadeOut && restart) {
-        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        LMA__Channel_SetPositionInSamples(c, channelModel().ChannelStartOffset[c]);
         if (option(SettingKey::LogRestartCreate))
             logNewRow(c);
     } else if (fadeIn && !fadeOut && restart) {
-        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        LMA__Channel_SetPositionInSamples(c, channelModel().ChannelStartOffset[c]);
         SoundStop(c);
         // With jump and autostart the stop has already started the next sound; pressing
         // again would begin this case anew and walk through the whole list.
@@ -125,7 +125,7 @@ void loopFromStartOffset(int c)
 {
     // The start is set without loop mode too: loop mode switched on while the sound plays
     // then goes round to the right frame.
-    LMA__Channel_SetLoop(c, modes(c).loop, globals().ChannelStartOffset[c]);
+    LMA__Channel_SetLoop(c, modes(c).loop, channelModel().ChannelStartOffset[c]);
 }
 
 // The end of the sound, or of one pass of it. A stream that still plays went round by itself;
@@ -148,7 +148,7 @@ void soundEnded(int c)
     // Loop mode came on while the sound played without the library's loop, so it stopped at
     // its end: it goes round from the start offset. One stopped in between stays stopped.
     if (LMA__Channel_GetPositionInSamples(c) >= LMA__Channel_GetLengthInSamples(c)) {
-        LMA__Channel_SetPositionInSamples(c, globals().ChannelStartOffset[c]);
+        LMA__Channel_SetPositionInSamples(c, channelModel().ChannelStartOffset[c]);
         loopFromStartOffset(c);
         LMA__Channel_Play(c, false, true);
     }
@@ -247,9 +247,9 @@ void PlayButtonDown(int Channel)
     CHECK_OR(isChannel(c), return);
     transportFlags().UserStopRequested = false;
     channelControls().setSoundListMultiSelect(c, false);
-    if (!globals().ChannelLoaded[c])
+    if (!channelModel().ChannelLoaded[c])
         reloadReturnedSound(c);
-    if (!globals().ChannelLoaded[c])
+    if (!channelModel().ChannelLoaded[c])
         return;
     if (LMA__Channel_IsPlaying(c))
         pressPlaying(c);

@@ -4,6 +4,7 @@
 #include "audio/EngineMath.h"
 #include "audio/LMAEngine.h"
 
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -84,7 +85,7 @@ void SeekToSliderPosition(int Channel, int percent)
     CHECK_OR(isChannel(c), return);
     // The slider shows it there, dragged, clicked, stepped by a key or turned by the wheel.
     standAt(c, percent);
-    if (!globals().ChannelLoaded[c])
+    if (!channelModel().ChannelLoaded[c])
         return;
     const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
     if (length > 0)
@@ -145,7 +146,7 @@ void Capture_StartOffset(int Channel)
         return;
     offsetsWindow().WorkingOffset = std::int32_t(LMA__Channel_GetPositionInSamples(c));
     ValidateStartOffset(c);
-    globals().ChannelStartOffset[c] = offsetsWindow().WorkingOffset;
+    channelModel().ChannelStartOffset[c] = offsetsWindow().WorkingOffset;
     UpdateStartOffsetFields(c);
     showStartOffset(c);
 }
@@ -193,7 +194,7 @@ void showAtOffset(int c)
         return;
     ChannelPosition at;
     at.cause = ChannelPosition::OffsetShown;
-    at.offset = globals().ChannelStartOffset[c];
+    at.offset = channelModel().ChannelStartOffset[c];
     at.frames = LMA__Channel_GetPositionInSamples(c);
     at.lengthFrames = LMA__Channel_GetLengthInSamples(c);
     at.rate = rateOf(c);
@@ -207,7 +208,7 @@ void SetStartOffset(int Channel, std::int32_t Offset)
     const int c = Channel;
     if (!hasSound(c))
         return;
-    globals().ChannelStartOffset[c] = Offset;
+    channelModel().ChannelStartOffset[c] = Offset;
     if (settingsStore().flag(SettingKey::JumpToOffsets))
         LMA__Channel_SetPositionInSamples(c, Offset);
 }
@@ -236,7 +237,7 @@ void tellStartOffset(int c)
 {
     if (!hasSound(c))
         return;
-    emit showEvents().startOffsetChanged(c, globals().ChannelStartOffset[c]);
+    emit showEvents().startOffsetChanged(c, channelModel().ChannelStartOffset[c]);
 }
 
 void UpdateStartOffsetFields(int Channel)

@@ -139,18 +139,18 @@ int groupFromText(const QString &text)
 
 bool setPlayGroup(int channel, int group)
 {
-    return setGroup(globals().ChannelPlayGroup, channel, group);
+    return setGroup(g_model.ChannelPlayGroup, channel, group);
 }
 
 bool setStopGroup(int channel, int group)
 {
-    return setGroup(globals().ChannelStopGroup, channel, group);
+    return setGroup(g_model.ChannelStopGroup, channel, group);
 }
 
 void clearOtherGroup(int channel, bool playGroupTouched)
 {
     CHECK_OR(isChannel(channel), return);
-    auto &other = playGroupTouched ? globals().ChannelStopGroup : globals().ChannelPlayGroup;
+    auto &other = playGroupTouched ? g_model.ChannelStopGroup : g_model.ChannelPlayGroup;
     if (other[channel] != 0)
         setGroup(other, channel, 0);
 }
@@ -180,10 +180,9 @@ ChannelState storeChannelState(int channel)
 {
     ChannelState s;
     CHECK_OR(isChannel(channel), return s);
-    const ProgramState &g = globals();
     s.modes = g_model.modes[channel];
-    s.playGroup = groupText(g.ChannelPlayGroup[channel]);
-    s.stopGroup = groupText(g.ChannelStopGroup[channel]);
+    s.playGroup = groupText(g_model.ChannelPlayGroup[channel]);
+    s.stopGroup = groupText(g_model.ChannelStopGroup[channel]);
     s.info = g_model.info[channel].text.left(kStoredInfoLength);
     s.infoColour = g_model.info[channel].colour;
     s.soundListIndex = g_model.lstSoundlist[channel].ListIndex;
@@ -193,10 +192,9 @@ ChannelState storeChannelState(int channel)
 void recallChannelState(int channel, const ChannelState &state)
 {
     CHECK_OR(isChannel(channel), return);
-    ProgramState &g = globals();
     g_model.modes[channel] = state.modes;
-    g.ChannelPlayGroup[channel] = std::max(0, groupFromText(state.playGroup));
-    g.ChannelStopGroup[channel] = std::max(0, groupFromText(state.stopGroup));
+    g_model.ChannelPlayGroup[channel] = std::max(0, groupFromText(state.playGroup));
+    g_model.ChannelStopGroup[channel] = std::max(0, groupFromText(state.stopGroup));
     g_model.info[channel] = ChannelInfo{state.info, state.infoColour};
     SoundList &list = g_model.lstSoundlist[channel];
     list.ListIndex = state.soundListIndex >= 0 && state.soundListIndex < list.ListCount()

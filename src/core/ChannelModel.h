@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -63,7 +64,17 @@ struct ChannelModel
     std::array<ChannelInfo, kChannelCount> info{};
     // The channel's sound list takes several rows at once (set by audio/ChannelControls.h).
     std::array<bool, kChannelCount> multiSelect{};
-    // The play and stop groups are ProgramState::ChannelPlayGroup and ChannelStopGroup.
+
+    // What the transport knows of each channel (index 32 = preview where the bounds allow).
+    std::array<bool, kChannelCount + 1> ChannelLoaded{};
+    std::array<int, kChannelCount> ChannelPlayGroup{};
+    std::array<int, kChannelCount> ChannelStopGroup{};
+    std::array<std::int32_t, kChannelCount> ChannelStartOffset{};
+    std::array<std::int32_t, kChannelCount> ChannelSoundLength{};
+    std::array<int, kChannelCount> ChannelKeyDown{};
+    // Where each channel stands as the displays were last told (audio/ChannelClock.h,
+    // standingPercent): per cent of its sound, -1 at its very start.
+    std::array<int, kChannelCount> ChannelStandsAt{};
 };
 
 ChannelModel &channelModel();

@@ -67,17 +67,6 @@ struct ProgramState
     QString Language;
     bool Resizing = false;
 
-    // Channels (index 32 = preview where the bounds allow)
-    std::array<bool, kChannelCount + 1> ChannelLoaded{};
-    std::array<int, kChannelCount> ChannelPlayGroup{};
-    std::array<int, kChannelCount> ChannelStopGroup{};
-    std::array<std::int32_t, kChannelCount> ChannelStartOffset{};
-    std::array<std::int32_t, kChannelCount> ChannelSoundLength{};
-    std::array<int, kChannelCount> ChannelKeyDown{};
-    // Where each channel stands as the displays were last told (audio/ChannelClock.h,
-    // standingPercent): per cent of its sound, -1 at its very start.
-    std::array<int, kChannelCount> ChannelStandsAt{};
-
     // Selection
     int CurrentChannel = 0;
     long CurrentScene = -1;

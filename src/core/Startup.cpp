@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/ChannelModel.h"
 #include "core/ConfigPaths.h"
 #include "core/Helpers.h"
 #include "core/KeyRouting.h"
@@ -164,8 +165,8 @@ StartResult Main(StartupComponents &c, const QStringList &arguments,
         seams().mainWindow().LogNumberRows();
     });
     for (int ch = 0; ch < kChannelCount; ++ch) {
-        g.ChannelStartOffset[ch] = 0;
-        g.ChannelSoundLength[ch] = 0;
+        channelModel().ChannelStartOffset[ch] = 0;
+        channelModel().ChannelSoundLength[ch] = 0;
         g.triggers.MTCStartCue[ch] = 0;
         g.triggers.MTCStopCue[ch] = 0;
         run([&] {

@@ -207,8 +207,9 @@ void FunctionKeys::XKeysKeyGroup(bool playGroup)
         return;
     // Touching one kind of group clears the other, as the spinner's press does.
     clearOtherGroup(c, playGroup);
-    ProgramState &g = globals();
-    const int now = playGroup ? g.ChannelPlayGroup[std::size_t(c)] : g.ChannelStopGroup[std::size_t(c)];
+    ChannelModel &channels = channelModel();
+    const int now = playGroup ? channels.ChannelPlayGroup[std::size_t(c)]
+                              : channels.ChannelStopGroup[std::size_t(c)];
     const int next = now < kMaxGroup ? now + 1 : 0;
     if (playGroup)
         setPlayGroup(c, next);

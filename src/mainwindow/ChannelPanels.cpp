@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
 

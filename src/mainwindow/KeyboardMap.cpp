@@ -86,7 +86,7 @@ void KeyboardMap::Form_KeyUp(int &KeyCode, int Shift)
     int &held = m_heldChannel[KeyCode - kF1];
     const int c = held >= 0 ? held : KeyCode - kF1 + releaseBank(Shift);
     held = -1;
-    globals().ChannelKeyDown[c] = false;
+    channelModel().ChannelKeyDown[c] = false;
     releaseChannel(c);
 }
 
@@ -95,9 +95,9 @@ void KeyboardMap::channelKeyDown(int keyCode, int bank)
     if (bank < 0)
         return;
     const int c = keyCode - kF1 + bank;
-    if (globals().ChannelKeyDown[c])
+    if (channelModel().ChannelKeyDown[c])
         return;
-    globals().ChannelKeyDown[c] = true;
+    channelModel().ChannelKeyDown[c] = true;
     m_heldChannel[keyCode - kF1] = c;
     pressChannel(c);
     m_form.DisplaySoundSettings(c);

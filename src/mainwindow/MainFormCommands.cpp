@@ -2,6 +2,7 @@
 #include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/TransportLink.h"
+#include "core/ChannelModel.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
 
@@ -120,11 +121,11 @@ void MainForm::groupReleased(int channel)
 void MainForm::groupsChanged(int channel)
 {
     CHECK_OR(isChannel(channel), return);
-    const ProgramState &g = globals();
+    const ChannelModel &channels = channelModel();
     const ChannelPanel &p = m_panels[channel];
     const std::pair<int, std::pair<QLineEdit *, QSpinBox *>> groups[] = {
-        {g.ChannelPlayGroup[channel], {p.lblPlayGroup, p.updPlayGroup}},
-        {g.ChannelStopGroup[channel], {p.lblStopGroup, p.updStopGroup}}};
+        {channels.ChannelPlayGroup[channel], {p.lblPlayGroup, p.updPlayGroup}},
+        {channels.ChannelStopGroup[channel], {p.lblStopGroup, p.updStopGroup}}};
     for (const auto &[group, controls] : groups) {
         controls.first->setText(groupText(group));
         const QSignalBlocker quiet(controls.second);

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "mainwindow/MainForm.h"
 
 #include "audio/ChannelControls.h"

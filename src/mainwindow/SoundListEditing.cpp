@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "mainwindow/MainForm.h"
 
 #include "audio/ChannelControls.h"
@@ -21,12 +22,6 @@
 namespace {
 
 const QString kTimeZero = QStringLiteral("00:00:00");
-
-
-ProgramState &g()
-{
-    return globals();
-}
 
 } // namespace
 
@@ -86,18 +81,18 @@ void MainForm::mnuSoundListMultiSelect_Click()
 
 void MainForm::resetEmptiedChannel(int c)
 {
-    ProgramState &state = g();
+    ChannelModel &channels = channelModel();
     channelControls().setSoundListMultiSelect(c, false);
     SoundList &list = channelModel().lstSoundlist[c];
     list.rows.clear();
     list.ListIndex = -1;
     soundListChanged(c);
-    state.ChannelLoaded[c] = false;
-    state.ChannelSoundLength[c] = 0;
+    channels.ChannelLoaded[c] = false;
+    channels.ChannelSoundLength[c] = 0;
     setTimeTexts(c, kTimeZero, kTimeZero);
     setPositionSlider(c, -1);
     standAt(c, -1);
-    state.ChannelStartOffset[c] = 0;
+    channels.ChannelStartOffset[c] = 0;
     setStartOffsetMarker(c, false);
     lmaEngine().ChannelAudio[c].FileName.clear();
     LMA__Stream_Free(c);

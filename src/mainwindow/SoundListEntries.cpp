@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "mainwindow/Controls.h"
 #include "mainwindow/MainForm.h"
 
@@ -77,7 +78,7 @@ void MainForm::mnuRemoveStartOffset_Click()
 {
     const int c = MenuChannel;
     CHECK_OR(c >= 0 && c < kChannelCount, return );
-    if (globals().ChannelStartOffset[c] <= 0)
+    if (channelModel().ChannelStartOffset[c] <= 0)
         return;
     setStartOffset(c, 0);
 }

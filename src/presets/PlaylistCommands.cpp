@@ -79,7 +79,7 @@ void clearPresets()
 
 void resetChannel(int c)
 {
-    ProgramState &g = globals();
+    ChannelModel &channels = channelModel();
     LMA__Stream_Free(c);
     emptySoundList(c);
     ChannelPosition none{ChannelPosition::Emptied};
@@ -90,8 +90,8 @@ void resetChannel(int c)
     setPlayGroup(c, 0);
     setStopGroup(c, 0);
     emit showEvents().logRowStarted(c);
-    g.ChannelLoaded[c] = false;
-    g.ChannelStartOffset[c] = 0;
+    channels.ChannelLoaded[c] = false;
+    channels.ChannelStartOffset[c] = 0;
     // The touch tile, the overview's row and the script reader show a channel without sound.
     SoundChange emptied;
     emptied.result = SoundChange::Emptied;
@@ -287,7 +287,7 @@ bool replaceShow(const PlaylistSource &File)
         emit showEvents().playlistLoading();
         SoundStopAllForChange();
         for (int c = 0; c < kChannelCount; ++c) {
-            g.ChannelLoaded[c] = false;
+            channelModel().ChannelLoaded[c] = false;
             emptySoundList(c);
         }
         emit showEvents().soundListsEmptied();

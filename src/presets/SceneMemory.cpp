@@ -121,8 +121,8 @@ void captureChannels(SceneRecord &record)
         ch.DeviceName = audio.DeviceName;
         ch.DeviceNumber = audio.Device;
         ch.SoundListIndex = std::int16_t(state.soundListIndex);
-        ch.StartOffset = g.ChannelStartOffset[c];
-        ch.SoundLength = g.ChannelSoundLength[c];
+        ch.StartOffset = channelModel().ChannelStartOffset[c];
+        ch.SoundLength = channelModel().ChannelSoundLength[c];
         ch.MTCStartCue = t.MTCStartCue[c];
         ch.MTCStopCue = t.MTCStopCue[c];
         copySharedAudioFields(ch, audio);

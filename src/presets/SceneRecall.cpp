@@ -263,7 +263,7 @@ void pressPlayButton(int c)
 
 void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitScope &wait)
 {
-    ProgramState &g = globals();
+    ChannelModel &channels = channelModel();
     MainWindowSeam &main = seams().mainWindow();
     SceneChannel &ch = R.Channel[c];
 
@@ -296,10 +296,10 @@ void recallChannel(int c, SceneRecord &R, SceneRecord *memoryRecord, PleaseWaitS
     channelControls().setPan(c, a.Pan);
     main.effectsSettingsChanged();
 
-    g.ChannelStartOffset[c] = ch.StartOffset;
+    channels.ChannelStartOffset[c] = ch.StartOffset;
     // An empty channel has no place to go to, and is no fault to report.
     if (LMA__Channel_HasStream(c))
-        LMA__Channel_SetPositionInSamples(c, g.ChannelStartOffset[c]);
+        LMA__Channel_SetPositionInSamples(c, channels.ChannelStartOffset[c]);
     showStartOffset(c);
 
     if (ch.Autostart == 1 && !sceneMemory().SceneNavigating)

@@ -17,11 +17,6 @@
 
 namespace {
 
-ProgramState &g()
-{
-    return globals();
-}
-
 // A copy or cut replaces the whole clipboard, its offset included, so sounds copied now never
 // carry the offset of an earlier copy.
 void resetClipboard()
@@ -73,7 +68,7 @@ void copyRows(int c, const Taken &taken)
     for (int row : taken.rows)
         addToClipboard(list.rows[row]);
     if (!taken.multi)
-        soundClipboard().SoundClipboardStartOffset = g().ChannelStartOffset[c];
+        soundClipboard().SoundClipboardStartOffset = channelModel().ChannelStartOffset[c];
 }
 
 void emptyClipboardMessage()
@@ -165,7 +160,7 @@ void removeSound(int c)
     if (list.ListCount() > 0) {
         if (i < 0 || i >= list.ListCount())
             return;
-        g().ChannelStartOffset[c] = 0;
+        channelModel().ChannelStartOffset[c] = 0;
         emit showEvents().startOffsetChanged(c, 0);
         stopForSoundRemoval(c);
         list.rows.remove(i);

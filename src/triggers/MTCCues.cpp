@@ -388,11 +388,11 @@ void MTCCues::Set_Grouped_Channels(int channel)
 {
     ProgramState &g = globals();
     TriggerTables &t = g.triggers;
-    const int group = g.ChannelPlayGroup[channel];
+    const int group = channelModel().ChannelPlayGroup[channel];
     if (group == 0)
         return;
     for (int i = 0; i < kChannelCount; ++i) {
-        if (i == channel || g.ChannelPlayGroup[i] != group)
+        if (i == channel || channelModel().ChannelPlayGroup[i] != group)
             continue;
         t.MTCStartCue[i] = t.MTCStartCue[channel];
         stopStarted(i);

@@ -184,9 +184,9 @@ void Process_MTC_Cues(long frames)
         const double f0 = soundRate > 0 ? soundRate : standIn;
         const double now = double(frames) / r * f0;
         const double start = double(t.MTCStartCue[c]) / r * f0;
-        const double so = g.ChannelStartOffset[c];
-        const double len = g.ChannelSoundLength[c];
-        const bool placeable = g.ChannelLoaded[c] && len > so;
+        const double so = channelModel().ChannelStartOffset[c];
+        const double len = channelModel().ChannelSoundLength[c];
+        const bool placeable = channelModel().ChannelLoaded[c] && len > so;
         const auto endOr = [&](double open) {
             return t.MTCStopCue[c] <= 0 ? open : double(t.MTCStopCue[c]) / r * f0;
         };

@@ -67,9 +67,9 @@ QString indexed(const char *name, int index)
 QString blackScreenName(int channel, const QString &name)
 {
     CHECK_OR(channel >= 0 && channel < kChannelCount, return name);
-    const ProgramState &g = globals();
-    const int stop = g.ChannelStopGroup[channel];
-    const int play = g.ChannelPlayGroup[channel];
+    const ChannelModel &channels = channelModel();
+    const int stop = channels.ChannelStopGroup[channel];
+    const int play = channels.ChannelPlayGroup[channel];
     if (stop >= 1 && stop <= kMaxGroup)
         return QLatin1Char('S') + QString::number(stop) + QLatin1Char(':') + name;
     if (play >= 1 && play <= kMaxGroup)
@@ -379,9 +379,9 @@ void BlackScreen::Form_KeyDown(int KeyCode, int Shift)
     if (KeyCode >= kF1 && KeyCode <= kF8) {
         const int k = KeyCode - kF1;
         const int c = kTiles * (g.BlackScreenPage - 1) + k;
-        if (g.ChannelKeyDown[k])
+        if (channelModel().ChannelKeyDown[k])
             return; // the key repeats while held
-        g.ChannelKeyDown[k] = true;
+        channelModel().ChannelKeyDown[k] = true;
         m_heldChannel[k] = c;
         if (Shift == 0)
             pressChannel(c);
@@ -435,7 +435,7 @@ void BlackScreen::Form_KeyUp(int KeyCode, int Shift)
     // The channel the press started, whatever page is shown now.
     const int c = m_heldChannel[k] >= 0 ? m_heldChannel[k] : kTiles * (g.BlackScreenPage - 1) + k;
     m_heldChannel[k] = -1;
-    g.ChannelKeyDown[k] = false;
+    channelModel().ChannelKeyDown[k] = false;
     releaseChannel(c);
 }
 

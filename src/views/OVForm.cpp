@@ -420,7 +420,7 @@ void OVForm::OverviewDispatcherLeftMouseDown(int col, int row)
 {
     CHECK_OR(row >= 1 && row <= overview::kRows, return);
     CHECK_OR(ClickedRow >= 1 && ClickedRow <= overview::kRows, return);
-    if (!globals().ChannelLoaded[ClickedRow - 1])
+    if (!channelModel().ChannelLoaded[ClickedRow - 1])
         return;
     const int column = actionColumn(col);
     if (column < 0)
@@ -520,7 +520,7 @@ void OVForm::OverviewDispatcherMouseUp(int col)
     stopWinding();
     CHECK_OR(ClickedRow >= 1 && ClickedRow <= overview::kRows, return);
     const int c = ClickedRow - 1;
-    if (!globals().ChannelLoaded[c])
+    if (!channelModel().ChannelLoaded[c])
         return;
     const int column = actionColumn(col);
     if (column < 0)

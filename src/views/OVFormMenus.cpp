@@ -422,7 +422,7 @@ void OVForm::mnuChannelLoadSound_Click()
 void OVForm::mnuChannelRemoveStartOffset_Click()
 {
     const int c = m_grid->currentIndex().row();
-    if (c < 0 || c >= kChannelCount || globals().ChannelStartOffset[c] < 1)
+    if (c < 0 || c >= kChannelCount || channelModel().ChannelStartOffset[c] < 1)
         return;
     setStartOffset(c, 0);
 }

@@ -206,8 +206,8 @@ void OVForm::openList(QListWidget *list, int col, int row)
             return;
         extraTwips = 270;
     } else {
-        selected = list == ovwPlayGroup ? globals().ChannelPlayGroup[c]
-                                        : globals().ChannelStopGroup[c];
+        selected = list == ovwPlayGroup ? channelModel().ChannelPlayGroup[c]
+                                        : channelModel().ChannelStopGroup[c];
     }
     list->setFont(m_grid->font());
     list->setGeometry(cell.left() + pixels(-10), cell.top() + pixels(10),

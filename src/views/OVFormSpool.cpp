@@ -1,5 +1,6 @@
 // Winding a channel from the overview: REW and FWD held wind like a tape machine's buttons.
 
+#include "core/ChannelModel.h"
 #include "views/OVForm.h"
 
 #include "views/OverviewModel.h"
@@ -67,7 +68,7 @@ void OVForm::OverviewSpooler()
 {
     const int c = SpoolChannel;
     CHECK_OR(c >= 0 && c < kChannelCount, return);
-    if (SpoolDirection.isEmpty() || !globals().ChannelLoaded[c])
+    if (SpoolDirection.isEmpty() || !channelModel().ChannelLoaded[c])
         return;
     if (m_spoolClock() - SpoolStartTime > kSmallStepsMs)
         SpoolStep = kLargeStep;

@@ -54,8 +54,8 @@ void Views::OverviewFillRow(int row)
 {
     CHECK_OR(row >= 1 && row <= kChannelCount, return );
     const int c = row - 1;
-    const ProgramState &g = globals();
-    if (!g.ChannelLoaded[c])
+    const ChannelModel &channels = channelModel();
+    if (!channels.ChannelLoaded[c])
         return;
     const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
     OverviewModel &m = *m_model;
@@ -70,10 +70,11 @@ void Views::OverviewFillRow(int row)
     set(OverviewColVolume, ConvertVolToString(a.Volume));
     set(OverviewColPan, ConvertPanToString(a.Pan));
     set(OverviewColVariSpeed, QString::number(a.VariSpeed) + QLatin1Char('%'));
-    set(OverviewColStartOffset, PositionToTimeString(g.ChannelStartOffset[c], a.OrigFrequency));
+    set(OverviewColStartOffset,
+        PositionToTimeString(channels.ChannelStartOffset[c], a.OrigFrequency));
     set(OverviewColEndOffset, QStringLiteral("-"));
     m.setFlood(c, OverviewColSound,
-               OffsetPercent(LMA__Channel_GetLengthInSamples(c), g.ChannelStartOffset[c]));
+               OffsetPercent(LMA__Channel_GetLengthInSamples(c), channels.ChannelStartOffset[c]));
     for (const ChannelTrigger what :
          {ChannelTrigger::MidiIn, ChannelTrigger::MidiOut, ChannelTrigger::MTCStart,
           ChannelTrigger::MTCStop, ChannelTrigger::GpioLines}) {
@@ -111,8 +112,8 @@ QList<QPair<int, QString>> overviewSettingCells(int c, ChannelSetting what)
         return cells;
     }
     case ChannelSetting::Groups:
-        return {{OverviewColPlayGroup, groupText(globals().ChannelPlayGroup[c])},
-                {OverviewColStopGroup, groupText(globals().ChannelStopGroup[c])}};
+        return {{OverviewColPlayGroup, groupText(channelModel().ChannelPlayGroup[c])},
+                {OverviewColStopGroup, groupText(channelModel().ChannelStopGroup[c])}};
     case ChannelSetting::Info:
         return {{OverviewColInfo, channelInfoCaption(channelModel().info[c].text)}};
     case ChannelSetting::VariSpeed:
@@ -133,7 +134,7 @@ QList<QPair<int, QString>> overviewTriggerCells(int c, ChannelTrigger what)
     case ChannelTrigger::MidiIn:
     case ChannelTrigger::MidiOut: {
         // A row without a sound keeps its MIDI cells empty.
-        if (!globals().ChannelLoaded[c])
+        if (!channelModel().ChannelLoaded[c])
             return {};
         const bool in = what == ChannelTrigger::MidiIn;
         return {{in ? OverviewColMIDIInNote : OverviewColMIDIOutNote,
@@ -171,7 +172,7 @@ void Views::showStartOffsetInOverview(int c)
         return;
     const int rate = lmaEngine().ChannelAudio[c].OrigFrequency;
     const std::int64_t length = LMA__Channel_GetLengthInSamples(c);
-    const std::int32_t offset = globals().ChannelStartOffset[c];
+    const std::int32_t offset = channelModel().ChannelStartOffset[c];
     // With the countdown on, the duration is the time left from the offset.
     const std::int64_t shownLength =
         length - (settingsStore().flag(SettingKey::CountDown) ? offset : 0);

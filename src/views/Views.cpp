@@ -92,7 +92,7 @@ void Views::followShowEvents()
     connect(&events, &ShowEvents::startOffsetChanged, this, &Views::showStartOffsetInOverview);
     // The overview's row of a channel with a sound shows its volume, pan and varispeed.
     connect(&events, &ShowEvents::soundSettingChanged, this, [this](int c, SoundSetting what) {
-        if (!isChannel(c) || !globals().ChannelLoaded[c])
+        if (!isChannel(c) || !channelModel().ChannelLoaded[c])
             return;
         const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
         switch (what) {
@@ -130,7 +130,7 @@ void Views::followShowEvents()
     connect(&events, &ShowEvents::recallStepped, this, [this](RecallStep step, int c, long) {
         if (step != RecallStep::ChannelDone || c < 0 || c >= kChannelCount)
             return;
-        if (globals().ChannelLoaded[c])
+        if (channelModel().ChannelLoaded[c])
             OverviewFillRow(c + 1);
         else
             OverviewDisableRow(c + 1);

@@ -1,5 +1,6 @@
 #include "TransportFixture.h"
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(AfterStop, OffsetStopStandsAtTheOffsetAndShowsIt)
         SCOPED_TRACE(t.countdown);
         load(kC, "/s/a.wav", 120000);
         settingsStore().setFlag(SettingKey::CountDown, t.countdown);
-        globals().ChannelStartOffset[kC] = 30000;
+        channelModel().ChannelStartOffset[kC] = 30000;
         offsetsWindow().OffsetChannel = kC;
         PlayButtonDown(kC);
         SoundStop(kC);
@@ -124,7 +125,7 @@ TEST_F(AfterStop, OffsetOfASoundWithoutLengthShowsNoPercentageAndFinishes)
     loadList(kC, 2);
     addFile("/s/empty.wav", 2, 0);
     ASSERT_TRUE(LMA__Channel_Load_Sound(kC, "/s/empty.wav"));
-    globals().ChannelStartOffset[kC] = 1000;
+    channelModel().ChannelStartOffset[kC] = 1000;
     modes(kC).jump = true;
     views.runs.clear();
     SoundStopAndRewind(kC);
@@ -149,7 +150,7 @@ TEST_F(AfterStop, ClickFixReloadsTheExactPathWithTheChannelSettings)
     EXPECT_EQ(fakeStream(kC).attributes.pan, -40);
 
     // With a start offset the stream stays: it is parked at the offset.
-    globals().ChannelStartOffset[kC] = 1000;
+    channelModel().ChannelStartOffset[kC] = 1000;
     const StreamHandle kept = stream(kC);
     PlayButtonDown(kC);
     SoundStop(kC);

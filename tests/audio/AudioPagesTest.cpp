@@ -2,6 +2,7 @@
 #include "OverviewCells.h"
 
 #include "audio/AudioPages.h"
+#include "core/ChannelModel.h"
 #include "core/Options.h"
 #include "core/SettingsFile.h"
 #include "core/ShowEvents.h"
@@ -230,7 +231,7 @@ TEST_F(AudioPagesTest, DefaultVolumeGoesToAllChannelsWhenConfirmed)
     startWithOneDevice();
     const QString path = QString::fromStdString(addFile("/s/a.wav"));
     ASSERT_TRUE(LMA__Channel_Load_Sound(3, path));
-    globals().ChannelLoaded[3] = true;
+    channelModel().ChannelLoaded[3] = true;
     open("frmOptionsAudio");
     auto *spin = control<QSpinBox>("updDefaultVolume");
     spin->setFocus();
@@ -329,7 +330,7 @@ TEST_F(AudioPagesTest, CountdownOffShowsTheFullLengthOfLoadedChannels)
     seams().install(&strip);
     const QString path = QString::fromStdString(addFile("/s/long.wav", 2, 125 * 44100));
     ASSERT_TRUE(LMA__Channel_Load_Sound(2, path));
-    globals().ChannelLoaded[2] = true;
+    channelModel().ChannelLoaded[2] = true;
     open("frmOptionsInterface");
     auto *countdown = control<QCheckBox>("chkShowCountdown");
 

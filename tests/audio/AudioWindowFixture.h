@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChannelModel.h"
 #include "support/RenderFixture.h"
 #include "TransportFixture.h"
 
@@ -49,8 +50,8 @@ protected:
         list.rows = {{path, name, false}};
         list.ListIndex = 0;
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
-        globals().ChannelLoaded[c] = true;
-        globals().ChannelStartOffset[c] = 0;
+        channelModel().ChannelLoaded[c] = true;
+        channelModel().ChannelStartOffset[c] = 0;
         lmaEngine().ChannelAudio[c].Volume = 100;
         LMA__Channel_SetVolume(c);
     }

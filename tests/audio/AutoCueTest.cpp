@@ -1,4 +1,5 @@
 #include "AudioWindowFixture.h"
+#include "core/ChannelModel.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -56,9 +57,9 @@ TEST_F(AutoCue, HitTakesThePositionAsOffsetAndStopsTheChannel)
     EXPECT_TRUE(offsetsWindow().CueArmed);
     run(w, 200);
     EXPECT_FALSE(offsetsWindow().CueArmed);
-    EXPECT_NEAR(globals().ChannelStartOffset[kC], kRate, kPeriod);
+    EXPECT_NEAR(channelModel().ChannelStartOffset[kC], kRate, kPeriod);
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
-    EXPECT_EQ(offsetsWindow().WorkingOffset, globals().ChannelStartOffset[kC]);
+    EXPECT_EQ(offsetsWindow().WorkingOffset, channelModel().ChannelStartOffset[kC]);
 }
 
 TEST_F(AutoCue, LevelBoundariesOfTheMeanOfBothPeaks)
@@ -86,15 +87,15 @@ TEST_F(AutoCue, HitNearTheEndIsHeldToTheLimit)
     cue(w, Qt::LeftButton);
     run(w, 700);
     EXPECT_FALSE(offsetsWindow().CueArmed);
-    EXPECT_EQ(globals().ChannelStartOffset[kC], 2 * kRate);
+    EXPECT_EQ(channelModel().ChannelStartOffset[kC], 2 * kRate);
 }
 
 TEST_F(AutoCue, StaysArmedAcrossStopsAndTheRightButtonSearchesOnWithoutReset)
 {
     Offsets &w = window(cueSound(3, 12, 8200), -20);
-    globals().ChannelStartOffset[kC] = kRate / 2;
+    channelModel().ChannelStartOffset[kC] = kRate / 2;
     cue(w, Qt::LeftButton);
-    EXPECT_EQ(globals().ChannelStartOffset[kC], 0);   // the left button starts from 0
+    EXPECT_EQ(channelModel().ChannelStartOffset[kC], 0);   // the left button starts from 0
     run(w, 100);
     QTest::mousePress(control<QPushButton>(w, "btnStop"), Qt::LeftButton);
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
@@ -103,11 +104,11 @@ TEST_F(AutoCue, StaysArmedAcrossStopsAndTheRightButtonSearchesOnWithoutReset)
     // The right button keeps the offset and plays from it.
     SetStartOffset(kC, 2 * kRate);
     cue(w, Qt::RightButton);
-    EXPECT_EQ(globals().ChannelStartOffset[kC], 2 * kRate);
+    EXPECT_EQ(channelModel().ChannelStartOffset[kC], 2 * kRate);
     EXPECT_TRUE(LMA__Channel_IsPlaying(kC));
     run(w, 300);
     EXPECT_FALSE(offsetsWindow().CueArmed);
-    EXPECT_NEAR(globals().ChannelStartOffset[kC], 3 * kRate, kPeriod);
+    EXPECT_NEAR(channelModel().ChannelStartOffset[kC], 3 * kRate, kPeriod);
 }
 
 } // namespace

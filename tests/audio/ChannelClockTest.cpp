@@ -23,7 +23,7 @@ protected:
         for (int c : {kPlaying, kIdle}) {
             ASSERT_TRUE(LMA__Channel_Load_Sound(
                 c, writeWav(file(QString("s%1.wav").arg(c)), 2, 10 * kRate, 8000)));
-            globals().ChannelLoaded[c] = true;
+            channelModel().ChannelLoaded[c] = true;
         }
         QObject::connect(&showEvents(), &ShowEvents::positionChanged, &m_following,
                          [this](int c, const ChannelPosition &at) {

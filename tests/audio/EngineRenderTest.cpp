@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/RenderFixture.h"
 #include "support/ShowHelpers.h"
 
@@ -232,7 +233,7 @@ TEST_F(EngineRender, PreviewTakesTheStoredDeviceOrTheFirstOneAndPlaysOnIt)
         EXPECT_EQ(systemWindow()->lstDebug->item(0)->text().mid(9), c.line);
 
         PreviewPlayFile(writeWav(file(QString("p%1.wav").arg(++n)), 2, kRate, 16000));
-        ASSERT_TRUE(globals().ChannelLoaded[kPreviewChannel]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[kPreviewChannel]);
         const std::vector<float> on = render(c.position, 256);
         const std::vector<float> other = render(3 - c.position, 256);
         EXPECT_NEAR(on[200], 16000.0 / 32768, 1e-3);

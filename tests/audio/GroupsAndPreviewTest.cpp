@@ -1,6 +1,7 @@
 #include "TransportFixture.h"
 
 #include "audio/EngineMath.h"
+#include "core/ChannelModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,10 +20,10 @@ TEST_F(Groups, PlayGroupPressesTheOtherMembersOnly)
 {
     for (int c : {3, 4, 5, 7, 9})
         load(c, QString("/s/%1.wav").arg(c));
-    globals().ChannelPlayGroup = {};
-    globals().ChannelPlayGroup[3] = globals().ChannelPlayGroup[5] = 2;
-    globals().ChannelPlayGroup[9] = 2;
-    globals().ChannelPlayGroup[4] = 1;     // 7 has none
+    channelModel().ChannelPlayGroup = {};
+    channelModel().ChannelPlayGroup[3] = channelModel().ChannelPlayGroup[5] = 2;
+    channelModel().ChannelPlayGroup[9] = 2;
+    channelModel().ChannelPlayGroup[4] = 1;     // 7 has none
 
     PlayGroupStart(3);
     EXPECT_FALSE(playing(3));               // the pressed channel is its caller's business
@@ -45,8 +46,8 @@ TEST_F(Groups, ReleaseReachesHoldMembersAndStopInsteadStopsAll)
 {
     for (int c : {1, 2, 3})
         load(c, QString("/s/%1.wav").arg(c));
-    globals().ChannelPlayGroup[1] = globals().ChannelPlayGroup[2] = 6;
-    globals().ChannelPlayGroup[3] = 6;
+    channelModel().ChannelPlayGroup[1] = channelModel().ChannelPlayGroup[2] = 6;
+    channelModel().ChannelPlayGroup[3] = 6;
     modes(2).hold = true;
     PlayButtonDown(1);
     PlayGroupStart(1);
@@ -64,7 +65,7 @@ TEST_F(Groups, StopGroupEndsPlayingMembersByTheirOwnFadeAndPauseSettings)
     const int stopped = 6;
     for (int c = 0; c <= 6; ++c) {
         load(c, QString("/s/%1.wav").arg(c));
-        globals().ChannelStopGroup[c] = 3;
+        channelModel().ChannelStopGroup[c] = 3;
         if (c != stopped)
             PlayButtonDown(c);
     }
@@ -114,7 +115,7 @@ TEST_F(Preview, SameFileContinuesWhenPausedAndStartsAgainWhenPlaying)
 {
     const QString path = file("Cue.wav");
     PreviewPlayFile(path);
-    ASSERT_TRUE(globals().ChannelLoaded[kPreviewChannel]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[kPreviewChannel]);
     EXPECT_EQ(preview().attributes.volume, 60);
     EXPECT_FALSE(preview().flags & audiolib::Flag::kLoop);
 

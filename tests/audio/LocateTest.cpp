@@ -2,6 +2,7 @@
 #include "OverviewCells.h"
 
 #include "audio/Locate.h"
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ShowEvents.h"
 #include "core/seams/ViewsSeam.h"
@@ -65,7 +66,7 @@ protected:
         // Three minutes of sound on channel 3.
         const QString path = QString::fromStdString(addFile("/Shows/Storm.wav", 2, 180 * 44100));
         ASSERT_TRUE(LMA__Channel_Load_Sound(2, path));
-        globals().ChannelLoaded[2] = true;
+        channelModel().ChannelLoaded[2] = true;
         globals().CurrentChannel = 2;
         seams().install(static_cast<MainWindowSeam *>(&views));
         seams().install(static_cast<ViewsSeam *>(&views));

@@ -1,5 +1,6 @@
 #include "AudioWindowFixture.h"
 
+#include "core/ChannelModel.h"
 #include "language/LanguageLayer.h"
 
 #include <QComboBox>
@@ -52,13 +53,13 @@ TEST_F(OffsetPresets, FreshStoreShowsEmptySlotsAndLoadsNothing)
     EXPECT_EQ(control<QComboBox>(w, "cmbStartOffsetPreset")->currentIndex(), 0);
     EXPECT_TRUE(control<QLineEdit>(w, "txtStartOffsetInfo")->text().isEmpty());
     click(w, "btnLoadPreset");
-    EXPECT_EQ(globals().ChannelStartOffset[0], 0);
+    EXPECT_EQ(channelModel().ChannelStartOffset[0], 0);
 }
 
 TEST_F(OffsetPresets, SavedSlotKeepsNameValueAndTimeAndLoadsOntoAnotherChannelAfterAReload)
 {
     Offsets &w = showChannel(0, 100, "Rain");
-    globals().ChannelStartOffset[0] = 2877525;
+    channelModel().ChannelStartOffset[0] = 2877525;
     activate(w);
     pick(w, 2);
     QTest::keyClicks(control<QLineEdit>(w, "txtStartOffsetInfo"), "thunder");
@@ -77,12 +78,12 @@ TEST_F(OffsetPresets, SavedSlotKeepsNameValueAndTimeAndLoadsOntoAnotherChannelAf
     pick(again, 2);
     EXPECT_EQ(control<QLineEdit>(again, "txtStartOffsetInfo")->text(), "thunder");
     click(again, "btnLoadPreset");
-    EXPECT_EQ(globals().ChannelStartOffset[1], 15 * kRate);
+    EXPECT_EQ(channelModel().ChannelStartOffset[1], 15 * kRate);
 
     load(1, sound("Long.wav", 100), "Long");
     activate(again);
     click(again, "btnLoadPreset");
-    EXPECT_EQ(globals().ChannelStartOffset[1], 2877525);
+    EXPECT_EQ(channelModel().ChannelStartOffset[1], 2877525);
     EXPECT_EQ(LMA__Channel_GetPositionInSamples(1), 2877525);
 }
 
@@ -93,18 +94,18 @@ TEST_F(OffsetPresets, StoredValuesBeyondThirtyTwoBitsOrWithoutANumber)
     for (const Case &t : {Case{"99999999999", 95 * kRate}, Case{"abc", 0}, Case{"-44100", 0},
                           Case{"44100.5", 44100}}) {
         SCOPED_TRACE(t.value);
-        globals().ChannelStartOffset[0] = 0;
+        channelModel().ChannelStartOffset[0] = 0;
         settingsStore().writeStored(SettingSection::User, "StartOffsetPresetValue1", t.value);
         pick(w, 0);
         click(w, "btnLoadPreset");
-        EXPECT_EQ(globals().ChannelStartOffset[0], t.offset);
+        EXPECT_EQ(channelModel().ChannelStartOffset[0], t.offset);
     }
 }
 
 TEST_F(OffsetPresets, ClearAsksAndCancelKeepsTheSlot)
 {
     Offsets &w = showChannel(0, 100, "Rain");
-    globals().ChannelStartOffset[0] = kRate * 10;
+    channelModel().ChannelStartOffset[0] = kRate * 10;
     activate(w);
     pick(w, 4);
     click(w, "btnSavePreset");

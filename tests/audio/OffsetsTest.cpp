@@ -1,5 +1,6 @@
 #include "AudioWindowFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/SettingsStore.h"
 #include "language/LanguageLayer.h"
 
@@ -92,17 +93,17 @@ TEST_F(OffsetsWindow, TimeSpinnersStepTheSamplesBoxAndApplyOnRelease)
         press(spinner, t.up);
         EXPECT_EQ(fields(w), t.shown);
         // Shown at once, but the channel and its views learn of it only on the release.
-        EXPECT_EQ(globals().ChannelStartOffset[0], 0);
+        EXPECT_EQ(channelModel().ChannelStartOffset[0], 0);
         EXPECT_FALSE(views.marker.contains(0));
         release(spinner, t.up);
         const std::int32_t applied = field(w, "txtStartSamples")->text().toInt();
-        EXPECT_EQ(globals().ChannelStartOffset[0], applied);
+        EXPECT_EQ(channelModel().ChannelStartOffset[0], applied);
         EXPECT_EQ(views.marker.value(0), applied > 0);
         EXPECT_EQ(views.slider.value(0), applied > 0 ? OffsetPercent(4410000, applied) : -1);
         EXPECT_TRUE(views.cells.contains({0, OverviewColStartOffset}));
         EXPECT_TRUE(views.events.contains("LD1row"));
         EXPECT_EQ(LMA__Channel_GetPositionInSamples(0), applied);   // jumping is on
-        globals().ChannelStartOffset[0] = 0;
+        channelModel().ChannelStartOffset[0] = 0;
     }
 }
 
@@ -132,9 +133,9 @@ TEST_F(OffsetsWindow, TypedFieldsOutliveTheRunningTimeTicks)
         press(spinner, true);
         release(spinner, true);
         EXPECT_EQ(fields(w), "0 0 0 2 101");
-        EXPECT_EQ(globals().ChannelStartOffset[0], 101);
+        EXPECT_EQ(channelModel().ChannelStartOffset[0], 101);
         w.hide();
-        globals().ChannelStartOffset[0] = 0;
+        channelModel().ChannelStartOffset[0] = 0;
     }
 }
 
@@ -143,7 +144,7 @@ TEST_F(OffsetsWindow, CopyPasteCaptureAndReset)
     Offsets &w = showChannel(0);
     offsetsWindow().StartOffsetClipboard = 0;
     QTest::mouseClick(control<QPushButton>(w, "btnStartOffsetPaste"), Qt::LeftButton);
-    EXPECT_EQ(globals().ChannelStartOffset[0], 0);   // an empty clipboard pastes nothing
+    EXPECT_EQ(channelModel().ChannelStartOffset[0], 0);   // an empty clipboard pastes nothing
 
     type(field(w, "txtStartSamples"), QStringLiteral("88200"));
     press(control<QAbstractSpinBox>(w, "updStartSamples"), true);
@@ -155,17 +156,17 @@ TEST_F(OffsetsWindow, CopyPasteCaptureAndReset)
     QTest::keyClicks(w.updChannel(), QString());
     w.updChannel()->setValue(4);
     QTest::mouseClick(control<QPushButton>(w, "btnStartOffsetPaste"), Qt::LeftButton);
-    EXPECT_EQ(globals().ChannelStartOffset[3], 88201);
+    EXPECT_EQ(channelModel().ChannelStartOffset[3], 88201);
     EXPECT_EQ(fields(w), "0 0 2 0 88201");
 
     LMA__Channel_Play(3, false, false);
     render(3, 44100);
     QTest::mouseClick(control<QPushButton>(w, "btnCapture"), Qt::LeftButton);
-    const std::int32_t captured = globals().ChannelStartOffset[3];
+    const std::int32_t captured = channelModel().ChannelStartOffset[3];
     EXPECT_NEAR(captured, 88201 + 44100, 2 * kPeriod);
     EXPECT_TRUE(LMA__Channel_IsPlaying(3));
     QTest::mouseClick(control<QPushButton>(w, "btnStartReset"), Qt::LeftButton);
-    EXPECT_EQ(globals().ChannelStartOffset[3], 0);
+    EXPECT_EQ(channelModel().ChannelStartOffset[3], 0);
     EXPECT_EQ(fields(w), "0 0 0 0 0");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/LMAEngine.h"
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -21,7 +22,7 @@ inline void followOverviewCells(QObject &context, QMap<QPair<int, int>, QString>
     ShowEvents &e = showEvents();
     QObject::connect(
         &e, &ShowEvents::soundSettingChanged, &context, [&cells](int c, SoundSetting what) {
-            if (!globals().ChannelLoaded[c])
+            if (!channelModel().ChannelLoaded[c])
                 return;
             const ChannelAudioRecord &a = lmaEngine().ChannelAudio[c];
             if (what == SoundSetting::Volume)

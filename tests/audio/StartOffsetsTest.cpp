@@ -1,4 +1,5 @@
 #include "TransportFixture.h"
+#include "core/ChannelModel.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(StartOffsets, CaptureTakesThePlayPositionAndLeavesTheChannelPlaying)
     PlayButtonDown(kC);
     LMA__Channel_SetPositionInSamples(kC, 25 * 44100);
     Capture_StartOffset(kC);
-    EXPECT_EQ(globals().ChannelStartOffset[kC], 25 * 44100);
+    EXPECT_EQ(channelModel().ChannelStartOffset[kC], 25 * 44100);
     EXPECT_EQ(offsetsWindow().txtStartSec, "25");
     EXPECT_EQ(state(kC), PlayState::Playing);
     EXPECT_EQ(frames(kC), 25 * 44100);
@@ -76,13 +77,13 @@ TEST_F(StartOffsets, ResetMovesAPlayingChannelOnlyWhenJumpingIsOn)
         SCOPED_TRACE(jump);
         settingsStore().setFlag(SettingKey::JumpToOffsets, jump);
         load(kC, "/s/a.wav", 100 * 44100);
-        globals().ChannelStartOffset[kC] = 10 * 44100;
+        channelModel().ChannelStartOffset[kC] = 10 * 44100;
         PlayButtonDown(kC);
         LMA__Channel_SetPositionInSamples(kC, 30 * 44100);
         views.slider[kC] = 30;
         views.events.clear();
         Reset_StartOffset(kC);
-        EXPECT_EQ(globals().ChannelStartOffset[kC], 0);
+        EXPECT_EQ(channelModel().ChannelStartOffset[kC], 0);
         EXPECT_FALSE(views.marker[kC]);
         EXPECT_EQ(state(kC), PlayState::Playing);
         EXPECT_EQ(frames(kC), jump ? 0 : 30 * 44100);
@@ -94,7 +95,7 @@ TEST_F(StartOffsets, ResetMovesAPlayingChannelOnlyWhenJumpingIsOn)
 TEST_F(StartOffsets, CountdownShowsTheTimeLeftFromTheOffset)
 {
     load(kC, "/s/a.wav", 100 * 44100);
-    globals().ChannelStartOffset[kC] = 40 * 44100;
+    channelModel().ChannelStartOffset[kC] = 40 * 44100;
     views.dur[kC] = "before";
     showAtOffset(kC);
     EXPECT_EQ(views.pos[kC], "00:00:40");
@@ -132,7 +133,7 @@ TEST_F(StartOffsets, SetStartOffsetReachesEveryDisplay)
         views.cells.clear();
 
         setStartOffset(kC, 25 * 44100, k.shown);
-        EXPECT_EQ(globals().ChannelStartOffset[kC], 25 * 44100);
+        EXPECT_EQ(channelModel().ChannelStartOffset[kC], 25 * 44100);
         EXPECT_EQ(frames(kC), k.jump ? 25 * 44100 : 30 * 44100);
         EXPECT_TRUE(views.marker.value(kC));
         EXPECT_EQ((views.cells.value({kC, OverviewColStartOffset})), "00:00:25");
@@ -150,7 +151,7 @@ TEST_F(StartOffsets, SetStartOffsetReachesEveryDisplay)
 
 TEST_F(StartOffsets, EveryOperationOnAChannelWithoutSoundLeavesTheViews)
 {
-    globals().ChannelStartOffset[kC] = 500;
+    channelModel().ChannelStartOffset[kC] = 500;
     offsetsWindow().WorkingOffset = 77;
     Capture_StartOffset(kC);
     Reset_StartOffset(kC);
@@ -161,7 +162,7 @@ TEST_F(StartOffsets, EveryOperationOnAChannelWithoutSoundLeavesTheViews)
     showStartOffset(kC);
     UpdatePlaybackTime(kC);
     ValidateStartOffset(kC);
-    EXPECT_EQ(globals().ChannelStartOffset[kC], 500);
+    EXPECT_EQ(channelModel().ChannelStartOffset[kC], 500);
     EXPECT_EQ(offsetsWindow().WorkingOffset, 77);
     EXPECT_TRUE(views.events.isEmpty());
     EXPECT_TRUE(views.slider.isEmpty() && views.pos.isEmpty() && views.cells.isEmpty());

@@ -153,7 +153,7 @@ protected:
     {
         addFile(path.toStdString(), 2, frames);
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
-        globals().ChannelLoaded[c] = true;
+        channelModel().ChannelLoaded[c] = true;
     }
     // A sound list of `count` sounds with row `selected` loaded. The files are on disk (empty),
     // as a load asks for them there before the library opens them.

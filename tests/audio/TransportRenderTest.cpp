@@ -1,6 +1,7 @@
 #include "TransportFixture.h"
 
 #include "audio/EngineMath.h"
+#include "core/ChannelModel.h"
 #include "platform/audiolib/Gain.h"
 
 #include <QDataStream>
@@ -88,7 +89,7 @@ protected:
     void load(const QString &path)
     {
         ASSERT_TRUE(LMA__Channel_Load_Sound(kC, path));
-        globals().ChannelLoaded[kC] = true;
+        channelModel().ChannelLoaded[kC] = true;
     }
     // One device period of the channel's left output, then the engine's messages.
     std::vector<float> period()
@@ -318,7 +319,7 @@ TEST_F(TransportRender, ALostDeviceComesBackAndItsChannelPlaysOn)
     lmaEngine().ChannelAudio[1].Device = foyer;
     lmaEngine().ChannelAudio[1].DeviceName = "Foyer";
     ASSERT_TRUE(LMA__Channel_Load_Sound(1, path));
-    globals().ChannelLoaded[1] = true;
+    channelModel().ChannelLoaded[1] = true;
     PlayButtonDown(kC);
     PlayButtonDown(1);
     const auto foyerPeriod = [&] {

@@ -2,6 +2,7 @@
 
 #include "audio/EngineMath.h"
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_P(PressTable, EngineCallsAndNotificationsFollowTheModes)
     m.loop = t.loop;
     rec(kC).FadeInActive = t.fadeIn;
     rec(kC).FadeOutActive = t.fadeOut;
-    globals().ChannelStartOffset[kC] = t.offset;
+    channelModel().ChannelStartOffset[kC] = t.offset;
     if (t.offset > 0 && t.before == Before::Stopped)
         LMA__Channel_SetPositionInSamples(kC, t.offset);   // where the after-stop left it
 
@@ -296,7 +297,7 @@ TEST_F(Transport, EndOfSoundStopsOrLoopsBackToTheOffset)
 {
     load(kC, "/s/a.wav");
     modes(kC).loop = true;
-    globals().ChannelStartOffset[kC] = 44100;
+    channelModel().ChannelStartOffset[kC] = 44100;
     LMA__Channel_SetPositionInSamples(kC, 44100);
     PlayButtonDown(kC);
     EXPECT_TRUE(fakeStream(kC).flags & audiolib::Flag::kLoop);

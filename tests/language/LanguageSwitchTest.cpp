@@ -1,6 +1,7 @@
 #include "CaptionTables.h"
 #include "LanguageFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/Diagnostics.h"
 #include "core/Report.h"
 #include "presets/SceneMemory.h"
@@ -166,7 +167,7 @@ TEST_F(LanguageTest, AnUnwrittenNoteInTheOverviewFollowsTheSwitch)
 {
     setChannelInfoText(1, QStringLiteral("Cue light"));
     for (int row : {1, 2}) {
-        globals().ChannelLoaded[row - 1] = true;
+        channelModel().ChannelLoaded[row - 1] = true;
         views->OverviewFillRow(row);
     }
     views->OverviewDisableRow(3);

@@ -754,7 +754,7 @@ void WholeProgram::smallScreen(const QString &language)
     QListWidget *rows = main->panel(0).lstSoundlist;
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                       rows->visualItemRect(rows->item(0)).center());
-    ASSERT_TRUE(globals().ChannelLoaded[0]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[0]);
     click(main->panel(0).cmdPlay);
     EXPECT_TRUE(LMA__Channel_IsPlaying(0));
 }
@@ -831,12 +831,12 @@ TEST_F(WholeProgram, ARecallWithOneLoadedChannelWritesNoErrorLine)
     QListWidget *rows = main->panel(0).lstSoundlist;
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                       rows->visualItemRect(rows->item(0)).center());
-    ASSERT_TRUE(globals().ChannelLoaded[0]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[0]);
 
     systemWindow()->lstDebug->clear();
     clickButton("cmdRecallScene");
     QTest::qWait(50);
-    EXPECT_TRUE(globals().ChannelLoaded[0]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[0]);
     QStringList lines;
     for (int i = 0; i < systemWindow()->lstDebug->count(); ++i)
         lines << systemWindow()->lstDebug->item(i)->text();

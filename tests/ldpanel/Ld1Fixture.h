@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChannelModel.h"
 #include "support/RenderFixture.h"
 
 #include "ldpanel/ld1/Ld1Panel.h"
@@ -93,7 +94,7 @@ protected:
         list.rows = {{path, name, false}};
         list.ListIndex = 0;
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
-        globals().ChannelLoaded[std::size_t(c)] = true;
+        channelModel().ChannelLoaded[std::size_t(c)] = true;
     }
     // The panel's texts in the language, through the translation as the program loads it.
     void setLanguage(const char *language)

@@ -1,5 +1,6 @@
 #include "Ld1Fixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/RemoteFileBrowser.h"
 #include "platform/ui/ScriptedUi.h"

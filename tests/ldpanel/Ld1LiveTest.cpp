@@ -1,5 +1,6 @@
 #include "Ld1Fixture.h"
 
+#include "core/ChannelModel.h"
 #include "ldpanel/ld1/Ld1Layout.h"
 #include "ldpanel/ld1/Ld1LiveQueue.h"
 
@@ -79,7 +80,7 @@ TEST_F(Ld1Live, AChangedChannelShowsItsRestingTimeWithAndWithoutStartOffsetAndCo
         panel.DM500UpdateChannelBar(1);
         sent();
         ASSERT_TRUE(LMA__Channel_SetPositionInSec(0, c.offsetSeconds));
-        globals().ChannelStartOffset[0] = c.offsetSeconds * 8000;
+        channelModel().ChannelStartOffset[0] = c.offsetSeconds * 8000;
         panel.DM500ChannelChanged(0);
         sent();
         const int width = QByteArray(c.time).size();

@@ -1,5 +1,6 @@
 #include "Ld1Fixture.h"
 
+#include "core/ChannelModel.h"
 #include "ldpanel/ld1/Ld1Layout.h"
 #include "support/SelectedChannel.h"
 
@@ -61,10 +62,10 @@ TEST_F(Ld1MainScreen, EveryLayoutPlacesNumberNameAndTimeWithAndWithoutHours)
             // A long name in play group 3: the prefix (none in the layout with mode lines),
             // cut to the field, and the sound's length.
             resetChannelModel();
-            globals().ChannelLoaded.fill(false);
+            channelModel().ChannelLoaded.fill(false);
             load(index, kLong);
-            globals().ChannelPlayGroup[index] = 3;
-            globals().ChannelStopGroup[index] = 0;
+            channelModel().ChannelPlayGroup[index] = 3;
+            channelModel().ChannelStopGroup[index] = 0;
             draw(p, hours);
             EXPECT_EQ(sim.text(p.numberCol, p.row, p.number.size()), p.number);
             EXPECT_EQ(sim.reverseMap(p.numberCol, p.row, p.number.size()),
@@ -78,8 +79,8 @@ TEST_F(Ld1MainScreen, EveryLayoutPlacesNumberNameAndTimeWithAndWithoutHours)
             }
 
             // A stop group without a play group gives S2-.
-            globals().ChannelPlayGroup[index] = 0;
-            globals().ChannelStopGroup[index] = 2;
+            channelModel().ChannelPlayGroup[index] = 0;
+            channelModel().ChannelStopGroup[index] = 2;
             channelModel().lstSoundlist[index].rows[0].name = QStringLiteral("Rain");
             draw(p, hours);
             if (p.prefix)
@@ -88,7 +89,7 @@ TEST_F(Ld1MainScreen, EveryLayoutPlacesNumberNameAndTimeWithAndWithoutHours)
                 EXPECT_EQ(sim.text(p.nameCol, p.row, 5), QStringLiteral("Rain "));
 
             // No sound: "?" and dashes where the time stands.
-            globals().ChannelLoaded[index] = false;
+            channelModel().ChannelLoaded[index] = false;
             draw(p, hours);
             EXPECT_EQ(sim.text(p.nameCol, p.row, 2), QStringLiteral("? "));
             if (p.timeCol != 0) {
@@ -236,7 +237,7 @@ TEST_F(Ld1MainScreen, TheMarkMovesWithoutAStrayBlankAndTheModeLinesShowModesAndG
     setLayout(1);
     setPlayMode(5, PlayMode::Loop, true);
     setPlayMode(5, PlayMode::Autostart, true);
-    globals().ChannelPlayGroup[5] = 2;
+    channelModel().ChannelPlayGroup[5] = 2;
     globals().CurrentChannel = 5;
     panel.DM500FirstChannel = 4;
     panel.DM500DrawMainScreen();

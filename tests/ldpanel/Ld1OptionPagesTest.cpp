@@ -1,4 +1,5 @@
 #include "Ld1Fixture.h"
+#include "core/ChannelModel.h"
 
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ TEST_F(Ld1OptionPages, PageOneShowsModesAndGroupsAndItsPartialDrawsRewriteTheNum
 {
     // Channel 12: loop on, play group 3, no stop group.
     channelModel().modes[11].loop = true;
-    globals().ChannelPlayGroup[11] = 3;
-    globals().ChannelStopGroup[11] = 0;
+    channelModel().ChannelPlayGroup[11] = 3;
+    channelModel().ChannelStopGroup[11] = 0;
     clearPanel();
     panel.DM500DrawChannelOptionsPage1(12, true);
     sent();

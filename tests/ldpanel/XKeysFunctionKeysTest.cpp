@@ -297,14 +297,14 @@ TEST_F(XKeysFunctionKeysTest, GroupKeysStepToEightThenNoneAndClearTheOtherKind)
     globals().CurrentChannel = 6;
     setStopGroup(6, 4);
     tap(31);
-    EXPECT_EQ(globals().ChannelStopGroup[6], 0);
-    EXPECT_EQ(globals().ChannelPlayGroup[6], 1);
+    EXPECT_EQ(channelModel().ChannelStopGroup[6], 0);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[6], 1);
     setPlayGroup(6, 8);
     tap(31);
-    EXPECT_EQ(globals().ChannelPlayGroup[6], 0);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[6], 0);
     tap(32);
-    EXPECT_EQ(globals().ChannelStopGroup[6], 1);
-    EXPECT_EQ(globals().ChannelPlayGroup[6], 0);
+    EXPECT_EQ(channelModel().ChannelStopGroup[6], 1);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[6], 0);
 }
 
 TEST_F(XKeysFunctionKeysTest, EachModeKeyRedrawsExactlyItsLinesOnTheOptionPageAndTheModeLine)

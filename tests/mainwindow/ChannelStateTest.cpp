@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "core/ChannelModel.h"
 
 namespace {
 
@@ -67,12 +68,12 @@ TEST_F(ChannelStateTest, ModeChangesShowInTheOverviewRowOfTheChannel)
 TEST_F(ChannelStateTest, GroupsHoldOnlyNoneToEight)
 {
     EXPECT_TRUE(setPlayGroup(5, 8));
-    EXPECT_EQ(globals().ChannelPlayGroup[5], 8);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[5], 8);
     EXPECT_EQ(views.cell(5, OverviewColPlayGroup), QStringLiteral("8"));
     EXPECT_FALSE(setPlayGroup(5, 9));
     EXPECT_FALSE(setStopGroup(5, -1));
-    EXPECT_EQ(globals().ChannelPlayGroup[5], 8);
-    EXPECT_EQ(globals().ChannelStopGroup[5], 0);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[5], 8);
+    EXPECT_EQ(channelModel().ChannelStopGroup[5], 0);
 
     EXPECT_TRUE(setPlayGroup(5, 0));
     EXPECT_EQ(views.cell(5, OverviewColPlayGroup), QStringLiteral("---"));
@@ -87,12 +88,12 @@ TEST_F(ChannelStateTest, TouchingOneGroupClearsTheOther)
 {
     setStopGroup(4, 3);
     clearOtherGroup(4, true);
-    EXPECT_EQ(globals().ChannelStopGroup[4], 0);
+    EXPECT_EQ(channelModel().ChannelStopGroup[4], 0);
     EXPECT_EQ(views.cell(4, OverviewColStopGroup), QStringLiteral("---"));
 
     setPlayGroup(4, 2);
     clearOtherGroup(4, true);   // the play group itself stays
-    EXPECT_EQ(globals().ChannelPlayGroup[4], 2);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[4], 2);
 }
 
 TEST_F(ChannelStateTest, StoredStateRecallsExactlyModesGroupsInfoAndSelectedRow)
@@ -116,14 +117,14 @@ TEST_F(ChannelStateTest, StoredStateRecallsExactlyModesGroupsInfoAndSelectedRow)
 
     recallChannelState(7, ChannelState{});
     EXPECT_TRUE(channelModel().modes[7] == PlayModes{});
-    EXPECT_EQ(globals().ChannelPlayGroup[7], 0);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[7], 0);
     EXPECT_EQ(list.ListIndex, -1);
     EXPECT_EQ(list.ListCount(), 2);   // the rows are not part of the state
 
     recallChannelState(7, stored);
     EXPECT_TRUE(channelModel().modes[7] == modesOf({M::Loop, M::Jump, M::Autostart}));
-    EXPECT_EQ(globals().ChannelPlayGroup[7], 3);
-    EXPECT_EQ(globals().ChannelStopGroup[7], 5);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[7], 3);
+    EXPECT_EQ(channelModel().ChannelStopGroup[7], 5);
     EXPECT_EQ(channelModel().info[7].text, stored.info);
     EXPECT_EQ(channelModel().info[7].colour, QColor(Qt::blue));
     EXPECT_EQ(list.ListIndex, 1);
@@ -139,7 +140,7 @@ TEST_F(ChannelStateTest, RecallOfAStateOutsideItsRangesTakesNoGroupAndNoRow)
     bad.stopGroup = QStringLiteral("x");
     bad.soundListIndex = 3;     // the list is empty
     recallChannelState(0, bad);
-    EXPECT_EQ(globals().ChannelPlayGroup[0], 0);
-    EXPECT_EQ(globals().ChannelStopGroup[0], 0);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[0], 0);
+    EXPECT_EQ(channelModel().ChannelStopGroup[0], 0);
     EXPECT_EQ(channelModel().lstSoundlist[0].ListIndex, -1);
 }

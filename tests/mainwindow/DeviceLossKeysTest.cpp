@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "core/Diagnostics.h"
@@ -21,7 +22,7 @@ protected:
         MainRoad::SetUp();
         setRows(kC, {sound("s.wav")});
         pick(kC, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[kC]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[kC]);
         ASSERT_EQ(lmaEngine().ChannelAudio[kC].Device, lmaEngine().DeviceNumbers[1]);
         form->show();
         form->activateWindow();

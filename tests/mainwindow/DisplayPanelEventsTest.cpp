@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "ldpanel/DisplayPanel.h"
@@ -96,7 +97,7 @@ TEST_F(DisplayPanelEvents, APickedSoundShowsItsNameAndLength)
     setRows(2, {sound(QStringLiteral("Rain.wav"), 3 * kRate)});
     clickRow(2, 0);
     sent();
-    ASSERT_TRUE(globals().ChannelLoaded[2]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[2]);
     EXPECT_EQ(sim.text(4, 5, 6), QStringLiteral("Rain  "));
     EXPECT_EQ(sim.text(38, 5, 5), QStringLiteral("00:03"));
     EXPECT_TRUE(sim.errors().isEmpty()) << sim.errors().join('\n').toStdString();

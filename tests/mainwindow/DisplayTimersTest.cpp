@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "audio/GlobalTransport.h"
@@ -60,7 +61,7 @@ protected:
         const QString path = writeWav(file("t.wav"), 1, seconds * kRate, 8000);
         setRows(kC, {path});
         pick(kC, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[kC]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[kC]);
     }
     QString pos() const { return form->panel(kC).pnlPos->text(); }
     QString duration() const { return form->panel(kC).pnlDuration->text(); }

@@ -1,4 +1,5 @@
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "platform/audiolib/AudioLib.h"
 #include "support/MainRoadFixture.h"
 
@@ -11,7 +12,7 @@ protected:
     {
         MainRoad::SetUp();
         ASSERT_TRUE(LMA__Channel_Load_Sound(kC, sound("s.wav")));
-        globals().ChannelLoaded[kC] = true;
+        channelModel().ChannelLoaded[kC] = true;
     }
 
     void message(int msg, int channel = kC)
@@ -43,7 +44,7 @@ TEST_F(EngineMessages, EndOfSoundByLoopModeAndStartOffset)
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "loop " << k.loop << " offset " << k.offset);
         modes().loop = k.loop;
-        globals().ChannelStartOffset[kC] = k.offset;
+        channelModel().ChannelStartOffset[kC] = k.offset;
         LMA__Channel_SetPositionInSamples(kC, 1000);
         LMA__Channel_Play(kC, false, k.loop);
         if (!k.loop)

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "core/seams/TriggersSeam.h"
@@ -51,7 +52,7 @@ TEST_F(GpioEvents, AnInputPlaysItsChannelAndTheOutputBlinksUntilTheStop)
 {
     setRows(0, {sound("one.wav")});
     pick(0, 0);
-    ASSERT_TRUE(globals().ChannelLoaded[0]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[0]);
     switchOn();
     ASSERT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 50);

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "audio/ChannelControls.h"
@@ -134,7 +135,7 @@ TEST_F(KeyboardMapTest, FunctionKeysStartTheChannelOfTheirBank)
         calls.clear();
         key(list(0), k.key, k.modifiers);
         EXPECT_EQ(calls, k.expected) << k.key << " " << k.modifiers;
-        EXPECT_EQ(globals().ChannelKeyDown, decltype(globals().ChannelKeyDown){});
+        EXPECT_EQ(channelModel().ChannelKeyDown, decltype(channelModel().ChannelKeyDown){});
     }
     EXPECT_EQ(globals().CurrentChannel, 1);
     EXPECT_EQ(control<QSpinBox>("updChannelSelect")->value(), 2)
@@ -148,12 +149,12 @@ TEST_F(KeyboardMapTest, FunctionKeysStartTheChannelOfTheirBank)
 TEST_F(KeyboardMapTest, AReleaseLetsGoOfTheChannelItsPressStarted)
 {
     QTest::keyPress(list(0), Qt::Key_F1, Qt::ShiftModifier);
-    EXPECT_TRUE(globals().ChannelKeyDown[8]);
+    EXPECT_TRUE(channelModel().ChannelKeyDown[8]);
     // Shift goes up before F1.
     QTest::keyRelease(list(0), Qt::Key_F1, Qt::NoModifier);
     EXPECT_EQ(calls, channelKey(8));
-    EXPECT_FALSE(globals().ChannelKeyDown[8]);
-    EXPECT_FALSE(globals().ChannelKeyDown[0]);
+    EXPECT_FALSE(channelModel().ChannelKeyDown[8]);
+    EXPECT_FALSE(channelModel().ChannelKeyDown[0]);
 
     // The next press of F1 alone starts channel 1 again.
     calls.clear();
@@ -253,7 +254,7 @@ TEST_F(KeyboardMapTest, ALetterFindsTheFirstSoundOfThatLetter)
     KeysSeen seen(list(4));
     key(list(4), Qt::Key_B);
     EXPECT_EQ(channelModel().lstSoundlist[4].ListIndex, 1);
-    EXPECT_TRUE(globals().ChannelLoaded[4]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[4]);
     EXPECT_EQ(form->focusWidget(), list(4));
     EXPECT_EQ(seen.pressed, std::vector<int>{Qt::Key_B});
 
@@ -398,7 +399,7 @@ TEST_F(KeyboardMapTest, FocusedFieldsKeepTheKeysTheyEditWith)
     QTest::mousePress(spinner, Qt::LeftButton, {}, QPoint(spinner->width() - 5, 4));
     QTest::mouseRelease(spinner, Qt::LeftButton, {}, QPoint(spinner->width() - 5, 4));
     EXPECT_EQ(samples->text(), "101");
-    EXPECT_EQ(globals().ChannelStartOffset[4], 101);
+    EXPECT_EQ(channelModel().ChannelStartOffset[4], 101);
     // The show's keys are not the field's.
     key(samples, Qt::Key_F3);
     EXPECT_EQ(calls, channelKey(2));

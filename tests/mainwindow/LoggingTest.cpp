@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "core/ConfigPaths.h"

@@ -3,6 +3,7 @@
 #include "audio/ChannelClock.h"
 #include "audio/ChannelControls.h"
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "core/KeyRouting.h"
 #include "keypads/KeypadReader.h"
 #include "mainwindow/MainForm.h"
@@ -177,22 +178,22 @@ TEST_F(MainFormTest, SteppingThePlayGroupClearsTheStopGroupFirst)
     stepUp(stop);
     stepUp(stop);
     EXPECT_EQ(control<QLineEdit>("lblStopGroup", 4)->text(), QStringLiteral("3"));
-    EXPECT_EQ(globals().ChannelStopGroup[4], 3);
+    EXPECT_EQ(channelModel().ChannelStopGroup[4], 3);
 
     stepUp(play);
     EXPECT_EQ(control<QLineEdit>("lblStopGroup", 4)->text(), QStringLiteral("---"));
     EXPECT_EQ(stop->value(), 0);
-    EXPECT_EQ(globals().ChannelStopGroup[4], 0);
+    EXPECT_EQ(channelModel().ChannelStopGroup[4], 0);
     EXPECT_EQ(control<QLineEdit>("lblPlayGroup", 4)->text(), QStringLiteral("1"));
-    EXPECT_EQ(globals().ChannelPlayGroup[4], 1);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[4], 1);
     EXPECT_EQ(views.cell(4, OverviewColPlayGroup), QStringLiteral("1"));
 
     // At its limit the spin button does not step, but the other group is still cleared.
     setPlayGroup(4, 8);
     setStopGroup(4, 2);
     stepUp(play);
-    EXPECT_EQ(globals().ChannelPlayGroup[4], 8);
-    EXPECT_EQ(globals().ChannelStopGroup[4], 0);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[4], 8);
+    EXPECT_EQ(channelModel().ChannelStopGroup[4], 0);
 }
 
 // A wheel turn or an arrow key steps a group as a press does: the other group is cleared.
@@ -217,15 +218,15 @@ TEST_F(MainFormTest, AWheelOrKeyOnAGroupClearsTheOtherGroup)
         setPlayGroup(6, 0);
         setStopGroup(6, 4);
         step(play);
-        EXPECT_EQ(globals().ChannelStopGroup[6], 0);
+        EXPECT_EQ(channelModel().ChannelStopGroup[6], 0);
         EXPECT_EQ(stop->value(), 0);
         EXPECT_EQ(control<QLineEdit>("lblStopGroup", 6)->text(), QStringLiteral("---"));
-        EXPECT_GE(globals().ChannelPlayGroup[6], 1);
+        EXPECT_GE(channelModel().ChannelPlayGroup[6], 1);
 
         step(stop);
-        EXPECT_EQ(globals().ChannelPlayGroup[6], 0);
+        EXPECT_EQ(channelModel().ChannelPlayGroup[6], 0);
         EXPECT_EQ(control<QLineEdit>("lblPlayGroup", 6)->text(), QStringLiteral("---"));
-        EXPECT_GE(globals().ChannelStopGroup[6], 1);
+        EXPECT_GE(channelModel().ChannelStopGroup[6], 1);
     }
 }
 

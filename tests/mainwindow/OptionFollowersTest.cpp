@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "audio/Locate.h"
@@ -107,7 +108,7 @@ TEST_F(OptionFollowers, DoubleClickOnTheElapsedTimeMovesThePlayingSound)
     const QString path = sound("long.wav", 4 * kRate);
     setRows(0, {path});
     pick(0, 0);
-    ASSERT_TRUE(globals().ChannelLoaded[0]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[0]);
     form->strip().updChannelSelect->setValue(3);
     form->cmdPlay_MouseDown(0, 1);
     form->cmdPlay_MouseUp(0, 1);

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "PanelWrites.h"
@@ -24,7 +25,7 @@ protected:
         lr1::EA9710Display().EA9710Online = true;
         setRows(kC, {sound(QStringLiteral("Rain.wav"))});
         clickRow(kC, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[kC]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[kC]);
     }
     void TearDown() override
     {

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "audio/GlobalTransport.h"
@@ -39,7 +40,7 @@ protected:
         const QString path = writeWav(file(QString("s%1.wav").arg(c)), 1, seconds * kRate, 8000);
         setRows(c, {path});
         pick(c, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]);
     }
     QColor colour(SettingKey key) const { return settingsStore().colour(key); }
     QColor shown(int c) const { return form->playButtonColour(c); }

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "audio/SoundPreparation.h"
@@ -119,7 +120,7 @@ protected:
             ch.Volume = p.volume;
             ch.Autostart = p.autostart ? 1 : 0;
         }
-        ASSERT_TRUE(globals().ChannelLoaded[plans.front().channel]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[plans.front().channel]);
     }
     QString newSound(int c) const { return file(QStringLiteral("new%1.wav").arg(c)); }
     int streamDevice(int c) const { return lmaEngine().ChannelAudio[c].Device; }
@@ -164,13 +165,13 @@ TEST_F(RecallLoading, EveryChannelEndsAsItsPresetSaysWithItsSoundOpenedOnAWorker
         SCOPED_TRACE(p.channel);
         const int c = p.channel;
         expectedOpened.insert(newSound(c));
-        EXPECT_TRUE(globals().ChannelLoaded[c]);
+        EXPECT_TRUE(channelModel().ChannelLoaded[c]);
         EXPECT_EQ(lmaEngine().ChannelAudio[c].FileName, newSound(c));
         EXPECT_EQ(channelModel().lstSoundlist[c].ListIndex, 1);
         EXPECT_EQ(streamDevice(c), lmaEngine().DeviceNumbers[p.device]);
         EXPECT_EQ(lmaEngine().ChannelAudio[c].Volume, p.volume);
-        EXPECT_EQ(globals().ChannelStartOffset[c], p.startOffset);
-        EXPECT_EQ(globals().ChannelSoundLength[c], 2 * kRate);
+        EXPECT_EQ(channelModel().ChannelStartOffset[c], p.startOffset);
+        EXPECT_EQ(channelModel().ChannelSoundLength[c], 2 * kRate);
         EXPECT_EQ(form->panel(c).pnlDuration->text(), "00:00:02");
         EXPECT_EQ(LMA__Channel_IsPlaying(c), p.autostart);
         if (!p.autostart) {
@@ -206,7 +207,7 @@ TEST_F(RecallLoading, APlayOfTheChannelWhoseSoundIsStillOpeningIsRefused)
     duringRecall(
         [&] { return loadWaits(gate, kC); },
         [&] {
-            loadedAtPress = globals().ChannelLoaded[kC];
+            loadedAtPress = channelModel().ChannelLoaded[kC];
             QTest::mousePress(form->panel(kC).cmdPlay, Qt::LeftButton);
             QTest::mouseRelease(form->panel(kC).cmdPlay, Qt::LeftButton);
             playingAfterPress = LMA__Channel_IsPlaying(kC);
@@ -220,7 +221,7 @@ TEST_F(RecallLoading, APlayOfTheChannelWhoseSoundIsStillOpeningIsRefused)
     EXPECT_FALSE(playingAfterPress);
     EXPECT_EQ(soundAfterPress, 0.0f); // not even the old sound
     // The new sound is there, ready, and was not started late by the refused press.
-    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[kC]);
     EXPECT_EQ(lmaEngine().ChannelAudio[kC].FileName, newSound(kC));
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
     EXPECT_EQ(loudness(1024), 0.0f);
@@ -247,11 +248,11 @@ TEST_F(RecallLoading, AFileGoneWhileItOpensIsReportedMissingAndTheOtherChannelsL
     EXPECT_EQ(ui.messages[0].title, "Error while loading soundfile");
     EXPECT_EQ(ui.messages[0].text,
               "The specified file: \r\n" + newSound(kGone) + "\r\ndoes not exist!");
-    EXPECT_FALSE(globals().ChannelLoaded[kGone]);
+    EXPECT_FALSE(channelModel().ChannelLoaded[kGone]);
     EXPECT_TRUE(lmaEngine().ChannelAudio[kGone].FileName.isEmpty());
     EXPECT_TRUE(channelModel().lstSoundlist[kGone].rows[1].missing);
     // The show goes on: the other channels have their sounds and the autostart one plays.
-    EXPECT_TRUE(globals().ChannelLoaded[1]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[1]);
     EXPECT_EQ(lmaEngine().ChannelAudio[1].FileName, newSound(1));
     EXPECT_TRUE(LMA__Channel_IsPlaying(9));
     EXPECT_GT(loudness(1024), 0.0f);

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "core/seams/MediaToolsSeam.h"
 #include "core/seams/TriggersSeam.h"
 #include "support/MainRoadFixture.h"
@@ -172,7 +173,7 @@ TEST_F(SoundAdding, LeftButtonOpensTheDialogRightButtonThePreviewBrowser)
     form->cmdAdd_MouseDown(kC, 1);
     EXPECT_EQ(names(), QStringList({"a"}));
     EXPECT_EQ(globals().CurrentChannel, kC);
-    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[kC]);
 
     form->cmdAdd_MouseDown(kC, 2);   // cancelled
     EXPECT_EQ(browser.openedIn, dir.path());
@@ -194,7 +195,7 @@ TEST_F(SoundAdding, DroppedFilesGoAfterTheCurrentRowAndTheLastLoads)
     EXPECT_EQ(names(), QStringList({"a", "x", "notes.txt", "b"}));
     EXPECT_EQ(list().ListIndex, 2);
     // The text file is the one loaded, and it is no sound.
-    EXPECT_FALSE(globals().ChannelLoaded[kC]);
+    EXPECT_FALSE(channelModel().ChannelLoaded[kC]);
 }
 
 TEST_F(SoundAdding, ADropIsTakenOnlyWhenItsFirstFileIsASound)
@@ -213,7 +214,7 @@ TEST_F(SoundAdding, ADroppedRemoteEntryIsAMissingFile)
     form->cmdAdd_OLEDragDrop(kC, {QUrl("http://example.org/x.wav")});
     ASSERT_EQ(list().ListCount(), 2);
     EXPECT_TRUE(list().rows[1].missing);
-    EXPECT_FALSE(globals().ChannelLoaded[kC]);
+    EXPECT_FALSE(channelModel().ChannelLoaded[kC]);
     EXPECT_EQ(lmaEngine().ChannelStream[kC], 0u);
 }
 
@@ -229,7 +230,7 @@ TEST_F(SoundAdding, TheAddButtonTakesDroppedFiles)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(add, &drop);
     EXPECT_EQ(names(), QStringList({"x"}));
-    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[kC]);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "PanelWrites.h"
@@ -181,7 +182,7 @@ TEST_F(SoundListEditing, ASingleCopyPastedAfterCarriesItsOffsetOnlyWhenTheOption
         fill(0, {"a", "b"});
         clickRow(0, 1);
         SetStartOffset(0, 4410);
-        ASSERT_EQ(globals().ChannelStartOffset[0], 4410);
+        ASSERT_EQ(channelModel().ChannelStartOffset[0], 4410);
         if (k.multiple) {
             // An earlier single copy leaves its offset in the clipboard.
             soundListMenu(0, "mnuSoundListCopy");
@@ -194,8 +195,8 @@ TEST_F(SoundListEditing, ASingleCopyPastedAfterCarriesItsOffsetOnlyWhenTheOption
         EXPECT_EQ(names(1), QStringList({"x", "b", "y"}));
         EXPECT_EQ(current(1), 1);
         EXPECT_EQ(loadedName(1), "b");
-        EXPECT_TRUE(globals().ChannelLoaded[1]);
-        EXPECT_EQ(globals().ChannelStartOffset[1], k.offset);
+        EXPECT_TRUE(channelModel().ChannelLoaded[1]);
+        EXPECT_EQ(channelModel().ChannelStartOffset[1], k.offset);
         EXPECT_EQ(!form->panel(1).shpStartOffset->isHidden(), k.offset > 0);
         // The copied channel keeps its rows.
         EXPECT_EQ(names(0), QStringList({"a", "b"}));
@@ -271,7 +272,7 @@ TEST_F(SoundListEditing, CutTakesTheRowAndTheRowAboveOrBelowLoads)
         EXPECT_EQ(names(4), k.left);
         EXPECT_EQ(current(4), k.current);
         EXPECT_EQ(loadedName(4), k.left[k.current]);
-        EXPECT_TRUE(globals().ChannelLoaded[4]);
+        EXPECT_TRUE(channelModel().ChannelLoaded[4]);
         EXPECT_EQ(soundClipboard().SoundClipboardNames.size(), 1);
     }
     // Cut in multiple selection takes every selected row.
@@ -302,10 +303,10 @@ TEST_F(SoundListEditing, CuttingTheOnlyRowResetsTheChannelEverywhere)
     EXPECT_EQ(current(c), -1);
     EXPECT_EQ(lmaEngine().ChannelStream[c], 0u);
     EXPECT_EQ(loaded(c), "");
-    EXPECT_FALSE(globals().ChannelLoaded[c]);
+    EXPECT_FALSE(channelModel().ChannelLoaded[c]);
     EXPECT_EQ(form->panel(c).pnlPos->text(), "00:00:00");
     EXPECT_EQ(form->panel(c).pnlDuration->text(), "00:00:00");
-    EXPECT_EQ(globals().ChannelStartOffset[c], 0);
+    EXPECT_EQ(channelModel().ChannelStartOffset[c], 0);
     EXPECT_TRUE(form->panel(c).shpStartOffset->isHidden());
     EXPECT_TRUE(log.calls.contains("disable 4"));
     EXPECT_TRUE(log.calls.contains("touch 3"));
@@ -411,12 +412,12 @@ TEST_F(SoundListEditing, RemoveTakesOnlyTheCurrentRowAndTheLastRowEmptiesTheChan
     EXPECT_EQ(names(c), QStringList({"a", "b"}));
     EXPECT_EQ(current(c), 1);
     EXPECT_EQ(loadedName(c), "b");
-    EXPECT_EQ(globals().ChannelStartOffset[c], 0);
+    EXPECT_EQ(channelModel().ChannelStartOffset[c], 0);
 
     soundListMenu(c, "mnuSoundListRemove");
     soundListMenu(c, "mnuSoundListRemove");
     EXPECT_TRUE(names(c).isEmpty());
-    EXPECT_FALSE(globals().ChannelLoaded[c]);
+    EXPECT_FALSE(channelModel().ChannelLoaded[c]);
     EXPECT_EQ(lmaEngine().ChannelStream[c], 0u);
     EXPECT_FALSE(multi(c));
     // On an empty list it only resets again.
@@ -530,7 +531,7 @@ TEST_F(SoundListEditing, RemoveStartOffsetActsOnlyOnAnOffset)
     ASSERT_FALSE(form->panel(c).shpStartOffset->isHidden());
     log.calls.clear();
     soundListMenu(c, "mnuRemoveStartOffset");
-    EXPECT_EQ(globals().ChannelStartOffset[c], 0);
+    EXPECT_EQ(channelModel().ChannelStartOffset[c], 0);
     EXPECT_TRUE(form->panel(c).shpStartOffset->isHidden());
     EXPECT_EQ(log.calls.value(log.calls.size() - 1), "LD1 channel 4");
 }

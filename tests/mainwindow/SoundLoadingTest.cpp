@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 #include "support/TestEnv.h"
 #include "audio/ChannelControls.h"
@@ -41,12 +42,12 @@ TEST_F(SoundLoading, PickingARowLoadsItsSoundAndShowsItEverywhere)
 {
     const QString path = sound("Thunder.wav", 3 * kRate);
     setRows(kC, {path});
-    globals().ChannelStartOffset[kC] = 500;
+    channelModel().ChannelStartOffset[kC] = 500;
     pick(kC, 0);
-    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[kC]);
     EXPECT_EQ(loadedFile(), path);
-    EXPECT_EQ(globals().ChannelStartOffset[kC], 0);
-    EXPECT_EQ(globals().ChannelSoundLength[kC], 3 * kRate);
+    EXPECT_EQ(channelModel().ChannelStartOffset[kC], 0);
+    EXPECT_EQ(channelModel().ChannelSoundLength[kC], 3 * kRate);
     EXPECT_EQ(pos(), "00:00:00");
     EXPECT_EQ(duration(), "00:00:03");
     EXPECT_EQ(globals().CurrentChannel, kC);
@@ -80,7 +81,7 @@ TEST_F(SoundLoading, TheLoadedRowAgainChangesNothingUnlessARecallAsks)
     FlagGuard recall(globals().RecallSelectingSound);
     form->lstSoundList_Click(kC);
     EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
-    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[kC]);
 }
 
 TEST_F(SoundLoading, NoRowOrAnEmptyPathDoesNothing)
@@ -92,7 +93,7 @@ TEST_F(SoundLoading, NoRowOrAnEmptyPathDoesNothing)
     channelModel().lstSoundlist[kC].rows.push_back({QString(), "blank", false});
     channelModel().lstSoundlist[kC].ListIndex = 1;
     form->lstSoundList_Click(kC);
-    EXPECT_TRUE(globals().ChannelLoaded[kC]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[kC]);
     EXPECT_EQ(loadedFile(), file("a.wav"));
 }
 
@@ -119,7 +120,7 @@ TEST_F(SoundLoading, AMissingFileIsMarkedAndLeavesTheChannelNotLoaded)
         pick(kC, 1);
         globals().PlaylistLoading = false;
 
-        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_FALSE(channelModel().ChannelLoaded[kC]);
         EXPECT_FALSE(LMA__Channel_IsPlaying(kC));
         EXPECT_EQ(lmaEngine().ChannelStream[kC], 0u);
         EXPECT_EQ(loadedFile(), "");
@@ -153,7 +154,7 @@ TEST_F(SoundLoading, OnlyLocalRegularFilesLoad)
         resetChannelModel();
         setRows(kC, {p});
         pick(kC, 0);
-        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_FALSE(channelModel().ChannelLoaded[kC]);
         EXPECT_EQ(lmaEngine().ChannelStream[kC], 0u);
         EXPECT_TRUE(channelModel().lstSoundlist[kC].rows[0].missing);
     }
@@ -209,7 +210,7 @@ TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
         globals().PlaylistLoading = true;
         pick(kC, 1);
         globals().PlaylistLoading = false;
-        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_FALSE(channelModel().ChannelLoaded[kC]);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].title, "Lumora Audio Engine");
         // The file and why.
@@ -225,7 +226,7 @@ TEST_F(SoundLoading, AFileTheEngineCannotReadIsReportedEvenWhileAPlaylistLoads)
         clickRow(kC, 1);
         QTest::mouseClick(form->panel(kC).cmdPlay, Qt::LeftButton);
         EXPECT_EQ(ui.messages.size(), 1u);
-        EXPECT_FALSE(globals().ChannelLoaded[kC]);
+        EXPECT_FALSE(channelModel().ChannelLoaded[kC]);
     }
 }
 
@@ -259,7 +260,7 @@ TEST_F(SoundLoading, ASoundPutBackOnDiskLoadsByAClickOnItsRowOrByPlay)
         const QString back = file(QStringLiteral("back%1.wav").arg(c));
         setRows(c, {sound(QStringLiteral("other%1.wav").arg(c)), back});
         clickRow(c, 1);
-        ASSERT_FALSE(globals().ChannelLoaded[c]);
+        ASSERT_FALSE(channelModel().ChannelLoaded[c]);
         ASSERT_TRUE(channelModel().lstSoundlist[c].rows[1].missing);
         ASSERT_EQ(ui.messages.size(), 1u);
 
@@ -270,12 +271,12 @@ TEST_F(SoundLoading, ASoundPutBackOnDiskLoadsByAClickOnItsRowOrByPlay)
                 clickRow(c, 1);
         };
         retry();
-        EXPECT_FALSE(globals().ChannelLoaded[c]);
+        EXPECT_FALSE(channelModel().ChannelLoaded[c]);
         EXPECT_EQ(ui.messages.size(), 1u);
 
         sound(QStringLiteral("back%1.wav").arg(c));
         retry();
-        EXPECT_TRUE(globals().ChannelLoaded[c]);
+        EXPECT_TRUE(channelModel().ChannelLoaded[c]);
         EXPECT_EQ(lmaEngine().ChannelAudio[c].FileName, back);
         EXPECT_EQ(form->panel(c).pnlDuration->text(), "00:00:02");
         EXPECT_FALSE(channelModel().lstSoundlist[c].rows[1].missing);

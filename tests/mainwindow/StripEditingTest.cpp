@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 
 #include "MainWindowFixture.h"
@@ -94,7 +95,7 @@ protected:
     {
         setRows(c, {path});
         pick(c, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]);
     }
     float engineVolume(int c)
     {
@@ -503,7 +504,7 @@ TEST_F(SurroundEditing, ARoutingTheDeviceRefusesReloadsTheSoundToAllChannels)
               "The sound will be reloaded with the default setting!");
     EXPECT_EQ(record(2).SpeakerFlags, 0u);
     EXPECT_EQ(surround()->currentIndex(), 0);
-    EXPECT_TRUE(globals().ChannelLoaded[2]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[2]);
     EXPECT_EQ(record(2).FileName, path);
     EXPECT_NE(lmaEngine().ChannelStream[2], 0u);
     EXPECT_EQ(form->playButtonColour(2), settingsStore().colour(SettingKey::ButtonColorStopNew));
@@ -522,7 +523,7 @@ TEST_F(SurroundEditing, ADeviceThatCannotTakeTheSoundLeavesTheChannelUnloadedAnd
     EXPECT_EQ(lastTitle(), "Channel Error");
     EXPECT_TRUE(lastMessage().contains("channel 2")) << lastMessage().toStdString();
     EXPECT_TRUE(lastMessage().contains("Club"));
-    EXPECT_FALSE(globals().ChannelLoaded[1]);
+    EXPECT_FALSE(channelModel().ChannelLoaded[1]);
     EXPECT_FALSE(LMA__Channel_IsPlaying(1));
     EXPECT_EQ(form->playButtonColour(1), settingsStore().colour(SettingKey::ButtonColorStopNew));
     EXPECT_EQ(strip().cmbOutputChannels->currentText(), "Club");

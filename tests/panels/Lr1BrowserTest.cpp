@@ -285,7 +285,7 @@ TEST_F(Lr1Browser, AFileOfAnotherKindIsRefusedBeforeTheShowIsTouched)
     // A sound of its own behind channel 1's rows, picked, and playing.
     setRows(0, {writeWav(file(QStringLiteral("playing.wav")), 2, 4 * kRate, 4000)});
     pick(0, channelModel().lstSoundlist[0].ListCount() - 1);
-    ASSERT_TRUE(globals().ChannelLoaded[0]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[0]);
     keys({1, 0});
     ASSERT_TRUE(settle());
     ASSERT_TRUE(LMA__Channel_IsPlaying(0));

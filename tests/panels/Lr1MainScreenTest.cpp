@@ -47,8 +47,8 @@ protected:
         SoundList &list = channelModel().lstSoundlist[c];
         list.rows = {{path, name, false}};
         list.ListIndex = 0;
-        globals().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, path);
-        ASSERT_TRUE(globals().ChannelLoaded[c]);
+        channelModel().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, path);
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]);
     }
     QByteArray textAt(int x, int y) const
     {
@@ -92,8 +92,8 @@ TEST_F(Lr1Screen, EveryNameFieldIsSentAtItsFullWidth)
         {19, 3, 0, "P3:" + n25.left(17) + "~"},
     };
     for (const Case &c : cases) {
-        globals().ChannelPlayGroup[0] = c.playGroup;
-        globals().ChannelStopGroup[0] = c.stopGroup;
+        channelModel().ChannelPlayGroup[0] = c.playGroup;
+        channelModel().ChannelStopGroup[0] = c.stopGroup;
         EA9710DrawSoundName(QString(c.length, QLatin1Char('n')), 1);
         panel.take();
         EXPECT_EQ(textAt(296, 25), c.field) << c.length << " " << c.playGroup;

@@ -1,5 +1,6 @@
 #include "Lr1KeysFixture.h"
 
+#include "core/ChannelModel.h"
 #include "panels/ComQueue.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1MainScreen.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChannelModel.h"
 #include "support/panels/Lr1Simulator.h"
 #include "support/panels/SimulatedPort.h"
 
@@ -129,7 +130,7 @@ protected:
         const QString path = writeWav(file(name + QStringLiteral(".wav")), 2, seconds * kRate, 4000);
         setRows(c, {path});
         pick(c, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]);
     }
 
     std::unique_ptr<lr1sim::Simulator> sim = std::make_unique<lr1sim::Simulator>();

@@ -1,5 +1,6 @@
 #include "Lr1KeysFixture.h"
 
+#include "core/ChannelModel.h"
 #include "panels/lr1/EA9710Display.h"
 #include "panels/lr1/Lr1SoundBox.h"
 
@@ -144,10 +145,11 @@ TEST_F(Lr1SoundBox, PlusAndMinusChangeTheChannelWithinItsLimits)
              return a.VariSpeed == -20 && a.Frequency == original - original / 5;
          }},
         {9, Plus, [] { setPlayGroup(0, 8); }, "-", [] {
-             return globals().ChannelPlayGroup[0] == 0;
+             return channelModel().ChannelPlayGroup[0] == 0;
          }},
         {9, Minus, [] { setStopGroup(0, 3); }, "8", [] {
-             return globals().ChannelPlayGroup[0] == 8 && globals().ChannelStopGroup[0] == 0;
+             return channelModel().ChannelPlayGroup[0] == 8
+                    && channelModel().ChannelStopGroup[0] == 0;
          }},
         {3, Plus, [] {}, "\x08", [] { return channelModel().modes[0].loop; }},
         {3, Plus, [] {}, "\x08", [] { return channelModel().modes[0].loop; }},   // again

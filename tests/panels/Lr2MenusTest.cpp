@@ -123,7 +123,7 @@ TEST_F(Lr2Menus, PlusAndMinusChangeTheChannelsModesAndGroupsAndRedrawItsRow)
         EA408Display().EA408OptionRow = 1;
         EA408Display().EA408OptionColumn = column;
     };
-    const ProgramState &g = globals();
+    const ChannelModel &channels = channelModel();
 
     option(2);   // LP
     key("n");
@@ -165,8 +165,10 @@ TEST_F(Lr2Menus, PlusAndMinusChangeTheChannelsModesAndGroupsAndRedrawItsRow)
         queued.take();
         option(c.column);
         key(c.up ? "n" : "v");
-        EXPECT_EQ(g.ChannelPlayGroup[0], c.playAfter) << c.column << c.up << c.play << c.stop;
-        EXPECT_EQ(g.ChannelStopGroup[0], c.stopAfter) << c.column << c.up << c.play << c.stop;
+        EXPECT_EQ(channels.ChannelPlayGroup[0], c.playAfter)
+            << c.column << c.up << c.play << c.stop;
+        EXPECT_EQ(channels.ChannelStopGroup[0], c.stopAfter)
+            << c.column << c.up << c.play << c.stop;
         queued.take();
         EXPECT_EQ(queued.screen.text(1, 34, 40), c.shown);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChannelModel.h"
 #include "support/panels/Lr2Simulator.h"
 
 #include "support/MainRoadFixture.h"
@@ -133,7 +134,7 @@ protected:
             writeWav(file(name + QStringLiteral(".wav")), 2, seconds * kRate, 4000);
         setRows(c, {path});
         pick(c, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]);
     }
 
     std::unique_ptr<lr2sim::Simulator> sim = std::make_unique<lr2sim::Simulator>();

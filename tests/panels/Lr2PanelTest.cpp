@@ -1,6 +1,7 @@
 #include "Lr2PanelFixture.h"
 
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2MainScreen.h"
 

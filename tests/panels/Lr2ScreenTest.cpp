@@ -1,5 +1,6 @@
 #include "Lr2PanelFixture.h"
 
+#include "core/ChannelModel.h"
 #include "panels/lr1/Lr1Commands.h"
 #include "panels/lr2/EA408Display.h"
 #include "panels/lr2/Lr2MainScreen.h"
@@ -98,14 +99,14 @@ TEST_F(Lr2Screen, ANameFieldIsAlwaysSentAtItsFullWidthWithTheGroupsInFront)
         {QStringLiteral("Intro"), 3, 0, "P3/Intro" + blanks(11)},
     };
     for (const auto &c : cases) {
-        globals().ChannelPlayGroup[2] = c.playGroup;
-        globals().ChannelStopGroup[2] = c.stopGroup;
+        channelModel().ChannelPlayGroup[2] = c.playGroup;
+        channelModel().ChannelStopGroup[2] = c.stopGroup;
         EA408DrawSoundLine(c.name, 3, false);
         const QVector<QByteArray> entries = queued.take();
         EXPECT_EQ(entries, (QVector<QByteArray>{esc("O1,3"), "3:" + c.field}));
         EXPECT_EQ(queued.screen.text(3, 1, 21), "3:" + c.field) << c.name.toStdString();
     }
-    globals().ChannelPlayGroup[2] = globals().ChannelStopGroup[2] = 0;
+    channelModel().ChannelPlayGroup[2] = channelModel().ChannelStopGroup[2] = 0;
 }
 
 TEST_F(Lr2Screen, APlayingLineBlinksWholeAndItsTimeStandsNormalAtColumn22)

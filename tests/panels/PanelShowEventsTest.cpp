@@ -43,7 +43,7 @@ protected:
             channelModel().lstSoundlist[c].rows = {{path, QStringLiteral("One"), false},
                                                    {path, QStringLiteral("Two"), false}};
             channelModel().lstSoundlist[c].ListIndex = 0;
-            globals().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, path);
+            channelModel().ChannelLoaded[c] = LMA__Channel_Load_Sound(c, path);
         }
     }
     void TearDown() override

@@ -1,3 +1,4 @@
+#include "core/ChannelModel.h"
 #include "support/RenderFixture.h"
 #include "support/ShowHelpers.h"
 
@@ -64,12 +65,12 @@ TEST_F(HeadlessRecall, APresetLoadsItsSoundsAndItsAutostartChannelPlaysWithoutWi
     Recall_Scene();
 
     EXPECT_EQ(channelModel().lstSoundlist[0].ListIndex, 1);
-    EXPECT_TRUE(globals().ChannelLoaded[0]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[0]);
     EXPECT_EQ(lmaEngine().ChannelAudio[0].FileName, loud);
-    EXPECT_EQ(globals().ChannelSoundLength[0], kRate);
+    EXPECT_EQ(channelModel().ChannelSoundLength[0], kRate);
     EXPECT_TRUE(LMA__Channel_IsPlaying(0));
     // The missing file leaves its channel without a sound, its row marked.
-    EXPECT_FALSE(globals().ChannelLoaded[2]);
+    EXPECT_FALSE(channelModel().ChannelLoaded[2]);
     EXPECT_TRUE(channelModel().lstSoundlist[2].rows[1].missing);
     EXPECT_EQ(loads, (QMap<int, int>{{0, 1}, {2, 1}}));
     EXPECT_EQ(results[0], SoundChange::Loaded);
@@ -114,7 +115,7 @@ TEST_F(HeadlessControls, ARecallSetsVolumeAndPanClampedAndTellsEachOnce)
 
         Recall_Scene();
 
-        ASSERT_TRUE(globals().ChannelLoaded[0]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[0]);
         const ChannelAudioRecord &a = lmaEngine().ChannelAudio[0];
         EXPECT_EQ(a.Volume, k.heardVolume);
         EXPECT_EQ(a.Pan, k.heardPan);

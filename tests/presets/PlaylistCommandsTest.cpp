@@ -1,5 +1,6 @@
 #include "PresetFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/seams/MediaToolsSeam.h"
 #include "core/seams/TriggersSeam.h"
@@ -87,8 +88,8 @@ protected:
         setPlayMode(3, PlayMode::Loop, true);
         setPlayGroup(3, 2);
         setChannelInfoText(3, "Note");
-        g.ChannelLoaded[3] = true;
-        g.ChannelStartOffset[3] = 1000;
+        channelModel().ChannelLoaded[3] = true;
+        channelModel().ChannelStartOffset[3] = 1000;
         lmaEngine().ChannelAudio[3].Volume = 50;
     }
     void chooseFile(const QString &path) { ui.files.push_back(ui::FileChoice{{path}, 1}); }
@@ -121,9 +122,9 @@ TEST_F(PlaylistCommandsTest, NewPlaylistEmptiesWhatEachBoxSays)
 
         EXPECT_EQ(soundPaths(3).isEmpty(), k.sounds);
         EXPECT_EQ(channelModel().modes[3].loop, !k.sounds);
-        EXPECT_EQ(g.ChannelPlayGroup[3], k.sounds ? 0 : 2);
-        EXPECT_EQ(g.ChannelLoaded[3], !k.sounds);
-        EXPECT_EQ(g.ChannelStartOffset[3], k.sounds ? 0 : 1000);
+        EXPECT_EQ(channelModel().ChannelPlayGroup[3], k.sounds ? 0 : 2);
+        EXPECT_EQ(channelModel().ChannelLoaded[3], !k.sounds);
+        EXPECT_EQ(channelModel().ChannelStartOffset[3], k.sounds ? 0 : 1000);
         EXPECT_EQ(lmaEngine().ChannelAudio[3].Volume, k.sounds ? 94 : 50);
 
         EXPECT_EQ(g.PlaylistPath.isEmpty(), k.playlists);
@@ -249,13 +250,13 @@ TEST_F(PlaylistCommandsTest, ABrokenFileLeavesTheRunningShowAsItWas)
         EXPECT_TRUE(ui.messages[0].text.contains(k.report)) << ui.messages[0].text.toStdString();
         const ProgramState &g = globals();
         EXPECT_TRUE(LMA__Channel_IsPlaying(3));
-        EXPECT_TRUE(g.ChannelLoaded[3]);
+        EXPECT_TRUE(channelModel().ChannelLoaded[3]);
         EXPECT_EQ(sceneMemory().lbx_SceneMemory.items, (QStringList{"A", "B"}));
         EXPECT_EQ(sceneMemory().SceneMemory[1].Channel[4].Volume, 33);
         EXPECT_TRUE(sceneMemory().SceneMemory[2].isEmpty());
         EXPECT_EQ(soundPaths(3), QStringList{"/s/a.wav"});
         EXPECT_TRUE(channelModel().modes[3].loop);
-        EXPECT_EQ(g.ChannelPlayGroup[3], 2);
+        EXPECT_EQ(channelModel().ChannelPlayGroup[3], 2);
         EXPECT_EQ(channelModel().info[3].text, "Note");
         EXPECT_EQ(g.TextFileName, "script.rtf");
         EXPECT_EQ(g.PlaylistPath, dir + "/standing.lum");
@@ -464,7 +465,7 @@ TEST_F(PlaylistCommandsTest, AShowComesBackAsItWasSaved)
     list.ListIndex = 1;
     setPlayMode(0, PlayMode::Loop, true);
     setStopGroup(5, 3);
-    globals().ChannelStartOffset[0] = 22050;
+    channelModel().ChannelStartOffset[0] = 22050;
     Add_Scene();
     setPlayMode(0, PlayMode::Loop, false);
     setPlayMode(7, PlayMode::Restart, true);
@@ -494,6 +495,6 @@ TEST_F(PlaylistCommandsTest, AShowComesBackAsItWasSaved)
     // Preset 0 is recalled: its modes and groups are the channels' again.
     EXPECT_TRUE(channelModel().modes[0].loop);
     EXPECT_FALSE(channelModel().modes[7].restart);
-    EXPECT_EQ(globals().ChannelStopGroup[5], 3);
+    EXPECT_EQ(channelModel().ChannelStopGroup[5], 3);
     EXPECT_EQ(channelModel().lstSoundlist[0].ListIndex, 1);
 }

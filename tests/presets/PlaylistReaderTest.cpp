@@ -1,5 +1,6 @@
 #include "PresetFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/OverviewLayoutState.h"
 #include "core/ShowEvents.h"

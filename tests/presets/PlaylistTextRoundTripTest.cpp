@@ -1,5 +1,6 @@
 #include "PresetFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/EnteredText.h"
 #include "core/Helpers.h"
 #include "presets/PlaylistCommands.h"

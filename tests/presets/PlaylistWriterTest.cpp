@@ -1,5 +1,6 @@
 #include "PresetFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/seams/TriggersSeam.h"
 #include "presets/PlaylistText.h"
 #include "presets/PlaylistWriter.h"

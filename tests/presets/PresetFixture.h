@@ -200,7 +200,7 @@ protected:
         const std::string path = "/sounds/channel" + std::to_string(c) + ".wav";
         lib->files[path] = FakeAudioLib::File{2, 44100, 44100 * 30, 16};
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, QString::fromStdString(path)));
-        globals().ChannelLoaded[c] = true;
+        channelModel().ChannelLoaded[c] = true;
     }
 
     TempConfig config;

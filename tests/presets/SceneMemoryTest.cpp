@@ -1,5 +1,6 @@
 #include "PresetFixture.h"
 
+#include "core/ChannelModel.h"
 #include "presets/SceneMemory.h"
 
 using SceneMemoryTest = PresetTest;
@@ -37,7 +38,7 @@ TEST_F(SceneMemoryTest, AddTakesTheChannelsAsTheyAre)
     setPlayGroup(4, 3);
     setPlayMode(4, PlayMode::Loop, true);
     globals().triggers.MidiInNote[4] = 61;
-    globals().ChannelStartOffset[4] = 12345;
+    channelModel().ChannelStartOffset[4] = 12345;
     lmaEngine().ChannelAudio[4].Volume = 50;
     lmaEngine().ChannelAudio[4].ReverbMix = -3.5f;
     lmaEngine().ChannelAudio[4].FXChain[1] = "REVERB";
@@ -129,7 +130,7 @@ TEST_F(SceneMemoryTest, DeleteMovesTheLaterPresetsDown)
             sceneMemory().SceneMemory[p].Channel[0].Autostart = 1;
         }
         sceneMemory().lbx_SceneMemory.ListIndex = k.selected;
-        globals().ChannelLoaded[0] = false;
+        channelModel().ChannelLoaded[0] = false;
 
         Delete_Scene(true);
         ASSERT_EQ(ui.messages.back().text, "Delete this Preset from the list");

@@ -1,6 +1,7 @@
 #include "PresetFixture.h"
 
 #include "audio/GlobalTransport.h"
+#include "core/ChannelModel.h"
 #include "presets/PresetListCommands.h"
 #include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
@@ -128,14 +129,14 @@ TEST_F(SceneRecallTest, ChannelSettingsComeFromThePreset)
     globalPositions().RepeatPosition[9] = 77;
 
     Recall_Scene();
-    EXPECT_EQ(globals().ChannelPlayGroup[9], 3);
-    EXPECT_EQ(globals().ChannelStopGroup[9], 0);
+    EXPECT_EQ(channelModel().ChannelPlayGroup[9], 3);
+    EXPECT_EQ(channelModel().ChannelStopGroup[9], 0);
     EXPECT_EQ(channelModel().info[9].text, "Thunder");
     EXPECT_EQ(channelModel().info[9].colour, QColor(255, 0, 0));
     EXPECT_TRUE(channelModel().modes[9].hold);
     EXPECT_EQ(lmaEngine().ChannelAudio[9].Volume, 40);
     EXPECT_EQ(lmaEngine().ChannelAudio[9].FXChain[0], "DELAY");
-    EXPECT_EQ(globals().ChannelStartOffset[9], 4410);
+    EXPECT_EQ(channelModel().ChannelStartOffset[9], 4410);
     EXPECT_EQ(globals().triggers.MTCStartCue[9], 250);
     // The cue label reads the cue at the time code's rate, 25 frames a second until one came.
     EXPECT_EQ(windows.cueCaptions.value(9), "Cue: 00:00:10:00");

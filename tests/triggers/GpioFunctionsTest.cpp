@@ -2,6 +2,7 @@
 
 #include "audio/GlobalTransport.h"
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "triggers/GpioBlock.h"
 
 // Input functions 1 to 32 press the channel's play trigger; a release calls only PlayButtonUp.
@@ -12,7 +13,7 @@ TEST_F(GpioTest, AChannelInputPlaysAndItsReleaseOnlyLetsGoOfThatChannel)
     load(20, "/s/b.wav");
     for (int c : {19, 20}) {
         modes(c).hold = true;
-        globals().ChannelPlayGroup[c] = 1;
+        channelModel().ChannelPlayGroup[c] = 1;
     }
     directions("IN", "OFF", "OFF");
     assign(4, 20);   // "PLAY/STOP Channel 20"

@@ -1,5 +1,6 @@
 #include "TimeCodeFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/seams/TriggersSeam.h"
 #include "language/LanguageLayer.h"
 
@@ -147,7 +148,7 @@ TEST_F(MTCCuesWindow, ThePlayGroupFollowsStepsCapturesAndResetsButNotTypingOrPas
 {
     // Channels 3, 7 and 20 in play group 2.
     for (int c : {2, 6, 19})
-        globals().ChannelPlayGroup[c] = 2;
+        channelModel().ChannelPlayGroup[c] = 2;
     startedByTimeCode(6);
     globals().triggers.MTCStopCue[2] = 500;
     MTCCues &w = editor(2);
@@ -174,7 +175,7 @@ TEST_F(MTCCuesWindow, ThePlayGroupFollowsStepsCapturesAndResetsButNotTypingOrPas
     click(w, QStringLiteral("btn_MTCCopy"));
     QTest::keyClick(w.updChannel(), Qt::Key_Up);
     ASSERT_EQ(globals().CurrentChannel, 3);
-    globals().ChannelPlayGroup[3] = 2;
+    channelModel().ChannelPlayGroup[3] = 2;
     click(w, QStringLiteral("btn_MTCPaste"));
     EXPECT_EQ(globals().triggers.MTCStartCue[3], 4000);
     EXPECT_EQ(startCell(3), "00:02:40:00");

@@ -1,4 +1,5 @@
 #include "TriggersFixture.h"
+#include "core/ChannelModel.h"
 
 #include <functional>
 #include <set>

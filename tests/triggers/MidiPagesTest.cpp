@@ -1,5 +1,6 @@
 #include "TriggersFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/SettingsFile.h"
 
 #include <QCheckBox>
@@ -88,8 +89,8 @@ TEST_F(TriggersTest, TheGridEditsTheTableAndTheOverviewFollows)
     auto *grid = control<QTableWidget>(QStringLiteral("MidiGrid"));
     ASSERT_EQ(grid->rowCount(), 40);
     EXPECT_EQ(grid->item(34, 0)->text(), QStringLiteral("F3"));
-    globals().ChannelLoaded[4] = true;
-    globals().ChannelLoaded[6] = true;
+    channelModel().ChannelLoaded[4] = true;
+    channelModel().ChannelLoaded[6] = true;
 
     auto *inNote = control<QComboBox>(QStringLiteral("MidiGrid_5_1"));
     EXPECT_EQ(inNote->currentText(), QStringLiteral(" 43 = G1"));
@@ -125,7 +126,7 @@ TEST_F(TriggersTest, TheGridEditsTheTableAndTheOverviewFollows)
 TEST_F(TriggersTest, SwitchingTheNoteOffsetRenamesEveryNote)
 {
     options();
-    globals().ChannelLoaded[0] = true;
+    channelModel().ChannelLoaded[0] = true;
     auto *offset = control<QCheckBox>(QStringLiteral("chkMidiNoteOffset"));
     ASSERT_TRUE(offset->isChecked());
     QTest::mouseClick(offset, Qt::LeftButton);

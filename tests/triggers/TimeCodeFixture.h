@@ -3,6 +3,7 @@
 #include "TriggersFixture.h"
 
 #include "audio/EngineEvents.h"
+#include "core/ChannelModel.h"
 #include "triggers/MTCCues.h"
 #include "triggers/TimeCode.h"
 #include "core/ShowEvents.h"
@@ -114,9 +115,9 @@ protected:
         const QString path = writeWav(file(QStringLiteral("t%1.wav").arg(c)), 2, 10 * kRate, 6000);
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
         ProgramState &g = globals();
-        g.ChannelLoaded[c] = true;
-        g.ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
-        g.ChannelStartOffset[c] = offset;
+        channelModel().ChannelLoaded[c] = true;
+        channelModel().ChannelSoundLength[c] = std::int32_t(LMA__Channel_GetLengthInSamples(c));
+        channelModel().ChannelStartOffset[c] = offset;
         if (offset > 0)
             LMA__Channel_SetPositionInSamples(c, offset);
         channelModel().lstSoundlist[c].rows.push_back({path, QStringLiteral("Rain"), false});

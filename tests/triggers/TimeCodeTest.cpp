@@ -1,5 +1,6 @@
 #include "TimeCodeFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/Helpers.h"
 
 #include <QElapsedTimer>
@@ -202,8 +203,8 @@ TEST_F(TimeCodeTest, AChannelTheChaseCannotPlaceIsReportedOnceAndTheInputStaysOp
     channelModel().modes[5].loop = true;
     cued(6, 250, 0, true);
     // Not longer than its offset, in the samples of whatever rate the device runs at.
-    globals().ChannelStartOffset[6] = globals().ChannelSoundLength[6];
-    LMA__Channel_SetPositionInSamples(6, globals().ChannelSoundLength[6]);
+    channelModel().ChannelStartOffset[6] = channelModel().ChannelSoundLength[6];
+    LMA__Channel_SetPositionInSamples(6, channelModel().ChannelSoundLength[6]);
     for (long f = 260; f < 270; ++f)
         Process_MTC_Cues(f);
     EXPECT_FALSE(playing(5));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/OverviewCells.h"
+#include "core/ChannelModel.h"
 #include "support/RenderFixture.h"
 #include "support/ShowHelpers.h"
 
@@ -65,7 +66,7 @@ protected:
     {
         const QString path = writeWav(file(QStringLiteral("c%1.wav").arg(c)), 2, 4 * kRate, 8000);
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
-        globals().ChannelLoaded[c] = true;
+        channelModel().ChannelLoaded[c] = true;
         channelModel().lstSoundlist[c].rows.push_back({path, SoundNameFromPath(path), false});
         channelModel().lstSoundlist[c].ListIndex = 0;
         channelModel().modes[c].hold = true;

@@ -1,5 +1,6 @@
 #include "ViewsFixture.h"
 
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 #include "support/SelectedChannel.h"
 #include "support/ShowHelpers.h"
@@ -123,7 +124,7 @@ TEST_F(KeyboardView, HeldF3PressesOnceAndReleasesItsChannelAfterAPageChange)
     QTest::keyRelease(&view(), Qt::Key_F3);
     const std::vector<QString> expected = {"down2", "groupStart2", "stopGroup2", "up2", "release2"};
     EXPECT_EQ(calls, expected);
-    EXPECT_FALSE(globals().ChannelKeyDown[2]);
+    EXPECT_FALSE(channelModel().ChannelKeyDown[2]);
     EXPECT_EQ(globals().BlackScreenChannel, 3);
 
     // The next press of the key starts the channel of the page now shown.
@@ -205,8 +206,8 @@ TEST_F(KeyboardView, NamesCarryTheirGroup)
     };
     const Case cases[] = {{0, 0, "Rain"}, {3, 0, "P3:Rain"}, {0, 2, "S2:Rain"}, {2, 5, "S5:Rain"}};
     for (const Case &k : cases) {
-        globals().ChannelPlayGroup[4] = k.play;
-        globals().ChannelStopGroup[4] = k.stop;
+        channelModel().ChannelPlayGroup[4] = k.play;
+        channelModel().ChannelStopGroup[4] = k.stop;
         EXPECT_EQ(blackScreenName(4, QStringLiteral("Rain")), QLatin1String(k.shown));
     }
     giveSounds(4, 1);
@@ -372,7 +373,7 @@ protected:
     {
         setRows(c, {wav});
         pick(c, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[c]) << c;
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]) << c;
     }
     BlackScreen &view() { return views->blackScreen(); }
 

@@ -1,5 +1,6 @@
 #include "OverviewRoadFixture.h"
 
+#include "core/ChannelModel.h"
 #include "ldpanel/DisplayPanel.h"
 #include "keypads/KeypadReader.h"
 #include "panels/RemotePort.h"
@@ -83,7 +84,7 @@ protected:
         installDisplayPanel(std::move(scripted));
         setRows(kC, {sound(QStringLiteral("three.wav"))});
         pick(kC, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[kC]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[kC]);
         form->show();
         record();
     }

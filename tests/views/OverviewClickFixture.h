@@ -2,6 +2,7 @@
 
 #include "OverviewRoadFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/Options.h"
 
 #include <QHeaderView>
@@ -21,7 +22,7 @@ protected:
             setRows(c, {sound(QStringLiteral("Rain %1.wav").arg(c))});
             pick(c, 0);
         }
-        ASSERT_TRUE(globals().ChannelLoaded[kChannel]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[kChannel]);
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #include "OverviewClickFixture.h"
 
+#include "core/ChannelModel.h"
 #include "views/ColumnFitter.h"
 
 #include "core/OverviewLayoutState.h"
@@ -99,7 +100,7 @@ TEST_F(OverviewClick, ARightPressOrAnUnloadedRowOnlySelectsTheChannel)
     EXPECT_FALSE(pressedLook(kChannel, OverviewColPlayButton));
 
     constexpr int empty = 9;
-    ASSERT_FALSE(globals().ChannelLoaded[empty]);
+    ASSERT_FALSE(channelModel().ChannelLoaded[empty]);
     press(empty, OverviewColRestart);
     release(empty, OverviewColRestart);
     EXPECT_EQ(globals().CurrentChannel, empty);

@@ -1,4 +1,5 @@
 #include "OverviewRoadFixture.h"
+#include "core/ChannelModel.h"
 #include "core/OverviewLayoutState.h"
 #include "language/LanguageLayer.h"
 
@@ -19,7 +20,7 @@ TEST_F(OverviewRoad, ASoundInChannelThreeFillsRowThreeAndPlayingCountsItsPositio
     constexpr int c = 2;
     setRows(c, {sound(QStringLiteral("Door Bell.wav"))});
     pick(c, 0);
-    ASSERT_TRUE(globals().ChannelLoaded[c]);
+    ASSERT_TRUE(channelModel().ChannelLoaded[c]);
     const int soundColumn = int(overviewLayoutState().OverviewCol[OverviewColSound]);
     EXPECT_EQ(gridText(3, soundColumn), "Door Bell");
     EXPECT_EQ(gridText(3, int(overviewLayoutState().OverviewCol[OverviewColDuration])), "00:00:02");
@@ -64,11 +65,11 @@ TEST_F(OverviewRoad, EveryCellsTextFitsItsColumnOnCommonScreensInBothLanguages)
         t.LineFunctionNo[line] = 1;
     channelModel().info[0].text = QStringLiteral("Thunder over the bay");
     channelModel().modes[0].loop = true;
-    globals().ChannelPlayGroup[0] = 8;
+    channelModel().ChannelPlayGroup[0] = 8;
     setRows(0, {sound(QStringLiteral("Thunder and heavy rain.wav"), 30 * kRate)});
     pick(0, 0);
-    ASSERT_TRUE(globals().ChannelLoaded[0]);
-    globals().ChannelStartOffset[0] = 3 * kRate;
+    ASSERT_TRUE(channelModel().ChannelLoaded[0]);
+    channelModel().ChannelStartOffset[0] = 3 * kRate;
     QPushButton *play = control<QPushButton>(QStringLiteral("cmdPlay_0"));
     QTest::mousePress(play, Qt::LeftButton);
     QTest::mouseRelease(play, Qt::LeftButton);

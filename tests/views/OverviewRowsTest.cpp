@@ -1,5 +1,6 @@
 #include "ViewsFixture.h"
 
+#include "core/ChannelModel.h"
 #include "support/RenderFixture.h"
 
 #include "core/OverviewLayoutState.h"
@@ -64,7 +65,7 @@ protected:
         list.rows = {{path, QStringLiteral("Thunder"), false}};
         list.ListIndex = 0;
         ASSERT_TRUE(LMA__Channel_Load_Sound(c, path));
-        globals().ChannelLoaded[c] = true;
+        channelModel().ChannelLoaded[c] = true;
     }
     QString cell(int c, int column) const { return views->overviewModel().text(c, column); }
 
@@ -108,7 +109,7 @@ TEST_F(OverviewRows, FillRowWritesEveryCellFromTheChannel)
     t.LineFunctionNo[12] = c + 1;
     channelModel().modes[c].loop = true;
     channelModel().modes[c].autostart = true;
-    g.ChannelPlayGroup[c] = 4;
+    channelModel().ChannelPlayGroup[c] = 4;
     channelModel().info[c].text = QStringLiteral("Storm");
 
     for (const Case &k : cases) {
@@ -117,7 +118,7 @@ TEST_F(OverviewRows, FillRowWritesEveryCellFromTheChannel)
         a.Pan = k.pan;
         a.VariSpeed = k.varispeed;
         t.MidiInEnabled[c] = k.midiIn;
-        g.ChannelStartOffset[c] = k.offset;
+        channelModel().ChannelStartOffset[c] = k.offset;
         views->OverviewFillRow(c + 1);
 
         EXPECT_EQ(cell(c, OverviewColVolume), k.volumeText);
@@ -213,7 +214,7 @@ TEST_F(OverviewRows, DisableBlanksTheRowAndKeepsTheChannelColour)
 {
     constexpr int c = 0;
     load(c);
-    globals().ChannelStartOffset[c] = kRate;
+    channelModel().ChannelStartOffset[c] = kRate;
     views->OverviewFillRow(c + 1);
     views->playStatePainted(c, 1, Qt::green);
 
@@ -246,7 +247,7 @@ TEST_F(OverviewRows, RowFollowsTheChannelsSoundOffsetAndSettings)
     EXPECT_EQ(cell(c, OverviewColDuration), "00:00:02");
 
     settingsStore().setFlag(SettingKey::CountDown, true);
-    globals().ChannelStartOffset[c] = kRate / 2;
+    channelModel().ChannelStartOffset[c] = kRate / 2;
     emit showEvents().startOffsetChanged(c, kRate / 2);
     EXPECT_EQ(cell(c, OverviewColStartOffset), "00:00:00");
     EXPECT_EQ(cell(c, OverviewColDuration), "00:00:01");

@@ -2,6 +2,7 @@
 
 #include "audio/ChannelControls.h"
 #include "audio/DSPEffects.h"
+#include "core/ChannelModel.h"
 
 #include <QDial>
 #include <QFrame>
@@ -87,7 +88,7 @@ TEST_F(OverviewSelectors, TheOutputListMovesTheChannelAndAnEmptyOneShowsNothing)
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(lmaEngine().ChannelAudio[kChannel].DeviceName, device);
     EXPECT_EQ(views->overviewModel().text(kChannel, OverviewColOutput), device);
-    EXPECT_TRUE(globals().ChannelLoaded[kChannel]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[kChannel]);
 
     // A machine with no listed device.
     lmaEngine().DeviceNames.assign(1, QString());
@@ -127,8 +128,8 @@ TEST_F(OverviewSelectors, AGroupPickClearsTheOtherGroup)
                   k.column == OverviewColPlayGroup ? k.playBefore : k.stopBefore);
         pickRow(list, k.picked);
         EXPECT_FALSE(list->isVisible());
-        EXPECT_EQ(globals().ChannelPlayGroup[kChannel], k.playAfter);
-        EXPECT_EQ(globals().ChannelStopGroup[kChannel], k.stopAfter);
+        EXPECT_EQ(channelModel().ChannelPlayGroup[kChannel], k.playAfter);
+        EXPECT_EQ(channelModel().ChannelStopGroup[kChannel], k.stopAfter);
         EXPECT_EQ(mainText("lblPlayGroup", kChannel), groupText(k.playAfter));
         EXPECT_EQ(mainText("lblStopGroup", kChannel), groupText(k.stopAfter));
     }
@@ -243,7 +244,7 @@ TEST_F(OverviewSelectors, APressScrollHeaderGripResizeOrCloseHidesAnOpenSelector
             break;
         }
         EXPECT_FALSE(list->isVisible());
-        EXPECT_EQ(globals().ChannelPlayGroup[kChannel], 0);
+        EXPECT_EQ(channelModel().ChannelPlayGroup[kChannel], 0);
         overview().HideAllSelectors();
     }
 }

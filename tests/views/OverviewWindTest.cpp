@@ -1,5 +1,6 @@
 #include "OverviewClickFixture.h"
 
+#include "core/ChannelModel.h"
 #include "core/SettingsStore.h"
 #include "support/CountingAudioLib.h"
 
@@ -26,7 +27,7 @@ protected:
     {
         setRows(c, {writeWav(file(QStringLiteral("minute%1.wav").arg(c)), 1, 60 * kRate, 8000)});
         pick(c, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]);
         ASSERT_EQ(LMA__Channel_GetLengthInSec(c), 60);
     }
     // One turn of the winding timer.

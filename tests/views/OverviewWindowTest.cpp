@@ -1,6 +1,7 @@
 #include "OverviewClickFixture.h"
 
 #include "audio/StartOffsets.h"
+#include "core/ChannelModel.h"
 #include "core/seams/TriggersSeam.h"
 #include "language/LanguageLayer.h"
 #include "presets/PlaylistWriter.h"
@@ -235,7 +236,7 @@ TEST_F(OverviewWindow, SoundMenuActsOnTheCurrentRowsChannel)
     // Remove start offset: only a channel with one; the displays follow.
     SetStartOffset(kChannel, 4000);
     choose("mnuChannelRemoveStartOffset");
-    EXPECT_EQ(globals().ChannelStartOffset[kChannel], 0);
+    EXPECT_EQ(channelModel().ChannelStartOffset[kChannel], 0);
 
     choose("mnuChannelRemoveAllSounds");
     EXPECT_EQ(channelModel().lstSoundlist[kChannel].ListCount(), 0);

@@ -1,6 +1,7 @@
 #include "TextReaderFixture.h"
 
 #include "audio/Playback.h"
+#include "core/ChannelModel.h"
 #include "presets/SceneMemory.h"
 #include "presets/SceneRecall.h"
 #include "platform/audiolib/AudioLib.h"
@@ -125,7 +126,7 @@ TEST_F(TextReaderCuesTest, APressOnTheListRecallsWithoutAutostart)
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row1);
     EXPECT_EQ(sceneMemory().lbx_SceneMemory.ListIndex, 1);
     EXPECT_EQ(globals().CurrentScene, 1);
-    EXPECT_TRUE(globals().ChannelLoaded[0]);
+    EXPECT_TRUE(channelModel().ChannelLoaded[0]);
     EXPECT_FALSE(LMA__Channel_IsPlaying(0));
     EXPECT_FALSE(sceneMemory().SceneNavigating);
 

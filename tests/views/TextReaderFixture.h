@@ -119,7 +119,7 @@ protected:
         list.rows.push_back({path, SoundNameFromPath(path), false});
         list.ListIndex = list.ListCount() - 1;
         loadSelectedSound(c);
-        ASSERT_TRUE(globals().ChannelLoaded[c]);
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]);
         // The load selected its channel, as any pick does; the tests count the reader's own.
         if (!main.selectedChannels.empty() && main.selectedChannels.back() == c + 1)
             main.selectedChannels.pop_back();

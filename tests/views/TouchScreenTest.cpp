@@ -1,5 +1,6 @@
 #include "ViewsFixture.h"
 
+#include "core/ChannelModel.h"
 #include "support/MainRoadFixture.h"
 #include "presets/SceneMemory.h"
 #include "views/TouchScreen1.h"
@@ -370,7 +371,7 @@ protected:
     {
         setRows(c, QStringList(rows, wav));
         pick(c, 0);
-        ASSERT_TRUE(globals().ChannelLoaded[c]) << c;
+        ASSERT_TRUE(channelModel().ChannelLoaded[c]) << c;
     }
     // A touch on the channel's play button.
     void touchPlay(int c, Qt::MouseButton button = Qt::LeftButton)

@@ -44,7 +44,7 @@ void Panel::channelChanged(int c)
         LMA__Channel_GetLength(c) == -1)
         return;
     const int channel = c + 1;
-    const std::int32_t offset = globals().ChannelStartOffset[std::size_t(c)];
+    const std::int32_t offset = channelModel().ChannelStartOffset[std::size_t(c)];
     if (offset < 1) {
         DM500WriteChannelTime(LMA__Channel_GetLengthStringHMS(c), channel);
         DM500UpdatePlayState(channel, true);
@@ -91,7 +91,7 @@ void Panel::DM500ResetChannelBar(int channel)
     if (!onMainScreen() || !visible(channel))
         return;
     const int c = channel - 1;
-    if (globals().ChannelLoaded[std::size_t(c)]) {
+    if (channelModel().ChannelLoaded[std::size_t(c)]) {
         const SoundList &list = channelModel().lstSoundlist[std::size_t(c)];
         DM500WriteRow(GetSoundListColumn(c, list.ListIndex, 1), channel, 0);
     } else {

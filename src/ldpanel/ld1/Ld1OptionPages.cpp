@@ -54,7 +54,8 @@ QString page1Value(int channel, int line)
                    ? pageText(QT_TRANSLATE_NOOP("ld1::Panel", "ON"))
                    : QStringLiteral("- ");
     }
-    const int group = line == 8 ? globals().ChannelPlayGroup[c] : globals().ChannelStopGroup[c];
+    const ChannelModel &channels = channelModel();
+    const int group = line == 8 ? channels.ChannelPlayGroup[c] : channels.ChannelStopGroup[c];
     return group >= 1 && group <= 8 ? QString::number(group) : QStringLiteral("-");
 }
 

@@ -167,11 +167,11 @@ QString Panel::DM500GroupLetters(int index, const QString &text)
 {
     if (index < 0 || index >= kChannelCount)
         return text;
-    const ProgramState &g = globals();
-    if (g.ChannelPlayGroup[std::size_t(index)] >= 1)
-        return QStringLiteral("P%1-").arg(g.ChannelPlayGroup[std::size_t(index)]) + text;
-    if (g.ChannelStopGroup[std::size_t(index)] >= 1)
-        return QStringLiteral("S%1-").arg(g.ChannelStopGroup[std::size_t(index)]) + text;
+    const ChannelModel &channels = channelModel();
+    if (channels.ChannelPlayGroup[std::size_t(index)] >= 1)
+        return QStringLiteral("P%1-").arg(channels.ChannelPlayGroup[std::size_t(index)]) + text;
+    if (channels.ChannelStopGroup[std::size_t(index)] >= 1)
+        return QStringLiteral("S%1-").arg(channels.ChannelStopGroup[std::size_t(index)]) + text;
     return text;
 }
 
@@ -279,9 +279,9 @@ void Panel::DM500SelectLayout()
 void Panel::drawChannel(int channel)
 {
     const int c = channel - 1;
-    const ProgramState &g = globals();
-    const bool loaded = g.ChannelLoaded[std::size_t(c)];
-    const bool offset = g.ChannelStartOffset[std::size_t(c)] > 0;
+    const ChannelModel &channels = channelModel();
+    const bool loaded = channels.ChannelLoaded[std::size_t(c)];
+    const bool offset = channels.ChannelStartOffset[std::size_t(c)] > 0;
     const LayoutInfo &info = layoutInfo(layout());
 
     if (loaded) {
@@ -510,8 +510,8 @@ QByteArray Panel::modeField(int channel, int field) const
         const bool set = modeFlag(channelModel().modes[c], kModes[field - 1]);
         return set ? QByteArray(kLetters[field - 1]) : QByteArray("---");
     }
-    const int group = field == 8   ? globals().ChannelPlayGroup[c]
-                      : field == 9 ? globals().ChannelStopGroup[c]
+    const int group = field == 8   ? channelModel().ChannelPlayGroup[c]
+                      : field == 9 ? channelModel().ChannelStopGroup[c]
                                    : -1;
     if (group < 0)
         return {};

@@ -31,7 +31,7 @@ void showRecall(Panel &panel, RecallStep step, int c)
         panel.DM500RecallStarting();
         return;
     case RecallStep::ChannelDone:
-        if (!g.ChannelLoaded[c] && g.DM500Screen == 1)
+        if (!channelModel().ChannelLoaded[c] && g.DM500Screen == 1)
             panel.DM500ShowChannelUnloaded(c);
         return;
     case RecallStep::Finished:
@@ -67,7 +67,7 @@ void showSoundGone(Panel &panel, int c)
 // A loaded sound's name and length on its row; a sound that failed shows none.
 void showSoundSet(Panel &panel, int c)
 {
-    if (screen() == 1 && globals().ChannelLoaded[c]) {
+    if (screen() == 1 && channelModel().ChannelLoaded[c]) {
         const int row = channelModel().lstSoundlist[std::size_t(c)].ListIndex;
         panel.DM500UpdateChannelFlags(GetSoundListColumn(c, row, 1), c + 1, 0);
         panel.DM500WriteChannelTime(LMA__Channel_GetLengthStringHMS(c), c + 1);

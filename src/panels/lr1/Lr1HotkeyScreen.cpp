@@ -175,7 +175,7 @@ void drawHotkeyCellSound(int channel)
     const SoundList &list = channelModel().lstSoundlist[channel];
     if (list.ListCount() == 0)
         EA9710DrawHotkeyFunction(channel + 1);
-    else if (!globals().ChannelLoaded[channel])
+    else if (!channelModel().ChannelLoaded[channel])
         EA9710DrawHotkeyName(QStringLiteral("FILE ERROR!"), channel + 1);
     else
         redrawCellName(channel + 1);

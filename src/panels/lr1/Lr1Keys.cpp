@@ -135,12 +135,11 @@ void pressPlayKey(int n)
 void EA9710_Messages(int code)
 {
     EA9710DisplayState &ea = EA9710Display();
-    ProgramState &g = globals();
     if (ea.EA9710Busy || comQueue().EA9710KeyLockTime > 0)
         return;
     int key = code;
     if (settingsStore().flag(SettingKey::HotkeyMode) && key >= 9 && key <= kKeys
-        && g.ChannelLoaded[key - 1])
+        && channelModel().ChannelLoaded[key - 1])
         key += kHotkeyShift;
     if (key >= 1 && key <= 8) {
         pressPlayKey(key);

@@ -134,11 +134,11 @@ void EA9710DrawSoundNumbers()
 QByteArray soundNameField(const QString &name, int channel)
 {
     QByteArray field = EA9710ConvertToDisplayCharset(name);
-    const ProgramState &g = globals();
+    const ChannelModel &channels = channelModel();
     if (channel >= 0 && channel < kChannelCount) {
-        if (const int group = g.ChannelPlayGroup[channel])
+        if (const int group = channels.ChannelPlayGroup[channel])
             field.prepend("P" + QByteArray::number(group) + ':');
-        if (const int group = g.ChannelStopGroup[channel])
+        if (const int group = channels.ChannelStopGroup[channel])
             field.prepend("S" + QByteArray::number(group) + ':');
     }
     // Every field is sent at its full width, so no "~" of a longer name stays behind.
@@ -362,7 +362,7 @@ void drawColumnSound(int channel)
     if (list.ListCount() == 0) {
         EA9710DrawSoundName(QString(), column);
         EA9710DrawSoundTime(QStringLiteral("     "), column);
-    } else if (globals().ChannelLoaded[channel]) {
+    } else if (channelModel().ChannelLoaded[channel]) {
         EA9710DrawSoundName(GetSoundListColumn(channel, list.ListIndex, 1), column);
         EA9710DrawSoundTime(SecondsToTimeString(LMA__Channel_GetLengthInSec(channel)), column);
     } else {

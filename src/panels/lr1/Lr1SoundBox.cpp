@@ -109,7 +109,8 @@ void changeOutput(int index, bool plus)
 void changeGroup(int line, int index, bool plus)
 {
     const bool play = line == 9;
-    const int group = play ? globals().ChannelPlayGroup[index] : globals().ChannelStopGroup[index];
+    const ChannelModel &channels = channelModel();
+    const int group = play ? channels.ChannelPlayGroup[index] : channels.ChannelStopGroup[index];
     const int next = plus ? (group + 1) % (kMaxGroup + 1) : (group + kMaxGroup) % (kMaxGroup + 1);
     if (play)
         setPlayGroup(index, next);
@@ -140,8 +141,8 @@ QByteArray soundSettingValue(int line, int index)
     if (line >= 2 && line <= 8)
         return modeFlag(channelModel().modes[index], kModes[line - 2]) ? "\x08" : " ";
     switch (line) {
-    case 9: return groupValue(globals().ChannelPlayGroup[index]);
-    case 10: return groupValue(globals().ChannelStopGroup[index]);
+    case 9: return groupValue(channelModel().ChannelPlayGroup[index]);
+    case 10: return groupValue(channelModel().ChannelStopGroup[index]);
     case 11: return rightAligned(ConvertVolToString(a.Volume), 5);
     case 12: return rightAligned(ConvertPanToString(a.Pan), 4);
     case 13: return rightAligned(QString::number(a.VariSpeed) + QLatin1Char('%'), 4);

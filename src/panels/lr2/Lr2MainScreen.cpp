@@ -54,10 +54,10 @@ void putScrollMarks(const SixRowWindow &window, int x)
 QByteArray nameField(const QString &name, int channel)
 {
     QByteArray text = EA408ConvertToDisplayCharset(name);
-    const ProgramState &g = globals();
-    if (const int group = g.ChannelPlayGroup[channel])
+    const ChannelModel &channels = channelModel();
+    if (const int group = channels.ChannelPlayGroup[channel])
         text.prepend("P" + QByteArray::number(group) + '/');
-    if (const int group = g.ChannelStopGroup[channel])
+    if (const int group = channels.ChannelStopGroup[channel])
         text.prepend("S" + QByteArray::number(group) + '/');
     // Every field goes out at its full width, so no "~" of a longer name stays behind.
     if (text.size() > kNameField - 1)
@@ -173,9 +173,8 @@ QString durationText(int c)
 
 void EA408RedrawScreen()
 {
-    const ProgramState &g = globals();
     for (int c = 0; c < kChannels; ++c) {
-        const bool loaded = g.ChannelLoaded[c];
+        const bool loaded = channelModel().ChannelLoaded[c];
         const SoundList &list = channelModel().lstSoundlist[c];
         const QString name = loaded ? GetSoundListColumn(c, list.ListIndex, 1)
                                     : QStringLiteral("*FILE LOAD ERROR*");
@@ -269,7 +268,7 @@ void drawChannelLine(int channel)
     if (list.ListCount() == 0) {
         EA408DrawSoundLine(QString(), row, false);
         EA408DrawSoundTime(QStringLiteral("     "), row);
-    } else if (globals().ChannelLoaded[channel]) {
+    } else if (channelModel().ChannelLoaded[channel]) {
         EA408DrawSoundLine(GetSoundListColumn(channel, list.ListIndex, 1), row,
                            LMA__Channel_IsPlaying(channel));
         EA408DrawSoundTime(durationText(channel), row);

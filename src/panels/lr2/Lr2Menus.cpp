@@ -42,7 +42,7 @@ constexpr const char *kMenuLines[] = {"  Keep Preset and Save Playlist", "  Keep
 
 bool loaded(int channel)
 {
-    return channel >= 0 && channel < kChannels && globals().ChannelLoaded[channel];
+    return channel >= 0 && channel < kChannels && channelModel().ChannelLoaded[channel];
 }
 
 // "-" for no group, else its digit.
@@ -54,11 +54,11 @@ QByteArray groupShown(int group)
 void putGroups(int channel)
 {
     const int row = channel + 1;
-    const ProgramState &g = globals();
+    const ChannelModel &channels = channelModel();
     put(at(kPlayGroupX, row));
-    put("PG" + groupShown(g.ChannelPlayGroup[channel]));
+    put("PG" + groupShown(channels.ChannelPlayGroup[channel]));
     put(at(kStopGroupX, row));
-    put("SG" + groupShown(g.ChannelStopGroup[channel]));
+    put("SG" + groupShown(channels.ChannelStopGroup[channel]));
 }
 
 void backToMainScreen()
@@ -190,8 +190,9 @@ void EA408SoundOptionChange(int option, int channel, bool up)
         }
     } else {
         const bool play = option == kPlayGroupOption;
-        ProgramState &g = globals();
-        const int group = play ? g.ChannelPlayGroup[channel] : g.ChannelStopGroup[channel];
+        ChannelModel &channels = channelModel();
+        const int group =
+            play ? channels.ChannelPlayGroup[channel] : channels.ChannelStopGroup[channel];
         // 8 plus one is none, none minus one is 8.
         const int next = (group + (up ? 1 : kMaxGroup)) % (kMaxGroup + 1);
         clearOtherGroup(channel, play);
