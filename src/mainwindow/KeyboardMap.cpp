@@ -84,23 +84,25 @@ void KeyboardMap::Form_KeyUp(int &KeyCode, int Shift)
     if (!isChannelKeyCode(KeyCode))
         return;
     int &held = m_heldChannel[KeyCode - kF1];
-    const int c = held >= 0 ? held : KeyCode - kF1 + releaseBank(Shift);
+    const auto c = ChannelIndex::fromIndex(held >= 0 ? held : KeyCode - kF1 + releaseBank(Shift));
     held = -1;
-    channelModel().ChannelKeyDown[c] = false;
-    releaseChannel(c);
+    if (!c)
+        return;
+    channelModel().ChannelKeyDown[*c] = false;
+    releaseChannel(*c);
 }
 
 void KeyboardMap::channelKeyDown(int keyCode, int bank)
 {
     if (bank < 0)
         return;
-    const int c = keyCode - kF1 + bank;
-    if (channelModel().ChannelKeyDown[c])
+    const auto c = ChannelIndex::fromIndex(keyCode - kF1 + bank);
+    if (!c || channelModel().ChannelKeyDown[*c])
         return;
-    channelModel().ChannelKeyDown[c] = true;
-    m_heldChannel[keyCode - kF1] = c;
-    pressChannel(c);
-    m_form.DisplaySoundSettings(c);
+    channelModel().ChannelKeyDown[*c] = true;
+    m_heldChannel[keyCode - kF1] = *c;
+    pressChannel(*c);
+    m_form.DisplaySoundSettings(*c);
 }
 
 bool KeyboardMap::runKey(const Row &row, int code, int shift)
@@ -133,7 +135,9 @@ bool KeyboardMap::runKey(const Row &row, int code, int shift)
         return true;
     }
     case Action::SelectChannel:
-        selectChannelAndList(code >= kPad1 ? code - kPad0 : code - kDigit0);
+        if (const auto digit = ChannelIndex::fromNumber(code >= kPad1 ? code - kPad0
+                                                                      : code - kDigit0))
+            selectChannelAndList(*digit);
         return true;
     case Action::FindSound:
         // A found sound's list sees the letter as well.
@@ -185,8 +189,8 @@ bool KeyboardMap::runKey(const Row &row, int code, int shift)
         m_form.mnuSoundListEditWave_Click();
         return true;
     case Action::TwoDigitChannel:
-        if (const int n = TwoKeyHandler(code); n > 0)
-            selectChannelAndList(n);
+        if (const auto n = TwoKeyHandler(code))
+            selectChannelAndList(*n);
         return false;
     case Action::StopChannels:
         stopChannels(row.arg, row.arg2);
@@ -198,10 +202,10 @@ bool KeyboardMap::runKey(const Row &row, int code, int shift)
     return false;
 }
 
-int KeyboardMap::TwoKeyHandler(int KeyCode)
+std::optional<ChannelIndex> KeyboardMap::TwoKeyHandler(int KeyCode)
 {
     if (KeyCode < kPad0 || KeyCode > kPad9)
-        return 0;
+        return std::nullopt;
     const int d = KeyConvert(KeyCode);
     const qint64 now = m_clock();
     if (now > m_twoKeyDeadline)
@@ -209,11 +213,11 @@ int KeyboardMap::TwoKeyHandler(int KeyCode)
     if (m_twoKeyTens < 0) {
         m_twoKeyTens = d * 10;
         m_twoKeyDeadline = now + kSecondDigitMs;
-        return 0;
+        return std::nullopt;
     }
     const int n = m_twoKeyTens + d;
     m_twoKeyTens = -1;
-    return n >= 1 && n <= kChannelCount ? n : 0;
+    return ChannelIndex::fromNumber(n);
 }
 
 int KeyboardMap::KeyConvert(int KeyCode)
@@ -221,10 +225,10 @@ int KeyboardMap::KeyConvert(int KeyCode)
     return KeyCode >= kPad0 && KeyCode <= kPad9 ? KeyCode - kPad0 : 0;
 }
 
-void KeyboardMap::selectChannelAndList(int oneBased)
+void KeyboardMap::selectChannelAndList(ChannelIndex c)
 {
-    m_form.strip().updChannelSelect->setValue(oneBased);
-    m_form.panel(oneBased - 1).lstSoundlist->setFocus();
+    m_form.strip().updChannelSelect->setValue(c.number());
+    m_form.panel(c).lstSoundlist->setFocus();
 }
 
 bool KeyboardMap::letterSearch(int letter)

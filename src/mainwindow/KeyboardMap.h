@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/ChannelIndex.h"
+
 #include <QtGlobal>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class MainForm;
 namespace keytable {
@@ -23,8 +26,8 @@ public:
     void Form_KeyUp(int &KeyCode, int Shift);
 
     // The numeric keypad's two-digit channel entry: the channel 1 to 32 a second digit within
-    // 2 s completes, else 0. Keys other than the keypad digits change nothing.
-    int TwoKeyHandler(int KeyCode);
+    // 2 s completes, else none. Keys other than the keypad digits change nothing.
+    std::optional<ChannelIndex> TwoKeyHandler(int KeyCode);
     // The digit of a keypad digit key (96 to 105), 0 for any other key.
     static int KeyConvert(int KeyCode);
 
@@ -39,7 +42,7 @@ private:
     void channelKeyDown(int keyCode, int bank);
     // Does what the row says; true where the key ends in the map.
     bool runKey(const keytable::Row &row, int code, int shift);
-    void selectChannelAndList(int oneBased);
+    void selectChannelAndList(ChannelIndex c);
     bool letterSearch(int letter);
     // Page Down (step 1) or Page Up (step -1) in the recent playlists: false while the frame
     // is off.

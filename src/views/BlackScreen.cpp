@@ -8,6 +8,7 @@
 #include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/LMAEngine.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
@@ -378,17 +379,17 @@ void BlackScreen::Form_KeyDown(int KeyCode, int Shift)
     ProgramState &g = globals();
     if (KeyCode >= kF1 && KeyCode <= kF8) {
         const int k = KeyCode - kF1;
-        const int c = kTiles * (g.BlackScreenPage - 1) + k;
-        if (channelModel().ChannelKeyDown[k])
+        const auto c = ChannelIndex::fromIndex(kTiles * (g.BlackScreenPage - 1) + k);
+        if (!c || channelModel().ChannelKeyDown[k])
             return; // the key repeats while held
         channelModel().ChannelKeyDown[k] = true;
-        m_heldChannel[k] = c;
+        m_heldChannel[k] = *c;
         if (Shift == 0)
-            pressChannel(c);
+            pressChannel(*c);
         else if (Shift == 1)
-            stopChannelByOperator(c, StopFlavour::NoUserStopRepaint);
+            stopChannelByOperator(*c, StopFlavour::NoUserStopRepaint);
         markTile(k);
-        g.BlackScreenChannel = c + 1;
+        g.BlackScreenChannel = c->number();
         return;
     }
     switch (KeyCode) {
@@ -433,10 +434,12 @@ void BlackScreen::Form_KeyUp(int KeyCode, int Shift)
     ProgramState &g = globals();
     const int k = KeyCode - kF1;
     // The channel the press started, whatever page is shown now.
-    const int c = m_heldChannel[k] >= 0 ? m_heldChannel[k] : kTiles * (g.BlackScreenPage - 1) + k;
+    const int held = m_heldChannel[k];
+    const auto c = ChannelIndex::fromIndex(held >= 0 ? held : kTiles * (g.BlackScreenPage - 1) + k);
     m_heldChannel[k] = -1;
     channelModel().ChannelKeyDown[k] = false;
-    releaseChannel(c);
+    if (c)
+        releaseChannel(*c);
 }
 
 void BlackScreen::keyPressEvent(QKeyEvent *event)

@@ -227,6 +227,29 @@ TEST_F(KeyboardMapTest, TwoKeypadDigitsWithinTwoSecondsSelectAChannel)
     EXPECT_EQ(selected(), 27);
 }
 
+// Two keypad digits reach the first and the last channel; a number outside 1 to 32 selects
+// nothing.
+TEST_F(KeyboardMapTest, TwoKeypadDigitsOutsideTheChannelsSelectNothing)
+{
+    const struct
+    {
+        Qt::Key tens, ones;
+        int selected;   // the channel selector's value afterwards
+    } cases[] = {
+        {Qt::Key_3, Qt::Key_2, 32}, {Qt::Key_0, Qt::Key_0, 32}, {Qt::Key_3, Qt::Key_3, 32},
+        {Qt::Key_0, Qt::Key_1, 1},  {Qt::Key_9, Qt::Key_9, 1},  {Qt::Key_4, Qt::Key_0, 1},
+    };
+    qint64 at = 1000;
+    for (const auto &c : cases) {
+        for (Qt::Key k : {c.tens, c.ones}) {
+            now = at += 100;
+            key(list(0), k, Qt::ControlModifier | Qt::KeypadModifier);
+        }
+        EXPECT_EQ(form->strip().updChannelSelect->value(), c.selected) << c.tens << c.ones;
+        EXPECT_EQ(globals().CurrentChannel, c.selected - 1);
+    }
+}
+
 TEST_F(KeyboardMapTest, TheLogPageLeavesItsKeysToTheGrid)
 {
     form->channelTabs()->setCurrentIndex(4);
