@@ -6,6 +6,7 @@
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
 #include "audio/StartOffsets.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
@@ -50,7 +51,7 @@ int selectedChannel()
 }
 
 // A channel's play key, the same on every model.
-void channelPlayKey(int c, bool down)
+void channelPlayKey(ChannelIndex c, bool down)
 {
     if (down) {
         pressChannel(c);
@@ -59,6 +60,20 @@ void channelPlayKey(int c, bool down)
     } else {
         releaseChannel(c);
     }
+}
+
+// How many of a model's keys, from key 0 on, are channel keys.
+int channelKeyCount(Model model)
+{
+    switch (model) {
+    case Stick: return 14;
+    case XK24: return 22;
+    case Professional: return kChannelCount;
+    case Model128: return 32;
+    case Model84: return 28;
+    case None: break;
+    }
+    return 0;
 }
 
 // The preset buttons as a plain left press; the keys that show the preset list first bring
@@ -92,37 +107,25 @@ int optionLine(PlayMode mode)
 
 void XKeysKeyActions::channelKey(int key, bool down)
 {
-    switch (modelOf(m_keypad.XKeysProductID)) {
-    case Stick:
-        if (key >= 0 && key <= 13)
-            channelPlayKey(key, down);
-        else if ((key == 14 || key == 15) && down)
+    const Model model = modelOf(m_keypad.XKeysProductID);
+    if (model == Stick && (key == 14 || key == 15)) {
+        if (down)
             presetStep(key == 15, false);
-        break;
-    case XK24:
-        if (key >= 0 && key <= 21)
-            channelPlayKey(key, down);
-        break;
-    case Professional:
-        if (key >= 0 && key < kChannelCount)
-            channelPlayKey(key, down);
-        break;
-    case Model128:
-    case Model84: {
-        const int last = modelOf(m_keypad.XKeysProductID) == Model128 ? 31 : 27;
-        if (key < 0 || key > last)
-            break;
-        if (m_keypad.XKeysShift)
-            channelControls().selectChannel(key);
-        else
-            channelPlayKey(key, down);
-        if (panelOn())
-            m_panel->channelKeyFollow(key + 1);
-        break;
+        return;
     }
-    case None:
-        break;
+    const auto c = key < channelKeyCount(model) ? ChannelIndex::fromIndex(key) : std::nullopt;
+    if (!c)
+        return;
+    if (model != Model128 && model != Model84) {
+        channelPlayKey(*c, down);
+        return;
     }
+    if (m_keypad.XKeysShift)
+        channelControls().selectChannel(*c);
+    else
+        channelPlayKey(*c, down);
+    if (panelOn())
+        m_panel->channelKeyFollow(c->number());
 }
 
 void XKeysKeyActions::functionKeyDown(int key)

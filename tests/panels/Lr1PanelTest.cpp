@@ -188,6 +188,34 @@ TEST_F(Lr1Panel, HotkeysPlayChannelsWithSoundsAndAreFunctionKeysWithout)
     ASSERT_TRUE(QTest::qWaitFor([] { return LMA__Channel_IsPlaying(11); }, 5000));
 }
 
+// The edges of the hotkey mode's keys: key 1 and key 9, the first past the play keys, and
+// key 32, the last, each play the channel of their number; key 33 is no key and plays none.
+TEST_F(Lr1Panel, HotkeysReachTheChannelOfTheirNumberUpToTheLast)
+{
+    for (int c : {0, 8, 31}) {
+        loadSound(c, QStringLiteral("s%1").arg(c));
+        setPlayMode(c, PlayMode::Hold, true);
+    }
+    settingsStore().setFlag(SettingKey::HotkeyMode, true);
+    start();
+    ASSERT_TRUE(drawn());
+    const struct
+    {
+        int key;
+        int channel;   // -1 none
+    } cases[] = {{1, 0}, {9, 8}, {32, 31}, {33, -1}};
+    for (const auto &k : cases) {
+        keys({k.key, 0});
+        ASSERT_TRUE(settle());
+        for (int c : {0, 8, 31})
+            EXPECT_EQ(LMA__Channel_IsPlaying(c), c == k.channel) << k.key << " " << c;
+        keys({109, 0});   // released: a held channel stops
+        ASSERT_TRUE(settle());
+        for (int c : {0, 8, 31})
+            EXPECT_FALSE(LMA__Channel_IsPlaying(c)) << k.key << " " << c;
+    }
+}
+
 TEST_F(Lr1Panel, PresetKeysActOnlyOnTheMainAndHotkeyScreens)
 {
     start();

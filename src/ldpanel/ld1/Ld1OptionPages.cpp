@@ -6,6 +6,7 @@
 #include "ldpanel/ld1/Ld1Text.h"
 
 #include "audio/LMAEngine.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ProgramState.h"
@@ -91,7 +92,7 @@ QByteArray panText(int channel)
 
 void Panel::DM500DrawChannelOptionsPage1(int channel, bool full)
 {
-    if (!isChannel(channel - 1))
+    if (!ChannelIndex::fromNumber(channel))
         return;
     globals().DM500Screen = 21;
     DM500LastScreen = 21;
@@ -117,7 +118,7 @@ void Panel::DM500DrawChannelOptionsPage1(int channel, bool full)
 
 void Panel::DM500DrawChannelOptionValues(int channel, int line)
 {
-    if (!isChannel(channel - 1) || line < 1 || line > 9)
+    if (!ChannelIndex::fromNumber(channel) || line < 1 || line > 9)
         return;
     const OptionLine &l = kPage1Lines[line - 1];
     m_out.DM500WriteText(DM500ConvertText(QLatin1String(l.label) + page1Value(channel, line)),
@@ -126,7 +127,7 @@ void Panel::DM500DrawChannelOptionValues(int channel, int line)
 
 void Panel::DM500DrawChannelOptionsPage2(int channel, bool full)
 {
-    if (!isChannel(channel - 1))
+    if (!ChannelIndex::fromNumber(channel))
         return;
     globals().DM500Screen = 22;
     DM500LastScreen = 22;
@@ -156,7 +157,7 @@ void Panel::DM500DrawChannelOptionsPage2(int channel, bool full)
 
 void Panel::DM500DrawOptionsVolumePan(int channel, int which)
 {
-    if (!isChannel(channel - 1))
+    if (!ChannelIndex::fromNumber(channel))
         return;
     switch (which) {
     case 1:

@@ -5,6 +5,7 @@
 
 #include "audio/ChannelControls.h"
 #include "audio/LMAEngine.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/Report.h"
@@ -369,7 +370,7 @@ void Panel::DM500FollowSelectedChannel(int channel, bool onlyIfHidden)
     DM500LastScreen = 1;
     if (onlyIfHidden && channel >= DM500FirstVisibleChannel && channel <= DM500LastVisibleChannel)
         return;
-    if (channel >= 1 && channel <= kChannels)
+    if (ChannelIndex::fromNumber(channel))
         DM500FirstChannel = bankStartOf(layout(), channel);
     DM500DrawRows();
     if (layout() == kEightWithPresets)

@@ -10,6 +10,7 @@
 #include "audio/ChannelCommands.h"
 #include "audio/GlobalTransport.h"
 #include "audio/LMAEngine.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -138,9 +139,11 @@ void EA9710_Messages(int code)
     if (ea.EA9710Busy || comQueue().EA9710KeyLockTime > 0)
         return;
     int key = code;
-    if (settingsStore().flag(SettingKey::HotkeyMode) && key >= 9 && key <= kKeys
-        && channelModel().ChannelLoaded[key - 1])
-        key += kHotkeyShift;
+    // In hotkey mode keys 9 to 32 play the channel of their number once it has a sound.
+    if (settingsStore().flag(SettingKey::HotkeyMode) && key >= 9) {
+        if (const auto c = ChannelIndex::fromNumber(key); c && channelModel().ChannelLoaded[*c])
+            key += kHotkeyShift;
+    }
     if (key >= 1 && key <= 8) {
         pressPlayKey(key);
     } else if (key >= 9 + kHotkeyShift && key <= kKeys + kHotkeyShift) {

@@ -11,6 +11,7 @@
 #include "panels/lr1/Lr1SoundBox.h"
 #include "panels/lr1/Lr1TextReader.h"
 
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -37,8 +38,8 @@ constexpr float kReaderLockMs = 400;
 
 bool hasSounds(int channel)
 {
-    return channel >= 1 && channel <= kCells
-           && channelModel().lstSoundlist[channel - 1].ListCount() > 0;
+    const auto c = ChannelIndex::fromNumber(channel);
+    return c && channelModel().lstSoundlist[*c].ListCount() > 0;
 }
 
 // The frame leaves the cell it stands on for the new selection.
@@ -60,8 +61,7 @@ void selectInMainWindow(int channel)
 bool channelChosen()
 {
     const EA9710DisplayState &ea = EA9710Display();
-    return ea.EA9710ChannelSelected && ea.EA9710SelectedChannel >= 1
-           && ea.EA9710SelectedChannel <= kCells;
+    return ea.EA9710ChannelSelected && ChannelIndex::fromNumber(ea.EA9710SelectedChannel);
 }
 
 void openSoundBox()

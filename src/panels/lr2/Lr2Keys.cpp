@@ -7,6 +7,7 @@
 #include "audio/ChannelCommands.h"
 #include "audio/ChannelSound.h"
 #include "audio/GlobalTransport.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/SettingsStore.h"
@@ -224,14 +225,17 @@ void menu()
 // channel is kept by the caller.
 void act(Action action, int channel)
 {
+    const auto c = ChannelIndex::fromNumber(channel);
     switch (action) {
     case Action::Play:
-        pressChannel(channel - 1);
+        if (c)
+            pressChannel(*c);
         break;
     case Action::Stop:
         // A stop by the operator, as from every other stop key: no jump to the next sound,
         // no autostart.
-        stopChannelByOperator(channel - 1, StopFlavour::KeepFade);
+        if (c)
+            stopChannelByOperator(*c, StopFlavour::KeepFade);
         break;
     case Action::StopAll:
         for (int c = 0; c < kChannels; ++c)
@@ -265,8 +269,8 @@ void EA408_Messages(const QString &received)
     const int code = firstCode(received);
     if (code == kMatrixRelease) {
         // The release names no key: it is the last play key pressed, if any since the start.
-        if (const int pressed = s.EA408PressedChannel; pressed > 0)
-            releaseChannel(pressed - 1);
+        if (const auto pressed = ChannelIndex::fromNumber(s.EA408PressedChannel))
+            releaseChannel(*pressed);
         return;
     }
     const std::optional<Key> key = matrixKey(code);
@@ -305,10 +309,10 @@ void EA408KeyRelease(const QString &received)
     if (!key || key->column != 1)
         return;
     // Only a play-while-held channel stops when its letter key lets go.
-    const int channel = channelOf(*key) - 1;
-    if (!channelModel().modes[channel].hold)
+    const auto channel = ChannelIndex::fromNumber(channelOf(*key));
+    if (!channel || !channelModel().modes[*channel].hold)
         return;
-    stopChannelByOperator(channel, StopFlavour::NoUserStop);
+    stopChannelByOperator(*channel, StopFlavour::NoUserStop);
 }
 
 void EA408ButtonEnter()
