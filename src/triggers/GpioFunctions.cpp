@@ -8,6 +8,7 @@
 #include "audio/ChannelControls.h"
 #include "audio/ChannelSound.h"
 #include "audio/GlobalTransport.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/ProgramState.h"
 #include "core/ShowEvents.h"
@@ -56,8 +57,7 @@ void GPIInputChanged(int Line)
         GPIExecuteFunction(function);
         GPIOShowStatus(Line, t.GPIState[Line] == 1);
     } else if (!active && t.GPILatched[Line]) {
-        if (function >= 1 && function <= kChannelCount)
-            GPIReleaseChannel(function);
+        GPIReleaseChannel(function);
         t.GPILatched[Line] = false;
         GPIOShowStatus(Line, t.GPIState[Line] == 1);
     }
@@ -65,8 +65,8 @@ void GPIInputChanged(int Line)
 
 void GPIExecuteFunction(int FunctionNo)
 {
-    if (FunctionNo >= 1 && FunctionNo <= kChannelCount) {
-        pressChannel(FunctionNo - 1);
+    if (const auto c = ChannelIndex::fromNumber(FunctionNo)) {
+        pressChannel(*c);
         return;
     }
     switch (FunctionNo) {
@@ -92,8 +92,8 @@ void GPIExecuteFunction(int FunctionNo)
 
 void GPIReleaseChannel(int FunctionNo)
 {
-    if (FunctionNo >= 1 && FunctionNo <= kChannelCount)
-        releaseChannel(FunctionNo - 1, Groups::Stay);
+    if (const auto c = ChannelIndex::fromNumber(FunctionNo))
+        releaseChannel(*c, Groups::Stay);
 }
 
 void SetGPOByFunction(int FunctionNo, int State)

@@ -2,6 +2,7 @@
 #include "triggers/Midi.h"
 #include "triggers/PageText.h"
 
+#include "core/ChannelIndex.h"
 #include "core/Helpers.h"
 #include "core/OptionBindings.h"
 #include "core/Options.h"
@@ -433,15 +434,15 @@ void MidiPages::gridChoice(int g, int column)
         break;
     case 4:
         t.MidiOutNote[r] = noteFromName(text);
-        if (r < kChannelCount) {
-            main.LabelChannel(r);
-            showOverviewMidiCell(r, false);
+        if (const auto c = ChannelIndex::fromIndex(r)) {
+            main.LabelChannel(*c);
+            showOverviewMidiCell(*c, false);
         }
         break;
     case 5:
         t.MidiOutChannel[r] = text.toInt();
-        if (r < kChannelCount)
-            showOverviewMidiCell(r, false);
+        if (const auto c = ChannelIndex::fromIndex(r))
+            showOverviewMidiCell(*c, false);
         break;
     default:
         break;
@@ -461,8 +462,8 @@ void MidiPages::gridTick(int g, int column)
         showOverviewMidiCell(r, true);
     } else if (column == 6) {
         t.MidiOutEnabled[r] = check->isChecked();
-        if (r < kChannelCount)
-            showOverviewMidiCell(r, false);
+        if (const auto c = ChannelIndex::fromIndex(r))
+            showOverviewMidiCell(*c, false);
     }
 }
 

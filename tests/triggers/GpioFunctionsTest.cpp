@@ -29,6 +29,36 @@ TEST_F(GpioTest, AChannelInputPlaysAndItsReleaseOnlyLetsGoOfThatChannel)
     EXPECT_EQ(state(20), audiolib::PlayState::Playing);
 }
 
+// A line's function number names the channel it plays: 1 the first, 32 the last; a number
+// that names no channel and no other function plays nothing, and its release lets go of nothing.
+TEST_F(GpioTest, OnlyFunctionsOneToThirtyTwoPlayAChannel)
+{
+    const struct
+    {
+        int function;
+        int channel;   // -1 none
+    } cases[] = {{1, 0}, {32, 31}, {0, -1}, {46, -1}, {-1, -1}, {100000, -1}};
+    for (int channel : {0, 30, 31})
+        load(channel, QStringLiteral("/s/%1.wav").arg(channel));
+    // Held: the release stops them, so each case starts from silence.
+    modes(0).hold = modes(31).hold = true;
+    directions("IN", "OFF", "OFF");
+    switchOn();
+    for (const auto &c : cases) {
+        assign(4, c.function);
+        press(4);
+        tick();
+        for (int channel : {0, 30, 31}) {
+            EXPECT_EQ(state(channel) == audiolib::PlayState::Playing, channel == c.channel)
+                << c.function << " " << channel;
+        }
+        press(4, false);
+        tick();
+        for (int channel : {0, 30, 31})
+            EXPECT_NE(state(channel), audiolib::PlayState::Playing) << c.function << " " << channel;
+    }
+}
+
 TEST_F(GpioTest, StopAllStopsEveryChannelAsTheOperatorWould)
 {
     loadList(0, 2);
