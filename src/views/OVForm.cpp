@@ -12,6 +12,7 @@
 #include "audio/Locate.h"
 #include "audio/Offsets.h"
 #include "audio/Playback.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/InputCodes.h"
@@ -378,13 +379,13 @@ void OVForm::CellFlashSingle(int col, int row)
 void OVForm::Overview_MouseDown(Qt::MouseButton button, const QPoint &at)
 {
     HideAllSelectors();
-    const int channel = m_grid->rowAt(at.y());
-    if (channel < 0 || channel >= overview::kRows)
+    const auto channel = ChannelIndex::fromIndex(m_grid->rowAt(at.y()));
+    if (!channel)
         return;
     // The cell is taken before the main window selects the channel: selecting may scroll the
     // grid to the selected row.
     const int visual = m_grid->horizontalHeader()->visualIndexAt(at.x());
-    ClickedRow = channel + 1;
+    ClickedRow = channel->number();
     m_pressDispatched = false;
     channelControls().selectChannel(ClickedRow - 1);
     if (button == Qt::RightButton)

@@ -8,6 +8,7 @@
 
 #include "audio/LMAEngine.h"
 #include "audio/StartOffsets.h"
+#include "core/ChannelIndex.h"
 #include "core/ChannelModel.h"
 #include "core/Helpers.h"
 #include "core/ShowEvents.h"
@@ -52,8 +53,9 @@ QString overviewGpioLines(int channel, bool inputs)
 
 void Views::OverviewFillRow(int row)
 {
-    CHECK_OR(row >= 1 && row <= kChannelCount, return );
-    const int c = row - 1;
+    const auto channel = ChannelIndex::fromNumber(row);
+    CHECK_OR(channel, return);
+    const int c = *channel;
     const ChannelModel &channels = channelModel();
     if (!channels.ChannelLoaded[c])
         return;
@@ -155,8 +157,9 @@ QList<QPair<int, QString>> overviewTriggerCells(int c, ChannelTrigger what)
 
 void Views::OverviewDisableRow(int row)
 {
-    CHECK_OR(row >= 1 && row <= kChannelCount, return );
-    const int c = row - 1;
+    const auto channel = ChannelIndex::fromNumber(row);
+    CHECK_OR(channel, return);
+    const int c = *channel;
     for (int column = 0; column < kOverviewColumns; ++column)
         m_model->setText(c, column, QString());
     for (int column = OverviewColPlayButton; column <= OverviewColForwardButton; ++column)
