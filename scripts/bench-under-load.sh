@@ -10,21 +10,20 @@
 #   cut_starts_pipe_sink_load, stops_without_ramp_pipe_sink_load, bed_*_pipe_sink_load
 #                                   as bench_press --pipe-sink counts them
 # LUMORA_BENCH_LOAD: busy loops (12 by default), LUMORA_BENCH_PIPE_CUES: cues (50 by default);
-# LUMORA_BUILD_TYPE, LUMORA_BUILD_DIR and LUMORA_JOBS as scripts/bench.sh takes them.
+# LUMORA_BUILD_TYPE, LUMORA_BUILD_DIR and LUMORA_JOBS as scripts/build.sh takes them.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 type="${LUMORA_BUILD_TYPE:-Release}"
-dir="${LUMORA_BUILD_DIR:-$top/build/$type}"
-werror="${LUMORA_WERROR:-$([ "${CI:-}" = true ] && echo ON || echo OFF)}"
-cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DLUMORA_WERROR="$werror" \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null || exit 1
-cmake --build "$dir" --parallel "${LUMORA_JOBS:-2}" --target bench_press >/dev/null || exit 1
+LUMORA_BUILD_DIR="${LUMORA_BUILD_DIR:-$top/build/$type}" "$top/scripts/build.sh" "$type" \
+    bench_press >/dev/null || exit 1
+bench_press="${LUMORA_BUILD_DIR:-$top/build/$type}/bench/bench_press"
 
 skip_all() { # <reason>
     local name
-    for name in runnable_tasks load_average_1min realtime_threads_under_load cut_starts_pipe_sink_load \
-        stops_without_ramp_pipe_sink_load bed_frames_skipped_pipe_sink_load \
-        bed_frames_repeated_pipe_sink_load bed_silences_pipe_sink_load; do
+    for name in runnable_tasks load_average_1min realtime_threads_under_load \
+        cut_starts_pipe_sink_load stops_without_ramp_pipe_sink_load \
+        bed_frames_skipped_pipe_sink_load bed_frames_repeated_pipe_sink_load \
+        bed_silences_pipe_sink_load; do
         echo "$name: skipped ($1)"
     done
     exit 1
@@ -33,14 +32,9 @@ for tool in setpriv prlimit pulseaudio pactl; do
     command -v "$tool" >/dev/null || skip_all "$tool is not installed"
 done
 
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d /tmp/lumora-bench.XXXXXX)
-chmod 700 "$XDG_RUNTIME_DIR"
-unset PULSE_SERVER
-printf 'autospawn = no\n' >"$XDG_RUNTIME_DIR/client.conf"
-export PULSE_CLIENTCONFIG="$XDG_RUNTIME_DIR/client.conf"
-export QT_QPA_PLATFORM=offscreen
 source "$top/scripts/pinnedserver.sh"
+private_runtime_folder
+export QT_QPA_PLATFORM=offscreen
 busy=()
 cleanup() {
     local pid
@@ -65,7 +59,7 @@ sleep 2 # the load takes hold
 out="$XDG_RUNTIME_DIR/figures.txt"
 LUMORA_BENCH_PIPE_CUES="${LUMORA_BENCH_PIPE_CUES:-50}" PULSE_SERVER="$pinned_address" \
     setpriv --bounding-set=-sys_nice --inh-caps=-sys_nice prlimit --rtprio=0 \
-    "$dir/bench/bench_press" --pipe-sink "$pinned_run/sink.pipe" _load >"$out" &
+    "$bench_press" --pipe-sink "$pinned_run/sink.pipe" _load >"$out" &
 bench=$!
 # The scheduling policy of each of its threads (field 41 of its stat: 1 FIFO, 2 RR) once its
 # device runs.

@@ -49,18 +49,12 @@ figure() {
 
 # ---- Private servers, as the tests have them: a folder of our own for the sound server and a
 # JACK server name of our own, so nothing here reaches or stops anyone else's.
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d /tmp/lumora-bench.XXXXXX)
-chmod 700 "$XDG_RUNTIME_DIR"
-unset PULSE_SERVER
-# No client may start a sound server of the desktop's kind in our folder behind our back.
-printf 'autospawn = no\n' >"$XDG_RUNTIME_DIR/client.conf"
-export PULSE_CLIENTCONFIG="$XDG_RUNTIME_DIR/client.conf"
+source "$top/scripts/pinnedserver.sh"
+private_runtime_folder
 export JACK_DEFAULT_SERVER="lumora-bench-$$"
 export QT_QPA_PLATFORM=offscreen
 source "$top/scripts/soundserver.sh"
 source "$top/scripts/jackserver.sh"
-source "$top/scripts/pinnedserver.sh"
 # PipeWire with its PulseAudio layer, as a Debian 12 desktop runs it: pipewire, wireplumber and
 # pipewire-pulse under a session bus of their own (wireplumber wants one), in a runtime and home
 # folder of this script's own, with a null sink made on it; stopped by their PIDs.

@@ -3,6 +3,18 @@
 # start_pinned_server <rate> <sink module...> (@RUN@ in it stands for the server's folder)
 # leaves its address in pinned_address, its folder in pinned_run; stop_pinned_servers stops
 # them by their PIDs, never a server the script did not start.
+
+# A runtime folder of the script's own in XDG_RUNTIME_DIR, where no client may start a sound
+# server of the desktop's kind behind its back; the caller removes it.
+private_runtime_folder() {
+    export XDG_RUNTIME_DIR
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/lumora-bench.XXXXXX)
+    chmod 700 "$XDG_RUNTIME_DIR"
+    unset PULSE_SERVER
+    printf 'autospawn = no\n' >"$XDG_RUNTIME_DIR/client.conf"
+    export PULSE_CLIENTCONFIG="$XDG_RUNTIME_DIR/client.conf"
+}
+
 pinned_pids=() pinned_runs=() pinned_address="" pinned_run=""
 start_pinned_server() {
     local rate=$1
