@@ -31,6 +31,7 @@
 //   bed_frames_skipped_pipe_sink   the bed's frames never heard, where it jumped ahead
 //   bed_frames_repeated_pipe_sink  the bed's frames heard twice, where it went back
 //   bed_silences_pipe_sink         the times the bed fell silent and came back
+//   dry_runs_pipe_sink             the times the library said its stream had run dry
 #include "BenchCue.h"
 #include "BenchStage.h"
 #include "core/ChannelModel.h"
@@ -627,6 +628,10 @@ int onPipeSink(const char *pipe, const std::string &suffix)
                                                         audiolib::Flag::kFloat);
     if (bedPath.isEmpty() || cuePath.isEmpty() || !bedStream || !cueStream)
         return skip("the sounds did not load");
+    int dryRuns = 0;
+    server.lib->setEventHandler([&](const audiolib::Event &event) {
+        dryRuns += event.type == audiolib::EventType::LatencyRaised;
+    });
     const auto wait = [](int ms) {
         spinUntil([] { return false; }, std::chrono::milliseconds(ms));
     };
@@ -671,9 +676,9 @@ int onPipeSink(const char *pipe, const std::string &suffix)
     }
     const Breaks bedBreaks = breaksOf(bed, samples, 0);
     std::printf("bed_frames_skipped_pipe_sink%s: %ld\nbed_frames_repeated_pipe_sink%s: %ld\n"
-                "bed_silences_pipe_sink%s: %d\n",
+                "bed_silences_pipe_sink%s: %d\ndry_runs_pipe_sink%s: %d\n",
                 suffix.c_str(), bedBreaks.skipped, suffix.c_str(), bedBreaks.repeated,
-                suffix.c_str(), bedBreaks.silences);
+                suffix.c_str(), bedBreaks.silences, suffix.c_str(), dryRuns);
     if (cues != cueCount)
         return skip(std::to_string(cues) + " of " + std::to_string(cueCount) +
                     " cues were heard apart");
