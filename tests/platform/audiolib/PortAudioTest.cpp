@@ -917,6 +917,50 @@ TEST_P(AudioLibPipeSink, CuesOverABedStartWholeAndStopRamped)
                         << " times)";
 }
 
+// A bed whose mixing thread was held up until the server ran dry goes on after the silence from
+// the frame where it broke off: the frames mixed for the server's asks on the way back are
+// heard, none skipped and none twice.
+TEST_P(AudioLibPipeSink, BedHeldUpPastItsQueueGoesOnWhereItBrokeOff)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const CodedSound bed{4 * rate};
+    const auto bedStream = lib->createFileStream(device, bed.write(dir, "bed.wav", rate, 0),
+                                                 Flag::kFloat);
+    ASSERT_TRUE(bedStream);
+    ASSERT_TRUE(lib->setInsert(bedStream.value(), std::make_unique<StallOnce>()));
+    int ranDry = 0;
+    lib->setEventHandler(
+        [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
+    PipeReader pipe;
+    const Recording recording = record(pipe);
+    if (!ready())
+        return;
+    ASSERT_TRUE(lib->play(bedStream.value(), false));
+    waitFor([&] { return ranDry > 0; }, 3000);
+    waitFor([] { return false; }, 1500);
+    const std::vector<float> samples = recording.finish();
+    lib->freeStream(bedStream.value());
+    ASSERT_GT(ranDry, 0) << "the server did not run dry";
+    std::vector<int> heard;
+    for (std::size_t f = 0; 2 * f < samples.size(); ++f) {
+        if (std::fabs(samples[2 * f]) > 0.05f)
+            heard.push_back(bed.frameOf(samples[2 * f]));
+    }
+    ASSERT_FALSE(heard.empty()) << "the bed is not heard";
+    EXPECT_EQ(heard.front(), 0);
+    int skipped = 0, repeated = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        skipped += std::max(heard[i] - heard[i - 1] - 1, 0);
+        repeated += std::max(heard[i - 1] + 1 - heard[i], 0);
+    }
+    EXPECT_EQ(skipped, 0) << "frames of the bed never heard";
+    EXPECT_EQ(repeated, 0) << "frames of the bed heard twice";
+}
+
 // Holds up the first mixing of its stream, which a play into the queue does inside the rewrite:
 // the time between the server's answer and the write, taken by a busy machine.
 class HoldFirstMixing final : public StreamInsert
