@@ -679,9 +679,11 @@ int onPipeSink(const char *pipe, const std::string &suffix)
                 "bed_silences_pipe_sink%s: %d\ndry_runs_pipe_sink%s: %d\n",
                 suffix.c_str(), bedBreaks.skipped, suffix.c_str(), bedBreaks.repeated,
                 suffix.c_str(), bedBreaks.silences, suffix.c_str(), dryRuns);
-    if (cues != cueCount)
-        return skip(std::to_string(cues) + " of " + std::to_string(cueCount) +
-                    " cues were heard apart");
+    // A cue heard in two pieces, its sound broken off while the bed played on, counts as the
+    // stop without a ramp and the cut start that a listener hears.
+    if (cues < cueCount)
+        return skip("only " + std::to_string(cues) + " of " + std::to_string(cueCount) +
+                    " cues were heard");
     std::printf("%s: %d\n%s: %d\n", cutName.c_str(), cut, rampName.c_str(), unramped);
     return 0;
 }
