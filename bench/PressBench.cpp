@@ -24,9 +24,14 @@
 //                              (LUMORA_BENCH_SILENCE_PLAYS: another number of plays)
 // With --pipe-sink <pipe> [suffix], the audio library alone on a pipe sink (which gives back
 // nothing it has taken), what it plays read from its pipe: 30 cues started and stopped over a
-// bed that plays on, each sound telling its frames by its level:
-//   cut_starts_pipe_sink          the cues heard from a later frame than their first
-//   stops_without_ramp_pipe_sink  the cues that fell silent in a step, not over their ramp
+// bed that plays on (LUMORA_BENCH_PIPE_CUES: another number), each sound telling its frames by
+// its level:
+//   cut_starts_pipe_sink           the cues heard from a later frame than their first
+//   stops_without_ramp_pipe_sink   the cues that fell silent in a step, not over their ramp
+//   bed_frames_skipped_pipe_sink   the bed's frames never heard, where it jumped ahead
+//   bed_frames_repeated_pipe_sink  the bed's frames heard twice, where it went back
+//   bed_silences_pipe_sink         the times the bed fell silent and came back
+//   dry_runs_pipe_sink             the times the library said its stream had run dry
 #include "BenchCue.h"
 #include "BenchStage.h"
 #include "core/ChannelModel.h"
@@ -448,11 +453,44 @@ struct CodedSound
         const double level = 0.1 + 0.4 * f / (length - 1);
         return static_cast<float>(f % 2 ? level : -level);
     }
-    int frameOf(float heard) const
-    {
-        return static_cast<int>(std::lround((std::fabs(heard) - 0.1) / 0.4 * (length - 1)));
-    }
+    // The frame `heard` tells, to a fraction of a frame where the level's steps are that fine.
+    double at(float heard) const { return (std::fabs(heard) - 0.1) / 0.4 * (length - 1); }
+    int frameOf(float heard) const { return static_cast<int>(std::lround(at(heard))); }
 };
+
+// Where a coded sound playing on one side broke its run of frames, each frame heard told from
+// the one heard before: frames it skipped, frames it played again, and the times it fell
+// silent and came back (the sink ran dry).
+struct Breaks
+{
+    long skipped = 0;
+    long repeated = 0;
+    int silences = 0;
+};
+
+Breaks breaksOf(const CodedSound &sound, const std::vector<float> &samples, int side)
+{
+    Breaks breaks;
+    std::optional<double> last;
+    bool silent = false;
+    for (std::size_t f = 0; 2 * f + 1 < samples.size(); ++f) {
+        const float heard = samples[2 * f + static_cast<std::size_t>(side)];
+        if (std::fabs(heard) <= 0.05f) {
+            silent = last.has_value();
+            continue;
+        }
+        const double now = sound.at(heard);
+        if (last) {
+            const long step = std::lround(now - *last);
+            breaks.skipped += std::max(step - 1, 0L);
+            breaks.repeated += std::max(1 - step, 0L);
+            breaks.silences += silent;
+        }
+        last = now;
+        silent = false;
+    }
+    return breaks;
+}
 
 // The library with the sound server's own device open at its sink's rate, or why not.
 struct ServerDevice
@@ -550,6 +588,13 @@ int fromSilence(const std::string &suffix)
     return 0;
 }
 
+int pipeCues()
+{
+    bool ok = false;
+    const int cues = qEnvironmentVariableIntValue("LUMORA_BENCH_PIPE_CUES", &ok);
+    return ok && cues > 0 ? cues : 30;
+}
+
 // Cues started and stopped over a bed on a pipe sink, the sink's output read from `pipe`.
 int onPipeSink(const char *pipe, const std::string &suffix)
 {
@@ -568,7 +613,7 @@ int onPipeSink(const char *pipe, const std::string &suffix)
         return skip(std::string("the pipe sink's pipe does not open: ") + pipe);
     if (!spinUntil([&] { return reader.frames() >= std::size_t(server.rate / 10); }, kNoSound))
         return skip("the pipe sink plays nothing");
-    constexpr int kCues = 30;
+    const int cueCount = pipeCues();
     QTemporaryDir dir;
     const CodedSound bed{40 * server.rate}, cue{server.rate};
     const QString bedPath =
@@ -583,12 +628,16 @@ int onPipeSink(const char *pipe, const std::string &suffix)
                                                         audiolib::Flag::kFloat);
     if (bedPath.isEmpty() || cuePath.isEmpty() || !bedStream || !cueStream)
         return skip("the sounds did not load");
+    int dryRuns = 0;
+    server.lib->setEventHandler([&](const audiolib::Event &event) {
+        dryRuns += event.type == audiolib::EventType::LatencyRaised;
+    });
     const auto wait = [](int ms) {
         spinUntil([] { return false; }, std::chrono::milliseconds(ms));
     };
     server.lib->play(bedStream.value(), false);
     wait(300);
-    for (int c = 0; c < kCues; ++c) {
+    for (int c = 0; c < cueCount; ++c) {
         wait(150 + 37 * (c % 4)); // the bed plays on, the queue full
         server.lib->play(cueStream.value(), true);
         wait(150 + 29 * (c % 3));
@@ -598,12 +647,20 @@ int onPipeSink(const char *pipe, const std::string &suffix)
     const std::vector<float> samples = reader.samples();
     server.lib.reset();
 
-    // The cues on the right: where each was first heard, and whether it fell in a step.
+    // The cues on the right: where each was first heard, and whether it fell in a step. Where
+    // the bed on the left is silent too, the sink ran dry: what the cue does there is no start
+    // and no stop, and the frame after it is told from the one before it.
     int cues = 0, cut = 0, unramped = 0;
-    bool sounding = false, stepped = false;
+    bool sounding = false, stepped = false, bedHeard = false;
+    float before = 0;
     for (std::size_t f = 0; 2 * f + 1 < samples.size(); ++f) {
         const float now = std::fabs(samples[2 * f + 1]);
-        if (f > 0 && sounding && std::fabs(samples[2 * f - 1]) - now > 0.05f)
+        const bool bedSilent = std::fabs(samples[2 * f]) <= 0.05f;
+        if (bedHeard && bedSilent)
+            continue;
+        bedHeard = !bedSilent;
+        const float last = std::exchange(before, now);
+        if (sounding && last - now > 0.05f)
             stepped = true;
         if (now <= 0.05f) {
             if (sounding)
@@ -617,9 +674,16 @@ int onPipeSink(const char *pipe, const std::string &suffix)
         }
         sounding = true;
     }
-    if (cues != kCues)
-        return skip(std::to_string(cues) + " of " + std::to_string(kCues) +
-                    " cues were heard apart (the sink ran dry)");
+    const Breaks bedBreaks = breaksOf(bed, samples, 0);
+    std::printf("bed_frames_skipped_pipe_sink%s: %ld\nbed_frames_repeated_pipe_sink%s: %ld\n"
+                "bed_silences_pipe_sink%s: %d\ndry_runs_pipe_sink%s: %d\n",
+                suffix.c_str(), bedBreaks.skipped, suffix.c_str(), bedBreaks.repeated,
+                suffix.c_str(), bedBreaks.silences, suffix.c_str(), dryRuns);
+    // A cue heard in two pieces, its sound broken off while the bed played on, counts as the
+    // stop without a ramp and the cut start that a listener hears.
+    if (cues < cueCount)
+        return skip("only " + std::to_string(cues) + " of " + std::to_string(cueCount) +
+                    " cues were heard");
     std::printf("%s: %d\n%s: %d\n", cutName.c_str(), cut, rampName.c_str(), unramped);
     return 0;
 }

@@ -49,13 +49,8 @@ figure() {
 
 # ---- Private servers, as the tests have them: a folder of our own for the sound server and a
 # JACK server name of our own, so nothing here reaches or stops anyone else's.
-export XDG_RUNTIME_DIR
-XDG_RUNTIME_DIR=$(mktemp -d /tmp/lumora-bench.XXXXXX)
-chmod 700 "$XDG_RUNTIME_DIR"
-unset PULSE_SERVER
-# No client may start a sound server of the desktop's kind in our folder behind our back.
-printf 'autospawn = no\n' >"$XDG_RUNTIME_DIR/client.conf"
-export PULSE_CLIENTCONFIG="$XDG_RUNTIME_DIR/client.conf"
+source "$top/scripts/pinnedserver.sh"
+private_runtime_folder
 export JACK_DEFAULT_SERVER="lumora-bench-$$"
 export QT_QPA_PLATFORM=offscreen
 source "$top/scripts/soundserver.sh"
@@ -100,46 +95,6 @@ stop_pipewire() {
     fi
     rm -rf "$pw_run"
     pw_run="" pw_session=""
-}
-# A private PulseAudio of this script's own whose sink stays at one rate (an idle sink would
-# take up the rate of whichever stream comes): start_pinned_server <rate> <sink module...>
-# (@RUN@ in it stands for the server's folder) leaves its address in pinned_address, its folder
-# in pinned_run; stopped by its PID.
-pinned_pids=() pinned_runs=() pinned_address="" pinned_run=""
-start_pinned_server() {
-    local rate=$1
-    shift
-    pinned_run=$(mktemp -d /tmp/lumora-bench-pa.XXXXXX)
-    chmod 700 "$pinned_run"
-    pinned_runs+=("$pinned_run")
-    mkdir -p "$pinned_run/config/pulse"
-    printf 'default-sample-rate = %s\nalternate-sample-rate = %s\n' "$rate" "$rate" \
-        >"$pinned_run/config/pulse/daemon.conf"
-    env -u PULSE_SERVER XDG_RUNTIME_DIR="$pinned_run" XDG_CONFIG_HOME="$pinned_run/config" \
-        PULSE_CONFIG="$pinned_run/config/pulse/daemon.conf" \
-        pulseaudio --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit \
-        --use-pid-file=no --log-level=error -n --load="${*//@RUN@/$pinned_run}" \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$pinned_run/native" \
-        >"$pinned_run/log" 2>&1 &
-    pinned_pids+=($!)
-    pinned_address="unix:$pinned_run/native"
-    for _ in $(seq 1 100); do
-        PULSE_SERVER="$pinned_address" pactl info >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    echo "a private PulseAudio at $rate Hz did not start"
-    return 1
-}
-stop_pinned_servers() {
-    local pid run
-    for pid in "${pinned_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    for run in "${pinned_runs[@]}"; do
-        rm -rf "$run"
-    done
-    pinned_pids=() pinned_runs=()
 }
 cleanup() {
     stop_pinned_servers

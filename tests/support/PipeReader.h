@@ -24,6 +24,9 @@ public:
         m_fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (m_fd < 0)
             return false;
+        // The sink writes at the clock's pace, its reader held up now and then by a busy
+        // machine: the pipe holds 2.7 s of its sound at 48 kHz, where 64 KB held 170 ms.
+        ::fcntl(m_fd, F_SETPIPE_SZ, 1 << 20);
         m_thread = std::thread([this] {
             std::vector<char> buffer(1 << 16);
             while (!m_stop.load()) {

@@ -555,14 +555,30 @@ void SoundServerOutput::onTiming(pa_stream *, int, void *user)
     pa_threaded_mainloop_signal(static_cast<SoundServerOutput *>(user)->m_loop, 0);
 }
 
-void SoundServerOutput::onUnderflow(pa_stream *, void *user)
+void SoundServerOutput::onUnderflow(pa_stream *stream, void *user)
 {
     auto *self = static_cast<SoundServerOutput *>(user);
     // Running dry with nothing to play lost no sound.
-    if (!self->m_asleep.load(std::memory_order_relaxed) && !self->m_mixer->idleLastPeriod()) {
-        self->m_underruns.fetch_add(1, std::memory_order_relaxed);
+    if (self->m_asleep.load(std::memory_order_relaxed) || self->m_mixer->idleLastPeriod())
+        return;
+    self->m_underruns.fetch_add(1, std::memory_order_relaxed);
+    // The news comes late to a thread that was held up: the asks it found waiting on its way
+    // back have been answered by now, and PulseAudio holds its read point where the stream
+    // broke off until they come. Written there, what comes next would go over them and skip
+    // them. Only a read point that has gone on past everything written takes it.
+    if (pa_operation *asked = pa_stream_update_timing_info(stream, onDryTiming, self))
+        pa_operation_unref(asked);
+}
+
+void SoundServerOutput::onDryTiming(pa_stream *stream, int success, void *user)
+{
+    auto *self = static_cast<SoundServerOutput *>(user);
+    if (!success || self->m_closing || self->m_asleep.load(std::memory_order_relaxed))
+        return;
+    const pa_timing_info *timing = pa_stream_get_timing_info(stream);
+    if (timing && !timing->read_index_corrupt && !timing->write_index_corrupt &&
+        timing->read_index > timing->write_index)
         self->m_ranDry = true;
-    }
 }
 
 } // namespace audiolib

@@ -101,6 +101,8 @@ private:
     static void onStreamState(pa_stream *stream, void *user);
     static void onWrite(pa_stream *stream, std::size_t bytes, void *user);
     static void onUnderflow(pa_stream *stream, void *user);
+    // The server's answer after a dry run: where it reads, and where what was written ends.
+    static void onDryTiming(pa_stream *stream, int success, void *user);
     static void onLengthened(pa_stream *stream, int success, void *user);
     static void onTiming(pa_stream *stream, int success, void *user);
     // With the lock held, the stream running: the commands just queued take effect in what the
@@ -146,8 +148,8 @@ private:
     // (PipeWire's layer takes a quantum at a time, which kUnrewoundMarginFrames covers.)
     bool m_sinkAhead = false;
     std::size_t m_sinkAheadFrames = 0;
-    // The stream ran dry: the server's read point moved on over the gap, and what is written
-    // next goes there, not behind it, where the server would skip it.
+    // The stream ran dry and the server's read point has moved on past everything written:
+    // what is written next goes there, not behind it, where the server would skip it.
     bool m_ranDry = false;
     std::atomic<bool> m_asleep{false};
     std::atomic<bool> m_failed{false};

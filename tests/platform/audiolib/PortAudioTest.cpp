@@ -341,6 +341,26 @@ struct CodedSound
             return side < 0 || c == side ? sample(f) : 0.0f;
         });
     }
+    // The frames of it heard on `side` of a recording (left and right, interleaved) that do not
+    // follow the one heard before, silences between them left out: how many were skipped and
+    // how many heard again.
+    std::pair<int, int> breaks(const std::vector<float> &samples, int side) const
+    {
+        int skipped = 0, repeated = 0;
+        std::optional<int> last;
+        for (std::size_t f = 0; 2 * f + 1 < samples.size(); ++f) {
+            const float heard = samples[2 * f + static_cast<std::size_t>(side)];
+            if (std::fabs(heard) <= 0.05f)
+                continue;
+            const int now = frameOf(heard);
+            if (last) {
+                skipped += std::max(now - *last - 1, 0);
+                repeated += std::max(*last + 1 - now, 0);
+            }
+            last = now;
+        }
+        return {skipped, repeated};
+    }
     // The runs of it heard on `side` of a recording (left and right, interleaved), each as the
     // frames it began and ended with.
     std::vector<std::pair<int, int>> runs(const std::vector<float> &samples, int side) const
@@ -907,14 +927,44 @@ TEST_P(AudioLibPipeSink, CuesOverABedStartWholeAndStopRamped)
     const std::vector<std::pair<int, int>> bedRuns = bed.runs(samples, 0);
     ASSERT_FALSE(bedRuns.empty()) << "the bed is not heard";
     EXPECT_EQ(bedRuns.size(), 1u) << "the bed broke off";
-    int skips = 0;
-    for (std::size_t f = 1; 2 * f < samples.size(); ++f) {
-        const float was = samples[2 * f - 2], now = samples[2 * f];
-        if (std::fabs(was) > 0.05f && std::fabs(now) > 0.05f)
-            skips += bed.frameOf(now) != bed.frameOf(was) + 1;
-    }
-    EXPECT_EQ(skips, 0) << "the bed skipped or repeated frames (the device ran dry " << ranDry
-                        << " times)";
+    EXPECT_EQ(bed.breaks(samples, 0), std::make_pair(0, 0))
+        << "the bed skipped or repeated frames (the device ran dry " << ranDry << " times)";
+}
+
+// A bed whose mixing thread was held up until the server ran dry goes on after the silence from
+// the frame where it broke off: the frames mixed for the server's asks on the way back are
+// heard, none skipped and none twice.
+TEST_P(AudioLibPipeSink, BedHeldUpPastItsQueueGoesOnWhereItBrokeOff)
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const CodedSound bed{4 * rate};
+    const auto bedStream = lib->createFileStream(device, bed.write(dir, "bed.wav", rate, 0),
+                                                 Flag::kFloat);
+    ASSERT_TRUE(bedStream);
+    ASSERT_TRUE(lib->setInsert(bedStream.value(), std::make_unique<StallOnce>()));
+    int ranDry = 0;
+    lib->setEventHandler(
+        [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
+    PipeReader pipe;
+    const Recording recording = record(pipe);
+    if (!ready())
+        return;
+    ASSERT_TRUE(lib->play(bedStream.value(), false));
+    waitFor([&] { return ranDry > 0; }, 3000);
+    waitFor([] { return false; }, 1500);
+    const std::vector<float> samples = recording.finish();
+    lib->freeStream(bedStream.value());
+    ASSERT_GT(ranDry, 0) << "the server did not run dry";
+    const std::vector<std::pair<int, int>> runs = bed.runs(samples, 0);
+    ASSERT_FALSE(runs.empty()) << "the bed is not heard";
+    EXPECT_EQ(runs.front().first, 0);
+    const auto [skipped, repeated] = bed.breaks(samples, 0);
+    EXPECT_EQ(skipped, 0) << "frames of the bed never heard";
+    EXPECT_EQ(repeated, 0) << "frames of the bed heard twice";
 }
 
 // Holds up the first mixing of its stream, which a play into the queue does inside the rewrite:
