@@ -59,8 +59,13 @@ Result<StreamHandle> Library::createSourceStream(int device, std::unique_ptr<Sam
     });
 }
 
+int firstBlockFrames(const Hardware &hardware)
+{
+    return kFirstBlockFrames + (hardware.mixer ? hardware.mixer->historyFrames() : 0);
+}
+
 std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint32_t flags, int type,
-                                    int bufferMs)
+                                    int bufferMs, int firstBlockFrames)
 {
     auto stream = std::make_unique<Stream>();
     Stream &s = *stream;
@@ -95,7 +100,7 @@ std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint3
     s.lengthFrames = s.decoder->lengthFrames();
 
     // The first block is there before anybody can press play.
-    fillRing(s, 0, s.aheadFrames, kFirstBlockFrames);
+    fillRing(s, 0, s.aheadFrames, firstBlockFrames);
     s.published.store((1u << 1) | 0u, std::memory_order_release);
     s.seekEpoch = 1;
     s.positionEpoch = 1;
@@ -139,7 +144,8 @@ public:
         if (!decoder)
             return Prepared(decoder.error());
         return Prepared(std::make_unique<PreparedFileStream>(
-            buildStream(std::move(decoder.value()), m_flags, kFileStream, m_place.bufferMs),
+            buildStream(std::move(decoder.value()), m_flags, kFileStream, m_place.bufferMs,
+                        m_place.firstBlockFrames),
             m_place));
     }
 
@@ -161,7 +167,8 @@ Result<StreamHandle> Library::createStream(int device, std::uint32_t flags, int 
     if (!decoder)
         return done(Result<StreamHandle>(decoder.error()));
     return done(addStream(
-        buildStream(std::move(decoder.value()), flags, type, place.value().bufferMs),
+        buildStream(std::move(decoder.value()), flags, type, place.value().bufferMs,
+                    place.value().firstBlockFrames),
         place.value()));
 }
 
@@ -198,6 +205,7 @@ Result<StreamPlace> Library::placeStream(int device, std::uint32_t flags) const
     place.firstOutput = firstOutput;
     place.rate = hardware->rate;
     place.bufferMs = m_bufferMs;
+    place.firstBlockFrames = firstBlockFrames(*hardware);
     return Result<StreamPlace>(place);
 }
 
@@ -444,7 +452,7 @@ Status Library::seek(Stream &stream, std::int64_t frame)
         return status;
     stream.rings[static_cast<std::size_t>(other)].reset(frame);
     stream.waitingAtEnd = false;
-    fillRing(stream, other, stream.aheadFrames, kFirstBlockFrames);
+    fillRing(stream, other, stream.aheadFrames, firstBlockFrames(hardware));
     const std::uint32_t epoch = (published >> 1) + 1;
     stream.published.store((epoch << 1) | static_cast<std::uint32_t>(other),
                            std::memory_order_release);

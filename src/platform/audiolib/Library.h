@@ -26,7 +26,8 @@ class HeldStarts;
 struct Handback;
 struct Reopening;
 
-inline constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread
+inline constexpr int kFirstBlockFrames = 8192; // decoded at load and after a seek, on the UI thread,
+                                               // more on a device that mixes ahead
 inline constexpr int kMinBufferMs = 100;
 inline constexpr int kMaxBufferMs = 5000;
 inline constexpr int kOfflinePeriod = 256;
@@ -83,10 +84,18 @@ struct Hardware
     std::uint64_t reportedEventWaits = 0;
 };
 
+// What a stream on `hardware` has decoded before it can play, and again at each seek: a play
+// over a running queue (or into an empty one) mixes as much of it at once as the device can
+// take back or ask for, and the next period wants the frames after that a few milliseconds
+// later. Decoded beforehand, they do not wait for the decoder thread, which a busy machine that
+// gives the program no real-time priority may keep waiting longer than that.
+int firstBlockFrames(const Hardware &hardware);
+
 // A stream of the decoder's sound with its first block decoded, not yet on any device. It
 // touches nothing of the library, so any thread may build one.
 std::unique_ptr<Stream> buildStream(std::unique_ptr<Decoder> decoder, std::uint32_t flags,
-                                    int type, int bufferMs);
+                                    int type, int bufferMs,
+                                    int firstBlockFrames = kFirstBlockFrames);
 
 // Where a new stream plays, as the UI thread found it.
 struct StreamPlace
@@ -96,6 +105,8 @@ struct StreamPlace
     int firstOutput = 0;
     int rate = 0;     // the device's rate, which the stream's rings are decoded at
     int bufferMs = 0; // how far ahead the stream's decoding keeps
+    // Decoded before the stream can play, and again at each seek (firstBlockFrames()).
+    int firstBlockFrames = kFirstBlockFrames;
 };
 
 class Library final : public AudioLib

@@ -122,6 +122,8 @@ public:
     // its last `frames` frames, so that rewrite() can replace them.
     void keepHistory(int frames);
     bool keepsHistory() const { return m_history.enabled(); }
+    // The most frames one rewrite can take back, and so mix of a stream at once (0: none).
+    int historyFrames() const { return m_history.capacity(); }
 
     // Callback side, never beside process(): the last `frames` frames mixed are still queued
     // and not yet played. Runs the queued commands; the streams they start sound from the

@@ -4,6 +4,8 @@
 #include "platform/audiolib/Stream.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -156,6 +158,8 @@ void DecodeWorker::run()
 {
     bool busy = false;
     while (!m_stop.load()) {
+        if (const int held = s_passHoldMs.load(std::memory_order_relaxed); held > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(held));
         // Taken before the pass: whatever asks from here on finds the next wait over at once.
         std::uint64_t asked = 0;
         if (m_fd >= 0) [[maybe_unused]]

@@ -38,8 +38,14 @@ public:
     void remove(Stream *stream);
     void wake();
 
+    // Test hook, any thread: every pass from now on starts `ms` late, as the thread runs on a
+    // machine whose cores are all busy and that gives it no real-time priority (0: none).
+    static void holdPasses(int ms) { s_passHoldMs.store(ms, std::memory_order_relaxed); }
+
 private:
     void run();
+
+    static inline std::atomic<int> s_passHoldMs{0};
 
     std::mutex m_mutex; // guards m_streams
     std::vector<Stream *> m_streams;

@@ -1,6 +1,7 @@
 #include "OfflineRig.h"
 #include "platform/audiolib/JackOutput.h"
 #include "platform/audiolib/Library.h"
+#include "platform/audiolib/Producer.h"
 #include "platform/audiolib/StreamInsert.h"
 #include "platform/jack/ClientGate.h"
 #include "support/JackPeer.h"
@@ -524,9 +525,67 @@ protected:
         }
         return recording;
     }
+    // Cues started and stopped over a bed that plays on: each cue is heard from its first frame,
+    // each stop falls to silence over its ramp, and the bed goes on frame after frame.
+    void cuesOverABed();
 };
 
 INSTANTIATE_TEST_SUITE_P(Sink, AudioLibPipeSink, ::testing::Values(44100, 48000), kSinkRateName);
+
+void AudioLibPipeSink::cuesOverABed()
+{
+    openPulse(0);
+    if (!ready())
+        return;
+    const int rate = lib->deviceCaps(device).value().sampleRate;
+    QTemporaryDir dir;
+    const CodedSound bed{20 * rate};
+    const CodedSound cue{rate};
+    const auto bedStream = lib->createFileStream(device, bed.write(dir, "bed.wav", rate, 0),
+                                                 Flag::kFloat);
+    const auto cueStream = lib->createFileStream(device, cue.write(dir, "cue.wav", rate, 1),
+                                                 Flag::kFloat);
+    ASSERT_TRUE(bedStream && cueStream);
+    int ranDry = 0;
+    lib->setEventHandler(
+        [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
+    PipeReader pipe;
+    const Recording recording = record(pipe);
+    if (!ready())
+        return;
+    ASSERT_TRUE(lib->play(bedStream.value(), false));
+    constexpr int kCues = 12;
+    for (int c = 0; c < kCues; ++c) {
+        waitFor([] { return false; }, 150 + 37 * (c % 4)); // the bed runs, the queue full
+        ASSERT_TRUE(lib->play(cueStream.value(), true));
+        waitFor([] { return false; }, 150 + 29 * (c % 3));
+        ASSERT_TRUE(lib->stop(cueStream.value()));
+    }
+    waitFor([] { return false; }, 300);
+    const std::vector<float> samples = recording.finish();
+    lib->freeStream(cueStream.value());
+    lib->freeStream(bedStream.value());
+    const std::vector<std::pair<int, int>> runs = cue.runs(samples, 1);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(kCues))
+        << "the device ran dry " << ranDry << " times";
+    int cut = 0, longestCut = 0;
+    for (const auto &run : runs) {
+        cut += run.first != 0;
+        longestCut = std::max(longestCut, run.first);
+    }
+    EXPECT_EQ(cut, 0) << "cue starts cut, the longest by " << longestCut << " frames";
+    // A stop's ramp takes at most a 64th of the level a frame: a larger fall is a click.
+    int unramped = 0;
+    for (std::size_t f = 1; 2 * f + 1 < samples.size(); ++f)
+        unramped += std::fabs(samples[2 * f - 1]) - std::fabs(samples[2 * f + 1]) > 0.05f;
+    EXPECT_EQ(unramped, 0) << "stops without their ramp";
+    const std::vector<std::pair<int, int>> bedRuns = bed.runs(samples, 0);
+    ASSERT_FALSE(bedRuns.empty()) << "the bed is not heard";
+    EXPECT_EQ(bedRuns.size(), 1u) << "the bed broke off";
+    EXPECT_EQ(bed.breaks(samples, 0), std::make_pair(0, 0))
+        << "the bed skipped or repeated frames (the device ran dry " << ranDry << " times)";
+}
+
 
 // The real path: the sound server's "pulse" device (its own stream; ALSA's pulse plug-in where
 // the server does not take one) into the server's null sink, recorded from the sink's monitor.
@@ -879,56 +938,18 @@ TEST_P(AudioLibSoundServer, PlaysFromSilenceAreEachHeardWholeToTheirEnd)
 // the bed goes on frame after frame throughout.
 TEST_P(AudioLibPipeSink, CuesOverABedStartWholeAndStopRamped)
 {
-    openPulse(0);
-    if (!ready())
-        return;
-    const int rate = lib->deviceCaps(device).value().sampleRate;
-    QTemporaryDir dir;
-    const CodedSound bed{20 * rate};
-    const CodedSound cue{rate};
-    const auto bedStream = lib->createFileStream(device, bed.write(dir, "bed.wav", rate, 0),
-                                                 Flag::kFloat);
-    const auto cueStream = lib->createFileStream(device, cue.write(dir, "cue.wav", rate, 1),
-                                                 Flag::kFloat);
-    ASSERT_TRUE(bedStream && cueStream);
-    int ranDry = 0;
-    lib->setEventHandler(
-        [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
-    PipeReader pipe;
-    const Recording recording = record(pipe);
-    if (!ready())
-        return;
-    ASSERT_TRUE(lib->play(bedStream.value(), false));
-    constexpr int kCues = 12;
-    for (int c = 0; c < kCues; ++c) {
-        waitFor([] { return false; }, 150 + 37 * (c % 4)); // the bed runs, the queue full
-        ASSERT_TRUE(lib->play(cueStream.value(), true));
-        waitFor([] { return false; }, 150 + 29 * (c % 3));
-        ASSERT_TRUE(lib->stop(cueStream.value()));
-    }
-    waitFor([] { return false; }, 300);
-    const std::vector<float> samples = recording.finish();
-    lib->freeStream(cueStream.value());
-    lib->freeStream(bedStream.value());
-    const std::vector<std::pair<int, int>> runs = cue.runs(samples, 1);
-    ASSERT_EQ(runs.size(), static_cast<std::size_t>(kCues))
-        << "the device ran dry " << ranDry << " times";
-    int cut = 0, longestCut = 0;
-    for (const auto &run : runs) {
-        cut += run.first != 0;
-        longestCut = std::max(longestCut, run.first);
-    }
-    EXPECT_EQ(cut, 0) << "cue starts cut, the longest by " << longestCut << " frames";
-    // A stop's ramp takes at most a 64th of the level a frame: a larger fall is a click.
-    int unramped = 0;
-    for (std::size_t f = 1; 2 * f + 1 < samples.size(); ++f)
-        unramped += std::fabs(samples[2 * f - 1]) - std::fabs(samples[2 * f + 1]) > 0.05f;
-    EXPECT_EQ(unramped, 0) << "stops without their ramp";
-    const std::vector<std::pair<int, int>> bedRuns = bed.runs(samples, 0);
-    ASSERT_FALSE(bedRuns.empty()) << "the bed is not heard";
-    EXPECT_EQ(bedRuns.size(), 1u) << "the bed broke off";
-    EXPECT_EQ(bed.breaks(samples, 0), std::make_pair(0, 0))
-        << "the bed skipped or repeated frames (the device ran dry " << ranDry << " times)";
+    cuesOverABed();
+}
+
+// The same while the decoder thread comes late to every ask, as on a machine whose cores are all
+// busy and that gives the program no real-time priority: a cue started again from its top is
+// mixed into the whole queue at once, so the frames after that must already be decoded, or the
+// cue breaks off there while the bed plays on.
+TEST_P(AudioLibPipeSink, CuesStartWholeWhenTheDecoderThreadComesLate)
+{
+    DecodeWorker::holdPasses(40);
+    const auto onTime = qScopeGuard([] { DecodeWorker::holdPasses(0); });
+    cuesOverABed();
 }
 
 // A bed whose mixing thread was held up until the server ran dry goes on after the silence from
