@@ -186,7 +186,9 @@ void DecodeWorker::run()
             lock.lock();
         }
         lock.unlock();
-        if (busy)
+        // A stop that came after the loop's test may have had its wake-up taken by the read
+        // above: without this look the thread would wait here for good and stop() with it.
+        if (busy || m_stop.load())
             continue;
         pollfd wait{m_fd, POLLIN, 0};
         ::poll(&wait, 1, skipped || m_fd < 0 ? kRetryMs : -1);

@@ -3,6 +3,8 @@
 #include "platform/audiolib/Library.h"
 #include "platform/audiolib/Mixer.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -115,4 +117,17 @@ TEST(AudioLibDecodeAsks, AStreamWhoseAsksWereLostIsAskedAgainAndPlaysWhole)
         while (auto garbage = mixer.nextGarbage()) {
         }
     }
+}
+
+// A stop that comes while a pass is under way (here held up at its start, as a busy machine
+// holds it) ends the thread: its wake-up may be taken by that pass, and the thread must not
+// then wait for another one. The test run's watchdog fails a stop that never returns.
+TEST(AudioLibDecodeAsks, AStopWhileAPassIsUnderWayEndsTheDecoderThread)
+{
+    DecodeWorker::holdPasses(200);
+    const auto onTime = qScopeGuard([] { DecodeWorker::holdPasses(0); });
+    DecodeWorker worker;
+    worker.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    worker.stop();
 }
