@@ -38,8 +38,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # margin: the sanitizer's slowdown of the thread that writes is not the program's, and past the
 # margin a rewrite is given up for the road the test does not measure. The pipe sink's cues over
 # a bed, with the decoder thread on time or late, count every frame of a bed that a slowed
-# writer would let run dry. The offline rewrite
-# tests run here, and so does the real pause and resume, whose two roads sound the same.
+# writer would let run dry. The offline rewrite tests run here, and so does the real pause and
+# resume, whose two roads sound the same.
 realtime='Sink/AudioLibSoundServer\.PlaysAndStopsIntoTheQueueLeaveTheSoundAlreadyPlayingWhole/.*'
 realtime+='|Sink/AudioLibPipeSink\.CuesOverABedStartWholeAndStopRamped/.*'
 realtime+='|Sink/AudioLibPipeSink\.CuesStartWholeWhenTheDecoderThreadComesLate/.*'
