@@ -525,9 +525,24 @@ protected:
         }
         return recording;
     }
+    // A coded sound on `side` of the open device, written into `dir` at the device's rate.
+    Result<StreamHandle> loadCoded(const CodedSound &sound, QTemporaryDir &dir, const char *name,
+                                   int side)
+    {
+        const int rate = lib->deviceCaps(device).value().sampleRate;
+        return lib->createFileStream(device, sound.write(dir, name, rate, side), Flag::kFloat);
+    }
+    // Counts in ranDry, from here on, each time the device runs dry.
+    void countDryRuns()
+    {
+        lib->setEventHandler(
+            [this](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
+    }
     // Cues started and stopped over a bed that plays on: each cue is heard from its first frame,
     // each stop falls to silence over its ramp, and the bed goes on frame after frame.
     void cuesOverABed();
+
+    int ranDry = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(Sink, AudioLibPipeSink, ::testing::Values(44100, 48000), kSinkRateName);
@@ -541,14 +556,10 @@ void AudioLibPipeSink::cuesOverABed()
     QTemporaryDir dir;
     const CodedSound bed{20 * rate};
     const CodedSound cue{rate};
-    const auto bedStream = lib->createFileStream(device, bed.write(dir, "bed.wav", rate, 0),
-                                                 Flag::kFloat);
-    const auto cueStream = lib->createFileStream(device, cue.write(dir, "cue.wav", rate, 1),
-                                                 Flag::kFloat);
+    const auto bedStream = loadCoded(bed, dir, "bed.wav", 0);
+    const auto cueStream = loadCoded(cue, dir, "cue.wav", 1);
     ASSERT_TRUE(bedStream && cueStream);
-    int ranDry = 0;
-    lib->setEventHandler(
-        [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
+    countDryRuns();
     PipeReader pipe;
     const Recording recording = record(pipe);
     if (!ready())
@@ -963,13 +974,10 @@ TEST_P(AudioLibPipeSink, BedHeldUpPastItsQueueGoesOnWhereItBrokeOff)
     const int rate = lib->deviceCaps(device).value().sampleRate;
     QTemporaryDir dir;
     const CodedSound bed{4 * rate};
-    const auto bedStream = lib->createFileStream(device, bed.write(dir, "bed.wav", rate, 0),
-                                                 Flag::kFloat);
+    const auto bedStream = loadCoded(bed, dir, "bed.wav", 0);
     ASSERT_TRUE(bedStream);
     ASSERT_TRUE(lib->setInsert(bedStream.value(), std::make_unique<StallOnce>()));
-    int ranDry = 0;
-    lib->setEventHandler(
-        [&](const Event &event) { ranDry += event.type == EventType::LatencyRaised; });
+    countDryRuns();
     PipeReader pipe;
     const Recording recording = record(pipe);
     if (!ready())
